@@ -1,0 +1,78 @@
+// The record of one open tab and the ordered list of tabs.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum HexEditKind { HexEditOverwrite = 0 };
+
+struct HexUndoRecord {
+    int Kind = HexEditOverwrite;
+    int Offset = 0;
+    uint8_t OldByte = 0;
+    uint8_t NewByte = 0;
+    int CursorBefore = 0;
+    int LowNibbleBefore = 0;
+    int CursorAfter = 0;
+    int LowNibbleAfter = 0;
+};
+
+// Changed bytes over a read-only mapping, byte offset to new byte; ordered so a
+// save can walk it front to back.
+using PatchMap = std::map<uint64_t, uint8_t>;
+
+struct DocumentTab {
+    HWND Editor = nullptr;
+    WNDPROC EditorPrevWndProc = nullptr;
+    std::wstring Path;
+    std::wstring Title;
+    int Modified = 0;
+    int Pinned = 0;
+    int ReadOnlyByAttribute = 0;
+    int Language = 0;
+    int Encoding = 0;
+    int Eol = 0;
+    std::wstring SavedText;
+    int SavedTextValid = 0;
+    uint64_t FileTime = 0;
+    uint64_t FileSize = 0;
+    int HexView = 0;
+    std::vector<uint8_t> HexBytes;
+    PatchMap HexPatches;
+    HANDLE HexFile = nullptr;
+    HANDLE HexMapping = nullptr;
+    const uint8_t* HexData = nullptr;
+    uint64_t HexSize = 0;
+    int HexMapped = 0;
+    int HexSavedStateValid = 0;
+    std::vector<HexUndoRecord> HexUndoStack;
+    std::vector<HexUndoRecord> HexRedoStack;
+    uint64_t HexChangeCount = 0;
+    uint64_t HexChangeCountAtSave = 0;
+    int32_t HexCursor = 0;
+    int32_t HexCursorLowNibble = 0;
+    int32_t HexFirstRow = 0;
+    int LargeFile = 0;
+    int LargeFileTruncated = 0;
+    HANDLE LargeFileHandle = nullptr;
+    HANDLE LargeFileMapping = nullptr;
+    const uint8_t* LargeFileData = nullptr;
+    uint64_t LargeFileSize = 0;
+    uint64_t LargeFileLoaded = 0;
+
+    DocumentTab() = default;
+    DocumentTab(DocumentTab&&) = default;
+    DocumentTab& operator=(DocumentTab&&) = default;
+    DocumentTab(const DocumentTab&) = delete;
+    DocumentTab& operator=(const DocumentTab&) = delete;
+};
+
+// Process-wide: the open tabs in tab-strip order and the active one (-1: none).
+extern std::vector<DocumentTab> DocumentTabs;
+extern int ActiveTabIndex;
+
+inline DocumentTab* ActiveTab() {
+    return (ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size()) ? &DocumentTabs[ActiveTabIndex] : nullptr;
+}

@@ -1,0 +1,137 @@
+#include "e2e/e2e_support.h"
+#include "support/test_support.h"
+
+static std::wstring EnvValue(const wchar_t* name) {
+    wchar_t buffer[4096] = {};
+    DWORD n = GetEnvironmentVariableW(name, buffer, 4096);
+    return (n > 0 && n < 4096) ? std::wstring(buffer) : std::wstring();
+}
+
+std::wstring PrepareAppFolder(const std::wstring& tag) {
+    std::wstring folder = MakeTempFolder(tag);
+    std::wstring exe = EnvValue(L"TARVELO_EXE");
+    CopyFileW(exe.c_str(), (folder + L"\\tarvelo.exe").c_str(), FALSE);
+    WriteFileBytes(folder + L"\\portable.txt", "");
+    CreateDirectoryW((folder + L"\\temp").c_str(), nullptr);
+    return folder;
+}
+
+static bool Launch(const std::wstring& folder, const std::wstring& arguments, const std::wstring& workingFolder,
+                   PROCESS_INFORMATION* pi) {
+    std::wstring exe = folder + L"\\tarvelo.exe";
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    // The app's temporary folder (crash snapshot) stays inside its own folder.
+    std::wstring temp = folder + L"\\temp";
+    SetEnvironmentVariableW(L"TEMP", temp.c_str());
+    SetEnvironmentVariableW(L"TMP", temp.c_str());
+    STARTUPINFOW si{sizeof(si)};
+    BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             workingFolder.empty() ? folder.c_str() : workingFolder.c_str(), &si, pi);
+    return ok != FALSE;
+}
+
+struct FindData {
+    DWORD ProcessId;
+    HWND Found;
+};
+
+static BOOL CALLBACK FindWindowOfProcess(HWND window, LPARAM lParam) {
+    auto* data = reinterpret_cast<FindData*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (pid == data->ProcessId && wcscmp(cls, L"TarveloClass") == 0) {
+        data->Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindAppWindow(DWORD processId, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        FindData data{processId, nullptr};
+        EnumWindows(FindWindowOfProcess, reinterpret_cast<LPARAM>(&data));
+        if (data.Found && IsWindowVisible(data.Found)) return data.Found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+RunningApp StartApp(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs) {
+    RunningApp app;
+    app.Folder = folder;
+    app.TempFolder = folder + L"\\temp";
+    if (!Launch(folder, arguments, L"", &app.Process)) return app;
+    WaitForInputIdle(app.Process.hProcess, timeoutMs);
+    app.Window = FindAppWindow(app.Process.dwProcessId, timeoutMs);
+    return app;
+}
+
+int RunAppToExit(const std::wstring& folder, const std::wstring& arguments, const std::wstring& workingFolder,
+                 DWORD timeoutMs) {
+    PROCESS_INFORMATION pi{};
+    if (!Launch(folder, arguments, workingFolder, &pi)) return -1;
+    DWORD code = static_cast<DWORD>(-1);
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0) GetExitCodeProcess(pi.hProcess, &code);
+    else TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
+static BOOL CALLBACK FindVisibleScintilla(HWND window, LPARAM lParam) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (wcscmp(cls, L"Scintilla") == 0 && IsWindowVisible(window) && GetDlgCtrlID(window) == 2000) {
+        *reinterpret_cast<HWND*>(lParam) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND FindVisibleEditor(HWND mainWindow) {
+    HWND found = nullptr;
+    EnumChildWindows(mainWindow, FindVisibleScintilla, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring ReadWindowText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 5000,
+                        &copied);
+    text.resize(copied);
+    return text;
+}
+
+void KillApp(RunningApp& app) {
+    if (app.Process.hProcess) {
+        TerminateProcess(app.Process.hProcess, 99);
+        WaitForSingleObject(app.Process.hProcess, 5000);
+        CloseHandle(app.Process.hThread);
+        CloseHandle(app.Process.hProcess);
+    }
+    app.Process = {};
+    app.Window = nullptr;
+}
+
+void CloseApp(RunningApp& app, DWORD timeoutMs) {
+    if (!app.Process.hProcess) return;
+    if (app.Window) PostMessageW(app.Window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(app.Process.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+        KillApp(app);
+        return;
+    }
+    CloseHandle(app.Process.hThread);
+    CloseHandle(app.Process.hProcess);
+    app.Process = {};
+    app.Window = nullptr;
+}
+
+void SaveFailureScreenshot(HWND window, const std::wstring& name) {
+    SaveScreenshotPng(window, ArtifactsFolder() + L"\\" + name + L".png");
+}

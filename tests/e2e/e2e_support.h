@@ -1,0 +1,30 @@
+// Starts tarvelo.exe in a folder of its own (portable mode) and drives it from outside.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+struct RunningApp {
+    PROCESS_INFORMATION Process{};
+    std::wstring Folder;   // holds tarvelo.exe, portable.txt and the settings
+    std::wstring TempFolder;  // the process's TEMP
+    HWND Window = nullptr;
+};
+
+// A fresh folder with a copy of the executable and portable.txt.
+std::wstring PrepareAppFolder(const std::wstring& tag);
+// Starts the copy in folder with the arguments (already quoted as needed); waits for its
+// main window up to timeoutMs. Window stays null when none appeared.
+RunningApp StartApp(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs = 15000);
+// Runs the copy to completion (a second instance); returns its exit code or -1 on time-out.
+int RunAppToExit(const std::wstring& folder, const std::wstring& arguments, const std::wstring& workingFolder,
+                 DWORD timeoutMs = 15000);
+HWND FindAppWindow(DWORD processId, DWORD timeoutMs);
+// The visible editor of the main window, or null.
+HWND FindVisibleEditor(HWND mainWindow);
+std::wstring ReadWindowText(HWND window);
+// Asks the window to close and waits for the process; kills it after timeoutMs.
+void CloseApp(RunningApp& app, DWORD timeoutMs = 10000);
+void KillApp(RunningApp& app);
+// Saves a screenshot named after the running test into the artefacts folder.
+void SaveFailureScreenshot(HWND window, const std::wstring& name);

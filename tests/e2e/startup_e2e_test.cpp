@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+#include "e2e/e2e_support.h"
+#include "support/test_support.h"
+
+// Saves a screenshot when the current test has failed.
+struct ScreenshotOnFailure {
+    HWND Window;
+    ~ScreenshotOnFailure() {
+        if (testing::Test::HasFailure()) {
+            auto* info = testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name();
+            SaveFailureScreenshot(Window, std::wstring(name.begin(), name.end()) + L"-failure");
+        }
+    }
+};
+
+TEST(StartupE2E, OpensCommandLineFileAndShowsIt) {
+    std::wstring folder = PrepareAppFolder(L"open");
+    std::wstring file = folder + L"\\sample.cpp";
+    WriteFileBytes(file, "// a comment\nint main() {\n    return 42; // answer\n}\n");
+    RunningApp app = StartApp(folder, L"\"" + file + L"\"");
+    ScreenshotOnFailure shot{app.Window};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    HWND editor = FindVisibleEditor(app.Window);
+    ASSERT_NE(editor, nullptr);
+    std::wstring text = ReadWindowText(editor);
+    EXPECT_NE(text.find(L"return 42;"), std::wstring::npos) << Narrow(text);
+    Sleep(300);
+    SaveScreenshotPng(app.Window, ArtifactsFolder() + L"\\coloured-cpp.png");
+    CloseApp(app);
+}

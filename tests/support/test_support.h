@@ -1,0 +1,19 @@
+// Shared by the unit, window and end-to-end test programs.
+#pragma once
+#include <windows.h>
+#include <string>
+#include <vector>
+
+// Folder for screenshots and other test artefacts (TARVELO_ARTIFACTS, else the temp folder).
+std::wstring ArtifactsFolder();
+// A new empty folder under the temp folder, unique per call.
+std::wstring MakeTempFolder(const std::wstring& tag);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadFileBytes(const std::wstring& path);
+bool FileExists(const std::wstring& path);
+// Saves the screen area of a window (whole screen when null) as a PNG file.
+bool SaveScreenshotPng(HWND window, const std::wstring& path);
+// Dispatches pending messages of this thread for about the given time.
+void PumpMessagesFor(DWORD milliseconds);
+// Wide string to UTF-8 for assertion messages.
+std::string Narrow(const std::wstring& text);

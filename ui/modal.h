@@ -1,0 +1,27 @@
+// Every modal interaction (message boxes, common dialogs, shell launches) goes
+// through these handlers; tests replace them so no test waits on a dialog.
+#pragma once
+#include <windows.h>
+#include <commdlg.h>
+#include <functional>
+#include <string>
+
+struct ModalHandlers {
+    std::function<int(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type)> MessageBox;
+    std::function<BOOL(OPENFILENAMEW* ofn)> OpenFileDialog;
+    std::function<BOOL(OPENFILENAMEW* ofn)> SaveFileDialog;
+    std::function<BOOL(CHOOSEFONTW* cf)> ChooseFontDialog;
+    std::function<BOOL(PRINTDLGW* pd)> PrintDialog;
+    // Returns the chosen folder, empty when cancelled.
+    std::function<std::wstring(HWND owner, const std::wstring& title)> BrowseForFolder;
+    // ShellExecuteW; returns true when the launch was accepted.
+    std::function<bool(HWND owner, const std::wstring& verb, const std::wstring& file,
+                       const std::wstring& parameters)> ShellOpen;
+};
+
+// The handlers in force; default to the real system calls.
+ModalHandlers& Modal();
+// Restores the real system calls.
+void ResetModalHandlers();
+
+int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
