@@ -6,9 +6,14 @@ build=${1:-$root/build}
 type=${2:-Debug}
 shift $(( $# > 2 ? 2 : $# )) || true
 bash "$root/scripts/fetch-scintilla.sh"
+launcher=
+if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+        -DCMAKE_BUILD_TYPE="$type" $launcher "$@" >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" 2>&1 | grep -Ev '^\[ *[0-9]+%\] (Building|Linking)|^Consolidate|^\[ *[0-9]+%\] Built target' || true
-test "${PIPESTATUS[0]}" -eq 0
+# Progress lines are dropped; diagnostics are shown.
+rc=0
+cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 || rc=$?
+grep -Ev '^\[ *[0-9]+%\] (Building|Linking|Built target)|^Consolidate|^gmake' "$build/build.log" || true
+exit $rc

@@ -1,0 +1,3 @@
+#include "ui/localization.h"
+
+int CurrentUiLanguage = UiEnglish;
