@@ -28,7 +28,7 @@ if [ ! -f "$cache/$orig" ] || ! echo "$sha  $cache/$orig" | sha256sum -c --statu
     fi
     apt-get update -qq
   fi
-  (cd "$cache" && apt-get source --download-only -qq "scite=$pkgver" >/dev/null)
+  (cd "$cache" && apt-get source -o APT::Sandbox::User=root --download-only -qq "scite=$pkgver" >/dev/null)
 fi
 echo "$sha  $cache/$orig" | sha256sum -c --status || { echo "checksum mismatch for $orig" >&2; exit 1; }
 
