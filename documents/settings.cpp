@@ -1,0 +1,248 @@
+// Text of settings.json and ui.ini: formatting, parsing and the recent-files list.
+#include "documents/settings.h"
+#include <climits>
+#include <cwchar>
+
+int EditorFontSize = 11;
+int EditorTabWidth = 2;
+int Zoom = 0;
+int WordWrap = 0;
+int NewFileEncoding = 0;
+std::wstring EditorFontFace = L"Consolas";
+std::vector<std::wstring> RecentFiles;
+
+int StartMaximized = 0;
+int StatusBarVisible = 1;
+int OutlineVisible = 0;
+int ViewWhitespace = 0;
+int ViewLineEndings = 0;
+int ViewIndentGuides = 0;
+int AutoSaveOnFocusLoss = 0;
+int AutoReloadExternalChanges = 0;
+
+std::wstring CachedSettingsFolder;
+int SettingsFolderCached = 0;
+int SettingsWriteWarningShown = 0;
+
+namespace {
+
+int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+
+// Position of the next double quote at or after start that no backslash escapes; npos
+// when there is none.
+size_t FindStringEnd(const std::wstring& text, size_t start) {
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] == L'\\') {
+            ++i;
+        } else if (text[i] == L'"') {
+            return i;
+        }
+    }
+    return std::wstring::npos;
+}
+
+// Reads the integer after key when the key occurs; false when it does not.
+bool FindInteger(const std::wstring& text, const wchar_t* key, int& value) {
+    size_t at = text.find(key);
+    if (at == std::wstring::npos) return false;
+    value = ReadSettingsInteger(text, at + wcslen(key));
+    return true;
+}
+
+void AppendEntryNumber(std::wstring& out, const wchar_t* prefix, int value) {
+    out += prefix;
+    out += std::to_wstring(value);
+}
+
+}  // namespace
+
+std::wstring EscapeSettingsString(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'\\' || c == L'"') out += L'\\';
+        out += c;
+    }
+    return out;
+}
+
+std::wstring UnescapeSettingsString(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        if (c == L'\\' && i + 1 < text.size()) {
+            wchar_t next = text[i + 1];
+            if (next == L'\\' || next == L'"' || next == L'/') {
+                out += next;
+            } else {
+                out += c;
+                out += next;
+            }
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int ReadSettingsInteger(const std::wstring& text, size_t pos) {
+    size_t i = pos;
+    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+        negative = text[i] == L'-';
+        ++i;
+    }
+    long long value = 0;
+    bool saturated = false;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        if (!saturated) {
+            value = value * 10 + (text[i] - L'0');
+            if (value > (long long)INT_MAX + 1) saturated = true;
+        }
+    }
+    if (negative) {
+        value = -value;
+        return value < INT_MIN || saturated ? INT_MIN : (int)value;
+    }
+    return value > INT_MAX || saturated ? INT_MAX : (int)value;
+}
+
+std::wstring FormatSettingsJson(const EditorSettings& s) {
+    std::wstring out;
+    AppendEntryNumber(out, L"{\n  \"fontSize\": ", s.FontSize);
+    AppendEntryNumber(out, L",\n  \"tabWidth\": ", s.TabWidth);
+    AppendEntryNumber(out, L",\n  \"zoom\": ", s.Zoom);
+    out += L",\n  \"wrap\": ";
+    out += s.WordWrap ? L"true" : L"false";
+    AppendEntryNumber(out, L",\n  \"newEnc\": ", s.NewFileEncoding);
+    out += L",\n  \"fontFace\": \"";
+    out += EscapeSettingsString(s.FontFace);
+    out += L'"';
+    if (!s.RecentFiles.empty()) {
+        out += L",\n  \"recent\": [\n";
+        for (size_t i = 0; i < s.RecentFiles.size(); ++i) {
+            out += L"    \"";
+            out += EscapeSettingsString(s.RecentFiles[i]);
+            out += L'"';
+            if (i + 1 < s.RecentFiles.size()) out += L',';
+            out += L'\n';
+        }
+        out += L"  ]";
+    }
+    out += L"\n}\n";
+    return out;
+}
+
+void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
+    int value = 0;
+    if (FindInteger(text, L"\"fontSize\": ", value)) s.FontSize = Clamp(value, 8, 32);
+    if (FindInteger(text, L"\"tabWidth\": ", value)) s.TabWidth = Clamp(value, 1, 16);
+    if (FindInteger(text, L"\"zoom\": ", value)) s.Zoom = Clamp(value, -20, 40);
+    s.WordWrap = text.find(L"\"wrap\": true") != std::wstring::npos ? 1 : 0;
+    if (FindInteger(text, L"\"newEnc\": ", value)) s.NewFileEncoding = Clamp(value, 0, 6);
+
+    const std::wstring faceKey = L"\"fontFace\": \"";
+    size_t face = text.find(faceKey);
+    if (face != std::wstring::npos) {
+        size_t start = face + faceKey.size();
+        size_t end = FindStringEnd(text, start);
+        if (end != std::wstring::npos) s.FontFace = UnescapeSettingsString(text.substr(start, end - start));
+    }
+
+    s.RecentFiles.clear();
+    size_t key = text.find(L"\"recent\":");
+    if (key == std::wstring::npos) return;
+    size_t open = text.find(L'[', key);
+    if (open == std::wstring::npos) return;
+    std::vector<std::wstring> entries;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == L']') {
+            s.RecentFiles = std::move(entries);
+            return;
+        }
+        if (text[i] != L'"') continue;
+        size_t end = FindStringEnd(text, i + 1);
+        if (end == std::wstring::npos) return;
+        std::wstring entry = UnescapeSettingsString(text.substr(i + 1, end - i - 1));
+        if (!entry.empty() && entries.size() < (size_t)MaxRecentFiles) entries.push_back(std::move(entry));
+        i = end;
+    }
+}
+
+std::wstring FormatUiIni(const UiPrefs& p) {
+    const int values[17] = {
+        p.Maximized ? 1 : 0, p.Language, p.Theme, p.Scheme,
+        p.SideBar ? 1 : 0, p.Status ? 1 : 0, p.Outline ? 1 : 0,
+        p.ViewWs ? 1 : 0, p.ViewEol ? 1 : 0, p.ViewIndent ? 1 : 0,
+        p.AutoSave ? 1 : 0, p.AutoReload ? 1 : 0,
+        p.FindCase ? 1 : 0, p.FindWord ? 1 : 0, p.FindRegex ? 1 : 0, p.FindAllFiles ? 1 : 0, p.FindPreserve ? 1 : 0,
+    };
+    static const wchar_t* const keys[17] = {
+        L"maximized", L"lang", L"theme", L"scheme", L"sidebar", L"status", L"outline", L"vws", L"veol", L"vind",
+        L"asv", L"arl", L"findCase", L"findWord", L"findRegex", L"findAllFiles", L"findPreserve",
+    };
+    std::wstring out;
+    for (int i = 0; i < 17; ++i) {
+        out += keys[i];
+        out += L'=';
+        out += std::to_wstring(values[i]);
+        out += L"\r\n";
+    }
+    return out;
+}
+
+void ParseUiIni(const std::wstring& text, UiPrefs& p) {
+    if (text.empty()) return;
+    if (text.find(L'=') == std::wstring::npos) {
+        p.Maximized = text.find(L'1') != std::wstring::npos ? 1 : 0;
+        return;
+    }
+    struct Key {
+        const wchar_t* Text;
+        int* Value;
+        int Low, High;  // High < 0: a switch, any value >= 0 stored as 0 or 1
+    };
+    const Key keys[17] = {
+        {L"maximized=", &p.Maximized, 0, -1},   {L"lang=", &p.Language, 0, 19},
+        {L"theme=", &p.Theme, 0, 6},            {L"scheme=", &p.Scheme, 0, 10},
+        {L"sidebar=", &p.SideBar, 0, -1},       {L"status=", &p.Status, 0, -1},
+        {L"outline=", &p.Outline, 0, -1},       {L"vws=", &p.ViewWs, 0, -1},
+        {L"veol=", &p.ViewEol, 0, -1},          {L"vind=", &p.ViewIndent, 0, -1},
+        {L"asv=", &p.AutoSave, 0, -1},          {L"arl=", &p.AutoReload, 0, -1},
+        {L"findCase=", &p.FindCase, 0, -1},     {L"findWord=", &p.FindWord, 0, -1},
+        {L"findRegex=", &p.FindRegex, 0, -1},   {L"findAllFiles=", &p.FindAllFiles, 0, -1},
+        {L"findPreserve=", &p.FindPreserve, 0, -1},
+    };
+    for (const Key& key : keys) {
+        int value = 0;
+        if (!FindInteger(text, key.Text, value) || value < key.Low) continue;
+        if (key.High < 0) {
+            *key.Value = value != 0 ? 1 : 0;
+        } else if (value <= key.High) {
+            *key.Value = value;
+        }
+    }
+}
+
+void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
+    if (path.empty()) return;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == path) {
+            list.erase(list.begin() + i);
+            break;
+        }
+    }
+    list.insert(list.begin(), path);
+    while (list.size() > (size_t)MaxRecentFiles) list.pop_back();
+}
+
+std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMarker, const std::wstring& appDataFolder) {
+    if (!exeFolder.empty() && portableMarker) return exeFolder;
+    if (appDataFolder.empty()) return exeFolder;
+    std::wstring folder = appDataFolder;
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    return folder + L"Tarvelo\\";
+}

@@ -1,0 +1,122 @@
+// The settings folder (portable or per user) and the two small stores kept in it:
+// settings.json (editor values and the recent files) and ui.ini (window, panel, view,
+// language, theme, scheme and find state). Both are written as fixed text and read back
+// by looking up fixed key texts. Parsing and formatting are pure functions over strings;
+// the functions further down read and write the files and the process-wide values.
+#pragma once
+#include <string>
+#include <vector>
+
+// ---- Values kept in settings.json (process-wide).
+extern int EditorFontSize;               // points, 8..32, initial 11
+extern int EditorTabWidth;               // columns, 1..16, initial 2
+extern int Zoom;                         // editor zoom steps, -20..40, initial 0
+extern int WordWrap;                     // 0/1
+extern int NewFileEncoding;              // EncodingId of new files, 0..6, initial 0 (UTF-8)
+extern std::wstring EditorFontFace;      // initial "Consolas"
+extern std::vector<std::wstring> RecentFiles;  // full paths, newest first, at most 10
+constexpr int MaxRecentFiles = 10;
+
+// ---- Values kept in ui.ini (process-wide ints, 0/1 unless noted). Owned here: the ones
+// below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (ui/localization.h),
+// CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
+// WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
+extern int StartMaximized;               // read by start-up only, initial 0
+extern int StatusBarVisible;             // initial 1
+extern int OutlineVisible;               // initial 0
+extern int ViewWhitespace;               // initial 0
+extern int ViewLineEndings;              // initial 0
+extern int ViewIndentGuides;             // initial 0
+extern int AutoSaveOnFocusLoss;          // initial 0
+extern int AutoReloadExternalChanges;    // initial 0
+
+// ---- Settings folder state.
+extern std::wstring CachedSettingsFolder;
+extern int SettingsFolderCached;
+extern int SettingsWriteWarningShown;
+
+// ---- Pure parsing and formatting (no files, no globals).
+
+// The editor values of settings.json.
+struct EditorSettings {
+    int FontSize = 11;
+    int TabWidth = 2;
+    int Zoom = 0;
+    int WordWrap = 0;
+    int NewFileEncoding = 0;
+    std::wstring FontFace = L"Consolas";
+    std::vector<std::wstring> RecentFiles;
+};
+
+// The 17 values of ui.ini in file order.
+struct UiPrefs {
+    int Maximized = 0;
+    int Language = 4;
+    int Theme = 0;
+    int Scheme = 0;
+    int SideBar = 1;
+    int Status = 1;
+    int Outline = 0;
+    int ViewWs = 0;
+    int ViewEol = 0;
+    int ViewIndent = 0;
+    int AutoSave = 0;
+    int AutoReload = 0;
+    int FindCase = 0;
+    int FindWord = 0;
+    int FindRegex = 0;
+    int FindAllFiles = 0;
+    int FindPreserve = 0;
+};
+
+// Backslash before every backslash and double quote; nothing else changes.
+std::wstring EscapeSettingsString(const std::wstring& text);
+// "\\", "\"" and "\/" give their second character; any other backslash stays as it is.
+std::wstring UnescapeSettingsString(const std::wstring& text);
+// The integer right after position pos, read as the C library's wcstol reads decimal
+// (leading blanks, optional sign, digits; 0 when none; saturated at the int range).
+int ReadSettingsInteger(const std::wstring& text, size_t pos);
+
+std::wstring FormatSettingsJson(const EditorSettings& settings);
+// Reads a settings.json text over the given values: keys that are missing keep theirs,
+// except WordWrap (0 unless "\"wrap\": true") and RecentFiles (emptied, then read).
+void ParseSettingsJson(const std::wstring& text, EditorSettings& settings);
+
+std::wstring FormatUiIni(const UiPrefs& prefs);
+// Reads a ui.ini text over the given values; values out of range and missing keys keep
+// theirs. The older form without '=' sets only Maximized. An empty text changes nothing.
+void ParseUiIni(const std::wstring& text, UiPrefs& prefs);
+
+// Moves path to the front of list (case-sensitive match), keeping at most MaxRecentFiles.
+void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
+
+// The settings folder for an executable folder (with its trailing separator), given
+// whether a portable marker lies there and the roaming application-data folder (empty
+// when unknown). Result ends in a separator; empty only when both inputs are empty.
+std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMarker, const std::wstring& appDataFolder);
+
+// ---- Files and process-wide values.
+
+// Folder of the running executable with its trailing separator; empty on failure.
+std::wstring GetExecutableFolder();
+// Chosen once per run; with a trailing separator.
+std::wstring GetSettingsFolder();
+// Decoded text of name in the settings folder, else beside the executable; empty when
+// neither exists or it cannot be read.
+std::wstring ReadSettingsFile(const std::wstring& name);
+// Writes text atomically as UTF-8 with a byte-order mark; warns once per run on failure
+// while the main window exists.
+bool WriteSettingsFile(const std::wstring& path, const std::wstring& text);
+std::wstring GetSettingsFilePath();
+void LoadSettings();
+bool SaveSettings();
+void AddRecentFile(const std::wstring& path);
+void RebuildRecentFilesMenu();
+bool SaveUiPrefs();
+void LoadUiPrefs();
+
+// The current values as records, and back (used by the load and save functions above).
+EditorSettings CurrentEditorSettings();
+void ApplyEditorSettings(const EditorSettings& settings);
+UiPrefs CurrentUiPrefs();
+void ApplyUiPrefs(const UiPrefs& prefs);
