@@ -1,0 +1,77 @@
+// Text encodings and line ends: detection from a file's bytes, decoding into the program's
+// UTF-16 text, the UTF-16/UTF-8 conversions used at every boundary, and whole-file reading.
+// Nothing here has state; everything but ReadWholeFile is pure.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The encoding a document is saved in (stored in DocumentTab::Encoding).
+enum EncodingId {
+    EncodingUtf8 = 0,     // no byte-order mark
+    EncodingUtf8Bom = 1,  // EF BB BF, then UTF-8
+    EncodingUtf16Le = 2,  // FF FE, then UTF-16 LE
+    EncodingAnsi = 3,     // the system's ANSI code page
+    EncodingUtf16Be = 4,  // FE FF, then UTF-16 BE
+    EncodingGbk = 5,      // code page 936
+    EncodingGb2312 = 6,   // code page 20936
+};
+
+// The line-end kind of a document (stored in DocumentTab::Eol).
+enum EolKind {
+    EolCrlf = 0,   // also a text without any line end
+    EolLf = 1,
+    EolMixed = 2,
+    EolCr = 3,
+};
+
+// One pass over UTF-8 bytes: *valid is 1 exactly when the bytes are well-formed UTF-8 as the
+// strict platform conversion accepts it (no overlong forms, surrogates or values above
+// U+10FFFF). Line ends are counted over the whole buffer: crlf (CR directly followed by LF),
+// lf (LF not preceded by CR), cr (CR not followed by LF; a final CR counts here).
+// Every out-pointer may be null.
+void ScanUtf8AndLineEnds(const uint8_t* bytes, size_t length, int* valid, int64_t* crlf, int64_t* lf,
+                         int64_t* cr);
+
+// The EolKind for a set of line-end counts.
+int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr);
+
+// Counts the line ends of UTF-16 text (a CR unit followed by an LF unit is one pair) and
+// classifies them.
+int LineEndKindOfText(const wchar_t* text, size_t length);
+inline int LineEndKindOfText(const std::wstring& text) { return LineEndKindOfText(text.data(), text.size()); }
+
+// Encoding (from the byte-order mark, else UTF-8 validity) and line ends of a file's bytes.
+// Both out-pointers may be null. A UTF-8 mark gives EncodingUtf8Bom even when invalid bytes
+// follow, since such text is decoded as UTF-8.
+void DetectEncodingAndEol(const uint8_t* bytes, size_t length, int* encoding, int* eol);
+
+// Decodes a file's bytes to text; never fails (undecodable bytes give an empty text). Empty
+// input leaves *encoding and *eol untouched; otherwise, when either pointer is given, they
+// receive the encoding actually used to decode and the line-end kind.
+std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol);
+
+// The whole file, read with one allocation in reads of at most 16 MiB; empty on any failure,
+// including files above 2,147,483,647 bytes.
+std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
+
+// DecodeBytesToText(ReadWholeFile(path), encoding, eol).
+std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol);
+
+// Status-bar and menu name of an encoding ("UTF-8", "UTF-16 LE", "ANSI (CP1251)" ...).
+std::wstring GetEncodingDisplayName(int encoding);
+// The same for a given ANSI code page.
+std::wstring EncodingDisplayNameForCodePage(int encoding, unsigned ansiCodePage);
+
+// UTF-16 to UTF-8; unpaired surrogates become U+FFFD; empty on failure.
+std::string Utf16ToUtf8(const std::wstring& text);
+// NUL-terminated UTF-8 to UTF-16 (stops at the first NUL); malformed sequences become U+FFFD.
+std::wstring Utf8ToUtf16(const char* text);
+inline std::wstring Utf8ToUtf16(const std::string& text) { return Utf8ToUtf16(text.c_str()); }
+// UTF-8 bytes of an explicit length to UTF-16 (NUL bytes pass through as U+0000); empty for a
+// null pointer, a length of 0 or above 2,147,483,647, or a failed conversion.
+std::wstring Utf8BytesToUtf16(const char* bytes, size_t length);
+inline std::wstring Utf8BytesToUtf16(const uint8_t* bytes, size_t length) {
+    return Utf8BytesToUtf16(reinterpret_cast<const char*>(bytes), length);
+}
