@@ -2,6 +2,7 @@
 // palette, the tab context menu and the status bar's menus, and the one dispatcher that
 // carries a command out.
 #pragma once
+#include <vector>
 
 // A command is a plain int; ids without a case in the dispatcher do nothing.
 enum CommandId : int {
@@ -158,6 +159,12 @@ enum CommandId : int {
 // Carries out command id on the UI thread. Several commands show modal dialogs or run
 // nested message loops before returning (saving, printing, building, settings, About).
 void ExecuteCommand(int id);
+
+// Column-edit mode (command 130): rectangular selection in every editor. Not stored.
+extern int ColumnEditMode;
+// Macro recording (command 223) and the recorded steps (format in editor/editor_subclass.h).
+extern int MacroRecording;
+extern std::vector<int> RecordedMacroKeys;
 
 // The tab the tab context menu acts on (commands 700-712); -1 when none. Moved by 712.
 extern int ContextMenuTabIndex;
