@@ -1,0 +1,240 @@
+// Sending the configuration to Scintilla editor windows.
+#include "editor/editor_config.h"
+
+#include <Scintilla.h>
+
+#include <string>
+
+#include "documents/document_tab.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "editor/languages.h"
+#include "editor/lexers.h"
+#include "search/find_panel.h"
+#include "tools/build_output.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+namespace {
+
+LRESULT Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(editor, message, wParam, lParam);
+}
+
+void SetProperty(HWND editor, const char* key, const char* value) {
+    Send(editor, SCI_SETPROPERTY, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(value));
+}
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The tab whose document the editor shows: its own tab, or the active tab for the split view.
+const DocumentTab* TabShownBy(HWND editor) {
+    for (const DocumentTab& tab : DocumentTabs)
+        if (tab.Editor == editor) return &tab;
+    if (editor && editor == SplitEditorWindow) return ActiveTab();
+    return nullptr;
+}
+
+void SetWrap(HWND editor) {
+    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (WordWrap) {
+        Send(editor, SCI_SETSCROLLWIDTH, 1);
+        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
+    } else {
+        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+    }
+}
+
+void SetViewOptions(HWND editor) {
+    Send(editor, SCI_SETVIEWWS, ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    Send(editor, SCI_SETVIEWEOL, ViewLineEndings ? 1 : 0);
+    Send(editor, SCI_SETINDENTATIONGUIDES, ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
+    Send(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
+}
+
+// Styles outside the lexers that a style clear resets to the default style.
+void SetFixedStyles(HWND editor) {
+    const COLORREF braceBack = GetBraceHighlightBackground();
+    Send(editor, SCI_STYLESETFORE, STYLE_BRACELIGHT, ThemeColors[UiColorAccent]);
+    Send(editor, SCI_STYLESETBACK, STYLE_BRACELIGHT, braceBack);
+    Send(editor, SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1);
+    Send(editor, SCI_STYLESETFORE, STYLE_BRACEBAD, HexColor(0xE04545));
+    Send(editor, SCI_STYLESETBACK, STYLE_BRACEBAD, braceBack);
+    Send(editor, SCI_STYLESETBOLD, STYLE_BRACEBAD, 0);
+    Send(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
+}
+
+void SetFoldProperties(HWND editor) {
+    SetProperty(editor, "fold", "1");
+    SetProperty(editor, "fold.compact", "0");
+}
+
+void RestyleEditor(HWND editor, int language) {
+    if (!editor) return;
+    ConfigureEditorView(editor);
+    ApplyLanguageStyles(editor, language);
+}
+
+}  // namespace
+
+void UpdateLineNumberMarginWidth(HWND editor) {
+    if (!editor) return;
+    const int lines = static_cast<int>(Send(editor, SCI_GETLINECOUNT));
+    const int digitWidth = static_cast<int>(Send(editor, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<LPARAM>("9")));
+    const int width = LineNumberMarginWidth(lines, digitWidth);
+    if (Send(editor, SCI_GETMARGINWIDTHN, 0) != width) Send(editor, SCI_SETMARGINWIDTHN, 0, width);
+}
+
+void ConfigureEditorView(HWND editor) {
+    if (!editor) return;
+    const COLORREF area = ThemeColors[UiColorEditorArea];
+    Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Send(editor, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (WordWrap) {
+        Send(editor, SCI_SETSCROLLWIDTH, 1);
+        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
+    }
+    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    if (!WordWrap) Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The main window paints its own scroll strips.
+    Send(editor, SCI_SETHSCROLLBAR, 0);
+    Send(editor, SCI_SETVSCROLLBAR, 0);
+
+    Send(editor, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
+    Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
+    Send(editor, SCI_SETMARGINWIDTHN, 3, 0);
+    Send(editor, SCI_SETMARGINWIDTHN, 4, 0);
+    SetFoldProperties(editor);
+
+    Send(editor, SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
+    Send(editor, SCI_SETMARGINMASKN, 1, SC_MASK_FOLDERS);
+    Send(editor, SCI_SETMARGINSENSITIVEN, 1, 1);
+    Send(editor, SCI_SETMARGINWIDTHN, 1, 14);
+    Send(editor, SCI_SETMARGINTYPEN, 2, SC_MARGIN_SYMBOL);
+    Send(editor, SCI_SETMARGINMASKN, 2, 1 << BookmarkMarker);
+    Send(editor, SCI_SETMARGINWIDTHN, 2, 14);
+    Send(editor, SCI_SETFOLDMARGINCOLOUR, 1, area);
+    Send(editor, SCI_SETFOLDMARGINHICOLOUR, 1, area);
+
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNERCURVE);
+    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNERCURVE);
+    const COLORREF foldFore = FoldMarkerForeFor(area);
+    for (int marker = SC_MARKNUM_FOLDEREND; marker <= SC_MARKNUM_FOLDEROPEN; ++marker) {
+        Send(editor, SCI_MARKERSETFORE, marker, foldFore);
+        Send(editor, SCI_MARKERSETBACK, marker, area);
+    }
+
+    Send(editor, SCI_SETCARETLINEVISIBLE, 1);
+    Send(editor, SCI_SETCARETLINEBACK, CaretLineBackFor(area));
+    SetFixedStyles(editor);
+    Send(editor, SCI_MARKERDEFINE, BookmarkMarker, SC_MARK_BOOKMARK);
+    Send(editor, SCI_MARKERSETFORE, BookmarkMarker, area);
+    Send(editor, SCI_MARKERSETBACK, BookmarkMarker, ThemeColors[UiColorAccent]);
+
+    Send(editor, SCI_AUTOCSETSEPARATOR, ' ');
+    Send(editor, SCI_AUTOCSETIGNORECASE, 1);
+    Send(editor, SCI_AUTOCSETAUTOHIDE, 1);
+    Send(editor, SCI_AUTOCSETCHOOSESINGLE, 0);
+    Send(editor, SCI_AUTOCSETCANCELATSTART, 0);
+    Send(editor, SCI_AUTOCSETMAXHEIGHT, 8);
+
+    Send(editor, SCI_SETSELBACK, 1, ThemeColors[UiColorSelection]);
+    Send(editor, SCI_SETSELFORE, 1, ThemeColors[UiColorText]);
+    // An unfocused editor keeps the theme's selection colours instead of the component's grey.
+    const LPARAM opaque = static_cast<LPARAM>(0xFF000000u);
+    Send(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, ThemeColors[UiColorSelection] | opaque);
+    Send(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, ThemeColors[UiColorText] | opaque);
+    Send(editor, SCI_SETCARETFORE, ThemeColors[UiColorText]);
+    Send(editor, SCI_SETCARETWIDTH, 1);
+    Send(editor, SCI_SETMULTIPLESELECTION, 1);
+    Send(editor, SCI_SETADDITIONALSELECTIONTYPING, 1);
+    Send(editor, SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+    Send(editor, SCI_SETADDITIONALCARETFORE, ThemeColors[UiColorTextSecondary]);
+
+    SetViewOptions(editor);
+    Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    Send(editor, SCI_SETPOSITIONCACHE, 4096);
+    Send(editor, SCI_SETZOOM, Zoom);
+    UpdateLineNumberMarginWidth(editor);
+}
+
+void ApplyLanguageStyles(HWND editor, int language) {
+    if (!editor) return;
+    // A large file keeps the plain lexer whatever its name says: lexing it would stall the UI.
+    const DocumentTab* tab = TabShownBy(editor);
+    if (tab && tab->LargeFile) language = LangPlainText;
+    const COLORREF text = ThemeColors[UiColorText];
+    const COLORREF area = ThemeColors[UiColorEditorArea];
+
+    Send(editor, SCI_STYLESETFORE, STYLE_DEFAULT, text);
+    Send(editor, SCI_STYLESETBACK, STYLE_DEFAULT, area);
+    const std::string face = ToUtf8(EditorFontFace);
+    Send(editor, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
+    Send(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, EditorFontSize);
+    if (Send(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
+        Send(editor, SCI_STYLECLEARALL);
+        // The clear copied the default style over the brace and indent-guide styles too.
+        SetFixedStyles(editor);
+    }
+    Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
+    Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
+
+    const LanguageStyleSpec& spec = LanguageStyleFor(language);
+    SetEditorLexer(editor, spec.Lexer);
+    for (int set = 0; set < 2; ++set)
+        if (spec.Keywords[set]) Send(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(spec.Keywords[set]));
+    for (int i = 0; i < spec.ColorCount; ++i) {
+        const LexerStyleColor& c = spec.Colors[i];
+        const COLORREF color = c.Source == StyleColorText ? text : SchemeColors[c.Source];
+        Send(editor, SCI_STYLESETFORE, c.Style, color);
+    }
+    SetFoldProperties(editor);
+    // The font and size may have changed since the margin was last fitted.
+    UpdateLineNumberMarginWidth(editor);
+}
+
+void ApplyThemeColors() {
+    // Writers keep the indices in range; a stray value must still not read past the tables.
+    const int theme = (CurrentUiTheme >= 0 && CurrentUiTheme < UiThemeCount) ? CurrentUiTheme : 0;
+    const int scheme = (CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount) ? CurrentColorScheme : 0;
+    for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
+    for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
+    if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
+    for (DocumentTab& tab : DocumentTabs) RestyleEditor(tab.Editor, tab.Language);
+    if (SplitViewActive && SplitEditorWindow && ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size())
+        RestyleEditor(SplitEditorWindow, DocumentTabs[ActiveTabIndex].Language);
+    if (BuildOutputEditor) RestyleEditor(BuildOutputEditor, LangPlainText);
+    if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
+    if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
+}
+
+void ApplyWordWrapSetting() {
+    for (DocumentTab& tab : DocumentTabs)
+        if (tab.Editor) SetWrap(tab.Editor);
+    if (SplitViewActive && SplitEditorWindow) SetWrap(SplitEditorWindow);
+    HScrollWidthDirty = 1;
+    if (MainWindow) InvalidateRect(MainWindow, &HScrollBarRect, FALSE);
+}
+
+void ApplyViewOptions() {
+    for (DocumentTab& tab : DocumentTabs)
+        if (tab.Editor) SetViewOptions(tab.Editor);
+    if (SplitEditorWindow) SetViewOptions(SplitEditorWindow);
+    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+}
