@@ -1,0 +1,119 @@
+// Decoding, the platform's UTF-8 and code-page converters, and whole-file reading.
+#include "documents/encoding.h"
+
+#include <windows.h>
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr DWORD ReadChunkBytes = 16777216;
+
+// MultiByteToWideChar over an explicit length; empty on failure or above INT_MAX.
+std::wstring ConvertToWide(UINT codePage, DWORD flags, const char* bytes, size_t length) {
+    if (!bytes || length == 0 || length > (size_t)INT_MAX) return std::wstring();
+    int units = MultiByteToWideChar(codePage, flags, bytes, (int)length, nullptr, 0);
+    if (units <= 0) return std::wstring();
+    std::wstring text((size_t)units, L'\0');
+    if (MultiByteToWideChar(codePage, flags, bytes, (int)length, text.data(), units) != units) return std::wstring();
+    return text;
+}
+
+}  // namespace
+
+std::string Utf16ToUtf8(const std::wstring& text) {
+    if (text.empty() || text.size() > (size_t)INT_MAX) return std::string();
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::string();
+    std::string bytes((size_t)n, '\0');
+    if (WideCharToMultiByte(CP_UTF8, 0, text.data(), (int)text.size(), bytes.data(), n, nullptr, nullptr) != n)
+        return std::string();
+    return bytes;
+}
+
+std::wstring Utf8ToUtf16(const char* text) {
+    if (!text) return std::wstring();
+    return ConvertToWide(CP_UTF8, 0, text, strlen(text));
+}
+
+std::wstring Utf8BytesToUtf16(const char* bytes, size_t length) { return ConvertToWide(CP_UTF8, 0, bytes, length); }
+
+std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol) {
+    size_t n = bytes.size();
+    if (n == 0) return std::wstring();
+    if (encoding || eol) DetectEncodingAndEol(bytes.data(), n, encoding, eol);
+    const uint8_t* b = bytes.data();
+    if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
+        bool bigEndian = b[0] == 0xFE;
+        size_t units = (n - 2) / 2;  // an odd last byte is dropped
+        std::wstring text(units, L'\0');
+        for (size_t i = 0; i < units; ++i) {
+            uint8_t lo = b[2 + 2 * i], hi = b[3 + 2 * i];
+            if (bigEndian) std::swap(lo, hi);
+            text[i] = (wchar_t)(lo | hi << 8);
+        }
+        return text;
+    }
+    const char* chars = reinterpret_cast<const char*>(b);
+    if (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return ConvertToWide(CP_UTF8, 0, chars + 3, n - 3);
+    std::wstring text = ConvertToWide(CP_UTF8, MB_ERR_INVALID_CHARS, chars, n);
+    if (!text.empty()) {
+        if (encoding) *encoding = EncodingUtf8;
+        return text;
+    }
+    // Whatever the scan said, record the converter that produced the text.
+    if (encoding && n <= (size_t)INT_MAX) *encoding = EncodingAnsi;
+    return ConvertToWide(CP_ACP, 0, chars, n);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
+    std::vector<uint8_t> bytes;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= (LONGLONG)INT_MAX;
+    if (ok) {
+        try {
+            bytes.resize((size_t)size.QuadPart);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        DWORD want = (DWORD)std::min<size_t>(bytes.size() - done, ReadChunkBytes);
+        DWORD got = 0;
+        if (!ReadFile(file, bytes.data() + done, want, &got, nullptr) || got == 0) ok = false;  // got 0: the file shrank
+        done += got;
+    }
+    CloseHandle(file);
+    if (!ok) return std::vector<uint8_t>();
+    return bytes;
+}
+
+std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol) {
+    return DecodeBytesToText(ReadWholeFile(path), encoding, eol);
+}
+
+std::wstring EncodingDisplayNameForCodePage(int encoding, unsigned ansiCodePage) {
+    switch (encoding) {
+    case EncodingUtf8Bom: return L"UTF-8 BOM";
+    case EncodingUtf16Le: return L"UTF-16 LE";
+    case EncodingUtf16Be: return L"UTF-16 BE";
+    case EncodingGbk: return L"GBK";
+    case EncodingGb2312: return L"GB2312";
+    case EncodingAnsi: {
+        if (ansiCodePage == 936) return L"GBK (ANSI)";
+        if (ansiCodePage == 1252) return L"ANSI";
+        wchar_t text[32];
+        swprintf(text, 32, L"ANSI (CP%u)", ansiCodePage);
+        return text;
+    }
+    default: return L"UTF-8";
+    }
+}
+
+std::wstring GetEncodingDisplayName(int encoding) { return EncodingDisplayNameForCodePage(encoding, GetACP()); }
