@@ -1,0 +1,608 @@
+// The editor subclass procedure: message dispatch, hex-view input, mouse drags, keys and painting.
+#include "editor/editor_subclass.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include <Scintilla.h>
+
+#include "documents/document_tab.h"
+#include "documents/open_save.h"
+#include "documents/tabs.h"
+#include "editor/editing_commands.h"
+#include "editor/hex_view.h"
+#include "search/find_panel.h"
+#include "search/quick_open.h"
+#include "tools/completion.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/shortcuts.h"
+#include "ui/themes.h"
+
+int SuppressNextChar = 0;
+int CtrlDragPending = 0;
+POINT CtrlDragStart{};
+HWND CtrlDragEditor = nullptr;
+int RectangularDragActive = 0;
+HBITMAP EditorPaintBitmap = nullptr;
+SIZE EditorPaintBitmapSize{};
+
+namespace {
+
+// Editor that holds the rectangular drag started here (the main window may hold its own).
+HWND RectangularDragEditor = nullptr;
+// Partial wheel deltas (precision touchpads) kept until they make a whole notch.
+int HexWheelRemainder = 0;
+int ZoomWheelRemainder = 0;
+
+bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+
+// Ctrl as the user means it: AltGr (reported as Ctrl+Alt) is not Ctrl.
+bool CtrlHeld() { return KeyDown(VK_CONTROL) && !(KeyDown(VK_MENU) && KeyDown(VK_RMENU)); }
+
+int FindTabOfEditor(HWND window) {
+    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
+        if (DocumentTabs[i].Editor == window) return (int)i;
+    }
+    return -1;
+}
+
+LRESULT PassOn(HWND window, DocumentTab* tab, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (tab && tab->EditorPrevWndProc) return CallWindowProcW(tab->EditorPrevWndProc, window, message, wParam, lParam);
+    if (!tab && window == SplitEditorWindow && SplitEditorPrevWndProc)
+        return CallWindowProcW(SplitEditorPrevWndProc, window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(editor, message, wParam, lParam);
+}
+
+// Whole wheel notches in delta plus what was left over; the rest is kept for the next message.
+int TakeWheelNotches(int& remainder, int delta) {
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    remainder += delta;
+    const int notches = remainder / WHEEL_DELTA;
+    remainder -= notches * WHEEL_DELTA;
+    return notches;
+}
+
+// ---- Hex view input.
+
+uint64_t HexDocumentSize(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
+
+void RepaintHexView() {
+    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+}
+
+int HexDigitValue(WPARAM c) {
+    if (c >= '0' && c <= '9') return (int)(c - '0');
+    if (c >= 'a' && c <= 'f') return (int)(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F') return (int)(c - 'A' + 10);
+    return -1;
+}
+
+void HexKeyDown(DocumentTab& tab, int vk) {
+    const uint64_t size = HexDocumentSize(tab);
+    const bool writable = !tab.HexMapped && !tab.ReadOnlyByAttribute;
+    int32_t& cursor = tab.HexCursor;
+    int32_t& low = tab.HexCursorLowNibble;
+    if (KeyDown(VK_CONTROL) && vk == 'S') {
+        if (ActiveTabIndex >= 0) SaveDocument(ActiveTabIndex, 0);
+        return;
+    }
+    switch (vk) {
+    case VK_LEFT:
+        if (low) low = 0;
+        else if (cursor > 0) { --cursor; low = 1; }
+        RepaintHexView();
+        break;
+    case VK_RIGHT:
+        if (!low) low = 1;
+        else if ((uint64_t)cursor + 1 < size) { ++cursor; low = 0; }
+        RepaintHexView();
+        break;
+    case VK_UP:
+        if (cursor - 16 >= 0) cursor -= 16;
+        RepaintHexView();
+        break;
+    case VK_DOWN:
+        if ((uint64_t)cursor + 16 < size) cursor += 16;
+        RepaintHexView();
+        break;
+    case VK_HOME:
+        cursor = 0;
+        low = 0;
+        RepaintHexView();
+        break;
+    case VK_END:
+        cursor = size == 0 ? 0 : (int32_t)std::min<uint64_t>(size - 1, INT_MAX);
+        low = 1;
+        RepaintHexView();
+        break;
+    case VK_BACK:
+        if (writable && cursor > 0 && (uint64_t)cursor <= size) {
+            tab.HexBytes.erase(tab.HexBytes.begin() + (cursor - 1));
+            --cursor;
+            HexMarkEdited(tab);
+        }
+        break;
+    case VK_DELETE:
+        if (writable && cursor >= 0 && (uint64_t)cursor < size) {
+            tab.HexBytes.erase(tab.HexBytes.begin() + cursor);
+            HexMarkEdited(tab);
+        }
+        break;
+    case VK_RETURN:
+        if (writable && cursor >= 0 && (uint64_t)cursor < size) {
+            tab.HexBytes.insert(tab.HexBytes.begin() + cursor + 1, 0);
+            ++cursor;
+            low = 0;
+            HexMarkEdited(tab);
+        }
+        break;
+    case VK_ESCAPE:
+        if (DistractionFreeActive) LeaveDistractionFree();
+        else CloseDropdownMenu();
+        break;
+    default:
+        break;
+    }
+}
+
+void HexTypeDigit(DocumentTab& tab, int digit) {
+    const uint64_t size = HexDocumentSize(tab);
+    const int32_t cursor = tab.HexCursor;
+    if (tab.ReadOnlyByAttribute || cursor < 0 || (uint64_t)cursor >= size) return;
+    const int nibble = tab.HexCursorLowNibble;
+    const uint8_t old = HexGetByte(tab, (uint64_t)cursor);
+    const uint8_t value = nibble ? (uint8_t)((old & 0xF0) | digit) : (uint8_t)(digit * 16 + (old % 16));
+    HexSetByte(tab, (uint64_t)cursor, value);
+    HexUndoRecord record;
+    record.Kind = HexEditOverwrite;
+    record.Offset = cursor;
+    record.OldByte = old;
+    record.NewByte = value;
+    record.CursorBefore = cursor;
+    record.LowNibbleBefore = nibble;
+    record.CursorAfter = cursor;
+    record.LowNibbleAfter = nibble;
+    HexPushUndo(tab, record);
+    if (!nibble) {
+        tab.HexCursorLowNibble = 1;
+    } else {
+        if ((uint64_t)cursor + 1 < size) ++tab.HexCursor;
+        tab.HexCursorLowNibble = 0;
+    }
+    HexMarkEdited(tab);
+}
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           message == WM_PAINT || message == WM_ERASEBKGND || message == WM_NCPAINT ||
+           (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_KEYLAST) ||
+           (message >= WM_IME_SETCONTEXT && message <= WM_IME_KEYUP);
+}
+
+// A hex-view tab's editor is hidden: its keys come from the main window and the view is painted
+// there. Input and painting are taken here; everything else (the program's own messages to the
+// editor, sizing, destruction) still reaches the component.
+LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        HexKeyDown(tab, (int)wParam);
+        return 0;
+    case WM_CHAR: {
+        const int digit = HexDigitValue(wParam);
+        if (digit >= 0) HexTypeDigit(tab, digit);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        HexClickToCursor((int)(lParam & 0xFFFF), (int)((lParam >> 16) & 0xFFFF));
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
+        const uint64_t size = HexDocumentSize(tab);
+        const int64_t rows = std::min<uint64_t>((size + 15) / 16, INT_MAX);
+        int64_t row = (int64_t)tab.HexFirstRow - notches;
+        if (row > rows - 1) row = rows - 1;
+        if (row < 0) row = 0;
+        tab.HexFirstRow = (int32_t)row;
+        RepaintHexView();
+        return 0;
+    }
+    case WM_TIMER:
+        // A completion timer armed before the switch to hex would otherwise fire for ever.
+        if (wParam == CompletionTimerId) {
+            KillTimer(window, CompletionTimerId);
+            return 0;
+        }
+        break;
+    case CompletionFinalMessage:
+    case CompletionPartialMessage:
+        std::free((void*)lParam);
+        return 0;
+    default:
+        break;
+    }
+    if (IsInputMessage(message)) {
+        if (message == WM_PAINT) ValidateRect(window, nullptr);
+        return 0;
+    }
+    return PassOn(window, &tab, message, wParam, lParam);
+}
+
+// ---- Completion results.
+
+void TakeSuggestion(HWND window, WPARAM generation, LPARAM heapText) {
+    std::string text = heapText ? std::string((const char*)heapText) : std::string();
+    std::free((void*)heapText);
+    if (!IsWindow(window) || (int)generation != CompletionGeneration) return;
+    if ((int)Sci(window, SCI_GETCURRENTPOS) != CompletionRequestCaret) return;
+    GhostText.Text = std::move(text);
+    GhostText.Owner = window;
+    GhostText.Anchor = CompletionRequestCaret;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+bool GhostTextOwnedBy(HWND window) { return !GhostText.Text.empty() && GhostText.Owner == window; }
+
+// ---- Painting.
+
+LRESULT PaintEditor(HWND window, DocumentTab* tab, WPARAM wParam, LPARAM lParam) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const int w = client.right, h = client.bottom;
+    bool full = false;
+    if (w >= 1 && h >= 1) {
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        if (GetUpdateRgn(window, update, FALSE) == SIMPLEREGION) {
+            RECT box{};
+            GetRgnBox(update, &box);
+            full = box.left <= 0 && box.top <= 0 && box.right >= w && box.bottom >= h;
+        }
+        DeleteObject(update);
+    }
+    if (full) {
+        HDC dc = GetDC(window);
+        if (dc) {
+            if (!EditorPaintBitmap || EditorPaintBitmapSize.cx != w || EditorPaintBitmapSize.cy != h) {
+                if (EditorPaintBitmap) DeleteObject(EditorPaintBitmap);
+                EditorPaintBitmap = CreateCompatibleBitmap(dc, w, h);
+                EditorPaintBitmapSize = EditorPaintBitmap ? SIZE{w, h} : SIZE{0, 0};
+            }
+            HDC memory = EditorPaintBitmap ? CreateCompatibleDC(dc) : nullptr;
+            if (memory) {
+                HGDIOBJ old = SelectObject(memory, EditorPaintBitmap);
+                FillRectWithColor(memory, client, ThemeColors[UiColorEditorArea]);
+                if ((DWORD)(GetTickCount() - RestoredFromMinimizedTick) < 600)
+                    BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+                PassOn(window, tab, WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT);
+                BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+                SelectObject(memory, old);
+                DeleteDC(memory);
+                ReleaseDC(window, dc);
+                ValidateRect(window, nullptr);
+                PaintGhostText(window);
+                return 0;
+            }
+            ReleaseDC(window, dc);
+        }
+    }
+    const LRESULT result = PassOn(window, tab, WM_PAINT, wParam, lParam);
+    PaintGhostText(window);
+    return result;
+}
+
+// ---- Mouse: Ctrl+drag rectangular selection and column-edit mode.
+
+struct VirtualPosition {
+    int Pos = 0;
+    int Virtual = 0;
+};
+
+VirtualPosition PositionWithVirtualSpace(HWND editor, int x, int y) {
+    VirtualPosition v;
+    v.Pos = (int)Sci(editor, SCI_POSITIONFROMPOINT, x, y);
+    const int line = (int)Sci(editor, SCI_LINEFROMPOSITION, v.Pos);
+    const int lineEnd = (int)Sci(editor, SCI_GETLINEENDPOSITION, line);
+    if (v.Pos >= lineEnd) {
+        const int px = (int)Sci(editor, SCI_POINTXFROMPOSITION, 0, lineEnd);
+        const int cw = (int)Sci(editor, SCI_TEXTWIDTH, STYLE_DEFAULT, (LPARAM) " ");
+        if (cw > 0 && x > px) v.Virtual = (x - px) / cw;
+    }
+    return v;
+}
+
+void SetRectangularAnchor(HWND editor, const VirtualPosition& v) {
+    Sci(editor, SCI_SETRECTANGULARSELECTIONANCHOR, v.Pos);
+    Sci(editor, SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, v.Virtual);
+}
+
+void SetRectangularCaret(HWND editor, const VirtualPosition& v) {
+    Sci(editor, SCI_SETRECTANGULARSELECTIONCARET, v.Pos);
+    Sci(editor, SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, v.Virtual);
+}
+
+int LowX(LPARAM lParam) { return (int)(lParam & 0xFFFF); }
+int HighY(LPARAM lParam) { return (int)((lParam >> 16) & 0xFFFF); }
+
+// Drags started in this editor are finished or cancelled whatever keys are held now.
+bool ContinueDrag(HWND window, DocumentTab* tab, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (CtrlDragPending && CtrlDragEditor == window) {
+        if (message == WM_MOUSEMOVE) {
+            const int dx = LowX(lParam) - CtrlDragStart.x;
+            const int dy = HighY(lParam) - CtrlDragStart.y;
+            if (dx * dx + dy * dy <= 9) return true;
+            CtrlDragPending = 0;
+            // The rectangular anchor makes the selection rectangular by itself; SCI_SETSELECTIONMODE
+            // is not used, since it would leave later caret moves extending the selection.
+            Sci(window, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+            const VirtualPosition start = PositionWithVirtualSpace(window, CtrlDragStart.x, CtrlDragStart.y);
+            SetRectangularAnchor(window, start);
+            SetRectangularCaret(window, start);
+            RectangularDragActive = 1;
+            RectangularDragEditor = window;
+            return true;
+        }
+        if (message == WM_LBUTTONUP) {
+            CtrlDragPending = 0;
+            CtrlDragEditor = nullptr;
+            if (GetCapture() == window) ReleaseCapture();
+            // An ordinary click after all.
+            PassOn(window, tab, WM_LBUTTONDOWN, wParam | MK_LBUTTON, lParam);
+            PassOn(window, tab, WM_LBUTTONUP, wParam, lParam);
+            return true;
+        }
+        if (message == WM_CAPTURECHANGED) {
+            CtrlDragPending = 0;
+            CtrlDragEditor = nullptr;
+            return false;
+        }
+    }
+    if (RectangularDragActive && RectangularDragEditor == window) {
+        if (message == WM_MOUSEMOVE) {
+            SetRectangularCaret(window, PositionWithVirtualSpace(window, (short)LowX(lParam), (short)HighY(lParam)));
+            return true;
+        }
+        if (message == WM_LBUTTONUP) {
+            RectangularDragActive = 0;
+            RectangularDragEditor = nullptr;
+            CtrlDragEditor = nullptr;
+            if (GetCapture() == window) ReleaseCapture();
+            return true;
+        }
+        if (message == WM_CAPTURECHANGED) {
+            RectangularDragActive = 0;
+            RectangularDragEditor = nullptr;
+            CtrlDragEditor = nullptr;
+            return false;
+        }
+    }
+    return false;
+}
+
+bool StartDrag(HWND window, DocumentTab* tab, LPARAM lParam) {
+    if (!tab) return false;  // the split editor has no drags of its own
+    const bool ctrl = CtrlHeld();
+    if (!(ColumnEditMode || (ctrl && PendingChordKey == 0))) return false;
+    const int x = LowX(lParam), y = HighY(lParam);
+    if (ctrl && !ColumnEditMode && PendingChordKey == 0) {
+        CtrlDragPending = 1;
+        CtrlDragStart = POINT{x, y};
+        CtrlDragEditor = window;
+    } else {
+        const VirtualPosition v = PositionWithVirtualSpace(window, x, y);
+        SetRectangularAnchor(window, v);
+        SetRectangularCaret(window, v);
+        RectangularDragActive = 1;
+        RectangularDragEditor = window;
+        CtrlDragEditor = window;
+    }
+    SetCapture(window);
+    SetFocus(window);
+    return true;
+}
+
+// ---- Keys.
+
+void RunEscape(HWND window) {
+    EscapeContext c;
+    c.GhostTextOwned = GhostTextOwnedBy(window);
+    c.DropdownOpen = OpenDropdownIndex >= 0;
+    c.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
+    c.DistractionFree = DistractionFreeActive;
+    c.FindPanelVisible = FindPanelVisible;
+    c.Selections = (int)Sci(window, SCI_GETSELECTIONS);
+    switch (EscapeChainAction(c)) {
+    case EscapeClearGhostText:
+        ClearGhostText(window);
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+    case EscapeCloseDropdown: CloseDropdownMenu(); break;
+    case EscapeHidePalette: ShowWindow(PaletteWindow, SW_HIDE); break;
+    case EscapeLeaveDistractionFree: LeaveDistractionFree(); break;
+    case EscapeCloseFindPanel: CloseFindPanel(); break;
+    case EscapeCollapseSelections: CollapseToSingleCaret(window); break;
+    default: break;
+    }
+}
+
+// Returns true when the key was handled here; false passes it on.
+bool HandleKeyDown(HWND window, UINT message, int vk) {
+    const KeyModifiers m = CurrentKeyModifiers();
+    if (message == WM_KEYDOWN && !m.Ctrl && (vk == VK_BACK || vk == VK_DELETE || vk == VK_RETURN))
+        RestartCompletionTimer(window);
+
+    EditorKeyContext c;
+    c.Vk = vk;
+    c.Ctrl = m.Ctrl;
+    c.Shift = m.Shift;
+    c.Alt = m.Alt;
+    c.RightAlt = m.RightAlt;
+    c.GhostTextOwned = GhostTextOwnedBy(window);
+    const int binding = FindKeyBindingForKey(vk);
+    c.UserBindingMatches = binding >= 0;
+    c.BuiltinCommand = BuiltinShortcutCommand(vk, m);
+
+    switch (RouteEditorKey(c)) {
+    case EditorKeyAcceptGhostText:
+        if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor) {
+            const std::string copy = GhostText.Text;
+            ClearGhostText(window);
+            Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
+        } else {
+            GhostText.Text.clear();
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyUserBinding: {
+        ExecuteCommand(KeyBindings[binding].Command);
+        PendingChordKey = 0;
+        SuppressNextChar = 1;
+        return true;
+    }
+    case EditorKeyBuiltinShortcut:
+        DispatchBuiltinShortcut(vk);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyCtrlShortcut:
+        HandleCtrlShortcut(vk, m.Shift);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyDuplicateLine:
+        ExecuteCommand(CmdDuplicateLine);
+        return true;
+    case EditorKeySelectNext:
+        SelectNextOccurrence(window);
+        return true;
+    case EditorKeyToggleBookmark:
+        ExecuteCommand(CmdToggleBookmark);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyFindNext:
+    case EditorKeyFindPrevious:
+        ExecuteCommand(c.Shift ? CmdFindPrevious : CmdFindNext);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyNextBookmark:
+    case EditorKeyPreviousBookmark:
+        ExecuteCommand(c.Shift ? CmdPreviousBookmark : CmdNextBookmark);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyFullScreen:
+    case EditorKeyDistractionFree:
+        ExecuteCommand(c.Shift ? CmdToggleDistractionFree : CmdToggleFullScreen);
+        SuppressNextChar = 1;
+        return true;
+    case EditorKeyEscape: {
+        EscapeContext probe;
+        probe.GhostTextOwned = c.GhostTextOwned;
+        probe.DropdownOpen = OpenDropdownIndex >= 0;
+        probe.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
+        probe.DistractionFree = DistractionFreeActive;
+        probe.FindPanelVisible = FindPanelVisible;
+        probe.Selections = (int)Sci(window, SCI_GETSELECTIONS);
+        if (EscapeChainAction(probe) == EscapePassOn) return false;
+        RunEscape(window);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DROPFILES) {
+        OpenDroppedFiles((HDROP)wParam);
+        return 0;
+    }
+    const int tabIndex = FindTabOfEditor(window);
+    DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
+    if (tab && tab->HexView) return HexViewMessage(window, *tab, message, wParam, lParam);
+
+    switch (message) {
+    case WM_TIMER:
+        if (wParam == CompletionTimerId) {
+            KillTimer(window, CompletionTimerId);
+            StartCompletionRequest(window);
+            return 0;
+        }
+        break;
+    case CompletionFinalMessage:
+    case CompletionPartialMessage:
+        TakeSuggestion(window, wParam, lParam);
+        return 0;
+    case WM_KILLFOCUS:
+        if (GhostTextOwnedBy(window)) {
+            ClearGhostText(window);
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        break;
+    case WM_PAINT:
+        return PaintEditor(window, tab, wParam, lParam);
+    default:
+        break;
+    }
+
+    // Mouse.
+    if (ContinueDrag(window, tab, message, wParam, lParam)) return 0;
+    if (message == WM_LBUTTONDOWN && StartDrag(window, tab, lParam)) return 0;
+
+    // Characters.
+    if (message == WM_CHAR) {
+        const int c = (int)wParam;
+        const bool ctrl = CtrlHeld();
+        if (MacroRecording && c >= 32 && !ctrl) RecordedMacroKeys.push_back(c);
+        if (c >= 32 && !ctrl) RestartCompletionTimer(window);
+        if (SuppressNextChar) {
+            SuppressNextChar = 0;
+            if (c < 32) return 0;
+        }
+        if (KeyDown(VK_CONTROL) && c < 32) return 0;
+        return PassOn(window, tab, message, wParam, lParam);
+    }
+
+    // Keys.
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        const int vk = (int)wParam;
+        if (message == WM_SYSKEYDOWN && vk == VK_F4) return PassOn(window, tab, message, wParam, lParam);
+        if (HandleKeyDown(window, message, vk)) return 0;
+        if (MacroRecording) {
+            const int step = MacroStepForKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU));
+            if (step != 0) RecordedMacroKeys.push_back(step);
+        }
+        return PassOn(window, tab, message, wParam, lParam);
+    }
+
+    // Ctrl+wheel zoom.
+    if (message == WM_MOUSEWHEEL && KeyDown(VK_CONTROL)) {
+        const int notches = TakeWheelNotches(ZoomWheelRemainder, (short)HIWORD(wParam));
+        for (int i = 0; i < notches; ++i) ChangeEditorZoom(+1);
+        for (int i = 0; i > notches; --i) ChangeEditorZoom(-1);
+        return 0;
+    }
+
+    return PassOn(window, tab, message, wParam, lParam);
+}
+
+void PlayMacroStep(HWND editor, int step) {
+    if (!editor) return;
+    if (step >= 0) {
+        SendMessageW(editor, WM_CHAR, (WPARAM)step, 1);
+        return;
+    }
+    if (const int command = MacroStepEditorCommand(step)) SendMessageW(editor, (UINT)command, 0, 0);
+}
+
+void PlayMacroSteps(HWND editor, const std::vector<int>& steps) {
+    // A copy: replaying while recording appends to the list being replayed.
+    const std::vector<int> copy = steps;
+    for (int step : copy) PlayMacroStep(editor, step);
+}

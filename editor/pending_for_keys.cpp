@@ -1,0 +1,24 @@
+// Stand-ins for features the editor procedure calls that are not built yet.
+#include <windows.h>
+#include <cstdint>
+
+#include "editor/editing_commands.h"
+#include "editor/hex_view.h"
+#include "tools/completion.h"
+
+#define WEAK __attribute__((weak))
+
+WEAK void SelectNextOccurrence(HWND) {}
+WEAK void CollapseToSingleCaret(HWND) {}
+WEAK uint8_t HexGetByte(DocumentTab&, uint64_t) { return 0; }
+WEAK void HexSetByte(DocumentTab&, uint64_t, uint8_t) {}
+WEAK void HexPushUndo(DocumentTab&, const HexUndoRecord&) {}
+WEAK void HexMarkEdited(DocumentTab&) {}
+WEAK void HexClickToCursor(int, int) {}
+WEAK GhostTextState GhostText;
+WEAK int CompletionGeneration = 0;
+WEAK int CompletionRequestCaret = 0;
+WEAK void RestartCompletionTimer(HWND) {}
+WEAK void StartCompletionRequest(HWND) {}
+WEAK void ClearGhostText(HWND) {}
+WEAK void PaintGhostText(HWND) {}

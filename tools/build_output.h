@@ -1,0 +1,7 @@
+// Build output panel.
+#pragma once
+#include <windows.h>
+
+extern HWND BuildOutputEditor;
+void PaintBuildOutputHeader(HDC dc);
+void GotoBuildOutputLocation();

@@ -1,0 +1,362 @@
+// Placing the main window's child windows, painting the title bar and switching window modes.
+#include "ui/layout.h"
+
+#include "app/startup.h"
+#include "documents/document_tab.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "search/find_panel.h"
+#include "search/outline_panel.h"
+#include "search/quick_open.h"
+#include "tools/build_output.h"
+#include "tools/build_runner.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/side_bar.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+RECT TitleBarRect{};
+RECT CaptionCloseRect{};
+RECT CaptionMaximizeRect{};
+RECT CaptionMinimizeRect{};
+RECT SideBarToggleRect{};
+RECT MenuBarRect{};
+RECT ToolbarRect{};
+RECT TabBarRect{};
+RECT SideBarRect{};
+RECT EditorAreaRect{};
+RECT VScrollBarRect{};
+RECT HScrollBarRect{};
+RECT FindPanelRect{};
+RECT BuildPanelRect{};
+RECT BuildOutputEditorRect{};
+RECT BuildCloseBoxRect{};
+RECT StatusBarRect{};
+RECT SplitLeftPaneRect{};
+RECT SplitterRect{};
+RECT SplitRightPaneRect{};
+int TabOverflowButtonX = 0;
+int SplitPosition = 0;
+int CaptionHotButton = 0;
+int CaptionArmedButton = 0;
+int WindowMaximized = 0;
+int FullScreenActive = 0;
+int DistractionFreeActive = 0;
+WINDOWPLACEMENT MaximizeSavedPlacement{sizeof(WINDOWPLACEMENT)};
+WINDOWPLACEMENT FullScreenSavedPlacement{sizeof(WINDOWPLACEMENT)};
+
+namespace {
+
+constexpr UINT PlaceFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+
+void Place(HWND window, const RECT& r) {
+    if (window) SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, PlaceFlags);
+}
+
+void Show(HWND window, bool visible) {
+    if (window) ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void PlaceFindPanelControls() {
+    RECT client{};
+    GetClientRect(FindPanelWindow, &client);
+    const FindPanelControlsLayout c = ComputeFindPanelControls(client.right, client.bottom);
+    Place(GetDlgItem(FindPanelWindow, 28), c.CloseButton);
+    for (int i = 0; i < 5; ++i) Place(GetDlgItem(FindPanelWindow, FindOptionButtonIds[i]), c.OptionButtons[i]);
+    Place(GetDlgItem(FindPanelWindow, 24), c.ReplaceAllButton);
+    Place(GetDlgItem(FindPanelWindow, 23), c.ReplaceButton);
+    FindEditFrames[0] = c.FindFrame;
+    FindEditFrames[1] = c.ReplaceFrame;
+
+    int textHeight = 16;
+    if (HDC dc = GetDC(FindPanelWindow)) {
+        HGDIOBJ old = SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW tm{};
+        if (GetTextMetricsW(dc, &tm)) textHeight = tm.tmHeight;
+        SelectObject(dc, old);
+        ReleaseDC(FindPanelWindow, dc);
+    }
+    const HWND edits[2] = {FindEdit, ReplaceEdit};
+    const RECT rects[2] = {c.FindEdit, c.ReplaceEdit};
+    for (int i = 0; i < 2; ++i) {
+        if (!edits[i]) continue;
+        Place(edits[i], rects[i]);
+        const int w = rects[i].right - rects[i].left;
+        // The system takes ownership of the region.
+        SetWindowRgn(edits[i], CreateRoundRectRgn(0, 0, w + 1, 31, 6, 6), TRUE);
+        const int top = (30 - textHeight) / 2;
+        RECT format{0, top, w, top + textHeight};
+        SendMessageW(edits[i], EM_SETRECT, 1, (LPARAM)&format);
+    }
+    Place(ResultListWindow, c.ResultList);
+}
+
+HWND ActiveEditor() {
+    DocumentTab* tab = ActiveTab();
+    return tab ? tab->Editor : nullptr;
+}
+
+void CoverMonitor(HWND window, bool workArea) {
+    MONITORINFO info{sizeof(info)};
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& r = workArea ? info.rcWork : info.rcMonitor;
+    SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOOWNERZORDER);
+}
+
+void ApplyPlacement(HWND window, int action) {
+    switch (action) {
+    case PlacementSaveMaximizeAndCoverWorkArea:
+        MaximizeSavedPlacement.length = sizeof(WINDOWPLACEMENT);
+        GetWindowPlacement(window, &MaximizeSavedPlacement);
+        CoverMonitor(window, true);
+        break;
+    case PlacementRestoreMaximize:
+        SetWindowPlacement(window, &MaximizeSavedPlacement);
+        break;
+    case PlacementSaveFullScreenAndCoverMonitor:
+        FullScreenSavedPlacement.length = sizeof(WINDOWPLACEMENT);
+        GetWindowPlacement(window, &FullScreenSavedPlacement);
+        CoverMonitor(window, false);
+        break;
+    case PlacementRestoreFullScreen:
+        SetWindowPlacement(window, &FullScreenSavedPlacement);
+        break;
+    default:
+        break;
+    }
+}
+
+// Runs one transition of the window-mode state machine on the main window.
+void RunModeEvent(HWND window, int event) {
+    const WindowModeState current{WindowMaximized, FullScreenActive, DistractionFreeActive};
+    const WindowModeStep step = NextWindowMode(current, event);
+    if (step.EnteringDistractionFree) {
+        CloseDropdownMenu();
+        if (PaletteWindow && IsWindowVisible(PaletteWindow)) ShowWindow(PaletteWindow, SW_HIDE);
+    }
+    WindowMaximized = step.Next.Maximized;
+    FullScreenActive = step.Next.FullScreen;
+    DistractionFreeActive = step.Next.DistractionFree;
+    if (window) ApplyPlacement(window, step.Placement);
+    LayoutMainWindow();
+    if (step.EnteringDistractionFree) {
+        if (HWND editor = ActiveEditor()) SetFocus(editor);
+    }
+}
+
+}  // namespace
+
+void ApplyMainWindowMinimumSize(MINMAXINFO* info) {
+    if (!info) return;
+    info->ptMinTrackSize.x = MainWindowMinimumWidth;
+    info->ptMinTrackSize.y = MainWindowMinimumHeight;
+}
+
+void LayoutMainWindow() {
+    if (!MainWindow || !IsWindow(MainWindow)) return;
+    RECT client{};
+    GetClientRect(MainWindow, &client);
+    DocumentTab* tab = ActiveTab();
+
+    MainLayoutInput in;
+    in.Width = client.right;
+    in.Height = client.bottom;
+    in.SideBarVisible = SideBarVisible;
+    in.StatusBarVisible = StatusBarVisible;
+    in.OutlineVisible = OutlineVisible;
+    in.HasActiveTab = tab != nullptr;
+    in.ActiveTabHex = tab ? tab->HexView : 0;
+    in.FindPanelVisible = FindPanelVisible;
+    in.FindPanelWidth = FindPanelWidth;
+    in.BuildOutputVisible = BuildOutputVisible;
+    in.SplitViewActive = SplitViewActive;
+    in.SplitPosition = SplitPosition;
+    in.DistractionFree = DistractionFreeActive;
+    const MainLayout l = ComputeMainLayout(in);
+
+    TitleBarRect = l.TitleBar;
+    CaptionCloseRect = l.CaptionClose;
+    CaptionMaximizeRect = l.CaptionMaximize;
+    CaptionMinimizeRect = l.CaptionMinimize;
+    SideBarToggleRect = l.SideBarToggle;
+    MenuBarRect = l.MenuBar;
+    ToolbarRect = l.Toolbar;
+    ComputeMenuBarTitleRects();
+    TabBarRect = l.TabBar;
+    TabOverflowButtonX = l.TabListButton.left;
+    SideBarRect = l.SideBar;
+    EditorAreaRect = l.EditorArea;
+    VScrollBarRect = l.VScrollBar;
+    HScrollBarRect = l.HScrollBar;
+    FindPanelRect = l.FindPanel;
+    BuildPanelRect = l.BuildPanel;
+    BuildOutputEditorRect = l.BuildOutputEditor;
+    BuildCloseBoxRect = l.BuildCloseBox;
+    StatusBarRect = l.StatusBar;
+    SplitLeftPaneRect = l.SplitLeftPane;
+    SplitterRect = l.Splitter;
+    SplitRightPaneRect = l.SplitRightPane;
+    SplitPosition = l.SplitPosition;
+
+    if (DistractionFreeActive) {
+        Show(BuildOutputEditor, false);
+        Show(FindPanelWindow, false);
+        Show(ResultListWindow, false);
+        Show(OutlineWindow, false);
+        Show(SplitEditorWindow, false);
+        if (tab) Place(tab->Editor, EditorAreaRect);
+        Show(SideBarWindow, false);
+        InvalidateRect(MainWindow, nullptr, TRUE);
+        return;
+    }
+
+    if (BuildOutputVisible) {
+        Show(BuildOutputEditor, true);
+        Place(BuildOutputEditor, BuildOutputEditorRect);
+    } else {
+        Show(BuildOutputEditor, false);
+    }
+
+    if (OutlineWindow) {
+        if (l.OutlineWidth > 0) {
+            Show(OutlineWindow, true);
+            Place(OutlineWindow, l.OutlinePanel);
+            InvalidateRect(OutlineWindow, nullptr, FALSE);
+        } else {
+            Show(OutlineWindow, false);
+        }
+    }
+
+    Show(SideBarWindow, SideBarVisible != 0);
+    Place(SideBarWindow, SideBarRect);
+
+    if (tab) Place(tab->Editor, l.SplitLaidOut ? SplitLeftPaneRect : EditorAreaRect);
+    if (l.SplitLaidOut) Place(SplitEditorWindow, SplitRightPaneRect);
+
+    if (FindPanelWindow) {
+        Show(FindPanelWindow, FindPanelVisible != 0);
+        Place(FindPanelWindow, FindPanelRect);
+        PlaceFindPanelControls();
+    }
+    InvalidateRect(MainWindow, nullptr, TRUE);
+}
+
+const RECT* CaptionButtonRect(int code) {
+    switch (code) {
+    case CaptionMinimize: return &CaptionMinimizeRect;
+    case CaptionMaximize: return &CaptionMaximizeRect;
+    case CaptionClose: return &CaptionCloseRect;
+    case CaptionSideBarToggle: return &SideBarToggleRect;
+    default: return nullptr;
+    }
+}
+
+int CaptionButtonAt(int x, int y) {
+    if (y >= TitleBarHeight) return CaptionNone;
+    const POINT p{x, y};
+    for (int code : {CaptionMinimize, CaptionMaximize, CaptionClose, CaptionSideBarToggle}) {
+        if (PtInRect(CaptionButtonRect(code), p)) return code;
+    }
+    return CaptionNone;
+}
+
+void PaintCaptionButton(HDC dc, const RECT& rect, int code, int hovered) {
+    const bool close = code == CaptionClose;
+    if (hovered) FillRectWithColor(dc, rect, close ? RGB(196, 57, 58) : ThemeColors[UiColorHover]);
+    const COLORREF color = (hovered && close) ? RGB(255, 255, 255)
+                           : hovered          ? ThemeColors[UiColorText]
+                                              : ThemeColors[UiColorTextSecondary];
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int cx = (rect.left + rect.right) / 2;
+    const int cy = (rect.top + rect.bottom) / 2;
+    if (code == CaptionMinimize) {
+        MoveToEx(dc, cx - 5, cy + 4, nullptr);
+        LineTo(dc, cx + 5, cy + 4);
+    } else if (code == CaptionMaximize) {
+        if (!WindowMaximized && !FullScreenActive) {
+            Rectangle(dc, cx - 5, cy - 5, cx + 5, cy + 5);
+        } else {
+            Rectangle(dc, cx - 2, cy - 7, cx + 4, cy + 3);
+            Rectangle(dc, cx - 6, cy - 3, cx + 2, cy + 7);
+        }
+    } else {
+        MoveToEx(dc, cx - 5, cy - 5, nullptr);
+        LineTo(dc, cx + 5, cy + 5);
+        MoveToEx(dc, cx + 5, cy - 5, nullptr);
+        LineTo(dc, cx - 5, cy + 5);
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+}
+
+void PaintTitleBar(HDC dc) {
+    const RECT& r = TitleBarRect;
+    FillRectWithColor(dc, r, ThemeColors[UiColorBar]);
+    if (AppIconSmall) DrawIconEx(dc, r.left + 12, r.top + 7, AppIconSmall, 18, 18, 0, nullptr, DI_NORMAL);
+
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, ThemeColors[UiColorText]);
+    HGDIOBJ oldFont = SelectObject(dc, TitleFont ? (HGDIOBJ)TitleFont : GetStockObject(DEFAULT_GUI_FONT));
+    RECT titleRect{r.left + 32, r.top, SideBarToggleRect.left - 6, r.bottom};
+    DrawTextW(dc, L"Tarvelo", -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+
+    if (CaptionHotButton == CaptionSideBarToggle) FillRectWithColor(dc, SideBarToggleRect, ThemeColors[UiColorHover]);
+    SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(dc, SideBarVisible ? ThemeColors[UiColorText] : ThemeColors[UiColorTextDim]);
+    RECT toggle = SideBarToggleRect;
+    DrawTextW(dc, L"\u2630", -1, &toggle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+
+    for (int code : {CaptionMinimize, CaptionMaximize, CaptionClose}) {
+        PaintCaptionButton(dc, *CaptionButtonRect(code), code, CaptionHotButton == code);
+    }
+    FillRectWithColor(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, ThemeColors[UiColorBorder]);
+}
+
+void ToggleMaximizeToWorkArea(HWND window) { RunModeEvent(window, ModeEventMaximizeButton); }
+void ToggleFullScreen(HWND window) { RunModeEvent(window, ModeEventToggleFullScreen); }
+void LeaveDistractionFree() { RunModeEvent(MainWindow, ModeEventLeaveDistractionFree); }
+void ToggleDistractionFree(HWND window) { RunModeEvent(window, ModeEventDistractionFreeCommand); }
+void ToggleFullScreenCommand(HWND window) { RunModeEvent(window, ModeEventFullScreenCommand); }
+
+bool PressCaptionButton(HWND window, int x, int y) {
+    const int code = CaptionButtonAt(x, y);
+    // A new press anywhere forgets an earlier arming.
+    CaptionArmedButton = CaptionNone;
+    if (code == CaptionNone) return false;
+    if (CaptionHotButton != CaptionNone) {
+        if (const RECT* old = CaptionButtonRect(CaptionHotButton)) InvalidateRect(window, old, FALSE);
+        CaptionHotButton = CaptionNone;
+    }
+    if (code == CaptionSideBarToggle) {
+        SideBarVisible = !SideBarVisible;
+        LayoutMainWindow();
+        SaveUiPrefs();
+        return true;
+    }
+    CaptionArmedButton = code;
+    SetCapture(window);
+    return true;
+}
+
+bool ReleaseCaptionButton(HWND window, int x, int y) {
+    const int armed = CaptionArmedButton;
+    if (armed == CaptionNone) return false;
+    CaptionArmedButton = CaptionNone;
+    if (GetCapture() == window) ReleaseCapture();
+    switch (CaptionReleaseAction(armed, CaptionButtonAt(x, y))) {
+    case CaptionMinimize: ShowWindow(window, SW_MINIMIZE); break;
+    case CaptionMaximize: ToggleMaximizeToWorkArea(window); break;
+    case CaptionClose: SendMessageW(window, WM_CLOSE, 0, 0); break;
+    default: break;
+    }
+    return true;
+}
+
+void CancelCaptionButtonPress() { CaptionArmedButton = CaptionNone; }
