@@ -97,7 +97,9 @@ void ExpectAllScannersAgree(const std::string& s) {
     ScanResult want = ReferenceScan(s);
     ASSERT_EQ(Describe(FastScan(s)), Describe(want)) << Hex(s);
     ASSERT_EQ(Describe(VariantScan(s, false)), Describe(want)) << "portable " << Hex(s);
-    if (ProcessorHasAvx2()) ASSERT_EQ(Describe(VariantScan(s, true)), Describe(want)) << "avx2 " << Hex(s);
+    if (ProcessorHasAvx2()) {
+        ASSERT_EQ(Describe(VariantScan(s, true)), Describe(want)) << "avx2 " << Hex(s);
+    }
     ASSERT_EQ(StrictConversionAccepts(s), want.valid == 1) << "strict conversion disagrees: " << Hex(s);
 }
 

@@ -1,0 +1,143 @@
+// The two atomic save entry points and the chunked writer they share.
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+int SaveNestingDepth = 0;
+int SaveCancelRequested = 0;
+
+namespace {
+
+// Counts the save in and opens "<path>.vyrtmp"; on failure the count is taken back and
+// nothing exists to delete.
+bool BeginSave(const std::wstring& temp, SaveWriter& writer) {
+    writer.Outermost = SaveNestingDepth <= 0;
+    ++SaveNestingDepth;
+    if (writer.Outermost) SaveCancelRequested = 0;
+    writer.File = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (writer.File != INVALID_HANDLE_VALUE) return true;
+    if (SaveNestingDepth > 0) --SaveNestingDepth;
+    return false;
+}
+
+// Flushes, closes, gives back the window and the count, then renames over the target or
+// deletes the temporary file.
+bool FinishSave(SaveWriter& writer, const std::wstring& temp, const std::wstring& path, bool wroteAll) {
+    bool ok = wroteAll && !(writer.Outermost && SaveCancelRequested);
+    if (ok && !FlushFileBuffers(writer.File)) ok = false;
+    CloseHandle(writer.File);
+    writer.File = INVALID_HANDLE_VALUE;
+    if (writer.Outermost) HideSaveProgress();
+    if (SaveNestingDepth > 0) --SaveNestingDepth;
+    if (ok && !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) ok = false;
+    if (!ok) DeleteFileW(temp.c_str());
+    return ok;
+}
+
+UINT CodePageFor(int encoding) {
+    switch (encoding) {
+    case EncodingAnsi: return GetACP();
+    case EncodingGbk: return 936;
+    case EncodingGb2312: return 20936;
+    default: return CP_UTF8;
+    }
+}
+
+// The whole text in one conversion buffer. Code pages convert without best-fit look-alikes
+// so that every character they lack is reported through *lostCharacters.
+bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int* lostCharacters) {
+    *lostCharacters = 0;
+    out.clear();
+    if (text.empty()) return true;
+    if (text.size() > (size_t)INT_MAX) return false;
+    bool utf8 = codePage == CP_UTF8;
+    DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultOut = utf8 ? nullptr : &usedDefault;
+    int n = WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), nullptr, 0, nullptr, usedDefaultOut);
+    if (n <= 0) return false;
+    if (usedDefault) *lostCharacters = 1;
+    out.resize((size_t)n);
+    return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
+}
+
+bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
+    std::vector<uint8_t> buffer(std::min(text.size() * 2, SaveChunkBytes));
+    for (size_t start = 0; start < text.size();) {
+        size_t units = std::min(text.size() - start, SaveChunkBytes / 2);
+        for (size_t i = 0; i < units; ++i) {
+            uint16_t u = (uint16_t)text[start + i];
+            buffer[2 * i] = (uint8_t)(u >> 8);
+            buffer[2 * i + 1] = (uint8_t)u;
+        }
+        if (!WriteFileChunked(writer, buffer.data(), units * 2)) return false;
+        start += units;
+    }
+    return true;
+}
+
+const uint8_t Utf8Mark[] = {0xEF, 0xBB, 0xBF};
+const uint8_t Utf16LeMark[] = {0xFF, 0xFE};
+const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
+
+}  // namespace
+
+bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        DWORD chunk = (DWORD)std::min(length, SaveChunkBytes);
+        DWORD written = 0;
+        if (!WriteFile(writer.File, p, chunk, &written, nullptr) || written != chunk) return false;
+        p += chunk;
+        length -= chunk;
+        writer.Written += chunk;
+        if (writer.Outermost) {
+            if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
+            if (SaveCancelRequested) return false;
+        }
+    }
+    return true;
+}
+
+bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
+    if (lossy) *lossy = 0;
+    bool utf16 = encoding == EncodingUtf16Le || encoding == EncodingUtf16Be;
+    std::string converted;
+    if (!utf16) {
+        int lost = 0;
+        if (!ConvertText(text, CodePageFor(encoding), converted, &lost)) return false;
+        if (!text.empty() && converted.empty()) return false;
+        if (lost && !allowLossy) {
+            if (lossy) *lossy = 1;
+            return false;
+        }
+    }
+    std::wstring temp = path + L".vyrtmp";
+    SaveWriter writer;
+    if (!BeginSave(temp, writer)) return false;
+    writer.Estimate = 2 * (uint64_t)text.size() + 4;
+    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+    bool ok;
+    if (encoding == EncodingUtf16Le) {
+        ok = WriteFileChunked(writer, Utf16LeMark, 2) && WriteFileChunked(writer, text.data(), text.size() * 2);
+    } else if (encoding == EncodingUtf16Be) {
+        ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
+    } else {
+        ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
+             WriteFileChunked(writer, converted.data(), converted.size());
+    }
+    return FinishSave(writer, temp, path, ok);
+}
+
+bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
+    std::wstring temp = path + L".vyrtmp";
+    SaveWriter writer;
+    if (!BeginSave(temp, writer)) return false;
+    writer.Estimate = bytes.size() + (withBom ? 3 : 0);
+    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+    bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes.data(), bytes.size());
+    return FinishSave(writer, temp, path, ok);
+}
