@@ -43,6 +43,8 @@ struct LanguageStyleSpec {
     const char* Keywords[2];        // keyword sets 0 and 1 (null: not sent)
     const LexerStyleColor* Colors;
     int ColorCount;
+    const char* PropertyKey = nullptr;    // one lexer property beyond folding (null: none)
+    const char* PropertyValue = nullptr;
 };
 // The lexer, keyword lists and style colours for a language (null lexer for unknown ids).
 const LanguageStyleSpec& LanguageStyleFor(int language);

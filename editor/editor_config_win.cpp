@@ -205,6 +205,7 @@ void ApplyLanguageStyles(HWND editor, int language) {
         Send(editor, SCI_STYLESETFORE, c.Style, color);
     }
     SetFoldProperties(editor);
+    if (spec.PropertyKey) SetProperty(editor, spec.PropertyKey, spec.PropertyValue);
     // The font and size may have changed since the margin was last fitted.
     UpdateLineNumberMarginWidth(editor);
 }

@@ -105,8 +105,9 @@ const LexerStyleColor CmakeColors[] = {
 };
 
 template <size_t N>
-constexpr LanguageStyleSpec Spec(int lexer, const char* set0, const char* set1, const LexerStyleColor (&colors)[N]) {
-    return LanguageStyleSpec{lexer, {set0, set1}, colors, static_cast<int>(N)};
+constexpr LanguageStyleSpec Spec(int lexer, const char* set0, const char* set1, const LexerStyleColor (&colors)[N],
+                                 const char* propertyKey = nullptr, const char* propertyValue = nullptr) {
+    return LanguageStyleSpec{lexer, {set0, set1}, colors, static_cast<int>(N), propertyKey, propertyValue};
 }
 
 // The C family's type list goes to the lexer's second word set: that is the set it colours
@@ -120,7 +121,9 @@ const LanguageStyleSpec Specs[LanguageCount] = {
     /* LangJson */ Spec(LexerJson, "true false null", nullptr, JsonColors),
     /* LangHtml */ Spec(LexerHypertext, nullptr, nullptr, HypertextColors),
     /* LangCss */ Spec(LexerCss, nullptr, nullptr, CssColors),
-    /* LangMarkdown */ Spec(LexerMarkdown, nullptr, nullptr, MarkdownColors),
+    // This markdown lexer colours a header's text only with end-of-line fill; without it
+    // just the '#' marks would take the header colour.
+    /* LangMarkdown */ Spec(LexerMarkdown, nullptr, nullptr, MarkdownColors, "lexer.markdown.header.eolfill", "1"),
     /* LangXml */ Spec(LexerXml, nullptr, nullptr, XmlColors),
     /* LangShell */ Spec(LexerBash, ShellWords, nullptr, ShellColors),
     /* LangJava */ Spec(LexerCpp, JavaKeywords, CFamilyTypes, CFamilyColors),

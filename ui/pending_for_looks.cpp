@@ -4,9 +4,10 @@
 
 #define WEAK __attribute__((weak))
 
+// A strong symbol first, so this file's weak aliases get names of their own.
+void PendingForLooksAnchor() {}
+
 WEAK int HScrollWidthDirty = 1;
 WEAK HWND SideBarWindow = nullptr;
 WEAK HWND FindPanelWindow = nullptr;
 WEAK HWND BuildOutputEditor = nullptr;
-WEAK int SplitViewActive = 0;
-WEAK HWND SplitEditorWindow = nullptr;

@@ -92,11 +92,12 @@ void ChangeEditorZoom(int delta) {
 void CenterOverMainWindow(int width, int height, int& x, int& y) {
     if (MainWindow && IsIconic(MainWindow)) ShowWindow(MainWindow, SW_RESTORE);
     RECT r{};
-    if (MainWindow) GetWindowRect(MainWindow, &r);
+    const bool overWindow = MainWindow && GetWindowRect(MainWindow, &r);
     const POINT p = CenterBoxInRect(r, width, height);
     x = p.x;
     y = p.y;
-    if (!MonitorFromPoint(POINT{x + width / 2, y + height / 2}, MONITOR_DEFAULTTONULL)) {
+    // Without a main window the box would sit around the screen's corner; use the work area.
+    if (!overWindow || !MonitorFromPoint(POINT{x + width / 2, y + height / 2}, MONITOR_DEFAULTTONULL)) {
         RECT w{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &w, 0);
         x = w.left + (w.right - width - w.left) / 2;
