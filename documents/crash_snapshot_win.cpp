@@ -1,0 +1,173 @@
+// crash.json: the text of every modified tab, rewritten by the main window's 20 s timer and
+// put back into tabs at start-up.
+#include "documents/session.h"
+
+#include <Scintilla.h>
+#include <algorithm>
+
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/tabs.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+uint64_t LastCrashSnapshotSignature = 0;
+
+namespace {
+
+constexpr DWORD WriteChunkBytes = 16777216;
+
+bool WriteAll(HANDLE file, const char* data, size_t length) {
+    while (length > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(length, WriteChunkBytes));
+        DWORD written = 0;
+        if (!WriteFile(file, data, chunk, &written, nullptr) || written != chunk) return false;
+        data += chunk;
+        length -= chunk;
+    }
+    return true;
+}
+
+// Temporary file, flush, one rename. Unlike the document saves it never shows the progress
+// window nor dispatches messages, so a tick cannot disable the window or re-enter itself.
+bool WriteFileReplacing(const std::wstring& path, const std::string& prefix, const std::string& body) {
+    const std::wstring temporary = path + L".vyrtmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = WriteAll(file, prefix.data(), prefix.size()) && WriteAll(file, body.data(), body.size()) &&
+              FlushFileBuffers(file);
+    CloseHandle(file);
+    if (ok) ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!ok) DeleteFileW(temporary.c_str());
+    return ok;
+}
+
+uint64_t HashText(const std::wstring& text, uint64_t seed) {
+    return SnapshotHash(text.data(), text.size() * sizeof(wchar_t), seed);
+}
+
+// force: write even when nothing changed since the last write.
+void WriteCrashSnapshotFromTabs(bool force) {
+    const std::wstring path = GetCrashFilePath();
+    std::vector<int> saved;
+    int active = -1;
+    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
+        if (!DocumentTabs[i].Modified || DocumentTabs[i].HexView) continue;
+        if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
+        saved.push_back(static_cast<int>(i));
+    }
+    if (saved.empty()) {
+        DeleteFileW(path.c_str());
+        LastCrashSnapshotSignature = 0;
+        return;
+    }
+
+    std::vector<CrashSnapshotEntry> entries(saved.size());
+    std::vector<std::string> owned(saved.size());  // copies, only where the editor's own bytes cannot be used
+    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
+    for (size_t k = 0; k < saved.size(); ++k) {
+        const DocumentTab& tab = DocumentTabs[saved[k]];
+        CrashSnapshotEntry& entry = entries[k];
+        entry.Path = tab.Path;
+        entry.Title = tab.Title;
+        size_t length = tab.Editor ? static_cast<size_t>(SendMessageW(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
+        if (length > 0) {
+            // The byte after the limit decides the cut, so ask for one more than is kept.
+            size_t visible = std::min(length, CrashSnapshotTextLimit + 1);
+            const char* bytes = reinterpret_cast<const char*>(SendMessageW(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));
+            if (!bytes) {
+                owned[k] = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
+                bytes = owned[k].data();
+                visible = owned[k].size();
+                length = std::min(length, visible);
+            }
+            entry.TextBytes = SnapshotCutLength(bytes, length);
+            entry.Text = bytes;
+            entry.Cut = entry.TextBytes < length ? 1 : 0;
+        }
+        signature = HashText(entry.Path, signature);
+        signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
+        signature = SnapshotHash(entry.Text, entry.TextBytes, signature + entry.Cut + 1);
+    }
+    if (!force && signature == LastCrashSnapshotSignature && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    for (size_t k = 0; k < entries.size(); ++k) {
+        CrashSnapshotEntry& entry = entries[k];
+        if (entry.TextBytes == 0) continue;
+        int valid = 0;
+        ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Text), entry.TextBytes, &valid, nullptr, nullptr,
+                            nullptr);
+        if (valid) continue;
+        // Malformed bytes would make the whole file decode as ANSI at recovery.
+        owned[k] = SanitizeUtf8(entry.Text, entry.TextBytes);
+        entry.Text = owned[k].data();
+        entry.TextBytes = owned[k].size();
+    }
+    static const std::string bom = "\xEF\xBB\xBF";
+    bool ok = WriteFileReplacing(path, bom, FormatCrashSnapshotUtf8(entries, active));
+    LastCrashSnapshotSignature = ok ? signature : 0;
+}
+
+// The program's own change: a file with the read-only attribute still takes the recovered text.
+void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
+    ProgrammaticTextChange = 1;
+    SendMessageW(tab.Editor, SCI_SETREADONLY, 0, 0);
+    SetEditorTextW(tab.Editor, text);
+    SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab) ? 1 : 0, 0);
+    ProgrammaticTextChange = 0;
+    tab.Modified = 1;
+    tab.SavedText.clear();
+    tab.SavedTextValid = 0;
+}
+
+void RecoverIntoNewTab(const std::wstring& text) {
+    OpenNewTab(L"", MainWindow);
+    DocumentTab* tab = ActiveTab();
+    if (!tab) return;
+    PutRecoveredText(*tab, text);
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+}
+
+}  // namespace
+
+void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
+
+void RecoverCrashSnapshot() {
+    const std::wstring text = DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr);
+    if (text.empty()) return;
+    std::wstring notPutBack;
+    for (const CrashSnapshotTab& entry : ParseCrashSnapshotJson(text)) {
+        if (entry.Path.empty()) {
+            RecoverIntoNewTab(entry.Text);
+            continue;
+        }
+        OpenFileInTab(entry.Path);
+        int index = FindTabByPath(DocumentTabs, entry.Path);
+        DocumentTab* tab = index >= 0 ? &DocumentTabs[index] : nullptr;
+        // A cut text must not replace the file's content, a large file's tab shows only part
+        // of it, and a hex view has no text: the file stays as it is and the text goes to a
+        // tab of its own. So does the text of a file that did not open into a tab.
+        if (tab && !entry.Cut && !tab->LargeFile && !tab->HexView && tab->Editor) {
+            if (index != ActiveTabIndex) ActivateTab(index);
+            PutRecoveredText(*tab, entry.Text);
+            UpdateMainWindowTitle();
+            RefreshSideBar();
+            if (MainWindow) InvalidateRect(MainWindow, &TabBarRect, FALSE);
+            continue;
+        }
+        notPutBack += L"\n" + entry.Path;
+        RecoverIntoNewTab(entry.Text);
+    }
+    // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
+    // crash before the next tick loses nothing.
+    WriteCrashSnapshotFromTabs(true);
+    if (!notPutBack.empty()) {
+        ShowMessageBox(MainWindow, FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), L"Tarvelo",
+                       MB_ICONWARNING);
+    }
+}

@@ -1,0 +1,35 @@
+// .tarvelo project files: the side bar's folder and the paths of the open files.
+#include "documents/session.h"
+
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/menu_model.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+
+void SaveProjectFile(const std::wstring& path) {
+    std::vector<std::wstring> paths;
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (!tab.Path.empty()) paths.push_back(tab.Path);
+    }
+    if (!SaveTextAtomically(path, FormatProjectFile(OpenedFolder, paths), EncodingUtf8Bom)) return;
+    ShowMessageBox(MainWindow, Localized(GeneralMessages, 8), L"Tarvelo", MB_ICONINFORMATION);
+}
+
+void OpenProjectFile(const std::wstring& path) {
+    const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
+    if (!project.HasFolder) return;
+    OpenedFolder = project.Folder;
+    ExpandedFolders.insert(project.Folder);
+    SideBarVisible = 1;
+    RebuildFolderTree();
+    RefreshSideBar();
+    LayoutMainWindow();
+    SaveUiPrefs();
+    for (const std::wstring& file : project.Files) OpenFileInTab(file);
+}

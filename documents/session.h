@@ -1,0 +1,145 @@
+// Session, crash snapshot and project files, and the small JSON text routines.
+//
+// session.json (settings folder) lists the tabs with a file and the text of untitled tabs;
+// crash.json (temporary folder + Tarvelo\) holds the text of every modified tab and is
+// rewritten by a timer; .tarvelo project files hold the side bar's folder and the open
+// files. All three are written as fixed text and read by scanning for fixed key texts.
+// Formatting and parsing are pure functions over strings and plain records; the functions at
+// the end read the tabs and windows and call them. UI thread only.
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/localization.h"
+
+// ---- JSON text routines (pure).
+
+// A backslash before every backslash and double quote; nothing else changes; no quotes added.
+std::wstring JsonEscapeBackslashesAndQuotes(const std::wstring& text);
+// The text in double quotes with tab, line feed, carriage return, quote and backslash escaped
+// and other code units below 32 as \u00XX (lower-case hex); everything else unchanged.
+std::wstring QuoteJsonStringForSession(const std::wstring& text);
+// Identical to QuoteJsonStringForSession.
+std::wstring QuoteJsonStringForCrashFile(const std::wstring& text);
+// Decodes the string that opens at text[quoteIndex] up to its unescaped closing quote (or
+// the end): \" \/ \\ \b \f \n \r \t and \uXXXX; any other escape keeps both characters.
+std::wstring UnquoteJsonString(const std::wstring& text, size_t quoteIndex);
+// The string value after the first "key" anywhere in text, then ':' and '"'; empty when any
+// is missing. \" \/ \\ \n \r \t are decoded; any other escaped character stands for itself
+// (so \u0041 reads as u0041 and \b as b).
+std::wstring JsonGetStringValue(const std::wstring& text, const std::wstring& key);
+// As JsonGetStringValue, also decoding \uXXXX (up to four hex digits, others count as 0).
+std::wstring JsonGetStringValueWithUnicode(const std::wstring& text, const std::wstring& key);
+
+// Index of the ']' that closes the array opened at text[open] (quoted strings skipped); npos
+// when there is none.
+size_t FindJsonArrayEnd(const std::wstring& text, size_t open);
+// The objects ("{" to the first "}" outside a quoted string) inside the array that follows
+// the first quoted key (e.g. L"tabs"); empty when the key, '[' or ']' is missing.
+std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::wstring& arrayKey);
+
+// ---- File formats (pure).
+
+struct SessionTab {
+    std::wstring Path;  // empty for an untitled tab
+    std::wstring Text;  // untitled tabs only
+};
+
+struct SessionContents {
+    int Active = 0;  // as stored; may lie outside the list
+    std::vector<SessionTab> Tabs;
+};
+
+// session.json without the byte-order mark; active is the index among tabs.
+std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active);
+SessionContents ParseSessionJson(const std::wstring& text);
+// The tab to activate after a restore: the entry's tab when 0 <= active < count, else the
+// last (-1 when count is 0).
+int RestoredActiveEntry(int active, int count);
+
+struct CrashSnapshotTab {
+    std::wstring Path;  // empty for an untitled tab
+    std::wstring Title;
+    std::wstring Text;
+    int Cut = 0;        // the text is only the first 8 MiB of the document
+};
+
+// One entry as the snapshot writer sees it: the text is the document's UTF-8 bytes.
+struct CrashSnapshotEntry {
+    std::wstring Path;
+    std::wstring Title;
+    const char* Text = nullptr;
+    size_t TextBytes = 0;
+    int Cut = 0;
+};
+
+// Most bytes of a document that go into the snapshot.
+constexpr size_t CrashSnapshotTextLimit = 8388608;
+
+// crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
+// (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
+// same text in UTF-16. A cut entry carries "cut": true after its text.
+std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active);
+// The same text from UTF-16 records (used by tests and small callers).
+std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
+std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
+// Appends the quoted form of valid UTF-8 bytes to out.
+void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length);
+
+// How many of a document's bytes the snapshot keeps: all when length <= limit; otherwise
+// limit, moved back over at most three continuation bytes (10xxxxxx) so that the character
+// the limit cuts is left out whole. Reads bytes[0 .. min(length - 1, limit)] only.
+size_t SnapshotCutLength(const char* bytes, size_t length, size_t limit = CrashSnapshotTextLimit);
+// The bytes themselves when valid UTF-8, else their conversion with U+FFFD for each
+// malformed sequence (so the file stays valid UTF-8 and decodes as such).
+std::string SanitizeUtf8(const char* bytes, size_t length);
+// 64-bit hash of bytes, continuing from seed; used to skip rewriting an unchanged snapshot.
+uint64_t SnapshotHash(const void* bytes, size_t length, uint64_t seed);
+
+// Project file without the byte-order mark.
+std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std::wstring>& paths);
+
+struct ProjectContents {
+    int HasFolder = 0;  // the "folder" key and its closing quote were found
+    std::wstring Folder;
+    std::vector<std::wstring> Files;  // non-empty paths in file order
+};
+ProjectContents ParseProjectFile(const std::wstring& text);
+
+// ---- Files and tabs (UI thread).
+
+// Settings folder + "session.json".
+std::wstring GetSessionFilePath();
+// Temporary folder + "Tarvelo\" (created); empty when the temporary folder is unknown.
+std::wstring GetCrashFolder();
+// GetCrashFolder() + "crash.json" (the bare name when the folder is unknown).
+std::wstring GetCrashFilePath();
+
+// Shut-down: writes session.json (deletes it when no tab qualifies); failures are silent.
+void SaveSession();
+// Start-up, after the main window exists and before RecoverCrashSnapshot. Shows the main
+// window when restoring takes longer than 350 ms.
+void RestoreSession();
+// Timer tick: writes crash.json from the modified tabs (not hex views), deletes it when none
+// is modified, and leaves it alone when nothing changed since the last write. Never shows
+// the save-progress window and never dispatches messages.
+void WriteCrashSnapshot();
+// Start-up, right after RestoreSession: puts the snapshot's texts back into tabs, marked
+// modified, then rewrites crash.json from the tabs so it is replaced only once the
+// recovered text is safe in the new one.
+void RecoverCrashSnapshot();
+// Command 241.
+void SaveProjectFile(const std::wstring& path);
+// Command 240.
+void OpenProjectFile(const std::wstring& path);
+
+// Signature of the last crash.json written (0: none), so an unchanged tick writes nothing.
+extern uint64_t LastCrashSnapshotSignature;
+
+// Column 0: the message after recovery when a file's recovered text could not be put back
+// into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);
+// %s is the list of names, one per line.
+extern LocalizedTable<1> CrashRecoveryTexts;

@@ -1,0 +1,121 @@
+// session.json: written once at shut-down, read once at start-up; and the crash folder.
+#include "documents/session.h"
+
+#include <Scintilla.h>
+
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "editor/editor_config.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+namespace {
+
+constexpr ULONGLONG EarlyShowDelayMs = 350;
+
+intptr_t EditorByteLength(HWND editor) {
+    return editor ? static_cast<intptr_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)) : 0;
+}
+
+// The whole document, NUL characters included (the byte count is carried through).
+std::wstring WholeEditorText(HWND editor) {
+    std::string bytes = GetEditorTextUtf8(editor);
+    return Utf8BytesToUtf16(bytes.data(), bytes.size());
+}
+
+// An untitled, unmodified, empty tab: the one the main window opens at creation.
+bool IsBlankUntitledTab(const DocumentTab& tab) {
+    return tab.Path.empty() && !tab.Modified && !tab.HexView && EditorByteLength(tab.Editor) == 0;
+}
+
+}  // namespace
+
+std::wstring GetSessionFilePath() { return GetSettingsFolder() + L"session.json"; }
+
+std::wstring GetCrashFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    DWORD n = GetTempPathW(MAX_PATH, buffer);
+    if (n == 0 || n >= MAX_PATH) return std::wstring();
+    std::wstring folder(buffer, n);
+    if (folder.back() != L'\\') folder += L'\\';
+    folder += L"Tarvelo";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\";
+}
+
+std::wstring GetCrashFilePath() { return GetCrashFolder() + L"crash.json"; }
+
+void SaveSession() {
+    std::vector<SessionTab> saved;
+    int active = 0;
+    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
+        const DocumentTab& tab = DocumentTabs[i];
+        if (tab.Path.empty() && EditorByteLength(tab.Editor) <= 0) continue;
+        if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
+        SessionTab entry;
+        entry.Path = tab.Path;
+        if (tab.Path.empty()) entry.Text = WholeEditorText(tab.Editor);
+        saved.push_back(std::move(entry));
+    }
+    const std::wstring path = GetSessionFilePath();
+    if (saved.empty()) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    SaveTextAtomically(path, FormatSessionJson(saved, active), EncodingUtf8Bom);
+}
+
+void RestoreSession() {
+    const std::wstring text = DecodeBytesToText(ReadWholeFile(GetSessionFilePath()), nullptr, nullptr);
+    if (text.empty()) return;
+    const SessionContents session = ParseSessionJson(text);
+    if (session.Tabs.empty()) return;
+    // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
+    if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);
+
+    const ULONGLONG start = GetTickCount64();
+    std::vector<int> entryTabs;
+    for (const SessionTab& entry : session.Tabs) {
+        if (MainWindow && !IsWindowVisible(MainWindow) && GetTickCount64() - start > EarlyShowDelayMs) {
+            LayoutMainWindow();
+            ShowWindow(MainWindow, SW_SHOW);
+            UpdateWindow(MainWindow);
+        }
+        if (!entry.Path.empty()) {
+            OpenFileInTab(entry.Path);
+            entryTabs.push_back(ActiveTabIndex);
+            continue;
+        }
+        OpenNewTab(L"", MainWindow);
+        DocumentTab* tab = ActiveTab();
+        if (!tab) {
+            entryTabs.push_back(-1);
+            continue;
+        }
+        ProgrammaticTextChange = 1;
+        SetEditorTextW(tab->Editor, entry.Text);
+        ProgrammaticTextChange = 0;
+        tab->Modified = 1;
+        tab->SavedText.clear();
+        tab->SavedTextValid = 0;
+        ApplyLanguageStyles(tab->Editor, tab->Language);
+        SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
+        UpdateMainWindowTitle();
+        RefreshSideBar();
+        entryTabs.push_back(ActiveTabIndex);
+    }
+    if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;
+    // An "active" entry outside the list selects the last tab.
+    const int count = static_cast<int>(DocumentTabs.size());
+    int index = count - 1;
+    if (session.Active >= 0 && session.Active < static_cast<int>(entryTabs.size())) {
+        int chosen = entryTabs[RestoredActiveEntry(session.Active, static_cast<int>(entryTabs.size()))];
+        if (chosen >= 0 && chosen < count) index = chosen;
+    }
+    ActivateTab(index);
+}

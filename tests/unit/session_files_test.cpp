@@ -1,0 +1,281 @@
+// The JSON string routines and the texts of session.json, crash.json and project files.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "documents/encoding.h"
+#include "documents/session.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct EscapeCase {
+    const wchar_t* Raw;            // what stands between the value's quotes (closing quote included when present)
+    const wchar_t* Plain;          // JsonGetStringValue
+    const wchar_t* WithUnicode;    // JsonGetStringValueWithUnicode
+    const wchar_t* Full;           // UnquoteJsonString
+};
+
+std::wstring Units(std::initializer_list<wchar_t> units) { return std::wstring(units); }
+
+}  // namespace
+
+TEST(JsonStringReaders, EachReaderKeepsItsOwnEscapeRules) {
+    const std::wstring smile = Units({0xD83D, 0xDE00});
+    const EscapeCase cases[] = {
+        {L"plain\"", L"plain", L"plain", L"plain"},
+        {L"a\\\"b\"", L"a\"b", L"a\"b", L"a\"b"},
+        {L"a\\\\b\"", L"a\\b", L"a\\b", L"a\\b"},
+        {L"a\\/b\"", L"a/b", L"a/b", L"a/b"},
+        {L"\\n\\r\\t\"", L"\n\r\t", L"\n\r\t", L"\n\r\t"},
+        {L"\\b\"", L"b", L"b", L"\b"},
+        {L"\\f\"", L"f", L"f", L"\f"},
+        {L"\\x\"", L"x", L"x", L"\\x"},
+        {L"\\u0041\"", L"u0041", L"A", L"A"},
+        {L"\\u00E9\\u00e9\"", L"u00E9u00e9", L"\u00e9\u00e9", L"\u00e9\u00e9"},
+        {L"\\uzz41\"", L"uzz41", L"A", L"A"},  // a character that is no hex digit counts as 0
+        {L"\\u001b!\"", L"u001b!", L"\x1b!", L"\x1b!"},
+        {L"open", L"open", L"open", L"open"},          // no closing quote: the rest of the text
+        {L"end\\", L"end\\", L"end\\", L"end\\"},      // a final backslash stays
+        {L"\\u12", L"u12", L"\x12", L"\x12"},          // fewer digits where the text ends
+        {L"}]{\"", L"}]{", L"}]{", L"}]{"},
+    };
+    for (const EscapeCase& c : cases) {
+        const std::wstring text = std::wstring(L"{ \"k\": \"") + c.Raw;
+        const size_t quote = text.find(L'"', text.find(L':'));
+        EXPECT_EQ(JsonGetStringValue(text, L"k"), c.Plain) << Narrow(c.Raw);
+        EXPECT_EQ(JsonGetStringValueWithUnicode(text, L"k"), c.WithUnicode) << Narrow(c.Raw);
+        EXPECT_EQ(UnquoteJsonString(text, quote), c.Full) << Narrow(c.Raw);
+    }
+    const std::wstring pair = L"{ \"k\": \"\\uD83D\\uDE00\" }";
+    EXPECT_EQ(JsonGetStringValueWithUnicode(pair, L"k"), smile);
+    EXPECT_EQ(UnquoteJsonString(pair, pair.find(L"\"\\u")), smile);
+    const std::wstring nul = L"{ \"k\": \"a\\u0000b\" }";
+    EXPECT_EQ(JsonGetStringValueWithUnicode(nul, L"k"), std::wstring(L"a\0b", 3));
+}
+
+TEST(JsonStringReaders, KeyIsFoundByItsFirstQuotedOccurrence) {
+    // The key's quoted name first appears as a value: the reader takes the next ':' and quote.
+    EXPECT_EQ(JsonGetStringValue(L"{\"a\": \"key\", \"b\": \"x\", \"key\": \"v\"}", L"key"), L"x");
+    EXPECT_EQ(JsonGetStringValue(L"{\"a\": \"key\", \"b\": \"unclosed", L"key"), L"unclosed");
+    EXPECT_EQ(JsonGetStringValue(L"{\"key\": \"v\"}", L"Key"), L"");
+    EXPECT_EQ(JsonGetStringValue(L"{\"key\" \"v\"}", L"key"), L"");
+    EXPECT_EQ(JsonGetStringValue(L"{\"key\": 5}", L"key"), L"");
+    EXPECT_EQ(JsonGetStringValue(L"", L"key"), L"");
+}
+
+TEST(JsonStringWriters, QuotingStylesEscapeWhatTheirReadersNeed) {
+    const std::wstring text = std::wstring(L"q\"b\\t\tn\nr\re\x1b\x01\x1f\x7f \u00e9") + Units({0xD800});
+    const std::wstring expected =
+        std::wstring(L"\"q\\\"b\\\\t\\tn\\nr\\re\\u001b\\u0001\\u001f\x7f \u00e9") + Units({0xD800}) + L"\"";
+    EXPECT_EQ(QuoteJsonStringForSession(text), expected);
+    EXPECT_EQ(QuoteJsonStringForCrashFile(text), expected);
+    EXPECT_EQ(QuoteJsonStringForSession(L""), L"\"\"");
+    EXPECT_EQ(JsonEscapeBackslashesAndQuotes(L"C:\\a \"b\"\t\n"), L"C:\\\\a \\\"b\\\"\t\n");
+}
+
+TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {
+    const std::wstring samples[] = {
+        L"", L"plain", L"\"\\\t\n\r\x1b\x7f", std::wstring(L"a\0b", 3), L"\u00e9\u4e2d\U0001F600 }]",
+    };
+    for (const std::wstring& sample : samples) {
+        const std::string bytes = Utf16ToUtf8(sample);
+        std::string quoted;
+        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
+        const std::wstring wide = QuoteJsonStringForCrashFile(sample);
+        EXPECT_EQ(quoted, Utf16ToUtf8(wide)) << Narrow(sample);
+    }
+}
+
+TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
+    const std::wstring text =
+        L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";
+    std::vector<std::wstring> objects = JsonArrayObjects(text, L"tabs");
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0], L"{ \"text\": \"}]{\\\"\" }");
+    EXPECT_EQ(objects[1], L"{ \"path\": \"a\" }");
+    EXPECT_TRUE(JsonArrayObjects(L"{ \"tabs\": [ { \"path\": \"a\" } ", L"tabs").empty());  // no ']'
+    EXPECT_TRUE(JsonArrayObjects(L"{ \"tabs\": { } }", L"tabs").empty());                  // no '['
+    EXPECT_TRUE(JsonArrayObjects(L"{ \"files\": [ { } ] }", L"tabs").empty());
+}
+
+TEST(SessionFileText, GoldenTextForTwoFilesAndAnUntitledTab) {
+    std::vector<SessionTab> tabs = {{L"C:\\work\\a.cpp", L""}, {L"D:\\b \"x\".txt", L""}, {L"", L"x"}};
+    EXPECT_EQ(FormatSessionJson(tabs, 2),
+              L"{\n"
+              L"  \"active\": 2,\n"
+              L"  \"tabs\": [\n"
+              L"    { \"path\": \"C:\\\\work\\\\a.cpp\" },\n"
+              L"    { \"path\": \"D:\\\\b \\\"x\\\".txt\" },\n"
+              L"    { \"path\": \"\", \"text\": \"x\" }\n"
+              L"  ]\n"
+              L"}\n");
+    SessionContents back = ParseSessionJson(FormatSessionJson(tabs, 2));
+    EXPECT_EQ(back.Active, 2);
+    ASSERT_EQ(back.Tabs.size(), 3u);
+    EXPECT_EQ(back.Tabs[0].Path, L"C:\\work\\a.cpp");
+    EXPECT_EQ(back.Tabs[1].Path, L"D:\\b \"x\".txt");
+    EXPECT_EQ(back.Tabs[2].Path, L"");
+    EXPECT_EQ(back.Tabs[2].Text, L"x");
+}
+
+TEST(SessionFileText, UntitledTextWithEveryKindOfCharacterComesBackIdentical) {
+    const std::wstring text = std::wstring(L"say \"hi\" C:\\dir\\\ttab\r\nline\x1b[0m \u00e9\u4e2d\U0001F600 }]} {[") +
+                              std::wstring(1, L'\0') + L"after NUL\x01";
+    SessionContents back = ParseSessionJson(FormatSessionJson({{L"", text}, {L"C:\\x.txt", L""}}, 0));
+    ASSERT_EQ(back.Tabs.size(), 2u);
+    EXPECT_EQ(back.Tabs[0].Text, text);
+    EXPECT_EQ(back.Tabs[1].Path, L"C:\\x.txt");
+
+    std::vector<CrashSnapshotTab> crash = {{L"", L"New File 1", text, 0}};
+    std::vector<CrashSnapshotTab> again = ParseCrashSnapshotJson(FormatCrashSnapshotJson(crash, 0));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].Text, text);
+    EXPECT_EQ(again[0].Title, L"New File 1");
+    EXPECT_EQ(again[0].Cut, 0);
+}
+
+TEST(SessionFileText, ActiveEntryIsReadLikeWcstolAndClampedToTheLastTab) {
+    auto activeOf = [](const std::wstring& text) { return ParseSessionJson(text).Active; };
+    EXPECT_EQ(activeOf(L"{ \"active\":   7, \"tabs\": [] }"), 7);
+    EXPECT_EQ(activeOf(L"{ \"active\": -3, \"tabs\": [] }"), -3);
+    EXPECT_EQ(activeOf(L"{ \"active\": x, \"tabs\": [] }"), 0);
+    EXPECT_EQ(activeOf(L"{ \"tabs\": [] }"), 0);
+    EXPECT_EQ(RestoredActiveEntry(1, 3), 1);
+    EXPECT_EQ(RestoredActiveEntry(3, 3), 2);
+    EXPECT_EQ(RestoredActiveEntry(-1, 3), 2);
+    EXPECT_EQ(RestoredActiveEntry(0, 0), -1);
+}
+
+TEST(SessionFileText, MalformedFilesGiveWhatTheScanFinds) {
+    EXPECT_TRUE(ParseSessionJson(L"").Tabs.empty());
+    EXPECT_TRUE(ParseSessionJson(L"{ \"active\": 0, \"tabs\": [ { \"path\": \"a\" } ").Tabs.empty());
+    SessionContents keyless = ParseSessionJson(L"{ \"tabs\": [ { \"name\": \"a\" } ] }");
+    ASSERT_EQ(keyless.Tabs.size(), 1u);
+    EXPECT_EQ(keyless.Tabs[0].Path, L"");
+    EXPECT_EQ(keyless.Tabs[0].Text, L"");
+}
+
+TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\a.txt", L"a.txt", L"one\ntwo", 0}, {L"", L"New File 1", L"\"x\"", 0}};
+    const std::wstring golden =
+        L"{\n"
+        L"  \"active\": -1,\n"
+        L"  \"tabs\": [\n"
+        L"    { \"path\": \"C:\\\\a.txt\", \"title\": \"a.txt\", \"text\": \"one\\ntwo\" },\n"
+        L"    { \"path\": \"\", \"title\": \"New File 1\", \"text\": \"\\\"x\\\"\" }\n"
+        L"  ]\n"
+        L"}\n";
+    EXPECT_EQ(FormatCrashSnapshotJson(tabs, -1), golden);
+
+    std::vector<std::string> bytes;
+    for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
+    std::vector<CrashSnapshotEntry> entries;
+    for (size_t i = 0; i < tabs.size(); ++i) entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0});
+    EXPECT_EQ(FormatCrashSnapshotUtf8(entries, -1), Utf16ToUtf8(golden));
+
+    std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(golden);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Path, L"C:\\a.txt");
+    EXPECT_EQ(back[0].Text, L"one\ntwo");
+    EXPECT_EQ(back[1].Path, L"");
+    EXPECT_EQ(back[1].Text, L"\"x\"");
+}
+
+TEST(CrashFileText, CutEntriesAreMarkedAndReadBackAsCut) {
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\big.log", L"big.log", L"abc", 1}, {L"C:\\small.txt", L"small.txt", L"cut", 0}};
+    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    EXPECT_NE(text.find(L"\"text\": \"abc\", \"cut\": true }"), std::wstring::npos) << Narrow(text);
+    std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].Cut, 1);
+    EXPECT_EQ(back[1].Cut, 0);  // the word in the text is no key
+    // A snapshot from before the mark reads as not cut.
+    EXPECT_EQ(ParseCrashSnapshotJson(L"{ \"tabs\": [ { \"path\": \"\", \"text\": \"a\" } ] }")[0].Cut, 0);
+}
+
+TEST(CrashSnapshotCut, CutFallsOnACharacterBoundary) {
+    struct CutCase {
+        std::string Bytes;
+        size_t Limit;
+        size_t Expected;
+    };
+    const CutCase cases[] = {
+        {"abcdef", 10, 6},                                 // shorter than the limit: whole
+        {"abcdefghij", 10, 10},                            // exactly the limit: whole
+        {"abcdefghijk", 10, 10},                           // ASCII: at the limit
+        {"abcdefgh\xE2\x82\xAC", 9, 8},                    // limit after the lead byte of a 3-byte character
+        {"abcdefgh\xE2\x82\xAC", 10, 8},                   // limit after its second byte
+        {"abcdefgh\xE2\x82\xAC!", 11, 11},                 // limit right after the character
+        {"abcdefg\xF0\x9F\x98\x80", 10, 7},                // inside a 4-byte character
+        {"abcdefghi\xC3\xA9", 10, 9},                      // inside a 2-byte character
+        {"ab\x80\x80\x80\x80\x80\x80\x80\x80\x80", 8, 5},  // stray continuation bytes: at most three steps back
+        {"\xE2\x82\xAC", 1, 0},
+    };
+    for (const CutCase& c : cases) {
+        EXPECT_EQ(SnapshotCutLength(c.Bytes.data(), c.Bytes.size(), c.Limit), c.Expected) << c.Bytes;
+    }
+}
+
+TEST(CrashSnapshotCut, NineMiBDocumentLosesOnlyTheCharacterOnTheEightMiBLine) {
+    std::string document(CrashSnapshotTextLimit - 1, 'a');
+    document += "\xE2\x82\xAC";  // the limit falls after the first byte of this character
+    document += std::string(1024 * 1024, 'b');
+    size_t kept = SnapshotCutLength(document.data(), document.size());
+    EXPECT_EQ(kept, CrashSnapshotTextLimit - 1);
+
+    std::string shorter(1000, 'a');
+    shorter += "\xE4\xB8\xAD";
+    EXPECT_EQ(SnapshotCutLength(shorter.data(), shorter.size()), shorter.size());
+}
+
+TEST(CrashSnapshotBytes, MalformedUtf8BecomesReplacementCharacters) {
+    EXPECT_EQ(SanitizeUtf8("ok \xC3\xA9", 5), "ok \xC3\xA9");
+    EXPECT_EQ(SanitizeUtf8("a\xFF" "b", 3), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(SanitizeUtf8("", 0), "");
+}
+
+TEST(CrashSnapshotBytes, HashSeesEveryByte) {
+    std::string a(100000, 'x');
+    std::string b = a;
+    b[77777] = 'y';
+    EXPECT_EQ(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size(), 1));
+    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(b.data(), b.size(), 1));
+    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size() - 1, 1));
+    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size(), 2));
+}
+
+TEST(ProjectFileText, EmptyProjectGoldenText) {
+    const std::wstring empty = L"{\n  \"folder\": \"\",\n  \"open_files\": [\n  ]\n}\n";
+    EXPECT_EQ(FormatProjectFile(L"", {}), empty);
+    ProjectContents back = ParseProjectFile(empty);
+    EXPECT_EQ(back.HasFolder, 1);
+    EXPECT_EQ(back.Folder, L"");
+    EXPECT_TRUE(back.Files.empty());
+}
+
+TEST(ProjectFileText, FolderAndFilesRoundTripWithBackslashes) {
+    const std::vector<std::wstring> files = {L"C:\\src\\main.cpp", L"\\\\server\\share\\notes.md"};
+    const std::wstring text = FormatProjectFile(L"C:\\src\\", files);
+    EXPECT_EQ(text,
+              L"{\n  \"folder\": \"C:\\\\src\\\\\",\n  \"open_files\": [\n    \"C:\\\\src\\\\main.cpp\",\n"
+              L"    \"\\\\\\\\server\\\\share\\\\notes.md\"\n  ]\n}\n");
+    ProjectContents back = ParseProjectFile(text);
+    EXPECT_EQ(back.HasFolder, 1);
+    EXPECT_EQ(back.Folder, L"C:\\src\\");
+    EXPECT_EQ(back.Files, files);
+}
+
+TEST(ProjectFileText, WithoutAFolderNothingIsOpened) {
+    ProjectContents noFolder = ParseProjectFile(L"{\n  \"open_files\": [\n    \"C:\\\\a.txt\"\n  ]\n}\n");
+    EXPECT_EQ(noFolder.HasFolder, 0);
+    EXPECT_TRUE(noFolder.Files.empty());
+    EXPECT_EQ(ParseProjectFile(L"{ \"folder\": \"C:\\\\unclosed").HasFolder, 0);
+    EXPECT_EQ(ParseProjectFile(L"{ \"folder\":\"C:\\\\x\" }").HasFolder, 0);  // the key needs its one blank
+    // A folder without a file list opens the folder alone; empty entries are skipped.
+    ProjectContents folderOnly = ParseProjectFile(L"{ \"folder\": \"C:\\\\x\" }");
+    EXPECT_EQ(folderOnly.HasFolder, 1);
+    EXPECT_TRUE(folderOnly.Files.empty());
+    ProjectContents skips = ParseProjectFile(L"{ \"folder\": \"\", \"open_files\": [ \"\", \"a\\q\", \"b]\" ] }");
+    EXPECT_EQ(skips.Files, (std::vector<std::wstring>{L"a\\q", L"b]"}));
+}
