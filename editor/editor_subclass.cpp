@@ -15,8 +15,9 @@ int RouteEditorKey(const EditorKeyContext& c) {
     if (c.UserBindingMatches && !altGr) return EditorKeyUserBinding;
     if (c.BuiltinCommand != 0) return EditorKeyBuiltinShortcut;
     if (ctrl) {
-        if (IsRoutedCtrlKey(c.Vk, m)) return EditorKeyCtrlShortcut;
+        // Ctrl+D is the editor's own (select next occurrence) and leaves SuppressNextChar alone.
         if (c.Vk == 'D') return c.Shift ? EditorKeyDuplicateLine : EditorKeySelectNext;
+        if (IsRoutedCtrlKey(c.Vk, m)) return EditorKeyCtrlShortcut;
         if (c.Vk == VK_F2) return EditorKeyToggleBookmark;
     } else if (!c.Ctrl) {
         if (c.Vk == VK_F3) return c.Shift ? EditorKeyFindPrevious : EditorKeyFindNext;

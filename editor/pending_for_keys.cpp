@@ -1,4 +1,8 @@
 // Stand-ins for features the editor procedure calls that are not built yet.
+
+// First definition of this file: the toolchain names each weak stand-in's default after the
+// file's first global symbol, so this keeps the names apart from other files' stand-ins.
+int PendingForKeysEditorAnchor = 0;
 #include <windows.h>
 #include <cstdint>
 

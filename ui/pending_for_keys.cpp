@@ -1,10 +1,13 @@
 // Stand-ins for features the layout, title bar and shortcuts call that are not built yet.
+
+// First definition of this file: the toolchain names each weak stand-in's default after the
+// file's first global symbol, so this keeps the names apart from other files' stand-ins.
+int PendingForKeysUiAnchor = 0;
 #include <windows.h>
 #include <string>
 
 #include "app/startup.h"
 #include "documents/open_save.h"
-#include "documents/session.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -47,7 +50,6 @@ WEAK int CloseTab(int, int) { return 0; }
 WEAK void OpenFileInTab(const std::wstring&) {}
 WEAK void SaveDocument(int, int) {}
 WEAK std::wstring ChooseFileToOpen() { return std::wstring(); }
-WEAK std::wstring JsonGetStringValue(const std::wstring&, const std::wstring&) { return std::wstring(); }
 
 // Only the column the help box uses has a text until the menu captions exist.
 #define SETTINGS_ROW {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, \
