@@ -37,6 +37,9 @@ HWND RectangularDragEditor = nullptr;
 // Partial wheel deltas (precision touchpads) kept until they make a whole notch.
 int HexWheelRemainder = 0;
 int ZoomWheelRemainder = 0;
+// An Alt key combination was taken as a command: its WM_SYSCHAR must not reach the default
+// handling, which would look for a menu mnemonic and beep.
+int SuppressNextSysChar = 0;
 
 bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 
@@ -569,11 +572,20 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         return PassOn(window, tab, message, wParam, lParam);
     }
 
+    if (message == WM_SYSCHAR && SuppressNextSysChar) {
+        SuppressNextSysChar = 0;
+        return 0;
+    }
+
     // Keys.
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         const int vk = (int)wParam;
         if (message == WM_SYSKEYDOWN && vk == VK_F4) return PassOn(window, tab, message, wParam, lParam);
-        if (HandleKeyDown(window, message, vk)) return 0;
+        if (HandleKeyDown(window, message, vk)) {
+            SuppressNextSysChar = message == WM_SYSKEYDOWN;
+            return 0;
+        }
+        SuppressNextSysChar = 0;
         if (MacroRecording) {
             const int step = MacroStepForKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU));
             if (step != 0) RecordedMacroKeys.push_back(step);

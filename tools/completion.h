@@ -14,6 +14,8 @@ extern int CompletionGeneration;
 extern int CompletionRequestCaret;
 
 constexpr UINT_PTR CompletionTimerId = 2583;
+// Both carry wParam = the request's generation and lParam = a NUL-terminated UTF-8 string
+// allocated with malloc; the receiving editor frees it with free, used or not.
 constexpr UINT CompletionFinalMessage = WM_APP + 0x110;
 constexpr UINT CompletionPartialMessage = WM_APP + 0x111;
 
