@@ -3,11 +3,14 @@
 
 #include <Scintilla.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "documents/document_tab.h"
 #include "editor/editor_subclass.h"
 #include "support/test_support.h"
+#include "tools/completion.h"
 #include "ui/commands.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
@@ -339,4 +342,49 @@ TEST_F(HexEditor, ProgramMessagesStillReachTheComponent) {
     // ...while typing goes to the bytes, not into the text.
     SendMessageW(editor, WM_CHAR, 'q', 0);
     EXPECT_EQ(Sci(SCI_GETLENGTH), 11);
+}
+
+TEST_F(SubclassedEditor, SuggestionsAreTakenOnlyForTheCurrentRequestAndCaret) {
+    GhostText = GhostTextState{};
+    Sci(SCI_GOTOPOS, 5);
+    CompletionGeneration = 7;
+    CompletionRequestCaret = 5;
+    auto deliver = [&](UINT message, int generation, const char* text) {
+        char* heap = (char*)std::malloc(std::strlen(text) + 1);
+        std::strcpy(heap, text);
+        SendMessageW(editor, message, (WPARAM)generation, (LPARAM)heap);
+    };
+    deliver(CompletionFinalMessage, 6, "stale");  // an older request
+    EXPECT_TRUE(GhostText.Text.empty());
+    Sci(SCI_GOTOPOS, 6);
+    deliver(CompletionFinalMessage, 7, "moved");  // the caret moved since the request
+    EXPECT_TRUE(GhostText.Text.empty());
+    Sci(SCI_GOTOPOS, 5);
+    deliver(CompletionPartialMessage, 7, "_suffix");
+    EXPECT_EQ(GhostText.Text, "_suffix");
+    EXPECT_EQ(GhostText.Owner, editor);
+    EXPECT_EQ(GhostText.Anchor, 5);
+    GhostText = GhostTextState{};
+}
+
+TEST_F(SubclassedEditor, TabTakesTheSuggestionAndTypesNoTab) {
+    Sci(SCI_SETTEXT, 0, (LPARAM) "int ma");
+    Sci(SCI_GOTOPOS, 6);
+    GhostText.Text = "in()";
+    GhostText.Owner = editor;
+    GhostText.Anchor = 6;
+    SendMessageW(editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(Text(), "int main()");
+
+    // The caret moved away: the suggestion is dropped and still no tab is typed.
+    Sci(SCI_GOTOPOS, 0);
+    GhostText.Text = "xyz";
+    GhostText.Owner = editor;
+    GhostText.Anchor = 10;
+    SendMessageW(editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(Text(), "int main()");
+    EXPECT_TRUE(GhostText.Text.empty());
+    GhostText = GhostTextState{};
 }
