@@ -15,6 +15,7 @@
 #include "ui/themes.h"
 
 uint64_t LastCrashSnapshotSignature = 0;
+std::string CrashSnapshotBuffer;
 
 namespace {
 
@@ -33,12 +34,11 @@ bool WriteAll(HANDLE file, const char* data, size_t length) {
 
 // Temporary file, flush, one rename. Unlike the document saves it never shows the progress
 // window nor dispatches messages, so a tick cannot disable the window or re-enter itself.
-bool WriteFileReplacing(const std::wstring& path, const std::string& prefix, const std::string& body) {
+bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
     const std::wstring temporary = path + L".vyrtmp";
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, prefix.data(), prefix.size()) && WriteAll(file, body.data(), body.size()) &&
-              FlushFileBuffers(file);
+    bool ok = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
     CloseHandle(file);
     if (ok) ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
     if (!ok) DeleteFileW(temporary.c_str());
@@ -62,6 +62,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     if (saved.empty()) {
         DeleteFileW(path.c_str());
         LastCrashSnapshotSignature = 0;
+        std::string().swap(CrashSnapshotBuffer);
         return;
     }
 
@@ -107,8 +108,10 @@ void WriteCrashSnapshotFromTabs(bool force) {
         entry.Text = owned[k].data();
         entry.TextBytes = owned[k].size();
     }
-    static const std::string bom = "\xEF\xBB\xBF";
-    bool ok = WriteFileReplacing(path, bom, FormatCrashSnapshotUtf8(entries, active));
+    CrashSnapshotBuffer.clear();
+    CrashSnapshotBuffer += "\xEF\xBB\xBF";
+    AppendCrashSnapshotUtf8(CrashSnapshotBuffer, entries, active);
+    bool ok = WriteFileReplacing(path, CrashSnapshotBuffer);
     LastCrashSnapshotSignature = ok ? signature : 0;
 }
 

@@ -83,6 +83,8 @@ constexpr size_t CrashSnapshotTextLimit = 8388608;
 // (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
 // same text in UTF-16. A cut entry carries "cut": true after its text.
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active);
+// The same, appended to out (whose capacity a caller may keep from one tick to the next).
+void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same text from UTF-16 records (used by tests and small callers).
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
 std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
@@ -138,6 +140,9 @@ void OpenProjectFile(const std::wstring& path);
 
 // Signature of the last crash.json written (0: none), so an unchanged tick writes nothing.
 extern uint64_t LastCrashSnapshotSignature;
+// The bytes of the last crash.json, kept while any tab is modified: a fresh buffer of many
+// megabytes costs more in first-touch page faults than the escaping itself.
+extern std::string CrashSnapshotBuffer;
 
 // Column 0: the message after recovery when a file's recovered text could not be put back
 // into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);

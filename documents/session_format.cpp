@@ -5,6 +5,7 @@
 #include "documents/settings.h"
 
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -51,8 +52,6 @@ bool DecodeProjectString(const std::wstring& text, size_t start, std::wstring& v
     return false;
 }
 
-void AppendUtf8(std::string& out, const std::wstring& text) { out += Utf16ToUtf8(text); }
-
 }  // namespace
 
 // ---- session.json
@@ -93,61 +92,123 @@ int RestoredActiveEntry(int active, int count) {
 
 // ---- crash.json
 
-void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length) {
-    // 1 for the bytes that need an escape: controls, the quote and the backslash.
-    static const struct Table {
-        unsigned char Special[256];
-        Table() : Special() {
-            for (int c = 0; c < 32; ++c) Special[c] = 1;
-            Special[static_cast<unsigned char>('"')] = 1;
-            Special[static_cast<unsigned char>('\\')] = 1;
-        }
-    } table;
-    static const char hex[] = "0123456789abcdef";
-    out += '"';
+namespace {
+
+// Bytes that need an escape: the controls, the quote and the backslash. Sixteen at a time.
+inline int SpecialMask(__m128i v) {
+    const __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    return _mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quote, backslash)));
+}
+
+// Extra bytes a byte's escape adds: 1 for \t \n \r \" \\, 5 for \u00XX, 0 otherwise.
+inline size_t EscapeExtra(unsigned char c) {
+    if (c == '"' || c == '\\' || c == '\t' || c == '\n' || c == '\r') return 1;
+    return c < 32 ? 5 : 0;
+}
+
+size_t QuotedExtraBytes(const char* bytes, size_t length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t runStart = 0;
-    for (size_t i = 0; i < length; ++i) {
-        unsigned char c = p[i];
-        if (!table.Special[c]) continue;
-        out.append(bytes + runStart, i - runStart);
-        runStart = i + 1;
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default: {
-            char escape[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            out.append(escape, 6);
-        }
+    size_t extra = 0, i = 0;
+    for (; i + 16 <= length; i += 16) {
+        int mask = SpecialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+        while (mask) {
+            extra += EscapeExtra(p[i + __builtin_ctz(mask)]);
+            mask &= mask - 1;
         }
     }
-    out.append(bytes + runStart, length - runStart);
-    out += '"';
+    for (; i < length; ++i) extra += EscapeExtra(p[i]);
+    return extra;
+}
+
+// Writes one escaped byte at w; returns the new end.
+inline char* WriteEscape(char* w, unsigned char c) {
+    static const char hex[] = "0123456789abcdef";
+    *w++ = '\\';
+    switch (c) {
+    case '\t': *w++ = 't'; break;
+    case '\n': *w++ = 'n'; break;
+    case '\r': *w++ = 'r'; break;
+    case '"': *w++ = '"'; break;
+    case '\\': *w++ = '\\'; break;
+    default:
+        *w++ = 'u';
+        *w++ = '0';
+        *w++ = '0';
+        *w++ = hex[c >> 4];
+        *w++ = hex[c & 15];
+    }
+    return w;
+}
+
+void AppendQuotedKnownSize(std::string& out, const char* bytes, size_t length, size_t extra) {
+    const size_t base = out.size();
+    out.resize(base + length + extra + 2);
+    char* w = out.data() + base;
+    *w++ = '"';
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    // The output has room for at least the rest of the input plus the closing quote, so a
+    // whole 16-byte store never runs past the end.
+    while (i + 16 <= length) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = SpecialMask(v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+        if (!mask) {
+            w += 16;
+            i += 16;
+            continue;
+        }
+        const int k = __builtin_ctz(mask);
+        w = WriteEscape(w + k, p[i + k]);
+        i += k + 1;
+    }
+    for (; i < length; ++i) {
+        if (EscapeExtra(p[i])) w = WriteEscape(w, p[i]);
+        else *w++ = static_cast<char>(p[i]);
+    }
+    *w++ = '"';
+}
+
+}  // namespace
+
+void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length) {
+    AppendQuotedKnownSize(out, bytes, length, QuotedExtraBytes(bytes, length));
 }
 
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active) {
-    size_t estimate = 64;
-    for (const CrashSnapshotEntry& e : entries) estimate += e.TextBytes + e.TextBytes / 16 + 3 * (e.Path.size() + e.Title.size()) + 64;
     std::string out;
-    out.reserve(estimate);
+    AppendCrashSnapshotUtf8(out, entries, active);
+    return out;
+}
+
+void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active) {
+    // The exact size first, so the text of every tab is copied once.
+    std::vector<std::string> names(entries.size() * 2);
+    std::vector<size_t> extras(entries.size());
+    size_t size = 64;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        names[2 * k] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
+        names[2 * k + 1] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Title));
+        extras[k] = QuotedExtraBytes(entries[k].Text, entries[k].TextBytes);
+        size += names[2 * k].size() + names[2 * k + 1].size() + entries[k].TextBytes + extras[k] + 64;
+    }
+    out.reserve(out.size() + size);
     out += "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const CrashSnapshotEntry& e = entries[i];
-        if (i) out += ',';
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const CrashSnapshotEntry& e = entries[k];
+        if (k) out += ',';
         out += "\n    { \"path\": ";
-        AppendUtf8(out, QuoteJsonStringForCrashFile(e.Path));
+        out += names[2 * k];
         out += ", \"title\": ";
-        AppendUtf8(out, QuoteJsonStringForCrashFile(e.Title));
+        out += names[2 * k + 1];
         out += ", \"text\": ";
-        AppendQuotedUtf8ForCrashFile(out, e.Text, e.TextBytes);
+        AppendQuotedKnownSize(out, e.Text, e.TextBytes, extras[k]);
         if (e.Cut) out += ", \"cut\": true";
         out += " }";
     }
     out += "\n  ]\n}\n";
-    return out;
 }
 
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active) {

@@ -85,6 +85,19 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {
         const std::wstring wide = QuoteJsonStringForCrashFile(sample);
         EXPECT_EQ(quoted, Utf16ToUtf8(wide)) << Narrow(sample);
     }
+    // Escapes at every offset around the 16-byte blocks the writer scans.
+    std::wstring mixed;
+    for (int round = 0; round < 3; ++round) {
+        for (wchar_t c = 1; c < 128; ++c) mixed += c;
+        mixed += L"\u00e9\u4e2d";
+    }
+    for (size_t length = 0; length <= mixed.size(); ++length) {
+        const std::wstring sample = mixed.substr(mixed.size() - length);
+        const std::string bytes = Utf16ToUtf8(sample);
+        std::string quoted = "prefix";
+        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
+        ASSERT_EQ(quoted, "prefix" + Utf16ToUtf8(QuoteJsonStringForCrashFile(sample))) << length;
+    }
 }
 
 TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {

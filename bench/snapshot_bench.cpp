@@ -1,0 +1,101 @@
+// One crash-snapshot tick with 1 and 10 modified 8 MiB tabs: the UI thread's time for the
+// tick against writing the same bytes with one plain write, in the same run.
+#include <Scintilla.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "documents/document_tab.h"
+#include "documents/session.h"
+#include "documents/tabs.h"
+
+namespace {
+
+constexpr size_t TextBytes = 8u << 20;
+
+// Source text with line feeds, a few quotes and backslashes and some non-ASCII letters.
+std::string MakeText() {
+    const std::string block =
+        "// Reads the configuration and returns the number of entries (caf\xC3\xA9, \xE4\xB8\xAD)\n"
+        "static int LoadEntries(const std::vector<std::string>& lines, size_t limit) {\n"
+        "    int total = 0;\n"
+        "    for (size_t i = 0; i < lines.size() && i < limit; ++i) {\n"
+        "        if (lines[i].find(\"\\\\\") != std::string::npos) total += 2;\n"
+        "    }\n"
+        "    return total;\n"
+        "}\n";
+    std::string text;
+    while (text.size() + block.size() <= TextBytes) text += block;
+    text.append(TextBytes - text.size(), 'x');
+    return text;
+}
+
+HWND NewEditor() {
+    HWND editor = CreateWindowExW(0, L"Scintilla", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(editor, SCI_SETCODEPAGE, SC_CP_UTF8, 0);
+    SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+    return editor;
+}
+
+double PlainWriteSeconds(const std::wstring& path, const std::string& bytes) {
+    return BestSeconds(5, [&] {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    });
+}
+
+void Measure(int tabCount, const std::string& text, const std::wstring& folder) {
+    while ((int)DocumentTabs.size() < tabCount) {
+        DocumentTab tab;
+        tab.Editor = NewEditor();
+        tab.Title = L"New File " + std::to_wstring(DocumentTabs.size() + 1);
+        tab.Modified = 1;
+        SendMessageW(tab.Editor, SCI_APPENDTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        DocumentTabs.push_back(std::move(tab));
+    }
+    ActiveTabIndex = 0;
+
+    // Every tick below writes, as after an edit in each tab.
+    const double changed = BestSeconds(5, [] {
+        LastCrashSnapshotSignature = 0;
+        WriteCrashSnapshot();
+    });
+    const double unchanged = BestSeconds(5, [] { WriteCrashSnapshot(); });
+    std::string bytes;
+    {
+        HANDLE file = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        LARGE_INTEGER size{};
+        GetFileSizeEx(file, &size);
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+        CloseHandle(file);
+    }
+    const double plain = PlainWriteSeconds(folder + L"\\plain.json", bytes);
+    char name[96];
+    std::snprintf(name, sizeof name, "snapshot tick, %d modified 8 MiB tab(s), %.0f MiB written", tabCount,
+                  bytes.size() / 1048576.0);
+    ReportRatio(name, "ms", changed * 1000, plain * 1000, "close to 1 (the write dominates)");
+    std::snprintf(name, sizeof name, "snapshot tick, %d tab(s) unchanged", tabCount);
+    ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1 (nothing is written)");
+}
+
+}  // namespace
+
+int wmain() {
+    Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
+    const std::wstring folder = BenchTempFolder();
+    SetEnvironmentVariableW(L"TMP", folder.c_str());
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+    const std::string text = MakeText();
+    Measure(1, text, folder);
+    Measure(10, text, folder);
+    DeleteFileW(GetCrashFilePath().c_str());
+    DeleteFileW((folder + L"\\plain.json").c_str());
+    return 0;
+}

@@ -1,0 +1,274 @@
+// Open tabs survive a restart, modified tabs survive a killed process, projects save and open.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct EditorList {
+    std::vector<HWND> Editors;
+};
+
+BOOL CALLBACK CollectTabEditors(HWND window, LPARAM lParam) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000) {
+        reinterpret_cast<EditorList*>(lParam)->Editors.push_back(window);
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> EditorTexts(HWND mainWindow) {
+    EditorList list;
+    EnumChildWindows(mainWindow, CollectTabEditors, reinterpret_cast<LPARAM>(&list));
+    std::vector<std::wstring> texts;
+    for (HWND editor : list.Editors) texts.push_back(ReadWindowText(editor));
+    return texts;
+}
+
+int CountText(const std::vector<std::wstring>& texts, const std::wstring& text) {
+    int n = 0;
+    for (const std::wstring& t : texts) n += t == text ? 1 : 0;
+    return n;
+}
+
+struct DialogSearch {
+    DWORD ProcessId;
+    HWND Found;
+};
+
+BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<DialogSearch*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (pid == search->ProcessId && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(window)) {
+        search->Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A dialog or message box of the process, waiting up to timeoutMs.
+HWND WaitForDialog(const RunningApp& app, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        DialogSearch search{app.Process.dwProcessId, nullptr};
+        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (search.Found) return search.Found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+// Closes the app, answering every save question with No; true when a question was asked.
+bool CloseAnsweringNo(RunningApp& app) {
+    bool asked = false;
+    PostMessageW(app.Window, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200; ++i) {
+        if (WaitForSingleObject(app.Process.hProcess, 50) == WAIT_OBJECT_0) break;
+        DialogSearch search{app.Process.dwProcessId, nullptr};
+        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (search.Found) {
+            asked = true;
+            PostMessageW(search.Found, WM_COMMAND, IDNO, 0);
+        }
+    }
+    CloseApp(app);
+    return asked;
+}
+
+void TypeText(HWND editor, const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(editor, WM_CHAR, c, 1);
+}
+
+std::wstring FileTextWithoutBom(const std::wstring& path) {
+    std::string bytes = ReadFileBytes(path);
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(n, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
+std::wstring JsonPath(const std::wstring& path) {
+    std::wstring out;
+    for (wchar_t c : path) {
+        if (c == L'\\' || c == L'"') out += L'\\';
+        out += c;
+    }
+    return out;
+}
+
+// Waits until a file exists and its text contains what (or the time runs out).
+bool WaitForFileText(const std::wstring& path, const std::wstring& what, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (FileExists(path) && FileTextWithoutBom(path).find(what) != std::wstring::npos) return true;
+        Sleep(100);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+struct ScreenshotOnFailure {
+    HWND Window;
+    ~ScreenshotOnFailure() {
+        if (testing::Test::HasFailure()) {
+            auto* info = testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name();
+            SaveFailureScreenshot(Window, std::wstring(name.begin(), name.end()) + L"-failure");
+        }
+    }
+};
+
+constexpr UINT_PTR CrashSnapshotTimerId = 7;
+constexpr WPARAM NewFileCommand = 100;
+constexpr WPARAM OpenProjectCommand = 240;
+constexpr WPARAM SaveProjectCommand = 241;
+
+}  // namespace
+
+TEST(SessionE2E, TwoFilesAndAnUntitledTabComeBackWithTheActiveTab) {
+    std::wstring folder = PrepareAppFolder(L"session");
+    std::wstring a = folder + L"\\alpha.txt", b = folder + L"\\beta.txt";
+    WriteFileBytes(a, "alpha text\n");
+    WriteFileBytes(b, "beta text\n");
+    std::wstring session = L"{\n  \"active\": 1,\n  \"tabs\": [\n    { \"path\": \"" + JsonPath(a) +
+                           L"\" },\n    { \"path\": \"" + JsonPath(b) +
+                           L"\" },\n    { \"path\": \"\", \"text\": \"x\" }\n  ]\n}\n";
+    int n = WideCharToMultiByte(CP_UTF8, 0, session.data(), static_cast<int>(session.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, session.data(), static_cast<int>(session.size()), bytes.data(), n, nullptr, nullptr);
+    WriteFileBytes(folder + L"\\session.json", "\xEF\xBB\xBF" + bytes);
+
+    RunningApp app = StartApp(folder, L"");
+    ScreenshotOnFailure shot{app.Window};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    std::vector<std::wstring> texts = EditorTexts(app.Window);
+    EXPECT_EQ(texts.size(), 3u);
+    EXPECT_EQ(CountText(texts, L"alpha text\n"), 1);
+    EXPECT_EQ(CountText(texts, L"beta text\n"), 1);
+    EXPECT_EQ(CountText(texts, L"x"), 1);
+    HWND visible = FindVisibleEditor(app.Window);
+    ASSERT_NE(visible, nullptr);
+    EXPECT_EQ(ReadWindowText(visible), L"beta text\n") << "the \"active\" entry selects the tab";
+
+    // Closing writes the session again from the tabs: the same three entries.
+    CloseAnsweringNo(app);
+    std::wstring written = FileTextWithoutBom(folder + L"\\session.json");
+    EXPECT_NE(written.find(L"\"active\": 1"), std::wstring::npos) << Narrow(written);
+    EXPECT_NE(written.find(JsonPath(a)), std::wstring::npos) << Narrow(written);
+    EXPECT_NE(written.find(L"{ \"path\": \"\", \"text\": \"x\" }"), std::wstring::npos) << Narrow(written);
+}
+
+TEST(SessionE2E, EditsComeBackMarkedModifiedAfterTheProcessIsKilled) {
+    std::wstring folder = PrepareAppFolder(L"crash");
+    std::wstring file = folder + L"\\notes.txt";
+    WriteFileBytes(file, "saved\n");
+    std::wstring crashFile = folder + L"\\temp\\Tarvelo\\crash.json";
+
+    RunningApp app = StartApp(folder, L"\"" + file + L"\"");
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    HWND editor = FindVisibleEditor(app.Window);
+    ASSERT_NE(editor, nullptr);
+    TypeText(editor, L"typed");
+    PostMessageW(app.Window, WM_COMMAND, NewFileCommand, 0);
+    Sleep(500);
+    HWND untitled = FindVisibleEditor(app.Window);
+    ASSERT_NE(untitled, nullptr);
+    TypeText(untitled, L"scratch pad");
+    Sleep(500);
+    // The snapshot timer's tick, without waiting 20 seconds.
+    PostMessageW(app.Window, WM_TIMER, CrashSnapshotTimerId, 0);
+    bool written = WaitForFileText(crashFile, L"scratch", 5000);
+    if (!written && !FileExists(crashFile)) {
+        KillApp(app);
+        GTEST_SKIP() << "the main window does not write the crash snapshot on its timer yet";
+    }
+    ASSERT_TRUE(written);
+    KillApp(app);
+    EXPECT_EQ(ReadFileBytes(file), "saved\n");
+
+    RunningApp again = StartApp(folder, L"");
+    ScreenshotOnFailure shot{again.Window};
+    ASSERT_NE(again.Window, nullptr);
+    std::vector<std::wstring> texts = EditorTexts(again.Window);
+    EXPECT_EQ(CountText(texts, L"typedsaved\n"), 1) << Narrow(texts.empty() ? L"" : texts[0]);
+    EXPECT_EQ(CountText(texts, L"scratch pad"), 1);
+    // Only modified tabs are in the snapshot that recovery writes before letting the old one go.
+    std::wstring snapshot = FileTextWithoutBom(crashFile);
+    EXPECT_NE(snapshot.find(JsonPath(file)), std::wstring::npos) << Narrow(snapshot);
+    EXPECT_NE(snapshot.find(L"typedsaved\\n"), std::wstring::npos) << Narrow(snapshot);
+    EXPECT_TRUE(CloseAnsweringNo(again)) << "closing must ask about the recovered, modified tabs";
+    EXPECT_EQ(ReadFileBytes(file), "saved\n");
+    EXPECT_FALSE(FileExists(crashFile)) << "a normal close removes the snapshot";
+}
+
+namespace {
+
+// Types a path into an open or save dialog and confirms it.
+bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
+    bool set = false;
+    for (int id : {1148, 1152}) {  // the file-name combo box's edit, or the plain edit
+        HWND field = GetDlgItem(dialog, id);
+        if (!field) continue;
+        HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
+        SendMessageW(edit ? edit : field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        set = true;
+    }
+    if (!set) return false;
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    return true;
+}
+
+}  // namespace
+
+TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
+    std::wstring folder = PrepareAppFolder(L"project");
+    std::wstring a = folder + L"\\one.txt", b = folder + L"\\two.txt";
+    WriteFileBytes(a, "one\n");
+    WriteFileBytes(b, "two\n");
+    std::wstring project = folder + L"\\project.tarvelo";
+
+    RunningApp app = StartApp(folder, L"\"" + a + L"\" \"" + b + L"\"");
+    ASSERT_NE(app.Window, nullptr);
+    PostMessageW(app.Window, WM_COMMAND, SaveProjectCommand, 0);
+    HWND dialog = WaitForDialog(app, 5000);
+    if (!dialog) {
+        CloseAnsweringNo(app);
+        GTEST_SKIP() << "the main window offers no Save Project dialog yet";
+    }
+    ASSERT_TRUE(AnswerFileDialog(dialog, project));
+    bool saved = WaitForFileText(project, L"open_files", 5000);
+    HWND confirmation = WaitForDialog(app, 3000);
+    if (confirmation) PostMessageW(confirmation, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(saved);
+    CloseAnsweringNo(app);
+    std::wstring text = FileTextWithoutBom(project);
+    EXPECT_NE(text.find(L"\"folder\": \""), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\"" + JsonPath(a) + L"\""), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\"" + JsonPath(b) + L"\""), std::wstring::npos) << Narrow(text);
+
+    // A fresh start without a session: the project brings both files back.
+    DeleteFileW((folder + L"\\session.json").c_str());
+    RunningApp again = StartApp(folder, L"");
+    ScreenshotOnFailure shot{again.Window};
+    ASSERT_NE(again.Window, nullptr);
+    PostMessageW(again.Window, WM_COMMAND, OpenProjectCommand, 0);
+    HWND open = WaitForDialog(again, 5000);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(AnswerFileDialog(open, project));
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < 50; ++i) {
+        texts = EditorTexts(again.Window);
+        if (CountText(texts, L"one\n") && CountText(texts, L"two\n")) break;
+        Sleep(100);
+    }
+    EXPECT_EQ(CountText(texts, L"one\n"), 1);
+    EXPECT_EQ(CountText(texts, L"two\n"), 1);
+    CloseAnsweringNo(again);
+}

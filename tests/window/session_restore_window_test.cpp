@@ -1,0 +1,323 @@
+// Session, crash snapshot and project files with real tabs and editors.
+#include <gtest/gtest.h>
+#include <Scintilla.h>
+#include <string>
+#include <vector>
+
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/session.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "support/test_support.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+
+namespace {
+
+// A stand-in main window, the settings folder and the temporary folder inside a fresh
+// folder, and no tabs; everything is put back afterwards.
+struct SessionWindowTest : testing::Test {
+    std::wstring Folder;
+    HWND SavedMain = nullptr;
+    std::wstring SavedSettingsFolder;
+    int SavedCached = 0;
+    std::wstring SavedTmp, SavedTemp;
+    std::vector<std::wstring> Messages;
+
+    static std::wstring Env(const wchar_t* name) {
+        wchar_t buffer[1024] = {};
+        DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
+        return n < 1024 ? std::wstring(buffer, n) : std::wstring();
+    }
+
+    void SetUp() override {
+        Folder = MakeTempFolder(L"session") + L"\\";
+        SavedMain = MainWindow;
+        MainWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+        SavedSettingsFolder = CachedSettingsFolder;
+        SavedCached = SettingsFolderCached;
+        CachedSettingsFolder = Folder;
+        SettingsFolderCached = 1;
+        SavedTmp = Env(L"TMP");
+        SavedTemp = Env(L"TEMP");
+        std::wstring temp = Folder + L"temp";
+        CreateDirectoryW(temp.c_str(), nullptr);
+        SetEnvironmentVariableW(L"TMP", temp.c_str());
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        LastCrashSnapshotSignature = 0;
+        Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT) {
+            Messages.push_back(text);
+            return IDNO;
+        };
+        CloseAllTabs();
+    }
+
+    void TearDown() override {
+        CloseAllTabs();
+        DeleteFileW(GetCrashFilePath().c_str());
+        SetEnvironmentVariableW(L"TMP", SavedTmp.c_str());
+        SetEnvironmentVariableW(L"TEMP", SavedTemp.c_str());
+        CachedSettingsFolder = SavedSettingsFolder;
+        SettingsFolderCached = SavedCached;
+        DestroyWindow(MainWindow);
+        MainWindow = SavedMain;
+        LastCrashSnapshotSignature = 0;
+        ResetModalHandlers();
+    }
+
+    static void CloseAllTabs() {
+        while (!DocumentTabs.empty()) {
+            DocumentTabs[0].Modified = 0;
+            DocumentTabs[0].Pinned = 0;
+            size_t before = DocumentTabs.size();
+            CloseTab(0, 0);
+            if (DocumentTabs.size() == before) break;
+        }
+    }
+
+    static DocumentTab& NewUntitledTab(const std::wstring& text, bool modified = true) {
+        OpenNewTab(L"", MainWindow);
+        DocumentTab& tab = DocumentTabs[ActiveTabIndex];
+        ProgrammaticTextChange = 1;
+        SetEditorTextW(tab.Editor, text);
+        ProgrammaticTextChange = 0;
+        tab.Modified = modified ? 1 : 0;
+        return tab;
+    }
+
+    static void SetTabBytes(DocumentTab& tab, const std::string& bytes) {
+        ProgrammaticTextChange = 1;
+        SendMessageW(tab.Editor, SCI_SETREADONLY, 0, 0);
+        SendMessageW(tab.Editor, SCI_CLEARALL, 0, 0);
+        SendMessageW(tab.Editor, SCI_APPENDTEXT, bytes.size(), reinterpret_cast<LPARAM>(bytes.data()));
+        ProgrammaticTextChange = 0;
+        tab.Modified = 1;
+    }
+
+    static std::wstring FileText(const std::wstring& path) {
+        return DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr);
+    }
+
+    std::wstring MakeFile(const std::wstring& name, const std::string& bytes) {
+        std::wstring path = Folder + name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(SessionWindowTest, SessionBringsBackFilesUntitledTextAndTheActiveTab) {
+    const std::wstring a = MakeFile(L"a.txt", "alpha\n");
+    const std::wstring b = MakeFile(L"b.txt", "beta\n");
+    OpenFileInTab(a);
+    const std::wstring untitled = std::wstring(L"x \"q\" \\ }]\t\r\n\x1b \u00e9") + std::wstring(1, L'\0') + L"after";
+    NewUntitledTab(untitled);
+    NewUntitledTab(L"", false);  // empty untitled tabs are not kept
+    OpenFileInTab(b);
+    ActivateTab(1);
+    SaveSession();
+
+    SessionContents saved = ParseSessionJson(FileText(GetSessionFilePath()));
+    EXPECT_EQ(saved.Active, 1);
+    ASSERT_EQ(saved.Tabs.size(), 3u);
+
+    CloseAllTabs();
+    OpenNewTab(L"", MainWindow);  // the blank tab the main window starts with
+    RestoreSession();
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(DocumentTabs[1].Path, L"");
+    EXPECT_EQ(DocumentTabs[2].Path, b);
+    EXPECT_EQ(ActiveTabIndex, 1);
+    std::string bytes = GetEditorTextUtf8(DocumentTabs[1].Editor);
+    EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled) << "text after a NUL must survive";
+    EXPECT_EQ(DocumentTabs[1].Modified, 1);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[2].Editor), L"beta\n");
+}
+
+TEST_F(SessionWindowTest, ActiveEntryOutsideTheListSelectsTheLastTab) {
+    const std::wstring a = MakeFile(L"a.txt", "a");
+    for (const wchar_t* active : {L"9", L"-1"}) {
+        CloseAllTabs();
+        std::wstring text = std::wstring(L"{\n  \"active\": ") + active + L",\n  \"tabs\": [\n    { \"path\": " +
+                            QuoteJsonStringForSession(a) + L" },\n    { \"path\": \"\", \"text\": \"z\" }\n  ]\n}\n";
+        ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), text, EncodingUtf8Bom));
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+        ASSERT_EQ(DocumentTabs.size(), 2u) << Narrow(active);
+        EXPECT_EQ(ActiveTabIndex, 1) << Narrow(active);
+    }
+}
+
+TEST_F(SessionWindowTest, SessionWithOnlyEmptyUntitledTabsIsDeleted) {
+    WriteFileBytes(GetSessionFilePath(), "{}");
+    NewUntitledTab(L"", false);
+    SaveSession();
+    EXPECT_FALSE(FileExists(GetSessionFilePath()));
+}
+
+TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
+    const std::wstring a = MakeFile(L"a.txt", "on disk\n");
+    OpenFileInTab(a);
+    DocumentTab& fileTab = DocumentTabs[ActiveTabIndex];
+    const std::wstring edited = L"edited \u4e2d\n\"quoted\" \\ }";
+    ProgrammaticTextChange = 1;
+    SetEditorTextW(fileTab.Editor, edited);
+    ProgrammaticTextChange = 0;
+    fileTab.Modified = 1;
+    const std::wstring untitled = std::wstring(L"a") + std::wstring(1, L'\0') + L"b\x1b";
+    NewUntitledTab(untitled);
+    NewUntitledTab(L"hex").HexView = 1;
+    WriteCrashSnapshot();
+
+    std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(snapshot[0].Path, a);
+    EXPECT_EQ(snapshot[0].Text, edited);
+    EXPECT_EQ(snapshot[1].Text, untitled);
+
+    CloseAllTabs();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), edited);
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    EXPECT_EQ(DocumentTabs[0].SavedTextValid, 0);
+    std::string bytes = GetEditorTextUtf8(DocumentTabs[1].Editor);
+    EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled);
+    EXPECT_EQ(ActiveTabIndex, 1);
+    // The old snapshot gave way only to one that holds the recovered tabs.
+    EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).size(), 2u);
+    EXPECT_TRUE(Messages.empty());
+
+    for (DocumentTab& tab : DocumentTabs) tab.Modified = 0;
+    WriteCrashSnapshot();
+    EXPECT_FALSE(FileExists(GetCrashFilePath())) << "no modified tab: no snapshot";
+}
+
+TEST_F(SessionWindowTest, UnchangedTabsAreNotWrittenAgain) {
+    DocumentTab& tab = NewUntitledTab(L"first");
+    WriteCrashSnapshot();
+    ASSERT_TRUE(FileExists(GetCrashFilePath()));
+    WriteFileBytes(GetCrashFilePath(), "marker");
+    WriteCrashSnapshot();
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), "marker");
+    SendMessageW(tab.Editor, SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("!"));
+    WriteCrashSnapshot();
+    std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(snapshot[0].Text, L"first!");
+    DeleteFileW(GetCrashFilePath().c_str());
+    WriteCrashSnapshot();
+    EXPECT_TRUE(FileExists(GetCrashFilePath())) << "a deleted snapshot is written again";
+}
+
+TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
+    const std::wstring a = MakeFile(L"intact.txt", "the whole file\n");
+    OpenFileInTab(a);
+    DocumentTab& tab = DocumentTabs[ActiveTabIndex];
+    std::string big(CrashSnapshotTextLimit - 1, 'x');
+    big += "\xE2\x82\xAC";  // the 8 MiB line falls inside this character
+    big += std::string(1024 * 1024, 'y');
+    SetTabBytes(tab, big);
+    WriteCrashSnapshot();
+    std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(snapshot[0].Cut, 1);
+    EXPECT_EQ(snapshot[0].Text.size(), CrashSnapshotTextLimit - 1);
+
+    CloseAllTabs();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
+    EXPECT_EQ(DocumentTabs[1].Path, L"");
+    EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[1].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
+    EXPECT_EQ(DocumentTabs[1].Modified, 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
+}
+
+TEST_F(SessionWindowTest, RecoveredEditReachesAReadOnlyFile) {
+    const std::wstring a = MakeFile(L"locked.txt", "original\n");
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_READONLY);
+    std::vector<CrashSnapshotTab> entries = {{a, L"locked.txt", L"changed while read-only\n", 0}};
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+    RecoverCrashSnapshot();
+    SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"changed while read-only\n");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    EXPECT_EQ(SendMessageW(DocumentTabs[0].Editor, SCI_GETREADONLY, 0, 0), DocumentTabs[0].ReadOnlyByAttribute ? 1 : 0);
+}
+
+TEST_F(SessionWindowTest, RecoveredTextOfAFileThatDidNotOpenGoesToANewTab) {
+    const std::wstring other = MakeFile(L"other.txt", "other file\n");
+    const std::wstring locked = MakeFile(L"busy.txt", "busy\n");
+    OpenFileInTab(other);
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    std::vector<CrashSnapshotTab> entries = {{locked, L"busy.txt", L"recovered", 0}};
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+    RecoverCrashSnapshot();
+    if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"other file\n") << "another tab must not take the text";
+    bool found = false;
+    for (const DocumentTab& tab : DocumentTabs) found = found || GetEditorTextW(tab.Editor) == L"recovered";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ReadFileBytes(locked), "busy\n");
+}
+
+TEST_F(SessionWindowTest, LargeSnapshotNeitherShowsProgressNorDispatchesMessages) {
+    // Seven documents of 8 MiB line feeds quote to about 112 MiB, above the progress threshold.
+    const std::string lines(CrashSnapshotTextLimit, '\n');
+    for (int i = 0; i < 7; ++i) SetTabBytes(NewUntitledTab(L""), lines);
+    const UINT probe = WM_APP + 0x77;
+    PostMessageW(MainWindow, probe, 0, 0);
+    WriteCrashSnapshot();
+    EXPECT_EQ(SaveProgressHwnd, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, MainWindow, probe, probe, PM_REMOVE)) << "the tick dispatched messages";
+    EXPECT_GT(ReadFileBytes(GetCrashFilePath()).size(), SaveProgressThreshold);
+}
+
+TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
+    const std::wstring a = MakeFile(L"one.txt", "1");
+    const std::wstring b = MakeFile(L"two.txt", "2");
+    const std::wstring project = Folder + L"project.tarvelo";
+    std::wstring savedFolder = OpenedFolder;
+    int savedSideBar = SideBarVisible;
+    OpenedFolder = Folder;
+    OpenFileInTab(a);
+    NewUntitledTab(L"not listed");
+    OpenFileInTab(b);
+    SaveProjectFile(project);
+    ASSERT_EQ(Messages.size(), 1u) << "the confirmation after a successful write";
+    std::wstring text = FileText(project);
+    EXPECT_EQ(text, FormatProjectFile(Folder, {a, b}));
+
+    CloseAllTabs();
+    OpenFileInTab(a);  // already open: activated, not opened twice
+    OpenedFolder.clear();
+    ExpandedFolders.clear();
+    SideBarVisible = 0;
+    OpenProjectFile(project);
+    EXPECT_EQ(OpenedFolder, Folder);
+    EXPECT_TRUE(ExpandedFolders.count(Folder));
+    EXPECT_EQ(SideBarVisible, 1);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(DocumentTabs[1].Path, b);
+
+    Messages.clear();
+    SaveProjectFile(Folder + L"missing\\sub\\x.tarvelo");
+    EXPECT_TRUE(Messages.empty()) << "no confirmation after a failed write";
+    OpenedFolder = savedFolder;
+    SideBarVisible = savedSideBar;
+    ExpandedFolders.clear();
+}
