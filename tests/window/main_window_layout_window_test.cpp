@@ -4,6 +4,7 @@
 #include "documents/document_tab.h"
 #include "support/test_support.h"
 #include "ui/layout.h"
+#include "search/find_panel.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -167,4 +168,50 @@ TEST_F(LaidOutMainWindow, MaximiseCoversTheWorkAreaAndRestores) {
     r = WindowRect();
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.right, 810);
+}
+
+TEST_F(LaidOutMainWindow, FindPanelAndItsControlsArePlaced) {
+    auto child = [&](HWND parent, const wchar_t* cls, int id) {
+        return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | (id == 20 || id == 21 ? ES_MULTILINE : 0), 0, 0, 10,
+                               10, parent, (HMENU)(INT_PTR)id, GetModuleHandleW(nullptr), nullptr);
+    };
+    FindPanelWindow = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 300, 100, window, (HMENU)2,
+                                      GetModuleHandleW(nullptr), nullptr);
+    FindEdit = child(FindPanelWindow, L"EDIT", 20);
+    ReplaceEdit = child(FindPanelWindow, L"EDIT", 21);
+    for (int id : {23, 24, 25, 26, 27, 28, 33, 34}) child(FindPanelWindow, L"BUTTON", id);
+    ResultListWindow = child(FindPanelWindow, L"STATIC", 31);
+    const int savedVisible = FindPanelVisible, savedWidth = FindPanelWidth;
+    FindPanelVisible = 1;
+    FindPanelWidth = 300;
+
+    LayoutMainWindow();
+    EXPECT_TRUE(GetWindowLongW(FindPanelWindow, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(ChildRect(FindPanelWindow).left, 1100 - 300);
+    EXPECT_EQ(ChildRect(FindPanelWindow).right, 1100);
+    EXPECT_EQ(ChildRect(editor).right, 1100 - 300 - 12);
+    RECT r{};
+    auto inPanel = [&](HWND control) {
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, FindPanelWindow, (POINT*)&r, 2);
+        return r;
+    };
+    EXPECT_EQ(inPanel(GetDlgItem(FindPanelWindow, 34)).left, 260);  // "Ab" at the right end
+    EXPECT_EQ(inPanel(GetDlgItem(FindPanelWindow, 25)).left, 108);  // "Aa" the leftmost toggle
+    EXPECT_EQ(inPanel(GetDlgItem(FindPanelWindow, 28)).left, 266);  // close
+    EXPECT_EQ(inPanel(FindEdit).right, 92);
+    EXPECT_EQ(inPanel(ReplaceEdit).right, 192);
+    EXPECT_EQ(inPanel(ResultListWindow).top, 114);
+    EXPECT_EQ(FindEditFrames[0].right, 92);
+    EXPECT_EQ(FindEditFrames[1].bottom, 106);
+
+    FindPanelVisible = 0;
+    LayoutMainWindow();
+    EXPECT_FALSE(GetWindowLongW(FindPanelWindow, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(ChildRect(editor).right, 1100 - 12);
+
+    DestroyWindow(FindPanelWindow);
+    FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
+    FindPanelVisible = savedVisible;
+    FindPanelWidth = savedWidth;
 }
