@@ -412,7 +412,7 @@ bool StartDrag(HWND window, DocumentTab* tab, LPARAM lParam) {
 
 // ---- Keys.
 
-void RunEscape(HWND window) {
+EscapeContext CurrentEscapeContext(HWND window) {
     EscapeContext c;
     c.GhostTextOwned = GhostTextOwnedBy(window);
     c.DropdownOpen = OpenDropdownIndex >= 0;
@@ -420,6 +420,12 @@ void RunEscape(HWND window) {
     c.DistractionFree = DistractionFreeActive;
     c.FindPanelVisible = FindPanelVisible;
     c.Selections = (int)Sci(window, SCI_GETSELECTIONS);
+    return c;
+}
+
+// Runs the first step of the Escape chain that applies; false when none does.
+bool RunEscape(HWND window) {
+    const EscapeContext c = CurrentEscapeContext(window);
     switch (EscapeChainAction(c)) {
     case EscapeClearGhostText:
         ClearGhostText(window);
@@ -430,8 +436,9 @@ void RunEscape(HWND window) {
     case EscapeLeaveDistractionFree: LeaveDistractionFree(); break;
     case EscapeCloseFindPanel: CloseFindPanel(); break;
     case EscapeCollapseSelections: CollapseToSingleCaret(window); break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 // Returns true when the key was handled here; false passes it on.
@@ -502,18 +509,8 @@ bool HandleKeyDown(HWND window, UINT message, int vk) {
         ExecuteCommand(c.Shift ? CmdToggleDistractionFree : CmdToggleFullScreen);
         SuppressNextChar = 1;
         return true;
-    case EditorKeyEscape: {
-        EscapeContext probe;
-        probe.GhostTextOwned = c.GhostTextOwned;
-        probe.DropdownOpen = OpenDropdownIndex >= 0;
-        probe.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
-        probe.DistractionFree = DistractionFreeActive;
-        probe.FindPanelVisible = FindPanelVisible;
-        probe.Selections = (int)Sci(window, SCI_GETSELECTIONS);
-        if (EscapeChainAction(probe) == EscapePassOn) return false;
-        RunEscape(window);
-        return true;
-    }
+    case EditorKeyEscape:
+        return RunEscape(window);
     default:
         return false;
     }

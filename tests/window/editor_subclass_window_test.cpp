@@ -12,6 +12,9 @@
 #include "support/test_support.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
 
@@ -387,4 +390,19 @@ TEST_F(SubclassedEditor, TabTakesTheSuggestionAndTypesNoTab) {
     EXPECT_EQ(Text(), "int main()");
     EXPECT_TRUE(GhostText.Text.empty());
     GhostText = GhostTextState{};
+}
+
+TEST_F(SubclassedEditor, EscapeTakesOnlyTheFirstStepThatApplies) {
+    const HWND savedMain = MainWindow;
+    MainWindow = nullptr;  // no window to move: only the mode flags change
+    DistractionFreeActive = 1;
+    FullScreenActive = 1;
+    OpenDropdownIndex = 0;
+    SendMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(DistractionFreeActive, 1);  // the open drop-down came first
+    OpenDropdownIndex = -1;
+    SendMessageW(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(DistractionFreeActive, 0);
+    EXPECT_EQ(FullScreenActive, 0);       // entered from full screen: leaves it too
+    MainWindow = savedMain;
 }
