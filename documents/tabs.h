@@ -1,0 +1,74 @@
+// Creating, activating and closing tabs, each with its own Scintilla editor; the split
+// view's second editor that shows the active tab's document; and the thin functions
+// through which the rest of the program reads and writes an editor's text.
+// UI thread only.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/document_tab.h"
+#include "ui/localization.h"
+
+// The split view's second editor (created with the deferred windows; null before) and
+// whether the split view is on (not stored).
+extern HWND SplitEditorWindow;
+extern int SplitViewActive;
+
+// Title word of untitled tabs ("New File").
+extern LocalizedTable<1> NewFileWord;
+// 0 "Do you want to save the changes to %s?", 1 "%s has unsaved changes. Save before
+// reloading?", 2 "This tab has no associated file and cannot be reloaded.", 3 the question
+// before a save in a code page that cannot hold every character of the text (%s: the
+// encoding's name).
+extern LocalizedTable<4> TabPromptTexts;
+
+// A new editor window (class "Scintilla", id 2000) configured for the program; null on failure.
+HWND CreateEditorWindow(HWND parent);
+// Appends a tab for path (empty: untitled) and makes it active. Loading the file is the
+// caller's business (OpenFileInTab).
+void OpenNewTab(const std::wstring& path, HWND parent);
+// Number for the next untitled tab's title (at least 1).
+int GetNextNewFileNumber();
+// 1 when the tab was closed; 0 when the index is invalid, the tab is pinned, or the user
+// cancelled or the save the user asked for left the tab modified.
+int CloseTab(int tabIndex, int openEmptyWhenLast);
+// Makes a tab active (also when it already is); invalid indices are ignored.
+void ActivateTab(int tabIndex);
+// Re-reads the read-only file attribute and applies the read-only rule to the editor.
+void RefreshReadOnlyState(DocumentTab& tab);
+// Shows, updates or hides SplitEditorWindow for the active tab.
+void SyncSplitView();
+
+// ---- Editor text (positions are the editor's byte positions).
+// Whole text; stops at the first NUL byte of the document.
+std::wstring GetEditorTextW(HWND editor);
+// Replaces the whole text (NUL characters included).
+void SetEditorTextW(HWND editor, const std::wstring& text);
+// Whole text as UTF-8 bytes, NUL bytes included.
+std::string GetEditorTextUtf8(HWND editor);
+// Bytes of [from, to), clamped to the document; empty when the range is empty.
+std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to);
+// Selected text (several selections as the editor joins them); stops at the first NUL.
+std::wstring GetSelectedTextW(HWND editor);
+// Position of the first match of the NUL-terminated UTF-8 needle in [from, to), or -1; a
+// match leaves the target set to it.
+intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags);
+
+// ---- Pure decisions (no windows).
+// Number taken by an untitled title "<word><blanks><digits>" (New File 2 and New File2 both
+// give 2); 0 when the title is not of that form or its number is too large to count.
+int NewFileNumberOfTitle(const std::wstring& title, const std::wstring& word);
+// One more than the highest number among the titles.
+int NextNewFileNumber(const std::vector<std::wstring>& titles, const std::wstring& word);
+// "<word> <number>".
+std::wstring FormatNewFileTitle(const std::wstring& word, int number);
+// The active index after closing tab closedIndex while activeBefore was active, with
+// countAfter tabs left (-1 when none are left).
+int ActiveIndexAfterClose(int activeBefore, int closedIndex, int countAfter);
+// The tab strip's scroll offset that brings a tab with edges [left, right) into view between
+// the tab bar's left edge and the tab-list button.
+int ScrollOffsetToShowTab(int offset, int left, int right, int barLeft, int overflowButtonX);
+// The read-only rule: the file attribute, the hex view or a truncated large file.
+int EditorShouldBeReadOnly(const DocumentTab& tab);

@@ -1,0 +1,213 @@
+// Creating, activating and closing tabs and their editor windows; the split editor.
+#include "documents/tabs.h"
+
+#include <shellapi.h>
+#include <Scintilla.h>
+
+#include "documents/large_file.h"
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "editor/editor_config.h"
+#include "editor/editor_subclass.h"
+#include "editor/languages.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+#include "ui/tab_bar.h"
+#include "ui/themes.h"
+
+constexpr int EditorControlId = 2000;
+
+HWND CreateEditorWindow(HWND parent) {
+    HWND editor = CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(EditorControlId)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (!editor) return nullptr;
+    ApplyDarkModeToWindow(editor);
+    ConfigureEditorView(editor);
+    DragAcceptFiles(editor, TRUE);
+    return editor;
+}
+
+int GetNextNewFileNumber() {
+    std::vector<std::wstring> titles;
+    titles.reserve(DocumentTabs.size());
+    for (const DocumentTab& tab : DocumentTabs) titles.push_back(tab.Title);
+    return NextNewFileNumber(titles, Localized(NewFileWord, 0));
+}
+
+void OpenNewTab(const std::wstring& path, HWND parent) {
+    DocumentTab tab;
+    tab.Path = path;
+    if (!path.empty()) {
+        tab.Title = PathLeafName(path);
+        tab.Language = LanguageFromFileName(path);
+    } else {
+        tab.Title = FormatNewFileTitle(Localized(NewFileWord, 0), GetNextNewFileNumber());
+        tab.Language = 0;
+    }
+    tab.Editor = CreateEditorWindow(parent);
+    if (tab.Editor) {
+        tab.EditorPrevWndProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditorSubclassProc)));
+    }
+    if (path.empty()) tab.Encoding = NewFileEncoding;
+
+    if (DocumentTab* active = ActiveTab()) {
+        if (active->Editor) ShowWindow(active->Editor, SW_HIDE);
+    }
+    HWND editor = tab.Editor;
+    int language = tab.Language;
+    DocumentTabs.push_back(std::move(tab));
+    ActiveTabIndex = static_cast<int>(DocumentTabs.size()) - 1;
+
+    if (editor) {
+        ShowWindow(editor, SW_SHOW);
+        ApplyLanguageStyles(editor, language);
+        if (ColumnEditMode) {
+            SendMessageW(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
+            SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
+        }
+    }
+    UpdateMainWindowTitle();
+    if (SideBarWindow) {
+        ClampFolderTreeScroll();
+        InvalidateRect(SideBarWindow, nullptr, TRUE);
+    }
+    SyncSplitView();
+    LayoutMainWindow();
+    if (MainWindow && editor) SetFocus(editor);
+}
+
+// The index of the tab that owns editor, preferring hint; -1 when that tab is gone.
+// Message boxes and dialogs run message loops, during which tabs can open, close or move.
+static int FindTabIndexOfEditor(HWND editor, int hint) {
+    const int count = static_cast<int>(DocumentTabs.size());
+    if (hint >= 0 && hint < count && DocumentTabs[hint].Editor == editor) return hint;
+    if (!editor) return -1;
+    for (int i = 0; i < count; ++i) {
+        if (DocumentTabs[i].Editor == editor) return i;
+    }
+    return -1;
+}
+
+int CloseTab(int tabIndex, int openEmptyWhenLast) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return 0;
+    // A save in progress pumps messages and still reads the tab's editor and mappings.
+    if (SaveInProgress) return 0;
+    if (DocumentTabs[tabIndex].Pinned) return 0;
+
+    HWND editor = DocumentTabs[tabIndex].Editor;
+    if (DocumentTabs[tabIndex].Modified) {
+        const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, 0), DocumentTabs[tabIndex].Title);
+        const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
+        if (answer != IDYES && answer != IDNO) return 0;
+        tabIndex = FindTabIndexOfEditor(editor, tabIndex);
+        if (tabIndex < 0) return 0;
+        if (answer == IDYES) {
+            SaveDocument(tabIndex, DocumentTabs[tabIndex].Path.empty() ? 1 : 0);
+            tabIndex = FindTabIndexOfEditor(editor, tabIndex);
+            if (tabIndex < 0 || DocumentTabs[tabIndex].Modified) return 0;
+        }
+        if (DocumentTabs[tabIndex].Pinned) return 0;
+    }
+
+    const int activeBefore = ActiveTabIndex;
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    UnmapHexView(tab);
+    UnmapLargeFile(tab);
+    if (tab.Editor) DestroyWindow(tab.Editor);
+    tab.Editor = nullptr;
+    DocumentTabs.erase(DocumentTabs.begin() + tabIndex);
+
+    if (DocumentTabs.empty()) {
+        ActiveTabIndex = -1;
+        if (openEmptyWhenLast) OpenNewTab(L"", MainWindow);
+    } else {
+        ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
+        DocumentTab& active = DocumentTabs[ActiveTabIndex];
+        if (active.Editor) ShowWindow(active.Editor, active.HexView ? SW_HIDE : SW_SHOW);
+    }
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+    SyncSplitView();
+    // The newly shown editor may have been hidden through a resize of the window.
+    LayoutMainWindow();
+    if (MainWindow) {
+        InvalidateRect(MainWindow, &TabBarRect, FALSE);
+        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    }
+    return 1;
+}
+
+void ActivateTab(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
+    if (DocumentTab* active = ActiveTab()) {
+        if (active->Editor) ShowWindow(active->Editor, SW_HIDE);
+    }
+    ActiveTabIndex = tabIndex;
+
+    if (TabBarRect.left < TabBarRect.right && TabBarRect.left < TabOverflowButtonX) {
+        UpdateTabGeometry();
+        const RECT edges = GetTabRect(tabIndex);
+        if (edges.left < edges.right) {
+            TabScrollOffset =
+                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, TabBarRect.left, TabOverflowButtonX);
+        }
+    }
+
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    if (tab.Editor) ShowWindow(tab.Editor, tab.HexView ? SW_HIDE : SW_SHOW);
+    if (tab.HexView) {
+        if (MainWindow) SetFocus(MainWindow);
+    } else if (tab.Editor) {
+        SetFocus(tab.Editor);
+    }
+
+    UpdateMainWindowTitle();
+    if (MainWindow) {
+        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+        InvalidateRect(MainWindow, &TabBarRect, FALSE);
+    }
+    SyncSplitView();
+    LayoutMainWindow();
+    CheckExternalChange(tabIndex);
+    if (FindPanelVisible) RunFindAll();
+}
+
+void RefreshReadOnlyState(DocumentTab& tab) {
+    if (!tab.Path.empty()) {
+        const DWORD attributes = GetFileAttributesW(tab.Path.c_str());
+        tab.ReadOnlyByAttribute = (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) ? 1 : 0;
+    } else {
+        tab.ReadOnlyByAttribute = 0;
+    }
+    if (tab.Editor) SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
+}
+
+void SyncSplitView() {
+    if (!SplitEditorWindow) return;
+    DocumentTab* tab = ActiveTab();
+    if (!SplitViewActive || !tab || tab->HexView) {
+        ShowWindow(SplitEditorWindow, SW_HIDE);
+        return;
+    }
+    ShowWindow(SplitEditorWindow, SW_SHOW);
+    if (tab->Editor) {
+        const LRESULT document = SendMessageW(tab->Editor, SCI_GETDOCPOINTER, 0, 0);
+        if (SendMessageW(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
+            SendMessageW(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
+    }
+    ConfigureEditorView(SplitEditorWindow);
+    ApplyLanguageStyles(SplitEditorWindow, tab->Language);
+    // Read-only belongs to the shared document: apply the tab's whole rule, not only the attribute.
+    SendMessageW(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
+    if (tab->Editor) {
+        const LRESULT caret = SendMessageW(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
+        SendMessageW(SplitEditorWindow, SCI_GOTOPOS, caret, 0);
+    }
+}
