@@ -1,0 +1,68 @@
+// The open, save and folder dialogs, and showing a file in the system's file browser.
+#include "documents/open_save.h"
+
+#include <commdlg.h>
+
+#include "ui/main_window.h"
+#include "ui/modal.h"
+
+namespace {
+constexpr DWORD PathBufferLength = 260;
+// Filter pairs, each text ended by a NUL, the list by a second NUL.
+const wchar_t OpenFilter[] =
+    L"All Files\0*.*\0Text\0*.txt\0Source\0*.c;*.cpp;*.h;*.hpp;*.cs;*.py;*.js;*.ts;*.json;*.html;*.css;*.md;*.xml\0";
+const wchar_t SaveFilter[] = L"All Files\0*.*\0";
+}  // namespace
+
+std::wstring ChooseFileToOpen() {
+    wchar_t buffer[PathBufferLength] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = MainWindow;
+    dialog.lpstrFilter = OpenFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = PathBufferLength;
+    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    if (!Modal().OpenFileDialog(&dialog)) return std::wstring();
+    buffer[PathBufferLength - 1] = L'\0';
+    return buffer;
+}
+
+std::wstring ChooseFileToSave(const std::wstring& initialName) {
+    wchar_t buffer[PathBufferLength] = {};
+    initialName.copy(buffer, PathBufferLength - 1);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = MainWindow;
+    dialog.lpstrFilter = SaveFilter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = PathBufferLength;
+    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
+    if (!Modal().SaveFileDialog(&dialog)) return std::wstring();
+    buffer[PathBufferLength - 1] = L'\0';
+    return buffer;
+}
+
+std::wstring ChooseFolder() { return Modal().BrowseForFolder(MainWindow, L"\u9009\u62e9\u6587\u4ef6\u5939"); }
+
+std::wstring GetDirectoryPart(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+void RevealInExplorer(const std::wstring& path) {
+    if (path.empty()) return;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        std::wstring target = path;
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const size_t slash = path.find_last_of(L"\\/");
+            if (slash != std::wstring::npos) target = path.substr(0, slash);
+        }
+        Modal().ShellOpen(MainWindow, L"explore", target, L"");
+        return;
+    }
+    Modal().ShellOpen(MainWindow, L"open", L"explorer.exe", L"/select,\"" + path + L"\"");
+}

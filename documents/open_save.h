@@ -1,0 +1,83 @@
+// Opening, saving and reloading documents: the one way a file reaches a tab (text, large
+// file or hex view), the one way a tab is saved, reloads on request or after an external
+// change, and the open, save and folder dialogs. UI thread only.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "documents/document_tab.h"
+#include "ui/localization.h"
+
+// Raised while the program replaces an editor's text itself; the main window then ignores
+// the editor's modification and save-point notifications.
+extern int ProgrammaticTextChange;
+// SaveDocument is running; a nested call returns at once.
+extern int SaveInProgress;
+// Set just before the external-change question; the next activation clears it instead of
+// starting another check.
+extern int SkipNextActivationCheck;
+
+// 0 "File has been modified externally:\n", 1 "Reload?", 2 "The buffer is large. Reload anyway?"
+extern LocalizedTable<3> ExternalChangeTexts;
+// The large file is neither text nor mappable.
+extern LocalizedTable<1> LargeFileErrorText;
+// 0 "Unable to read the file:\n%s" (an existing file that could not be read is opened
+// without binding the tab to it, so no later save overwrites the file).
+extern LocalizedTable<1> FileReadErrorText;
+
+// Opens path in a new tab, or activates the tab that already shows it.
+void OpenFileInTab(const std::wstring& path);
+// Saves a tab (saveAs: always ask for a name). The caller reads the tab's Modified afterwards
+// to learn whether it succeeded.
+void SaveDocument(int tabIndex, int saveAs);
+// Resets SaveInProgress (every way out of SaveDocument does this).
+void ClearSaveInProgress();
+// Bookkeeping after a load; text null when the load kept no text snapshot.
+void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text);
+// Last-write time as one 64-bit number (0 when the file cannot be opened); writes the size.
+uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
+// Re-reads a tab from its file without asking, classifying the file as an open does (text,
+// large file, hex view). False when the file could not be read: the tab is then unchanged.
+// The caller refreshes the stamp and the read-only state.
+bool ReloadTabTextFromFile(DocumentTab& tab);
+// The tab menu's Reload (asks first when the tab has unsaved changes).
+void ConfirmAndReloadTab(int tabIndex);
+// Compares the active tab's stamp with its file and offers a reload.
+void CheckExternalChange(int tabIndex);
+
+// The chosen path, empty when cancelled.
+std::wstring ChooseFileToOpen();
+std::wstring ChooseFileToSave(const std::wstring& initialName);
+std::wstring ChooseFolder();
+// Opens the file's folder with the file selected (a folder or a missing file: the folder).
+void RevealInExplorer(const std::wstring& path);
+// Text before the last '\' or '/'; empty when there is none.
+std::wstring GetDirectoryPart(const std::wstring& path);
+
+// ---- Pure decisions (no windows).
+constexpr uint64_t WholeFileReadLimit = 8388608;         // 8 MiB: larger files are mapped
+constexpr uint64_t LargeFileFirstAppend = 33554432;      // 32 MiB appended at open
+constexpr uint64_t LargeFileSaveLimit = 2147483647;      // a large file above this cannot be saved whole
+constexpr uint64_t LargeBufferQuestionSize = 209715200;  // 200 MiB
+
+// How an open or reload treats bytes read whole.
+enum WholeFileKind {
+    WholeFileText = 0,  // decode and show as text
+    WholeFileHex = 1,   // NUL bytes without a UTF-16 mark: hex view
+};
+int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes);
+// The first tab whose path equals path ignoring case; -1 when none.
+int FindTabByPath(const std::vector<DocumentTab>& tabs, const std::wstring& path);
+// The external-change question for a path and the stored size.
+std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize);
+// Whether a changed file is reloaded only after asking.
+bool ExternalChangeNeedsQuestion(int autoReload, int modified, uint64_t storedSize);
+// A hex cursor kept across a reload, clamped to a document of size bytes.
+void ClampHexCursor(DocumentTab& tab, uint64_t size);
+// Bytes the over-8-MiB fallback hands to the editor unchanged: the UTF-8 mark is skipped,
+// since the save adds it again.
+size_t Utf8BytesToShowOffset(const std::vector<uint8_t>& bytes, int encoding);
+// "%s" replaced by value (the first occurrence only).
+std::wstring FillPlaceholder(const std::wstring& format, const std::wstring& value);

@@ -1,0 +1,504 @@
+// Opening files into tabs, reloading them, and the external-change check.
+#include "documents/open_save.h"
+
+#include <Scintilla.h>
+
+#include "documents/encoding.h"
+#include "documents/large_file.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "editor/editor_config.h"
+#include "editor/languages.h"
+#include "editor/lexers.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+namespace {
+
+// What a look at the file told before reading it.
+struct FileProbe {
+    bool Opened = false;
+    uint64_t Size = 0;
+    DWORD Error = 0;
+};
+
+FileProbe ProbeFile(const std::wstring& path) {
+    FileProbe probe;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        probe.Error = GetLastError();
+        return probe;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0) {
+        probe.Opened = true;
+        probe.Size = static_cast<uint64_t>(size.QuadPart);
+    } else {
+        probe.Error = GetLastError();
+    }
+    CloseHandle(file);
+    return probe;
+}
+
+bool IsMissingFileError(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME;
+}
+
+// Raised for the program's own changes of an editor's text.
+struct ProgrammaticChange {
+    int Previous = ProgrammaticTextChange;
+    ProgrammaticChange() { ProgrammaticTextChange = 1; }
+    ~ProgrammaticChange() { ProgrammaticTextChange = Previous; }
+};
+
+// Replaces the editor's whole text with bytes of a known length (NUL bytes included).
+void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
+    if (!editor) return;
+    ProgrammaticChange change;
+    SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+    SendMessageW(editor, SCI_CLEARALL, 0, 0);
+    if (length) SendMessageW(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
+}
+
+void HexReset(DocumentTab& tab) {
+    tab.HexPatches.clear();
+    tab.HexSavedStateValid = 1;
+    tab.HexChangeCount = 0;
+    tab.HexChangeCountAtSave = 0;
+    tab.HexUndoStack.clear();
+    tab.HexRedoStack.clear();
+    tab.HexCursor = 0;
+    tab.HexCursorLowNibble = 0;
+    tab.HexFirstRow = 0;
+    tab.Modified = 0;
+}
+
+bool IsActiveTab(const DocumentTab& tab) {
+    const DocumentTab* active = ActiveTab();
+    return active == &tab;
+}
+
+// Leaves the editor of a tab that turns into a hex view empty, without undo, at its save point.
+void ClearHiddenEditor(DocumentTab& tab) {
+    if (!tab.Editor) return;
+    ReplaceEditorBytes(tab.Editor, nullptr, 0);
+    SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+    SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+}
+
+// A tab whose editor was in large-file mode (no undo, no modification events, plain lexer)
+// and now holds an ordinary document again.
+void RestoreEditorAfterLargeFile(DocumentTab& tab) {
+    if (!tab.Editor) return;
+    SendMessageW(tab.Editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    SendMessageW(tab.Editor, SCI_SETMODEVENTMASK, static_cast<WPARAM>(-1), 0);
+}
+
+void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
+    tab.HexView = 1;
+    HexReset(tab);
+    tab.Language = LanguageFromFileName(path);
+    tab.FileTime = GetFileStamp(path, tab.FileSize);
+    if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);
+    if (IsActiveTab(tab)) {
+        if (MainWindow) SetFocus(MainWindow);
+        SyncSplitView();
+        LayoutMainWindow();
+    }
+    RefreshReadOnlyState(tab);
+    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+}
+
+// FinishDocumentLoad without the after-open steps (which may run message loops).
+void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
+    tab.Language = LanguageFromFileName(path);
+    if (tab.Editor) {
+        SendMessageW(tab.Editor, SCI_SETSEL, 0, 0);
+        SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+    }
+    if (text) {
+        tab.SavedText = *text;
+        tab.SavedTextValid = 1;
+    } else {
+        tab.SavedText.clear();
+        tab.SavedTextValid = 0;
+    }
+    tab.FileTime = GetFileStamp(path, tab.FileSize);
+    tab.Modified = 0;
+    RefreshReadOnlyState(tab);
+    HScrollWidthDirty = 1;
+}
+
+void AfterOpenSteps(const std::wstring& path) {
+    UpdateMainWindowTitle();
+    if (SideBarWindow) {
+        ClampFolderTreeScroll();
+        InvalidateRect(SideBarWindow, nullptr, TRUE);
+    }
+    AddRecentFile(path);
+}
+
+enum LoadOutcome {
+    LoadedText = 0,
+    LoadedLargeFile,
+    LoadedHexView,
+    LoadedMissingFile,    // the file does not exist: an empty document bound to the path
+    LoadUnreadable,       // the file exists but could not be read; the tab is unchanged
+    LoadLargeUnsupported, // above 8 MiB, neither text nor mappable
+};
+
+// Above 8 MiB: LargeFileMode over the mapping, else the hex view over a mapping.
+int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
+    HWND editor = tab.Editor;
+    int encoding = 0, eol = 0;
+    if (MapLargeFile(tab, path) && DetectMappedEncoding(tab, encoding, eol)) {
+        const bool wasHex = tab.HexView != 0;
+        if (wasHex) {
+            UnmapHexView(tab);
+            tab.HexBytes = std::vector<uint8_t>();
+            tab.HexView = 0;
+            HexReset(tab);
+        }
+        if (editor) {
+            SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+            {
+                ProgrammaticChange change;
+                SendMessageW(editor, SCI_CLEARALL, 0, 0);
+            }
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+            SendMessageW(editor, SCI_SETSTATUS, 0, 0);
+            SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
+            SetEditorLexer(editor, LexerNull);
+        }
+        tab.Encoding = encoding;
+        tab.Eol = eol;
+        AppendMappedText(tab, LargeFileFirstAppend);
+        RestoreEditorAfterLargeFile(tab);
+        FinishLoadBookkeeping(tab, path, nullptr);
+        if (wasHex && IsActiveTab(tab)) {
+            if (editor) ShowWindow(editor, SW_SHOW);
+            SyncSplitView();
+            LayoutMainWindow();
+        }
+        if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
+        return LoadedLargeFile;
+    }
+    UnmapLargeFile(tab);
+    if (MapFileForHexView(tab, path)) {
+        ClearHiddenEditor(tab);
+        tab.HexBytes.clear();
+        ShowAsHexView(tab, path);
+        return LoadedHexView;
+    }
+    return LoadLargeUnsupported;
+}
+
+// Reads path into tab and classifies it as an open does. Runs no message loop.
+// A missing file gives an empty document only when allowMissing is set (an open); otherwise
+// (a reload) it is a failure that leaves the tab unchanged.
+int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissing) {
+    const FileProbe probe = ProbeFile(path);
+    if (probe.Opened && probe.Size > WholeFileReadLimit) return LoadLargeFileIntoTab(tab, path);
+
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    bool missing = false;
+    if (bytes.empty() && !(probe.Opened && probe.Size == 0)) {
+        if (probe.Opened || !IsMissingFileError(probe.Error) || !allowMissing) return LoadUnreadable;
+        missing = true;
+    }
+    const bool wasHexOrLarge = tab.HexView || tab.LargeFile;
+    if (tab.LargeFile) UnmapLargeFile(tab);
+
+    if (ClassifyWholeFileBytes(bytes) == WholeFileHex) {
+        ClearHiddenEditor(tab);
+        RestoreEditorAfterLargeFile(tab);
+        UnmapHexView(tab);
+        tab.HexBytes = std::move(bytes);
+        tab.HexMapped = 0;
+        tab.HexSize = 0;
+        ShowAsHexView(tab, path);
+        return LoadedHexView;
+    }
+
+    if (tab.HexView) {
+        UnmapHexView(tab);
+        tab.HexBytes.clear();
+        tab.HexView = 0;
+        HexReset(tab);
+        if (tab.Editor && IsActiveTab(tab)) ShowWindow(tab.Editor, SW_SHOW);
+    }
+    RestoreEditorAfterLargeFile(tab);
+
+    if (bytes.size() <= WholeFileReadLimit) {
+        std::wstring text;
+        if (!bytes.empty()) text = DecodeBytesToText(bytes, &tab.Encoding, &tab.Eol);
+        // Well-formed UTF-8 needs no round trip through UTF-16.
+        size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
+        bool sameBytes = tab.Encoding == EncodingUtf8 && !text.empty();
+        if (tab.Encoding == EncodingUtf8Bom && skip) {
+            int valid = 0;
+            ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
+            sameBytes = valid != 0;
+        }
+        if (sameBytes) {
+            ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+        } else {
+            const std::string utf8 = Utf16ToUtf8(text);
+            ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
+        }
+        bytes = std::vector<uint8_t>();
+        FinishLoadBookkeeping(tab, path, &text);
+    } else {
+        // The file grew past 8 MiB after its size was taken.
+        int encoding = 0, eol = 0;
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &encoding, &eol);
+        tab.Encoding = encoding;
+        tab.Eol = eol;
+        if (encoding >= EncodingUtf16Le) {
+            const std::string utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
+            ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
+        } else {
+            // The save writes the mark again, so it must not reach the text.
+            const size_t skip = Utf8BytesToShowOffset(bytes, encoding);
+            ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+        }
+        FinishLoadBookkeeping(tab, path, nullptr);
+    }
+    if (wasHexOrLarge && tab.Editor) ApplyLanguageStyles(tab.Editor, tab.Language);
+    if (IsActiveTab(tab) && wasHexOrLarge) {
+        SyncSplitView();
+        LayoutMainWindow();
+    }
+    return missing ? LoadedMissingFile : LoadedText;
+}
+
+// A tab whose file could not be loaded must not stay bound to it: a later save would
+// overwrite the file with whatever the tab holds.
+void UnbindTabFromFile(DocumentTab& tab) {
+    tab.Path.clear();
+    tab.FileTime = 0;
+    tab.FileSize = 0;
+    tab.SavedText.clear();
+    tab.SavedTextValid = 0;
+    RefreshReadOnlyState(tab);
+}
+
+void ShowReadError(const std::wstring& path) {
+    ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), path), L"Tarvelo", MB_ICONERROR);
+}
+
+int FindTabOfEditor(HWND editor, int hint) {
+    const int count = static_cast<int>(DocumentTabs.size());
+    if (hint >= 0 && hint < count && DocumentTabs[hint].Editor == editor) return hint;
+    if (!editor) return -1;
+    for (int i = 0; i < count; ++i) {
+        if (DocumentTabs[i].Editor == editor) return i;
+    }
+    return -1;
+}
+
+// Reads a hex tab's file again (mapping, else whole bytes). False when it could not be read.
+bool ReloadHexBytes(DocumentTab& tab) {
+    const bool wasMapped = tab.HexMapped != 0;
+    if (MapFileForHexView(tab, tab.Path)) {
+        tab.HexBytes = std::vector<uint8_t>();
+        return true;
+    }
+    const FileProbe probe = ProbeFile(tab.Path);
+    std::vector<uint8_t> bytes = ReadWholeFile(tab.Path);
+    if (bytes.empty() && !(probe.Opened && probe.Size == 0)) {
+        // A mapping already released cannot be shown any more; the tab lets go of the file.
+        if (wasMapped && !tab.HexMapped) UnbindTabFromFile(tab);
+        return false;
+    }
+    UnmapHexView(tab);
+    tab.HexBytes = std::move(bytes);
+    tab.HexMapped = 0;
+    tab.HexSize = 0;
+    return true;
+}
+
+uint64_t HexDocumentSize(const DocumentTab& tab) {
+    return tab.HexMapped ? tab.HexSize : static_cast<uint64_t>(tab.HexBytes.size());
+}
+
+void DetectHexEncoding(DocumentTab& tab) {
+    const uint8_t* data = tab.HexMapped ? tab.HexData : tab.HexBytes.data();
+    const uint64_t size = HexDocumentSize(tab);
+    if (!data || size == 0) {
+        tab.Encoding = 0;
+        tab.Eol = 0;
+        return;
+    }
+    DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol);
+}
+
+}  // namespace
+
+uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
+    size = 0;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    FILETIME written{};
+    LARGE_INTEGER length{};
+    GetFileTime(file, nullptr, nullptr, &written);
+    if (GetFileSizeEx(file, &length) && length.QuadPart > 0) size = static_cast<uint64_t>(length.QuadPart);
+    CloseHandle(file);
+    return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+}
+
+void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
+    FinishLoadBookkeeping(tab, path, text);
+    AfterOpenSteps(path);
+}
+
+void OpenFileInTab(const std::wstring& path) {
+    const int existing = FindTabByPath(DocumentTabs, path);
+    if (existing >= 0) {
+        ActivateTab(existing);
+        return;
+    }
+    OpenNewTab(path, MainWindow);
+    if (DocumentTabs.empty()) return;
+    DocumentTab& tab = DocumentTabs.back();
+    const int outcome = LoadFileIntoTab(tab, path, true);
+    if (outcome == LoadUnreadable || outcome == LoadLargeUnsupported) {
+        // The tab stays (callers fill the active tab after opening), titled with the file's name.
+        RestoreEditorAfterLargeFile(tab);
+        UnbindTabFromFile(tab);
+        UpdateMainWindowTitle();
+        if (outcome == LoadLargeUnsupported)
+            ShowMessageBox(MainWindow, Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
+        else
+            ShowReadError(path);
+        return;
+    }
+    AfterOpenSteps(path);
+}
+
+bool ReloadTabTextFromFile(DocumentTab& tab) {
+    if (tab.Path.empty()) return false;
+    const std::wstring path = tab.Path;
+    const bool wasLarge = tab.LargeFile != 0;
+    const int outcome = LoadFileIntoTab(tab, path, false);
+    switch (outcome) {
+    case LoadedText:
+    case LoadedLargeFile:
+    case LoadedHexView:
+        return true;
+    case LoadLargeUnsupported:
+        if (wasLarge) {
+            // Its old mapping is gone and what the editor holds is only part of the file.
+            ClearHiddenEditor(tab);
+            RestoreEditorAfterLargeFile(tab);
+            UnbindTabFromFile(tab);
+        }
+        return false;
+    default:
+        return false;  // missing or unreadable: the tab keeps its text
+    }
+}
+
+void ConfirmAndReloadTab(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
+    if (DocumentTabs[tabIndex].Path.empty()) {
+        ShowMessageBox(MainWindow, Localized(TabPromptTexts, 2), L"Tarvelo", MB_ICONINFORMATION);
+        return;
+    }
+    HWND editor = DocumentTabs[tabIndex].Editor;
+    if (DocumentTabs[tabIndex].Modified) {
+        const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, 1), DocumentTabs[tabIndex].Title);
+        const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
+        if (answer != IDYES && answer != IDNO) return;
+        tabIndex = FindTabOfEditor(editor, tabIndex);
+        if (tabIndex < 0) return;
+        if (answer == IDYES) {
+            SaveDocument(tabIndex, 0);
+            tabIndex = FindTabOfEditor(editor, tabIndex);
+            if (tabIndex < 0 || DocumentTabs[tabIndex].Modified) return;
+        }
+    }
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    const std::wstring path = tab.Path;
+    bool ok;
+    if (tab.HexView) {
+        ok = ReloadHexBytes(tab);
+        if (ok) {
+            DetectHexEncoding(tab);
+            HexReset(tab);
+        }
+    } else {
+        ok = ReloadTabTextFromFile(tab);
+    }
+    if (ok) {
+        tab.FileTime = GetFileStamp(tab.Path, tab.FileSize);
+        RefreshReadOnlyState(tab);
+    }
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (!ok) ShowReadError(path);
+}
+
+void CheckExternalChange(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || tabIndex != ActiveTabIndex) return;
+    if (DocumentTabs[tabIndex].Path.empty()) return;
+    RefreshReadOnlyState(DocumentTabs[tabIndex]);
+    if (DocumentTabs[tabIndex].FileTime == 0) return;
+
+    uint64_t size = 0;
+    const uint64_t time = GetFileStamp(DocumentTabs[tabIndex].Path, size);
+    if (time == 0) return;
+    if (time == DocumentTabs[tabIndex].FileTime && size == DocumentTabs[tabIndex].FileSize) return;
+
+    HWND editor = DocumentTabs[tabIndex].Editor;
+    {
+        const DocumentTab& tab = DocumentTabs[tabIndex];
+        if (ExternalChangeNeedsQuestion(AutoReloadExternalChanges, tab.Modified, tab.FileSize)) {
+            const std::wstring question = ExternalChangeQuestion(tab.Path, tab.FileSize);
+            SkipNextActivationCheck = 1;
+            if (ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+            tabIndex = FindTabOfEditor(editor, tabIndex);
+            if (tabIndex < 0) return;
+        }
+    }
+
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    if (tab.HexView) {
+        // Unreadable just now (a writer may still hold it): keep the stamp, so the next check tries again.
+        if (!ReloadHexBytes(tab)) return;
+        tab.HexUndoStack.clear();
+        tab.HexRedoStack.clear();
+        tab.HexFirstRow = 0;
+        tab.HexSavedStateValid = 1;
+        tab.HexChangeCount = 0;
+        tab.HexChangeCountAtSave = 0;
+        tab.Modified = 0;
+        ClampHexCursor(tab, HexDocumentSize(tab));
+    } else {
+        if (!ReloadTabTextFromFile(tab)) return;
+        if (!tab.HexView) {
+            const int language = LanguageFromFileName(tab.Path);
+            if (language != tab.Language) {
+                tab.Language = language;
+                if (tab.Editor) ApplyLanguageStyles(tab.Editor, language);
+            }
+        }
+    }
+    tab.FileTime = time;
+    tab.FileSize = size;
+    RefreshReadOnlyState(tab);
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+    if (MainWindow) {
+        InvalidateRect(MainWindow, &TabBarRect, FALSE);
+        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    }
+}

@@ -1,0 +1,55 @@
+// Neutral stand-ins for features the tabs, opening and saving call that are not built yet;
+// any real definition replaces them at link time.
+
+// First definition of this file: the toolchain names each weak stand-in's default after the
+// file's first global symbol, so this keeps the names apart from other files' stand-ins.
+int PendingForTabsAnchor = 0;
+
+#include <windows.h>
+#include <string>
+
+#include "documents/large_file.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "tools/build_runner.h"
+#include "ui/menu_model.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/tab_bar.h"
+
+#define WEAK __attribute__((weak))
+
+// Side bar.
+WEAK HWND SideBarWindow = nullptr;
+WEAK void ClampFolderTreeScroll() {}
+WEAK void RefreshSideBar() {}
+// Tab bar.
+WEAK int TabScrollOffset = 0;
+WEAK void UpdateTabGeometry() {}
+WEAK RECT GetTabRect(int) { return RECT{}; }
+// Scroll strips, find panel, build rules.
+WEAK int HScrollWidthDirty = 1;
+WEAK int FindPanelVisible = 0;
+WEAK void RunFindAll() {}
+WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
+WEAK void LoadBuildRules() {}
+
+// Large files and mapped documents: nothing can be mapped, so files above 8 MiB are refused.
+WEAK bool MapLargeFile(DocumentTab&, const std::wstring&) { return false; }
+WEAK void UnmapLargeFile(DocumentTab&) {}
+WEAK bool MapFileForHexView(DocumentTab&, const std::wstring&) { return false; }
+WEAK void UnmapHexView(DocumentTab&) {}
+WEAK bool DetectMappedEncoding(DocumentTab&, int&, int&) { return false; }
+WEAK void AppendMappedText(DocumentTab&, uint64_t) {}
+WEAK int SaveLargeFileInPlace(DocumentTab&) { return 0; }
+WEAK int SaveLargeFileWithTail(DocumentTab&, const std::wstring&) { return 0; }
+WEAK bool SaveHexDocument(DocumentTab&, const std::wstring&) { return false; }
+
+// The two messages a save shows, until the general message table exists.
+#define SAVE_MESSAGES_ROW {L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", \
+    L"The file is read-only; use Save As.", \
+    L"Unable to save the file. Check permissions, file usage, and the target folder.", L"", L"", L"", L"", L"", L""}
+extern WEAK LocalizedTable<21> GeneralMessages = {SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
+    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
+    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
+    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW};

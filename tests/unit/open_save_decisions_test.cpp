@@ -1,0 +1,97 @@
+// The window-free decisions of opening and reloading: how read bytes are shown, which tab
+// already shows a path, the external-change question, and a hex cursor kept across a reload.
+#include <gtest/gtest.h>
+
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "support/test_support.h"
+
+static std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> bytes;
+    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+TEST(WholeFileClassification, NulBytesWithoutUtf16MarkGoToTheHexView) {
+    EXPECT_EQ(ClassifyWholeFileBytes({}), WholeFileText);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({'a', 'b', '\n'})), WholeFileText);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({0})), WholeFileHex);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({'a', 'b', 0, 'c'})), WholeFileHex);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({'a', 'b', 'c', 0})), WholeFileHex);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({0xFF, 0xFE, 'a', 0})), WholeFileText);  // UTF-16 LE
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({0xFE, 0xFF, 0, 'a'})), WholeFileText);  // UTF-16 BE
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({0xFF, 0})), WholeFileHex);
+    EXPECT_EQ(ClassifyWholeFileBytes(Bytes({0xEF, 0xBB, 0xBF, 0})), WholeFileHex);
+}
+
+TEST(OpenTabLookup, PathsMatchIgnoringCaseFirstTabWins) {
+    std::vector<DocumentTab> tabs(3);
+    tabs[0].Path = L"";
+    tabs[1].Path = L"c:\\a\\X.TXT";
+    tabs[2].Path = L"C:\\A\\x.txt";
+    EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\x.txt"), 1);
+    EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\y.txt"), -1);
+    EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\x.txt.bak"), -1);
+}
+
+TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {
+    EXPECT_EQ(ExternalChangeQuestion(L"C:\\d\\a.txt", 10), L"File has been modified externally:\nC:\\d\\a.txt\nReload?");
+    EXPECT_EQ(ExternalChangeQuestion(L"a", 209715200), L"File has been modified externally:\na\nReload?");
+    EXPECT_EQ(ExternalChangeQuestion(L"a", 209715201),
+              L"File has been modified externally:\na\nThe buffer is large. Reload anyway?");
+
+    struct Case {
+        int autoReload, modified;
+        uint64_t size;
+        bool asks;
+    };
+    const Case cases[] = {
+        {0, 0, 10, true},  {1, 0, 10, false}, {1, 1, 10, true},
+        {1, 0, 209715200, false}, {1, 0, 209715201, true}, {0, 1, 209715201, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExternalChangeNeedsQuestion(c.autoReload, c.modified, c.size), c.asks)
+            << c.autoReload << c.modified << " " << c.size;
+}
+
+TEST(HexCursorAfterReload, ClampedToTheNewSize) {
+    DocumentTab tab;
+    tab.HexCursor = 100;
+    tab.HexCursorLowNibble = 1;
+    tab.HexFirstRow = 6;
+    ClampHexCursor(tab, 10);
+    EXPECT_EQ(tab.HexCursor, 9);
+    EXPECT_EQ(tab.HexCursorLowNibble, 0);
+    EXPECT_EQ(tab.HexFirstRow, 0);
+
+    tab.HexCursor = 5;
+    tab.HexCursorLowNibble = 1;
+    ClampHexCursor(tab, 10);  // still inside: kept
+    EXPECT_EQ(tab.HexCursor, 5);
+    EXPECT_EQ(tab.HexCursorLowNibble, 1);
+
+    ClampHexCursor(tab, 0);
+    EXPECT_EQ(tab.HexCursor, 0);
+    EXPECT_EQ(tab.HexFirstRow, 0);
+
+    tab.HexCursor = 40;
+    tab.HexFirstRow = 2;
+    ClampHexCursor(tab, 1000);
+    EXPECT_EQ(tab.HexCursor, 40);
+    EXPECT_EQ(tab.HexFirstRow, 2);
+}
+
+TEST(Utf8FallbackBytes, TheMarkIsSkippedSoTheSaveDoesNotDoubleIt) {
+    EXPECT_EQ(Utf8BytesToShowOffset(Bytes({0xEF, 0xBB, 0xBF, 'a'}), EncodingUtf8Bom), 3u);
+    EXPECT_EQ(Utf8BytesToShowOffset(Bytes({0xEF, 0xBB, 0xBF, 'a'}), EncodingUtf8), 0u);
+    EXPECT_EQ(Utf8BytesToShowOffset(Bytes({'a', 'b', 'c'}), EncodingUtf8Bom), 0u);
+}
+
+TEST(PathText, DirectoryPartAndPlaceholder) {
+    EXPECT_EQ(GetDirectoryPart(L"C:\\a\\b.txt"), L"C:\\a");
+    EXPECT_EQ(GetDirectoryPart(L"C:/a/b/c.txt"), L"C:/a/b");
+    EXPECT_EQ(GetDirectoryPart(L"b.txt"), L"");
+    EXPECT_EQ(FillPlaceholder(L"Save %s?", L"x.txt"), L"Save x.txt?");
+    EXPECT_EQ(FillPlaceholder(L"Save %s?", L"100%s"), L"Save 100%s?");  // the title is not read as a format
+    EXPECT_EQ(FillPlaceholder(L"no slot", L"x"), L"no slot");
+}

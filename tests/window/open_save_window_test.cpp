@@ -1,0 +1,563 @@
+// Opening files into tabs, saving them and reloading them, with real editors and files.
+#include "tab_window_fixture.h"
+
+#include <algorithm>
+
+#include "documents/encoding.h"
+#include "documents/settings.h"
+
+using OpenSaveWindowTest = TabWindowTest;
+
+namespace {
+// Holds a file open without sharing, so nobody else can read or replace it.
+struct ExclusiveLock {
+    HANDLE File;
+    explicit ExclusiveLock(const std::wstring& path)
+        : File(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+    ~ExclusiveLock() {
+        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+    }
+};
+// Maps a file, which makes every replacement of it fail.
+struct MappedTarget {
+    HANDLE File, Mapping;
+    const void* View;
+    explicit MappedTarget(const std::wstring& path) {
+        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    }
+    ~MappedTarget() {
+        if (View) UnmapViewOfFile(View);
+        if (Mapping) CloseHandle(Mapping);
+        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+    }
+};
+}  // namespace
+
+TEST_F(OpenSaveWindowTest, OpeningAPathThatIsOpenActivatesItsTabWhateverTheCase) {
+    const std::wstring path = WriteFile(L"Mixed.TXT", "one");
+    OpenFileInTab(path);
+    OpenNewTab(L"", Host);
+    ASSERT_EQ(ActiveTabIndex, 1);
+    std::wstring other = path;
+    std::transform(other.begin(), other.end(), other.begin(), ::towlower);
+    OpenFileInTab(other);
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(ActiveTabIndex, 0);
+}
+
+TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
+    const std::wstring path = WriteFile(L"a.py", "\xEF\xBB\xBFprint('\xC3\xA9')\r\nx = 1\r\n");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    const DocumentTab& tab = DocumentTabs[0];
+    EXPECT_EQ(tab.Path, path);
+    EXPECT_EQ(tab.Title, L"a.py");
+    EXPECT_EQ(tab.Encoding, EncodingUtf8Bom);
+    EXPECT_EQ(tab.Eol, EolCrlf);
+    EXPECT_EQ(EditorBytes(tab.Editor), "print('\xC3\xA9')\r\nx = 1\r\n");
+    EXPECT_EQ(tab.SavedText, L"print('\u00e9')\r\nx = 1\r\n");
+    EXPECT_EQ(tab.SavedTextValid, 1);
+    EXPECT_NE(tab.FileTime, 0u);
+    EXPECT_EQ(tab.FileSize, 23u);
+    EXPECT_EQ(tab.Modified, 0);
+    EXPECT_EQ(SendMessageW(tab.Editor, SCI_CANUNDO, 0, 0), 0);
+    EXPECT_EQ(ProgrammaticTextChange, 0);
+    EXPECT_TRUE(Boxes.empty());
+
+    const std::wstring latin = WriteFile(L"latin.txt", "caf\xE9\n");  // not UTF-8: the code page
+    OpenFileInTab(latin);
+    EXPECT_EQ(DocumentTabs[1].Encoding, EncodingAnsi);
+    EXPECT_EQ(DocumentTabs[1].Eol, EolLf);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), DocumentTabs[1].SavedText);
+}
+
+TEST_F(OpenSaveWindowTest, EmptyFileIsUtf8WithCrLf) {
+    const std::wstring path = WriteFile(L"empty.txt", "");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    EXPECT_EQ(DocumentTabs[0].Encoding, EncodingUtf8);
+    EXPECT_EQ(DocumentTabs[0].Eol, EolCrlf);
+    EXPECT_EQ(DocumentTabs[0].HexView, 0);
+    EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OpenSaveWindowTest, NulBytesOpenTheHexViewUnlessTheFileIsUtf16) {
+    const std::string binary("MZ\0\x01text", 7);
+    OpenFileInTab(WriteFile(L"tool.bin", binary));
+    const DocumentTab& hex = DocumentTabs[0];
+    EXPECT_EQ(hex.HexView, 1);
+    EXPECT_EQ(hex.HexMapped, 0);
+    EXPECT_EQ(std::string(hex.HexBytes.begin(), hex.HexBytes.end()), binary);
+    EXPECT_EQ(hex.Encoding, 0);
+    EXPECT_EQ(hex.HexSavedStateValid, 1);
+    EXPECT_FALSE(IsWindowVisible(hex.Editor));
+    EXPECT_EQ(EditorReadOnly(hex.Editor), 1);
+
+    const std::string utf16("\xFF\xFEh\0i\0\n\0", 8);
+    OpenFileInTab(WriteFile(L"wide.txt", utf16));
+    const DocumentTab& text = DocumentTabs[1];
+    EXPECT_EQ(text.HexView, 0);
+    EXPECT_EQ(text.Encoding, EncodingUtf16Le);
+    EXPECT_EQ(text.Eol, EolLf);
+    EXPECT_EQ(GetEditorTextW(text.Editor), L"hi\n");
+    EXPECT_TRUE(IsWindowVisible(text.Editor));
+}
+
+TEST_F(OpenSaveWindowTest, EightMebibytesAreReadWholeOneByteMoreIsALargeFile) {
+    std::string bytes(8388608, 'a');
+    for (size_t i = 100; i < bytes.size(); i += 100) bytes[i] = '\n';
+    const std::wstring exact = WriteFile(L"exact.txt", bytes);
+    OpenFileInTab(exact);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].LargeFile, 0);
+    EXPECT_EQ(DocumentTabs[0].SavedTextValid, 1);
+    EXPECT_EQ(SendMessageW(DocumentTabs[0].Editor, SCI_GETLENGTH, 0, 0), 8388608);
+
+    bytes.push_back('z');
+    const std::wstring larger = WriteFile(L"larger.txt", bytes);
+    OpenFileInTab(larger);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    const DocumentTab& tab = DocumentTabs[1];
+    EXPECT_EQ(tab.SavedTextValid, 0);  // never a whole-text snapshot
+    if (!tab.LargeFile && !tab.HexView) {
+        // Neither mapped as text nor as bytes: the user is told, and the tab, left empty, is not
+        // bound to the file, so saving it cannot overwrite the file.
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, L"The large file is not recognizable UTF-8 text, and a HEX mapping could not be created.");
+        EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_TRUE(tab.Path.empty());
+        EXPECT_EQ(tab.Title, L"larger.txt");
+        SetEditorTextW(DocumentTabs[1].Editor, L"typed");
+        DocumentTabs[1].Modified = 1;
+        SaveDocument(1, 0);
+        EXPECT_EQ(SaveDialogCalls, 1);  // asks for a name instead
+        EXPECT_EQ(ReadFileBytes(larger), bytes);
+    }
+}
+
+TEST_F(OpenSaveWindowTest, UnreadableFileLeavesATabThatCannotOverwriteIt) {
+    const std::wstring path = WriteFile(L"busy.txt", "precious");
+    {
+        ExclusiveLock lock(path);
+        ASSERT_NE(lock.File, INVALID_HANDLE_VALUE);
+        OpenFileInTab(path);
+    }
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_TRUE(DocumentTabs[0].Path.empty());
+    EXPECT_EQ(DocumentTabs[0].Title, L"busy.txt");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"Unable to read the file:\n" + path);
+
+    SetEditorTextW(DocumentTabs[0].Editor, L"");
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_EQ(SaveDialogCalls, 1);
+    EXPECT_EQ(ReadFileBytes(path), "precious");
+
+    // Once readable, opening it again gives a normal tab.
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, path);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"precious");
+}
+
+TEST_F(OpenSaveWindowTest, MissingFileOpensEmptyAndBoundToItsPath) {
+    const std::wstring path = PathIn(L"not-yet.txt");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    EXPECT_EQ(DocumentTabs[0].FileTime, 0u);
+    EXPECT_TRUE(Boxes.empty());
+    SetEditorTextW(DocumentTabs[0].Editor, L"new");
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+TEST_F(OpenSaveWindowTest, TextAfterANulCharacterSurvivesLoadAndSave) {
+    // UTF-16 may hold U+0000; the editor holds it as a NUL byte.
+    const std::string utf16("\xFF\xFE" "a\0\0\0b\0\r\0\n\0", 12);
+    const std::wstring path = WriteFile(L"nul16.txt", utf16);
+    OpenFileInTab(path);
+    const DocumentTab& tab = DocumentTabs[0];
+    ASSERT_EQ(tab.Encoding, EncodingUtf16Le);
+    EXPECT_EQ(EditorBytes(tab.Editor), std::string("a\0b\r\n", 5));
+    EXPECT_EQ(tab.SavedText, std::wstring(L"a\0b\r\n", 5));
+
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(ReadFileBytes(path), utf16);
+    EXPECT_EQ(DocumentTabs[0].SavedText, std::wstring(L"a\0b\r\n", 5));
+}
+
+TEST_F(OpenSaveWindowTest, SavesWriteTheEncodingsBytesAndKeepTheLineEndKind) {
+    struct Case {
+        int encoding;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {EncodingUtf8, "x\xC3\xA9\r\ny\r\n"},
+        {EncodingUtf8Bom, "\xEF\xBB\xBFx\xC3\xA9\r\ny\r\n"},
+        {EncodingUtf16Le, std::string("\xFF\xFEx\0\xE9\0\r\0\n\0y\0\r\0\n\0", 16)},
+        {EncodingUtf16Be, std::string("\xFE\xFF\0x\0\xE9\0\r\0\n\0y\0\r\0\n", 16)},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = PathIn(L"enc" + std::to_wstring(c.encoding) + L".txt");
+        OpenNewTab(L"", Host);
+        DocumentTab& tab = DocumentTabs.back();
+        tab.Encoding = c.encoding;
+        tab.Eol = EolLf;
+        SetEditorTextW(tab.Editor, L"x\u00e9\r\ny\r\n");
+        tab.Modified = 1;
+        SaveDialogChoice = [&] { return path; };
+        SaveDocument(ActiveTabIndex, 0);
+        const DocumentTab& saved = DocumentTabs.back();
+        EXPECT_EQ(ReadFileBytes(path), c.expected) << c.encoding;
+        EXPECT_EQ(saved.Modified, 0);
+        EXPECT_EQ(saved.Path, path);
+        EXPECT_EQ(saved.Title, L"enc" + std::to_wstring(c.encoding) + L".txt");
+        EXPECT_EQ(saved.Eol, EolCrlf);
+        EXPECT_EQ(saved.SavedText, L"x\u00e9\r\ny\r\n");
+        EXPECT_NE(saved.FileTime, 0u);
+        EXPECT_EQ(saved.FileSize, c.expected.size());
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OpenSaveWindowTest, CodePageSaveAsksBeforeCharactersAreLost) {
+    if (GetACP() == CP_UTF8 || GetACP() == 936) GTEST_SKIP() << "the ANSI code page holds these characters";
+    const std::wstring path = WriteFile(L"ansi.txt", "old");
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    tab.Encoding = EncodingAnsi;
+    SetEditorTextW(tab.Editor, L"caf\u00e9 \u4e2d\u6587");
+    tab.Modified = 1;
+
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"replaced by '?'"), std::wstring::npos);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING | MB_YESNO));
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    SaveDocument(0, 0);
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    const std::string written = ReadFileBytes(path);
+    EXPECT_EQ(written.substr(0, 4), "caf\xE9");
+    EXPECT_NE(written.find('?'), std::string::npos);
+}
+
+TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
+    const std::wstring path = WriteFile(L"ro.txt", "keep");
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    SendMessageW(tab.Editor, SCI_SETREADONLY, 0, 0);
+    SetEditorTextW(tab.Editor, L"changed");
+    tab.Modified = 1;
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(ReadFileBytes(path), "keep");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    const std::wstring copy = PathIn(L"copy.txt");
+    SaveDialogChoice = [&] { return copy; };
+    SaveDocument(0, 1);
+    EXPECT_EQ(ReadFileBytes(copy), "changed");
+    EXPECT_EQ(DocumentTabs[0].Path, copy);
+    EXPECT_EQ(DocumentTabs[0].ReadOnlyByAttribute, 0);
+    EXPECT_EQ(EditorReadOnly(DocumentTabs[0].Editor), 0);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
+    const std::wstring path = WriteFile(L"target.txt", "original");
+    OpenFileInTab(path);
+    SetEditorTextW(DocumentTabs[0].Editor, L"replacement");
+    DocumentTabs[0].Modified = 1;
+    {
+        MappedTarget mapped(path);
+        ASSERT_NE(mapped.View, nullptr);
+        SaveDocument(0, 0);
+    }
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadFileBytes(path), "original");
+    EXPECT_FALSE(FileExists(path + L".vyrtmp"));
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    // A missing folder fails the same way.
+    SaveDialogChoice = [&] { return PathIn(L"no-such-folder\\x.txt"); };
+    SaveDocument(0, 1);
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+}
+
+TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
+    const std::string binary("\x01\x00\x02\x03", 4);
+    const std::wstring path = WriteFile(L"data.bin", binary);
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    ASSERT_EQ(tab.HexView, 1);
+    tab.HexBytes[3] = 0x7F;
+    tab.HexChangeCount = 1;
+    tab.Modified = 1;
+    {
+        MappedTarget mapped(path);
+        ASSERT_NE(mapped.View, nullptr);
+        SaveDocument(0, 0);
+    }
+    EXPECT_EQ(ReadFileBytes(path), binary);  // not truncated by the failed save
+    EXPECT_FALSE(FileExists(path + L".vyrtmp"));
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(path), std::string("\x01\x00\x02\x7F", 4));
+    EXPECT_EQ(DocumentTabs[0].HexChangeCountAtSave, 1u);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+}
+
+TEST_F(OpenSaveWindowTest, SaveFindsItsTabAgainAfterTheDialogMovedTheTabs) {
+    OpenNewTab(L"", Host);
+    OpenNewTab(L"", Host);
+    SetEditorTextW(DocumentTabs[1].Editor, L"second");
+    const HWND saved = DocumentTabs[1].Editor;
+    const std::wstring target = PathIn(L"moved.txt");
+    SaveDialogChoice = [&] {
+        // Something run by the dialog's message loop reorders the tabs.
+        std::swap(DocumentTabs[0], DocumentTabs[1]);
+        ActiveTabIndex = 1;
+        return target;
+    };
+    DocumentTabs[1].Modified = 1;
+    SaveDocument(1, 0);
+    EXPECT_EQ(ReadFileBytes(target), "second");
+    ASSERT_EQ(DocumentTabs[0].Editor, saved);
+    EXPECT_EQ(DocumentTabs[0].Path, target);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_TRUE(DocumentTabs[1].Path.empty());
+    EXPECT_EQ(DocumentTabs[1].Title, L"New File 1");
+}
+
+TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExactName) {
+    const std::wstring settingsPath = GetSettingsFilePath();
+    const std::string before = ReadFileBytes(settingsPath);
+    const bool existed = FileExists(settingsPath);
+    const int fontSize = EditorFontSize;
+    OpenNewTab(L"", Host);
+    DocumentTabs[0].Encoding = EncodingUtf8Bom;
+    SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23\n}\n");
+
+    std::wstring otherCase = settingsPath;
+    std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), ::towupper);
+    SaveDialogChoice = [&] { return otherCase; };
+    SaveDocument(0, 1);
+    EXPECT_EQ(EditorFontSize, fontSize);
+
+    SaveDialogChoice = [&] { return settingsPath; };
+    SaveDocument(0, 1);
+    EXPECT_EQ(EditorFontSize, 23);
+
+    if (existed) WriteFileBytes(settingsPath, before);
+    else DeleteFileW(settingsPath.c_str());
+    EditorFontSize = fontSize;
+}
+
+TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {
+    const int savedAuto = AutoReloadExternalChanges;
+    AutoReloadExternalChanges = 0;
+    const std::wstring path = WriteFile(L"watched.txt", "v1");
+    OpenFileInTab(path);
+    CheckExternalChange(0);
+    EXPECT_TRUE(Boxes.empty());  // unchanged
+
+    TouchLater(path, "v2 longer");
+    SkipNextActivationCheck = 0;
+    CheckExternalChange(0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"File has been modified externally:\n" + path + L"\nReload?");
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(SkipNextActivationCheck, 1);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"v1");
+
+    CheckExternalChange(0);  // No: asked again
+    EXPECT_EQ(Boxes.size(), 2u);
+
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    CheckExternalChange(0);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"v2 longer");
+    EXPECT_EQ(DocumentTabs[0].FileSize, 9u);
+    CheckExternalChange(0);
+    EXPECT_EQ(Boxes.size(), 3u);  // settled
+
+    AutoReloadExternalChanges = 1;
+    TouchLater(path, "v3", 10);
+    CheckExternalChange(0);
+    EXPECT_EQ(Boxes.size(), 3u);  // reloaded without asking
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"v3");
+    EXPECT_EQ(SendMessageW(DocumentTabs[0].Editor, SCI_CANUNDO, 0, 0), 0);
+
+    DocumentTabs[0].Modified = 1;
+    TouchLater(path, "v4", 15);
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    CheckExternalChange(0);
+    EXPECT_EQ(Boxes.size(), 4u);  // modified: asks even with auto-reload
+
+    DocumentTabs[0].Modified = 0;
+    DocumentTabs[0].FileSize = 300u * 1024 * 1024;
+    CheckExternalChange(0);
+    ASSERT_EQ(Boxes.size(), 5u);
+    EXPECT_NE(Boxes[4].Text.find(L"The buffer is large. Reload anyway?"), std::wstring::npos);
+
+    // Not the active tab: nothing is checked.
+    OpenNewTab(L"", Host);
+    CheckExternalChange(0);
+    EXPECT_EQ(Boxes.size(), 5u);
+    AutoReloadExternalChanges = savedAuto;
+}
+
+TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheText) {
+    const std::wstring path = WriteFile(L"gone.txt", "still here");
+    OpenFileInTab(path);
+    DeleteFileW(path.c_str());
+    CheckExternalChange(0);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"still here");
+    EXPECT_NE(DocumentTabs[0].FileTime, 0u);
+
+    // An explicit reload cannot read it either: the text stays and the user is told.
+    ConfirmAndReloadTab(0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"still here");
+}
+
+TEST_F(OpenSaveWindowTest, ReloadOfALockedFileKeepsTheTextAndTheStamp) {
+    const std::wstring path = WriteFile(L"writer.txt", "first");
+    OpenFileInTab(path);
+    const uint64_t stamp = DocumentTabs[0].FileTime;
+    TouchLater(path, "second");
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    {
+        ExclusiveLock lock(path);
+        CheckExternalChange(0);
+    }
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"first");
+    EXPECT_EQ(DocumentTabs[0].FileTime, stamp);  // so the next check tries again
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    CheckExternalChange(0);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"second");
+}
+
+TEST_F(OpenSaveWindowTest, ReloadClassifiesTheFileAgain) {
+    const std::wstring path = WriteFile(L"turns.bin", "plain");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs[0].HexView, 0);
+    WriteFileBytes(path, std::string("bin\0ary", 7));
+    ConfirmAndReloadTab(0);
+    const DocumentTab& tab = DocumentTabs[0];
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(tab.HexView, 1);  // not an empty or cut text
+    EXPECT_EQ(std::string(tab.HexBytes.begin(), tab.HexBytes.end()), std::string("bin\0ary", 7));
+    EXPECT_FALSE(IsWindowVisible(tab.Editor));
+    EXPECT_EQ(tab.Modified, 0);
+}
+
+TEST_F(OpenSaveWindowTest, HexReloadClampsTheCursorToTheShorterFile) {
+    std::string bytes(200, '\0');
+    const std::wstring path = WriteFile(L"shrinks.bin", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs[0].HexView, 1);
+    DocumentTabs[0].HexCursor = 150;
+    DocumentTabs[0].HexFirstRow = 9;
+    TouchLater(path, std::string(10, '\0'));
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    CheckExternalChange(0);
+    const DocumentTab& tab = DocumentTabs[0];
+    const uint64_t size = tab.HexMapped ? tab.HexSize : tab.HexBytes.size();
+    EXPECT_EQ(size, 10u);
+    EXPECT_EQ(tab.HexCursor, 9);
+    EXPECT_EQ(tab.HexFirstRow, 0);
+}
+
+TEST_F(OpenSaveWindowTest, ReloadOfModifiedTabAsksAndUntitledTabSaysItCannot) {
+    OpenNewTab(L"", Host);
+    ConfirmAndReloadTab(0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"This tab has no associated file and cannot be reloaded.");
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONINFORMATION));
+
+    const std::wstring path = WriteFile(L"r.txt", "disk");
+    OpenFileInTab(path);
+    SetEditorTextW(DocumentTabs[1].Editor, L"edited");
+    DocumentTabs[1].Modified = 1;
+    Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+    ConfirmAndReloadTab(1);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, L"r.txt has unsaved changes. Save before reloading?");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"edited");
+
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    ConfirmAndReloadTab(1);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"disk");
+    EXPECT_EQ(DocumentTabs[1].Modified, 0);
+    EXPECT_EQ(SendMessageW(DocumentTabs[1].Editor, SCI_CANUNDO, 0, 0), 0);
+}
+
+TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
+    OPENFILENAMEW seen{};
+    std::wstring filter;
+    Modal().OpenFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        seen = *dialog;
+        for (const wchar_t* p = dialog->lpstrFilter; *p; p += wcslen(p) + 1) filter += std::wstring(p) + L"|";
+        wcscpy(dialog->lpstrFile, L"C:\\x\\chosen.txt");
+        return TRUE;
+    };
+    EXPECT_EQ(ChooseFileToOpen(), L"C:\\x\\chosen.txt");
+    EXPECT_EQ(seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST));
+    EXPECT_EQ(seen.nMaxFile, 260u);
+    EXPECT_EQ(seen.hwndOwner, Host);
+    EXPECT_EQ(filter, L"All Files|*.*|Text|*.txt|Source|*.c;*.cpp;*.h;*.hpp;*.cs;*.py;*.js;*.ts;*.json;*.html;*.css;*.md;*.xml|");
+
+    std::wstring initial;
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        seen = *dialog;
+        initial = dialog->lpstrFile;
+        return FALSE;
+    };
+    EXPECT_EQ(ChooseFileToSave(std::wstring(300, L'n')), L"");
+    EXPECT_EQ(initial.size(), 259u);
+    EXPECT_EQ(seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT));
+
+    std::wstring title;
+    Modal().BrowseForFolder = [&](HWND, const std::wstring& t) {
+        title = t;
+        return std::wstring(L"C:\\folder");
+    };
+    EXPECT_EQ(ChooseFolder(), L"C:\\folder");
+    EXPECT_EQ(title, L"\u9009\u62e9\u6587\u4ef6\u5939");
+
+    std::vector<std::wstring> launches;
+    Modal().ShellOpen = [&](HWND, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) {
+        launches.push_back(verb + L"|" + file + L"|" + parameters);
+        return true;
+    };
+    const std::wstring file = WriteFile(L"shown.txt", "x");
+    RevealInExplorer(file);
+    RevealInExplorer(Folder);
+    RevealInExplorer(PathIn(L"missing.txt"));
+    RevealInExplorer(L"");
+    ASSERT_EQ(launches.size(), 3u);
+    EXPECT_EQ(launches[0], L"open|explorer.exe|/select,\"" + file + L"\"");
+    EXPECT_EQ(launches[1], L"explore|" + Folder + L"|");
+    EXPECT_EQ(launches[2], L"explore|" + Folder + L"|");
+}
