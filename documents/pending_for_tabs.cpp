@@ -1,10 +1,5 @@
 // Neutral stand-ins for features the tabs, opening and saving call that are not built yet;
 // any real definition replaces them at link time.
-
-// First definition of this file: the toolchain names each weak stand-in's default after the
-// file's first global symbol, so this keeps the names apart from other files' stand-ins.
-int PendingForTabsAnchor = 0;
-
 #include <windows.h>
 #include <string>
 
