@@ -14,6 +14,7 @@ namespace {
 // Counts the save in and opens "<path>.vyrtmp"; on failure the count is taken back and
 // nothing exists to delete.
 bool BeginSave(const std::wstring& temp, SaveWriter& writer) {
+    if (temp.size() <= 7) return false;  // no target name: ".vyrtmp" alone would land in the current folder
     writer.Outermost = SaveNestingDepth <= 0;
     ++SaveNestingDepth;
     if (writer.Outermost) SaveCancelRequested = 0;

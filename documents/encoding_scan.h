@@ -21,6 +21,9 @@ void ScanUtf8Portable(const uint8_t* bytes, size_t n, size_t start, int& valid, 
 // The same, 32 bytes at a time with AVX2; only call when the processor has it.
 void ScanUtf8Avx2(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);
 bool ProcessorHasAvx2();
+// The same, 64 bytes at a time with AVX-512BW.
+void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);
+bool ProcessorHasAvx512();
 
 // The fastest variant the processor runs (ScanUtf8AndLineEnds calls this).
 void ScanUtf8Fast(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);

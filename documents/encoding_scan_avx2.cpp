@@ -114,7 +114,9 @@ bool ProcessorHasAvx2() {
 }
 
 void ScanUtf8Fast(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally) {
-    if (n >= 64 && ProcessorHasAvx2())
+    if (n >= 128 && ProcessorHasAvx512())
+        ScanUtf8Avx512(bytes, n, valid, tally);
+    else if (n >= 64 && ProcessorHasAvx2())
         ScanUtf8Avx2(bytes, n, valid, tally);
     else
         ScanUtf8Portable(bytes, n, 0, valid, tally);

@@ -17,10 +17,13 @@ const wchar_t SaveProgressClass[] = L"TarveloSaveProg";
 // The main window was already disabled (by another modal window) when the progress window
 // appeared; it is then left disabled afterwards.
 bool OwnerWasDisabled = false;
+bool OwnerReleased = true;
 
+// Once per window: enable the owner again, before the window goes so activation returns to it.
 void ReleaseOwner(HWND window) {
+    if (OwnerReleased) return;
+    OwnerReleased = true;
     HWND owner = GetWindow(window, GW_OWNER);
-    // Enable the owner before the window goes, so activation returns to it.
     if (owner && IsWindow(owner) && !OwnerWasDisabled) EnableWindow(owner, TRUE);
 }
 
@@ -56,6 +59,14 @@ LRESULT CALLBACK SaveProgressWndProc(HWND window, UINT message, WPARAM wParam, L
         ReleaseOwner(window);
         DestroyWindow(window);
         return 0;
+    case WM_DESTROY:
+        // Also when destroyed from outside: the save sees it gone and stops.
+        if (SaveProgressHwnd == window) {
+            SaveProgressHwnd = nullptr;
+            SaveProgressBar = nullptr;
+        }
+        ReleaseOwner(window);
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -102,6 +113,7 @@ int ShowSaveProgress(uint64_t total) {
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     OwnerWasDisabled = owner && !IsWindowEnabled(owner);
+    OwnerReleased = false;
     if (owner) EnableWindow(owner, FALSE);
     SaveProgressHwnd = window;
     SaveProgressBar = bar;

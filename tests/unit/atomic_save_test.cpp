@@ -130,6 +130,10 @@ TEST(AtomicSave, FailedSavesLeaveTargetAndNoTemporaryFile) {
     EXPECT_FALSE(FileExists(folder + L"\\no such folder"));
     EXPECT_FALSE(FileExists(missing + L".vyrtmp"));
 
+    EXPECT_FALSE(SaveTextAtomically(L"", L"text", EncodingUtf8));
+    EXPECT_FALSE(SaveUtf8BytesAtomically(L"", "text", 0));
+    EXPECT_FALSE(FileExists(L".vyrtmp"));
+
     // A mapped target cannot be replaced (a read-only one can be under Wine).
     std::wstring target = folder + L"\\mapped.txt";
     const std::string original = "original bytes\r\n";

@@ -74,11 +74,14 @@ ScanResult FastScan(const std::string& s) {
     return r;
 }
 
-ScanResult VariantScan(const std::string& s, bool avx2) {
+enum Variant { Portable, Avx2, Avx512 };
+
+ScanResult VariantScan(const std::string& s, Variant variant) {
     int valid = 1;
     LineEndTally t;
     const auto* b = reinterpret_cast<const uint8_t*>(s.data());
-    if (avx2) ScanUtf8Avx2(b, s.size(), valid, t);
+    if (variant == Avx512) ScanUtf8Avx512(b, s.size(), valid, t);
+    else if (variant == Avx2) ScanUtf8Avx2(b, s.size(), valid, t);
     else ScanUtf8Portable(b, s.size(), 0, valid, t);
     ScanResult r;
     r.valid = valid;
@@ -96,9 +99,12 @@ bool StrictConversionAccepts(const std::string& s) {
 void ExpectAllScannersAgree(const std::string& s) {
     ScanResult want = ReferenceScan(s);
     ASSERT_EQ(Describe(FastScan(s)), Describe(want)) << Hex(s);
-    ASSERT_EQ(Describe(VariantScan(s, false)), Describe(want)) << "portable " << Hex(s);
+    ASSERT_EQ(Describe(VariantScan(s, Portable)), Describe(want)) << "portable " << Hex(s);
     if (ProcessorHasAvx2()) {
-        ASSERT_EQ(Describe(VariantScan(s, true)), Describe(want)) << "avx2 " << Hex(s);
+        ASSERT_EQ(Describe(VariantScan(s, Avx2)), Describe(want)) << "avx2 " << Hex(s);
+    }
+    if (ProcessorHasAvx512()) {
+        ASSERT_EQ(Describe(VariantScan(s, Avx512)), Describe(want)) << "avx512 " << Hex(s);
     }
     ASSERT_EQ(StrictConversionAccepts(s), want.valid == 1) << "strict conversion disagrees: " << Hex(s);
 }
@@ -194,7 +200,7 @@ TEST(EncodingScanner, MatchesReferenceWithEveryByteAtEveryWordOffset) {
     const std::string specials[] = {"\r", "\n", "\r\n", "\n\r", "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",
                                     "\x80", "\xFF", "\xC3", "\xE4\xB8", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
                                     "\xE4\r", "\xF0\x9F\n", "\xC3\r\n"};
-    for (size_t total : {8u, 15u, 16u, 24u, 40u, 64u, 70u, 100u}) {
+    for (size_t total : {8u, 15u, 16u, 24u, 40u, 64u, 70u, 100u, 130u, 200u}) {
         for (const std::string& a : specials) {
             for (size_t offset = 0; offset + a.size() <= total; ++offset) {
                 std::string s(total, 'x');
@@ -221,7 +227,7 @@ TEST(EncodingScanner, MatchesReferenceOnRandomBytes) {
                                   "\xEF\xBF\xBD", "\xF4\x8F\xBF\xBF", "\xED\x9F\xBF", "\xEE\x80\x80"};
     for (int round = 0; round < 4000; ++round) {
         std::string s;
-        size_t length = random() % 300;
+        size_t length = random() % 400;
         bool wellFormed = round % 3 != 0;
         while (s.size() < length) {
             if (wellFormed || random() % 8) s += pieces[random() % std::size(pieces)];

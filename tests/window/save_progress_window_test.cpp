@@ -154,12 +154,15 @@ TEST_F(SaveProgressTest, SaveBelowThresholdNeitherShowsWindowNorDispatches) {
 }
 
 TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
-    // Cancel button on a UTF-16 BE text save, closing the window on a byte save.
+    // Cancel button on a UTF-16 BE text save, closing the window on a byte save, and the window
+    // destroyed under the save (as its owner's destruction does).
     std::wstring text((size_t)(Threshold - 4) / 2, L'\u4E2D');  // estimate 2 x units + 4 = 100 MiB
     std::string bytes((size_t)Threshold, 'y');
-    struct Case { const char* name; bool closeWindow; bool textSave; } cases[] = {
-        {"cancel button", false, true},
-        {"window closed", true, false},
+    enum How { Button, Close, Destroy };
+    struct Case { const char* name; How how; bool textSave; } cases[] = {
+        {"cancel button", Button, true},
+        {"window closed", Close, false},
+        {"window destroyed", Destroy, false},
     };
     for (const Case& c : cases) {
         std::wstring target = folder + L"\\big.txt";
@@ -167,8 +170,10 @@ TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
         SeenDuringSave seen;
         RunFromTimer([&] {
             seen = Look();
-            if (c.closeWindow)
+            if (c.how == Close)
                 SendMessageW(SaveProgressHwnd, WM_CLOSE, 0, 0);
+            else if (c.how == Destroy)
+                DestroyWindow(SaveProgressHwnd);
             else
                 SendMessageW(SaveProgressHwnd, WM_COMMAND, MAKEWPARAM(SaveProgressCancelId, BN_CLICKED),
                              (LPARAM)GetDlgItem(SaveProgressHwnd, SaveProgressCancelId));
@@ -184,6 +189,7 @@ TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
         EXPECT_EQ(SaveProgressHwnd, nullptr) << c.name;
         EXPECT_TRUE(IsWindowEnabled(MainWindow)) << c.name;
         EXPECT_EQ(SaveNestingDepth, 0) << c.name;
+        EnableWindow(MainWindow, TRUE);
     }
 }
 

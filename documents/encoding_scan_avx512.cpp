@@ -1,0 +1,125 @@
+// The UTF-8 and line-end scanner, 64 bytes at a time with AVX-512BW: the same lookup-table
+// validation as the AVX2 variant, with the line ends counted on 64-bit byte masks.
+#include "documents/encoding_scan.h"
+
+#include <immintrin.h>
+
+#define AVX512_TARGET __attribute__((target("avx512f,avx512bw,popcnt")))
+
+namespace {
+
+constexpr uint8_t TooShort = 1 << 0;
+constexpr uint8_t TooLong = 1 << 1;
+constexpr uint8_t Overlong3 = 1 << 2;
+constexpr uint8_t TooLarge = 1 << 3;
+constexpr uint8_t Surrogate = 1 << 4;
+constexpr uint8_t Overlong2 = 1 << 5;
+constexpr uint8_t TooLarge1000 = 1 << 6;
+constexpr uint8_t Overlong4 = 1 << 6;
+constexpr uint8_t TwoConts = 1 << 7;
+constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
+
+AVX512_TARGET inline __m512i Table(const uint8_t (&t)[16]) {
+    return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+}
+
+const uint8_t Byte1HighTable[16] = {TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
+                                    TwoConts, TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
+                                    TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4};
+const uint8_t Byte1LowTable[16] = {Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
+                                   Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+                                   Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
+                                   Carry | TooLarge | TooLarge1000};
+const uint8_t Byte2HighTable[16] = {TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
+                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
+                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
+                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort,
+                                    TooShort};
+
+}  // namespace
+
+AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally) {
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i nibble = _mm512_set1_epi8(0x0F);
+    const __m512i byte1High = Table(Byte1HighTable);
+    const __m512i byte1Low = Table(Byte1LowTable);
+    const __m512i byte2High = Table(Byte2HighTable);
+    const __m512i third = _mm512_set1_epi8((char)(0xE0 - 0x80));
+    const __m512i fourth = _mm512_set1_epi8((char)(0xF0 - 0x80));
+    const __m512i high = _mm512_set1_epi8((char)0x80);
+    __m512i previous = _mm512_setzero_si512();
+    __m512i errors = _mm512_setzero_si512();  // any bit set: malformed
+    int64_t crTotal = 0, lfTotal = 0, pairs = 0;
+    uint64_t previousCr = (uint64_t)(tally.PreviousCr & 1);
+    bool malformed = false;
+    size_t e = 0;
+    for (; e + 64 <= n; e += 64) {
+        __m512i input = _mm512_loadu_si512(bytes + e);
+        uint64_t crMask = _mm512_cmpeq_epi8_mask(input, cr);
+        uint64_t lfMask = _mm512_cmpeq_epi8_mask(input, lf);
+        crTotal += _mm_popcnt_u64(crMask);
+        lfTotal += _mm_popcnt_u64(lfMask);
+        pairs += _mm_popcnt_u64(((crMask << 1) | previousCr) & lfMask);
+        previousCr = crMask >> 63;
+        if (_mm512_movepi8_mask(_mm512_or_si512(input, previous)) != 0) {
+            // The 64 bytes ending 1, 2 and 3 bytes earlier: lanes shifted by one 16-byte lane, then bytes.
+            __m512i lanes = _mm512_alignr_epi64(input, previous, 6);
+            __m512i prev1 = _mm512_alignr_epi8(input, lanes, 15);
+            __m512i prev2 = _mm512_alignr_epi8(input, lanes, 14);
+            __m512i prev3 = _mm512_alignr_epi8(input, lanes, 13);
+            __m512i a = _mm512_shuffle_epi8(byte1High, _mm512_and_si512(_mm512_srli_epi16(prev1, 4), nibble));
+            __m512i b = _mm512_shuffle_epi8(byte1Low, _mm512_and_si512(prev1, nibble));
+            __m512i c = _mm512_shuffle_epi8(byte2High, _mm512_and_si512(_mm512_srli_epi16(input, 4), nibble));
+            __m512i special = _mm512_ternarylogic_epi64(a, b, c, 0x80);  // a & b & c
+            // Bytes two after a 3/4-byte lead and three after a 4-byte lead must be continuations,
+            // which is exactly where two continuations in a row are allowed (bit 7 of special).
+            __m512i must = _mm512_or_si512(_mm512_subs_epu8(prev2, third), _mm512_subs_epu8(prev3, fourth));
+            errors = _mm512_or_si512(errors, _mm512_ternarylogic_epi64(must, high, special, 0x6A));  // (must & high) ^ special
+        }
+        previous = input;
+        if ((e & 4095) == 4032 && _mm512_test_epi8_mask(errors, errors)) {
+            malformed = true;
+            e += 64;
+            break;
+        }
+    }
+    // A sequence left open at the end of the last block is checked by the portable scanner below.
+    if (!malformed && _mm512_test_epi8_mask(errors, errors)) malformed = true;
+    if (malformed) {
+        valid = 0;
+        // Only line ends matter from here on.
+        for (; e + 64 <= n; e += 64) {
+            __m512i input = _mm512_loadu_si512(bytes + e);
+            uint64_t crMask = _mm512_cmpeq_epi8_mask(input, cr);
+            uint64_t lfMask = _mm512_cmpeq_epi8_mask(input, lf);
+            crTotal += _mm_popcnt_u64(crMask);
+            lfTotal += _mm_popcnt_u64(lfMask);
+            pairs += _mm_popcnt_u64(((crMask << 1) | previousCr) & lfMask);
+            previousCr = crMask >> 63;
+        }
+    }
+    tally.CrTotal += crTotal;
+    tally.LfTotal += lfTotal;
+    tally.Pairs += pairs;
+    tally.PreviousCr = (int)previousCr;
+    size_t resume = e;
+    if (valid && e > 0) {
+        // A sequence cut by the end of the last block is checked again by the portable scanner;
+        // its bytes are no line ends, so nothing is counted twice.
+        if (bytes[e - 1] >= 0xC0) resume = e - 1;
+        else if (e >= 2 && bytes[e - 2] >= 0xE0) resume = e - 2;
+        else if (e >= 3 && bytes[e - 3] >= 0xF0) resume = e - 3;
+    }
+    ScanUtf8Portable(bytes, n, resume, valid, tally);
+}
+
+bool ProcessorHasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("popcnt");
+    return has;
+}
