@@ -80,6 +80,16 @@ protected:
         // Settings written by the code under test go to a folder of the test's own.
         CachedSettingsFolder = MakeTempFolder(L"editorconfig") + L"\\";
         SettingsFolderCached = 1;
+        // Tabs and editors of other tests are set aside, not touched.
+        savedTabs.swap(DocumentTabs);
+        savedActiveTab = ActiveTabIndex;
+        savedSplit = SplitEditorWindow;
+        savedSplitActive = SplitViewActive;
+        savedBuildOutput = BuildOutputEditor;
+        ActiveTabIndex = -1;
+        SplitEditorWindow = nullptr;
+        SplitViewActive = 0;
+        BuildOutputEditor = nullptr;
         CurrentUiTheme = 0;
         CurrentColorScheme = 0;
         ApplyThemeColors();
@@ -95,6 +105,11 @@ protected:
         if (BuildOutputEditor) DestroyWindow(BuildOutputEditor);
         BuildOutputEditor = nullptr;
         for (HWND e : editors) DestroyWindow(e);
+        savedTabs.swap(DocumentTabs);
+        ActiveTabIndex = savedActiveTab;
+        SplitEditorWindow = savedSplit;
+        SplitViewActive = savedSplitActive;
+        BuildOutputEditor = savedBuildOutput;
         std::copy(std::begin(savedTheme), std::end(savedTheme), ThemeColors);
         std::copy(std::begin(savedScheme), std::end(savedScheme), SchemeColors);
         CurrentUiTheme = savedUiTheme;
@@ -129,6 +144,9 @@ protected:
     }
 
     std::vector<HWND> editors;
+    std::vector<DocumentTab> savedTabs;
+    int savedActiveTab = -1, savedSplitActive = 0;
+    HWND savedSplit = nullptr, savedBuildOutput = nullptr;
     COLORREF savedTheme[UiThemeSlotCount]{};
     COLORREF savedScheme[ColorSchemeSlotCount]{};
     int savedUiTheme = 0, savedColorScheme = 0, savedFontSize = 0, savedTabWidth = 0, savedZoom = 0;
