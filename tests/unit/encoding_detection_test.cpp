@@ -238,6 +238,25 @@ TEST(EncodingScanner, MatchesReferenceOnRandomBytes) {
     }
 }
 
+TEST(EncodingScanner, MatchesReferenceOnLongBuffersWithOneFault) {
+    // Long enough for the vector scanners to stop validating after a fault and only count
+    // line ends from there on.
+    std::mt19937 random(777);
+    const std::string pieces[] = {"abcdefgh", "\r\n", "\n", "\r", "\xE4\xB8\xAD", "\xC3\xA9", "\xF0\x9F\x98\x80", "    "};
+    std::string text;
+    while (text.size() < 20000) text += pieces[random() % std::size(pieces)];
+    ExpectAllScannersAgree(text);
+    const std::string faults[] = {"\xFF", "\xC0\x80", "\xE4\r", "\xED\xA0\x80"};
+    for (size_t at : {0u, 100u, 4031u, 4095u, 4100u, 8191u, 12345u, 19990u}) {
+        for (const std::string& fault : faults) {
+            std::string s = text;
+            s.replace(at, fault.size(), fault);
+            ExpectAllScannersAgree(s);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
 TEST(EncodingScanner, NullOutPointersAreAllowed) {
     const char* text = "a\r\nb";
     ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(text), 4, nullptr, nullptr, nullptr, nullptr);
