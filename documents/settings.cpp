@@ -227,22 +227,16 @@ void ParseUiIni(const std::wstring& text, UiPrefs& p) {
     }
 }
 
-void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
-    if (path.empty()) return;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == path) {
-            list.erase(list.begin() + i);
-            break;
-        }
-    }
-    list.insert(list.begin(), path);
-    while (list.size() > (size_t)MaxRecentFiles) list.pop_back();
-}
-
 std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMarker, const std::wstring& appDataFolder) {
     if (!exeFolder.empty() && portableMarker) return exeFolder;
     if (appDataFolder.empty()) return exeFolder;
     std::wstring folder = appDataFolder;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     return folder + L"Tarvelo\\";
+}
+
+std::wstring FolderOfPath(const std::wstring& path) {
+    // A bare file name has no folder; taking it whole would make a file name the folder.
+    size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }

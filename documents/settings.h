@@ -4,8 +4,12 @@
 // by looking up fixed key texts. Parsing and formatting are pure functions over strings;
 // the functions further down read and write the files and the process-wide values.
 #pragma once
+#include <windows.h>
 #include <string>
 #include <vector>
+#include "ui/localization.h"
+
+struct SubmenuEntry;  // ui/menu_model.h
 
 // ---- Values kept in settings.json (process-wide).
 extern int EditorFontSize;               // points, 8..32, initial 11
@@ -87,6 +91,9 @@ std::wstring FormatUiIni(const UiPrefs& prefs);
 // theirs. The older form without '=' sets only Maximized. An empty text changes nothing.
 void ParseUiIni(const std::wstring& text, UiPrefs& prefs);
 
+// The folder part of a full path with its trailing separator; empty when there is none.
+std::wstring FolderOfPath(const std::wstring& path);
+
 // Moves path to the front of list (case-sensitive match), keeping at most MaxRecentFiles.
 void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
 
@@ -95,7 +102,24 @@ void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
 // when unknown). Result ends in a separator; empty only when both inputs are empty.
 std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMarker, const std::wstring& appDataFolder);
 
+// Texts of the recent-files submenu: "(No recent files)" and "Clear List".
+extern LocalizedTable<1> NoRecentFilesCaption;
+extern LocalizedTable<1> ClearRecentFilesCaption;
+// Entries of the recent-files submenu: ids 800 + i labelled "<i + 1> <path>", a separator
+// and 820 (clearText); only 800 (noRecentText) when the list is empty.
+std::vector<SubmenuEntry> RecentFilesSubmenuEntries(const std::vector<std::wstring>& recent,
+                                                    const std::wstring& noRecentText, const std::wstring& clearText);
+
 // ---- Files and process-wide values.
+
+// Full path of a module, however long; starts with a buffer of initialCapacity characters.
+std::wstring GetModulePath(HMODULE module, DWORD initialCapacity);
+// The settings folder for an executable folder: that folder when portable.ini or
+// portable.txt lies in it, else the application-data folder's Tarvelo\ (created here).
+std::wstring ResolveSettingsFolder(const std::wstring& exeFolder);
+// ReadSettingsFile over given folders; an empty folder is never searched.
+std::wstring ReadSettingsFileIn(const std::wstring& settingsFolder, const std::wstring& exeFolder,
+                                const std::wstring& name);
 
 // Folder of the running executable with its trailing separator; empty on failure.
 std::wstring GetExecutableFolder();

@@ -1,0 +1,184 @@
+// The settings folder and the files of the two stores: reading, writing, loading, saving.
+#include "documents/settings.h"
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+#include "search/find_replace.h"
+#include "ui/layout.h"
+#include "ui/localization.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+#include "editor/editor_config.h"
+#include <windows.h>
+#include <shlobj.h>
+
+namespace {
+
+bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::wstring ReadAndDecode(const std::wstring& path) { return DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr); }
+
+}  // namespace
+
+std::wstring GetModulePath(HMODULE module, DWORD initialCapacity) {
+    // Long paths exceed MAX_PATH; a result that fills the buffer was cut, so grow and retry.
+    DWORD capacity = initialCapacity < 1 ? 1 : initialCapacity;
+    for (;;) {
+        std::wstring buffer(capacity, L'\0');
+        DWORD length = GetModuleFileNameW(module, buffer.data(), capacity);
+        if (length == 0) return std::wstring();
+        if (length < capacity) {
+            buffer.resize(length);
+            return buffer;
+        }
+        if (capacity >= 32768) return std::wstring();
+        capacity = capacity * 2 > 32768 ? 32768 : capacity * 2;
+    }
+}
+
+std::wstring GetExecutableFolder() { return FolderOfPath(GetModulePath(nullptr, MAX_PATH)); }
+
+std::wstring ResolveSettingsFolder(const std::wstring& exeFolder) {
+    bool portable = !exeFolder.empty() &&
+                    (PathExists(exeFolder + L"portable.ini") || PathExists(exeFolder + L"portable.txt"));
+    std::wstring appData;
+    if (!portable) {
+        wchar_t buffer[MAX_PATH] = {};
+        if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, buffer))) appData = buffer;
+    }
+    std::wstring folder = ChooseSettingsFolder(exeFolder, portable, appData);
+    if (!portable && !appData.empty()) CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::wstring GetSettingsFolder() {
+    if (SettingsFolderCached) return CachedSettingsFolder;
+    CachedSettingsFolder = ResolveSettingsFolder(GetExecutableFolder());
+    SettingsFolderCached = 1;
+    return CachedSettingsFolder;
+}
+
+std::wstring ReadSettingsFileIn(const std::wstring& settingsFolder, const std::wstring& exeFolder,
+                                const std::wstring& name) {
+    // A folder that is unknown must not turn into a path relative to the current folder:
+    // a stray build.json or keybindings.json there would be taken as the user's own.
+    std::wstring primary;
+    if (!settingsFolder.empty()) {
+        primary = settingsFolder + name;
+        if (PathExists(primary)) return ReadAndDecode(primary);
+    }
+    if (exeFolder.empty()) return std::wstring();
+    std::wstring fallback = exeFolder + name;
+    if (fallback == primary || !PathExists(fallback)) return std::wstring();
+    return ReadAndDecode(fallback);
+}
+
+std::wstring ReadSettingsFile(const std::wstring& name) {
+    return ReadSettingsFileIn(GetSettingsFolder(), GetExecutableFolder(), name);
+}
+
+bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
+    if (SaveTextAtomically(path, text, EncodingUtf8Bom)) return true;
+    if (SettingsWriteWarningShown || !IsWindow(MainWindow)) return false;
+    SettingsWriteWarningShown = 1;
+    std::wstring message = L"无法写入配置文件：\n" + path + L"\n\n请检查该文件夹的写入权限，否则设置和会话将无法保存。";
+    ShowMessageBox(MainWindow, message, L"Tarvelo", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+std::wstring GetSettingsFilePath() { return GetSettingsFolder() + L"settings.json"; }
+
+EditorSettings CurrentEditorSettings() {
+    EditorSettings s;
+    s.FontSize = EditorFontSize;
+    s.TabWidth = EditorTabWidth;
+    s.Zoom = Zoom;
+    s.WordWrap = WordWrap;
+    s.NewFileEncoding = NewFileEncoding;
+    s.FontFace = EditorFontFace;
+    s.RecentFiles = RecentFiles;
+    return s;
+}
+
+void ApplyEditorSettings(const EditorSettings& s) {
+    EditorFontSize = s.FontSize;
+    EditorTabWidth = s.TabWidth;
+    Zoom = s.Zoom;
+    WordWrap = s.WordWrap;
+    NewFileEncoding = s.NewFileEncoding;
+    EditorFontFace = s.FontFace;
+    RecentFiles = s.RecentFiles;
+}
+
+void LoadSettings() {
+    EditorSettings s = CurrentEditorSettings();
+    ParseSettingsJson(ReadSettingsFile(L"settings.json"), s);
+    ApplyEditorSettings(s);
+}
+
+bool SaveSettings() {
+    // Without any folder the name alone would land in whatever folder is current.
+    if (GetSettingsFolder().empty()) return false;
+    return WriteSettingsFile(GetSettingsFilePath(), FormatSettingsJson(CurrentEditorSettings()));
+}
+
+UiPrefs CurrentUiPrefs() {
+    UiPrefs p;
+    p.Maximized = (WindowMaximized || FullScreenActive) ? 1 : 0;
+    p.Language = CurrentUiLanguage;
+    p.Theme = CurrentUiTheme;
+    p.Scheme = CurrentColorScheme;
+    p.SideBar = SideBarVisible;
+    p.Status = StatusBarVisible;
+    p.Outline = OutlineVisible;
+    p.ViewWs = ViewWhitespace;
+    p.ViewEol = ViewLineEndings;
+    p.ViewIndent = ViewIndentGuides;
+    p.AutoSave = AutoSaveOnFocusLoss;
+    p.AutoReload = AutoReloadExternalChanges;
+    p.FindCase = FindMatchCase;
+    p.FindWord = FindWholeWord;
+    p.FindRegex = FindRegex;
+    p.FindAllFiles = FindAllOpenFiles;
+    p.FindPreserve = FindPreserveCase;
+    return p;
+}
+
+void ApplyUiPrefs(const UiPrefs& p) {
+    StartMaximized = p.Maximized;
+    CurrentUiLanguage = p.Language;
+    CurrentUiTheme = p.Theme;
+    CurrentColorScheme = p.Scheme;
+    SideBarVisible = p.SideBar;
+    StatusBarVisible = p.Status;
+    OutlineVisible = p.Outline;
+    ViewWhitespace = p.ViewWs;
+    ViewLineEndings = p.ViewEol;
+    ViewIndentGuides = p.ViewIndent;
+    AutoSaveOnFocusLoss = p.AutoSave;
+    AutoReloadExternalChanges = p.AutoReload;
+    FindMatchCase = p.FindCase;
+    FindWholeWord = p.FindWord;
+    FindRegex = p.FindRegex;
+    FindAllOpenFiles = p.FindAllFiles;
+    FindPreserveCase = p.FindPreserve;
+}
+
+bool SaveUiPrefs() {
+    std::wstring folder = GetSettingsFolder();
+    if (folder.empty()) return false;
+    return WriteSettingsFile(folder + L"ui.ini", FormatUiIni(CurrentUiPrefs()));
+}
+
+void LoadUiPrefs() {
+    std::wstring text = ReadSettingsFile(L"ui.ini");
+    if (text.empty()) return;
+    UiPrefs p = CurrentUiPrefs();
+    p.Maximized = StartMaximized;  // the file's maximised state is read into StartMaximized
+    ParseUiIni(text, p);
+    ApplyUiPrefs(p);
+    // The older form holds the maximised state only.
+    if (text.find(L'=') == std::wstring::npos) return;
+    if (CurrentUiTheme != 0 || CurrentColorScheme != 0) ApplyThemeColors();
+}

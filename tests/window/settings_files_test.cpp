@@ -1,0 +1,267 @@
+// settings.json and ui.ini on disk: the folder choice, the bytes written, the fallback
+// reader, and the warning of a failed write.
+#include <gtest/gtest.h>
+#include "documents/settings.h"
+#include "search/find_replace.h"
+#include "support/test_support.h"
+#include "ui/layout.h"
+#include "ui/localization.h"
+#include "ui/main_window.h"
+#include "ui/menu_model.h"
+#include "ui/modal.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+namespace {
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+// Points the settings folder at a temporary folder and restores every stored value after.
+struct SettingsFolderScope {
+    std::wstring Folder;
+    std::wstring SavedFolder = CachedSettingsFolder;
+    int SavedCached = SettingsFolderCached;
+    int SavedWarning = SettingsWriteWarningShown;
+    EditorSettings SavedSettings = CurrentEditorSettings();
+    UiPrefs SavedPrefs = CurrentUiPrefs();
+    int SavedStartMaximized = StartMaximized;
+
+    explicit SettingsFolderScope(const std::wstring& tag) : Folder(MakeTempFolder(tag) + L"\\") {
+        CachedSettingsFolder = Folder;
+        SettingsFolderCached = 1;
+        SettingsWriteWarningShown = 0;
+    }
+    ~SettingsFolderScope() {
+        CachedSettingsFolder = SavedFolder;
+        SettingsFolderCached = SavedCached;
+        SettingsWriteWarningShown = SavedWarning;
+        ApplyEditorSettings(SavedSettings);
+        ApplyUiPrefs(SavedPrefs);
+        StartMaximized = SavedStartMaximized;
+        ResetModalHandlers();
+    }
+};
+
+std::wstring AppDataTarveloFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableW(L"APPDATA", buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return L"";
+    std::wstring folder = buffer;
+    if (folder.back() != L'\\') folder += L'\\';
+    return folder + L"Tarvelo\\";
+}
+
+}  // namespace
+
+TEST(SettingsFolder, PortableMarkerKeepsEverythingInTheExecutableFolder) {
+    std::wstring appFolder = AppDataTarveloFolder();
+    ASSERT_FALSE(appFolder.empty());
+    // Only an empty leftover can be removed; then the test can show nothing creates it.
+    RemoveDirectoryW(appFolder.c_str());
+    bool appFolderExisted = FileExists(appFolder.substr(0, appFolder.size() - 1));
+
+    for (const wchar_t* marker : {L"portable.txt", L"portable.ini"}) {
+        std::wstring exe = MakeTempFolder(L"portable") + L"\\";
+        WriteFileBytes(exe + marker, "");
+        EXPECT_EQ(ResolveSettingsFolder(exe), exe) << Narrow(marker);
+    }
+    // A folder of the marker's name counts as well.
+    std::wstring exe = MakeTempFolder(L"portable-dir") + L"\\";
+    CreateDirectoryW((exe + L"portable.txt").c_str(), nullptr);
+    EXPECT_EQ(ResolveSettingsFolder(exe), exe);
+
+    if (!appFolderExisted) {
+        EXPECT_FALSE(FileExists(appFolder.substr(0, appFolder.size() - 1)))
+            << "portable mode must not create the application-data folder";
+    }
+}
+
+TEST(SettingsFolder, WithoutMarkerTheApplicationDataFolderIsCreated) {
+    std::wstring appFolder = AppDataTarveloFolder();
+    ASSERT_FALSE(appFolder.empty());
+    std::wstring exe = MakeTempFolder(L"installed") + L"\\";
+    WriteFileBytes(exe + L"portable.md", "");
+    EXPECT_EQ(ResolveSettingsFolder(exe), appFolder);
+    DWORD attributes = GetFileAttributesW(appFolder.c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(SettingsFolder, ExecutableFolderOfAnyLength) {
+    std::wstring full = GetModulePath(nullptr, 32768);
+    ASSERT_FALSE(full.empty());
+    // Starting with a buffer far too small must still give the whole path, not a cut one.
+    EXPECT_EQ(GetModulePath(nullptr, 4), full);
+    EXPECT_EQ(GetModulePath(nullptr, (DWORD)full.size()), full);
+    std::wstring folder = GetExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), L'\\');
+    EXPECT_EQ(full.compare(0, folder.size(), folder), 0);
+}
+
+TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
+    SettingsFolderScope scope(L"settings-save");
+    ApplyEditorSettings(EditorSettings{});
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadFileBytes(scope.Folder + L"settings.json"),
+              Bom + "{\n  \"fontSize\": 11,\n  \"tabWidth\": 2,\n  \"zoom\": 0,\n  \"wrap\": false,\n"
+                    "  \"newEnc\": 0,\n  \"fontFace\": \"Consolas\"\n}\n");
+
+    EditorFontFace = L"等宽 \"字\"";
+    RecentFiles = {L"C:\\文档\\a.txt"};
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadFileBytes(scope.Folder + L"settings.json"),
+              Bom + "{\n  \"fontSize\": 11,\n  \"tabWidth\": 2,\n  \"zoom\": 0,\n  \"wrap\": false,\n"
+                    "  \"newEnc\": 0,\n  \"fontFace\": \"\xE7\xAD\x89\xE5\xAE\xBD \\\"\xE5\xAD\x97\\\"\",\n"
+                    "  \"recent\": [\n    \"C:\\\\\xE6\x96\x87\xE6\xA1\xA3\\\\a.txt\"\n  ]\n}\n");
+
+    ApplyUiPrefs(UiPrefs{});
+    WindowMaximized = 0;
+    FullScreenActive = 1;
+    ASSERT_TRUE(SaveUiPrefs());
+    FullScreenActive = 0;
+    EXPECT_EQ(ReadFileBytes(scope.Folder + L"ui.ini"),
+              Bom + "maximized=1\r\nlang=4\r\ntheme=0\r\nscheme=0\r\nsidebar=1\r\nstatus=1\r\noutline=0\r\nvws=0\r\n"
+                    "veol=0\r\nvind=0\r\nasv=0\r\narl=0\r\nfindCase=0\r\nfindWord=0\r\nfindRegex=0\r\n"
+                    "findAllFiles=0\r\nfindPreserve=0\r\n");
+    EXPECT_FALSE(FileExists(scope.Folder + L"settings.json.vyrtmp"));
+}
+
+TEST(SettingsFiles, LoadReadsBackWhatWasSaved) {
+    SettingsFolderScope scope(L"settings-roundtrip");
+    EditorFontSize = 19;
+    EditorTabWidth = 8;
+    Zoom = -4;
+    WordWrap = 1;
+    NewFileEncoding = 5;
+    EditorFontFace = L"Back\\slash \"Mono\"";
+    RecentFiles = {L"C:\\one.txt", L"C:\\two \"2\".txt"};
+    EditorSettings saved = CurrentEditorSettings();
+    ASSERT_TRUE(SaveSettings());
+    ApplyEditorSettings(EditorSettings{});
+    LoadSettings();
+    EXPECT_EQ(FormatSettingsJson(CurrentEditorSettings()), FormatSettingsJson(saved));
+
+    CurrentUiLanguage = UiGerman;
+    SideBarVisible = 0;
+    OutlineVisible = 1;
+    ViewIndentGuides = 1;
+    AutoReloadExternalChanges = 1;
+    FindRegex = 1;
+    UiPrefs savedPrefs = CurrentUiPrefs();
+    ASSERT_TRUE(SaveUiPrefs());
+    ApplyUiPrefs(UiPrefs{});
+    LoadUiPrefs();
+    UiPrefs loaded = CurrentUiPrefs();
+    EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(savedPrefs));
+}
+
+TEST(SettingsFiles, ReadsUtf16AndTheOlderUiIni) {
+    SettingsFolderScope scope(L"settings-utf16");
+    std::wstring text = L"{\n  \"fontSize\": 30,\n  \"fontFace\": \"Ĳsland\"\n}\n";
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t c : text) bytes += std::string{char(c & 0xFF), char(c >> 8)};
+    WriteFileBytes(scope.Folder + L"settings.json", bytes);
+    LoadSettings();
+    EXPECT_EQ(EditorFontSize, 30);
+    EXPECT_EQ(EditorFontFace, L"Ĳsland");
+
+    CurrentUiLanguage = UiFrench;
+    StartMaximized = 0;
+    WriteFileBytes(scope.Folder + L"ui.ini", "1");
+    LoadUiPrefs();
+    EXPECT_EQ(StartMaximized, 1);
+    EXPECT_EQ(CurrentUiLanguage, UiFrench);
+}
+
+TEST(SettingsFiles, MissingFileComesFromTheExecutableFolderButWritesGoToTheSettingsFolder) {
+    SettingsFolderScope scope(L"settings-fallback");
+    std::wstring exe = MakeTempFolder(L"settings-exe") + L"\\";
+    WriteFileBytes(exe + L"build.json", "from exe");
+    EXPECT_EQ(ReadSettingsFileIn(scope.Folder, exe, L"build.json"), L"from exe");
+    WriteFileBytes(scope.Folder + L"build.json", "from settings");
+    EXPECT_EQ(ReadSettingsFileIn(scope.Folder, exe, L"build.json"), L"from settings");
+    EXPECT_EQ(ReadSettingsFileIn(scope.Folder, exe, L"none.json"), L"");
+    EXPECT_EQ(ReadSettingsFileIn(exe, exe, L"none.json"), L"");
+}
+
+TEST(SettingsFiles, UnknownFoldersNeverReadFromTheCurrentFolder) {
+    SettingsFolderScope scope(L"settings-cwd");
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    WriteFileBytes(scope.Folder + L"keybindings.json", "planted");
+    ASSERT_TRUE(SetCurrentDirectoryW(scope.Folder.c_str()));
+    std::wstring text = ReadSettingsFileIn(L"", L"", L"keybindings.json");
+    std::wstring exeOnly = ReadSettingsFileIn(L"", MakeTempFolder(L"settings-cwd-exe") + L"\\", L"keybindings.json");
+
+    // Nor do saves write there.
+    CachedSettingsFolder = L"";
+    bool saved = SaveSettings();
+    bool savedUi = SaveUiPrefs();
+    SetCurrentDirectoryW(previous);
+    EXPECT_EQ(text, L"");
+    EXPECT_EQ(exeOnly, L"");
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(savedUi);
+    EXPECT_FALSE(FileExists(scope.Folder + L"settings.json"));
+    EXPECT_FALSE(FileExists(scope.Folder + L"ui.ini"));
+}
+
+TEST(SettingsFiles, FailedWriteWarnsOnceAndOnlyOnceTheWindowExists) {
+    SettingsFolderScope scope(L"settings-warn");
+    int boxes = 0;
+    std::wstring shownText;
+    UINT shownType = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+        ++boxes;
+        shownText = text;
+        shownType = type;
+        EXPECT_EQ(caption, L"Tarvelo");
+        return IDOK;
+    };
+    std::wstring badPath = scope.Folder + L"missing\\settings.json";
+    HWND savedMain = MainWindow;
+    MainWindow = nullptr;
+    EXPECT_FALSE(WriteSettingsFile(badPath, L"x"));
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(SettingsWriteWarningShown, 0);
+
+    MainWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(MainWindow, nullptr);
+    EXPECT_FALSE(WriteSettingsFile(badPath, L"x"));
+    EXPECT_FALSE(WriteSettingsFile(badPath, L"x"));
+    EXPECT_TRUE(WriteSettingsFile(scope.Folder + L"ok.json", L"x"));
+    DestroyWindow(MainWindow);
+    MainWindow = savedMain;
+
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(shownText.find(badPath), std::wstring::npos) << Narrow(shownText);
+    EXPECT_TRUE(shownType & MB_ICONWARNING);
+    EXPECT_EQ(ReadFileBytes(scope.Folder + L"ok.json"), Bom + "x");
+}
+
+TEST(RecentFiles, AddingSavesAndRefillsTheSubmenu) {
+    SettingsFolderScope scope(L"settings-recent");
+    auto savedLists = SubmenuLists;
+    SubmenuLists.assign(7, {});
+    RecentFiles.clear();
+    RebuildRecentFilesMenu();
+    ASSERT_EQ(SubmenuLists[SubmenuRecentFiles].size(), 1u);
+    EXPECT_EQ(SubmenuLists[SubmenuRecentFiles][0].Label, L"(No recent files)");
+
+    AddRecentFile(L"C:\\a.txt");
+    AddRecentFile(L"C:\\b.txt");
+    AddRecentFile(L"C:\\a.txt");
+    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    const auto& entries = SubmenuLists[SubmenuRecentFiles];
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].Label, L"1 C:\\a.txt");
+    EXPECT_EQ(entries[1].Label, L"2 C:\\b.txt");
+    EXPECT_TRUE(entries[2].Separator);
+    EXPECT_EQ(entries[3].Id, 820);
+
+    RecentFiles.clear();
+    LoadSettings();
+    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    SubmenuLists = savedLists;
+}
