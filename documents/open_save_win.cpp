@@ -61,8 +61,13 @@ void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
     if (!editor) return;
     ProgrammaticChange change;
     SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+    // The load's own change is never undone (the caller empties the undo buffer), so the
+    // editor need not keep a copy of the text for it.
+    const bool collecting = SendMessageW(editor, SCI_GETUNDOCOLLECTION, 0, 0) != 0;
+    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
     SendMessageW(editor, SCI_CLEARALL, 0, 0);
     if (length) SendMessageW(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
+    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
 }
 
 void HexReset(DocumentTab& tab) {
@@ -114,8 +119,9 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
 }
 
-// FinishDocumentLoad without the after-open steps (which may run message loops).
-void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
+// FinishDocumentLoad without the after-open steps (which may run message loops); the text,
+// when given, is moved into the snapshot.
+void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
         SendMessageW(tab.Editor, SCI_SETSEL, 0, 0);
@@ -123,7 +129,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, const std
         SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
     }
     if (text) {
-        tab.SavedText = *text;
+        tab.SavedText = std::move(*text);
         tab.SavedTextValid = 1;
     } else {
         tab.SavedText.clear();
@@ -355,7 +361,9 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
 }
 
 void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
-    FinishLoadBookkeeping(tab, path, text);
+    std::wstring copy;
+    if (text) copy = *text;
+    FinishLoadBookkeeping(tab, path, text ? &copy : nullptr);
     AfterOpenSteps(path);
 }
 
@@ -387,11 +395,13 @@ bool ReloadTabTextFromFile(DocumentTab& tab) {
     if (tab.Path.empty()) return false;
     const std::wstring path = tab.Path;
     const bool wasLarge = tab.LargeFile != 0;
+    const int language = tab.Language;  // a reload keeps the language the tab shows
     const int outcome = LoadFileIntoTab(tab, path, false);
     switch (outcome) {
     case LoadedText:
     case LoadedLargeFile:
     case LoadedHexView:
+        tab.Language = language;
         return true;
     case LoadLargeUnsupported:
         if (wasLarge) {
