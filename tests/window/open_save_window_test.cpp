@@ -132,6 +132,7 @@ TEST_F(OpenSaveWindowTest, EightMebibytesAreReadWholeOneByteMoreIsALargeFile) {
         EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
         EXPECT_TRUE(tab.Path.empty());
         EXPECT_EQ(tab.Title, L"larger.txt");
+        EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETUNDOCOLLECTION, 0, 0), 1);  // an editor that works as usual
         SetEditorTextW(DocumentTabs[1].Editor, L"typed");
         DocumentTabs[1].Modified = 1;
         SaveDocument(1, 0);
@@ -326,6 +327,30 @@ TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
 }
 
+TEST_F(OpenSaveWindowTest, UnmodifiedMappedHexTabSavedToItsOwnPathWritesNothing) {
+    const std::wstring path = WriteFile(L"mapped.bin", std::string("\x00\x01", 2));
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    ASSERT_EQ(tab.HexView, 1);
+    tab.HexMapped = 1;  // as if shown over a mapping
+    {
+        ExclusiveLock lock(path);  // any write would fail
+        SaveDocument(0, 0);
+    }
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(ReadFileBytes(path), std::string("\x00\x01", 2));
+    DocumentTabs[0].HexMapped = 0;
+}
+
+TEST_F(OpenSaveWindowTest, TabsCannotCloseWhileASaveIsUnderWay) {
+    OpenNewTab(L"", Host);
+    SaveInProgress = 1;  // a large save pumping messages
+    EXPECT_EQ(CloseTab(0, 0), 0);
+    SaveInProgress = 0;
+    EXPECT_EQ(CloseTab(0, 0), 1);
+}
+
 TEST_F(OpenSaveWindowTest, SaveFindsItsTabAgainAfterTheDialogMovedTheTabs) {
     OpenNewTab(L"", Host);
     OpenNewTab(L"", Host);
@@ -507,8 +532,10 @@ TEST_F(OpenSaveWindowTest, ReloadOfModifiedTabAsksAndUntitledTabSaysItCannot) {
     EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"edited");
 
     Answer = [](const std::wstring&, UINT) { return IDNO; };
+    DocumentTabs[1].Language = 5;  // chosen by the user
     ConfirmAndReloadTab(1);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"disk");
+    EXPECT_EQ(DocumentTabs[1].Language, 5);
     EXPECT_EQ(DocumentTabs[1].Modified, 0);
     EXPECT_EQ(SendMessageW(DocumentTabs[1].Editor, SCI_CANUNDO, 0, 0), 0);
 }
