@@ -4,9 +4,6 @@
 
 #define WEAK __attribute__((weak))
 
-// A strong symbol first, so this file's weak aliases get names of their own.
-void PendingForLooksAnchor() {}
-
 WEAK int HScrollWidthDirty = 1;
 WEAK HWND SideBarWindow = nullptr;
 WEAK HWND FindPanelWindow = nullptr;
