@@ -80,9 +80,10 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     char name[96];
     std::snprintf(name, sizeof name, "snapshot tick, %d modified 8 MiB tab(s), %.0f MiB written", tabCount,
                   bytes.size() / 1048576.0);
-    ReportRatio(name, "ms", changed * 1000, plain * 1000, "close to 1 (the write dominates)");
+    ReportRatio(name, "ms", changed * 1000, plain * 1000,
+                "none set; the plain write is the floor, the tick also escapes, flushes and renames");
     std::snprintf(name, sizeof name, "snapshot tick, %d tab(s) unchanged", tabCount);
-    ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1 (nothing is written)");
+    ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1: nothing is written");
 }
 
 }  // namespace

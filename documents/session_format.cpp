@@ -1,4 +1,4 @@
-// The texts of session.json, crash.json and project files, and the pieces of the snapshot
+// The texts of session.json, crash.json and project files, and the steps of the snapshot
 // writer that need no window: the cut at 8 MiB, UTF-8 clean-up and the change hash.
 #include "documents/encoding.h"
 #include "documents/session.h"
