@@ -1,25 +1,97 @@
 // Menu model, UI languages and localized captions.
 #pragma once
-#include "ui/localization.h"
-
-extern LocalizedTable<38> MenuItemCaptions;
-
-// One row of a submenu list (a separator: Id 0, empty texts, Separator set).
 #include <string>
 #include <vector>
+
+#include "ui/localization.h"
+
+// ---- Menu records. A separator has id 0, empty texts and Separator set.
+struct MenuItem {
+    std::wstring Label;
+    std::wstring ShortcutText;  // display only; the keys are decided by the key bindings
+    int Id = 0;                 // a CommandId; -3 .. -7 open SubmenuLists slot -(Id + 1)
+    bool Separator = false;
+};
+struct Menu {
+    std::wstring Title;  // empty for the tab context menu
+    std::vector<MenuItem> Items;
+};
+// One row of a submenu list (a separator: Id 0, empty texts, Separator set).
 struct SubmenuEntry {
     int Id = 0;
     std::wstring Label;
     bool Separator = false;
     std::wstring ShortcutText;
 };
+
+// Index of each menu in Menus; the first ten form the menu bar, left to right. (The Help menu's
+// index has a suffix because commctrl.h declares a function MenuHelp.)
+enum MenuIndex {
+    MenuFile = 0, MenuEdit, MenuFind, MenuGoto, MenuView, MenuTools, MenuProject, MenuPreferences, MenuLanguage,
+    MenuHelpIndex, MenuTabContext,
+};
+constexpr int MenuBarMenuCount = 10;
+constexpr int MenuCount = 11;
+
 // Which slot of SubmenuLists a submenu uses; a MenuItem with id -(k + 1) opens slot k.
 enum SubmenuListId {
     SubmenuRecentFiles = 2, SubmenuLineEndings = 3, SubmenuEncodings = 4, SubmenuTextTools = 5, SubmenuHashes = 6,
 };
+constexpr int SubmenuListCount = 7;
+
+// The model, on the UI thread for the life of the process; empty until BuildMenuModel.
+extern std::vector<Menu> Menus;
 // Seven slots once the model is built; empty before.
 extern std::vector<std::vector<SubmenuEntry>> SubmenuLists;
-// Assorted messages used by several features, by column.
+
+// ---- Localized captions (one row per UiLanguage).
+// Each language's own name; the Language menu shows the whole column, unchanged by the language.
+extern LocalizedTable<1> UiLanguageNames;
+// Menu titles 0-9 (3 "View", 4 "Goto"), 10 "Color Scheme", 11 "Theme", status-bar words 12-15.
+extern LocalizedTable<16> MenuTitleCaptions;
+// Item captions, also toolbar tooltips and dialog captions (31, 32, 34 serve the settings dialog).
+extern LocalizedTable<38> MenuItemCaptions;
+extern LocalizedTable<1> HexModeCaption;
+extern LocalizedTable<2> FoldOutlineCaptions;  // "Fold All", "Outline"
+extern LocalizedTable<2> IndentCaptions;
+extern LocalizedTable<1> PrintCaption;
+// "Build", "Cancel Build", "Record Macro", "Playback Macro", "Build Config", "Stop Recording".
+extern LocalizedTable<6> BuildMacroCaptions;
+extern LocalizedTable<2> AutoSaveReloadCaptions;
+// Bookmark items 0-3, text tools 4-11, "Split View" 12.
+extern LocalizedTable<13> BookmarkTextToolCaptions;
+extern LocalizedTable<1> ResetZoomCaption;
+extern LocalizedTable<1> ColumnEditCaption;
+extern LocalizedTable<2> PinTabCaptions;  // "Pin Tab", "Unpin Tab"
+extern LocalizedTable<1> TextToolsCaption;
+extern LocalizedTable<10> TabMenuCaptions;  // tab context menu items 700-709
+extern LocalizedTable<2> TabMenuCloseCaptions;  // "Close Others", "Close Right"
+extern LocalizedTable<1> EncodingConversionCaption;
+extern LocalizedTable<1> LineEndingsCaption;
+extern LocalizedTable<3> GotoCaptions;
+extern LocalizedTable<3> ViewOptionCaptions;
+// "Tabs to Spaces", "Spaces to Tabs", then the line commands 146-149 and 157.
+extern LocalizedTable<7> LineEditCaptions;
+extern LocalizedTable<1> WordWrapCaption;
+extern LocalizedTable<1> RecentFilesCaption;
+// Assorted messages used by several features, by column: 0-2 build, 4 "Read-only", 5-6 About,
+// 8 project saved, 9-12 quick-open hints, 13-14 saving, 15-16 printing.
 extern LocalizedTable<21> GeneralMessages;
+
+// ---- Pure model operations (tested directly).
+// The eleven menus and seven submenu lists with their English captions.
+std::vector<Menu> EnglishMenus();
+std::vector<std::vector<SubmenuEntry>> EnglishSubmenuLists();
+// Gives every localized caption of the model the text of row language; does nothing to menus
+// holding fewer than ten menus. macroRecording picks "Stop Recording"; contextTabPinned "Unpin Tab".
+void RelabelMenuModel(std::vector<Menu>& menus, std::vector<std::vector<SubmenuEntry>>& lists, int language,
+                      bool macroRecording, bool contextTabPinned);
+
+// ---- The process-wide model.
+// Fills Menus and SubmenuLists (slots 3-6) with the English captions; called once.
 void BuildMenuModel();
+// Relabels the model in CurrentUiLanguage, rebuilds the recent files, relabels the go-to box
+// and invalidates the find panel and the menu bar. Nothing happens before BuildMenuModel.
 void RelabelMenusForLanguage();
+// Chooses the tab context menu's pin caption again for ContextMenuTabIndex (before it opens).
+void RelabelPinTabItem();
