@@ -325,6 +325,16 @@ TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
     EXPECT_EQ(ReadFileBytes(path), std::string("\x01\x00\x02\x7F", 4));
     EXPECT_EQ(DocumentTabs[0].HexChangeCountAtSave, 1u);
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
+
+    // Every byte deleted: an empty file, and no encoding or line ends to detect.
+    DocumentTabs[0].HexBytes.clear();
+    DocumentTabs[0].Encoding = EncodingUtf16Le;
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_EQ(DocumentTabs[0].Encoding, 0);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
 }
 
 TEST_F(OpenSaveWindowTest, UnmodifiedMappedHexTabSavedToItsOwnPathWritesNothing) {
@@ -495,6 +505,22 @@ TEST_F(OpenSaveWindowTest, ReloadClassifiesTheFileAgain) {
     EXPECT_EQ(std::string(tab.HexBytes.begin(), tab.HexBytes.end()), std::string("bin\0ary", 7));
     EXPECT_FALSE(IsWindowVisible(tab.Editor));
     EXPECT_EQ(tab.Modified, 0);
+}
+
+TEST_F(OpenSaveWindowTest, ReloadOfALargeFileTabLeavesNothingToUndo) {
+    const std::wstring path = WriteFile(L"was-large.txt", "now small");
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    // The editor as large-file mode leaves it: part of the file appended, no undo collection.
+    SendMessageW(tab.Editor, SCI_SETUNDOCOLLECTION, 0, 0);
+    SetEditorTextW(tab.Editor, L"first 32 MiB ...");
+    tab.LargeFile = 1;
+    ASSERT_TRUE(ReloadTabTextFromFile(tab));
+    EXPECT_EQ(GetEditorTextW(tab.Editor), L"now small");
+    EXPECT_EQ(SendMessageW(tab.Editor, SCI_CANUNDO, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETUNDOCOLLECTION, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETMODIFY, 0, 0), 0);
+    tab.LargeFile = 0;
 }
 
 TEST_F(OpenSaveWindowTest, HexReloadClampsTheCursorToTheShorterFile) {
