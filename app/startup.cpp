@@ -1,33 +1,189 @@
+// RunApplication: single instance, libraries, configuration, window classes, main window,
+// session restore, command-line files, the message loop and teardown.
 #include "app/startup.h"
+
+#include "documents/open_save.h"
+#include "documents/session.h"
+#include "documents/settings.h"
+#include "search/find_panel.h"
+#include "search/outline_panel.h"
+#include "search/quick_open.h"
+#include "search/results_list.h"
+#include "tools/build_runner.h"
+#include "ui/gdiplus_include.h"
+#include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/modal.h"
+#include "ui/shortcuts.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+#include "ui/toolbar.h"
+
 #include <Scintilla.h>
+#include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
-#include <string>
-#include <vector>
 
-int RunApplication(HINSTANCE instance, int showCommand) {
-    if (!Scintilla_RegisterClasses(instance)) return 1;
-    if (!RegisterMainWindowClass(instance)) return 1;
-    HWND window = CreateMainWindow(instance);
-    if (!window) return 1;
+HANDLE SingleInstanceMutex = nullptr;
+HICON AppIconSmall = nullptr;
+HICON AppIconLarge = nullptr;
 
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    for (int i = 1; argv && i < argc; ++i) {
-        std::wstring arg = argv[i];
-        if (arg.empty() || arg[0] == L'-' || arg[0] == L'/') continue;
-        DWORD attributes = GetFileAttributesW(arg.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        OpenFileInMainWindow(arg);
+namespace {
+
+constexpr wchar_t MainWindowClassName[] = L"TarveloClass";
+
+// Looks for the running instance's window (up to 20 times, 100 ms apart) and hands the files
+// over. True when this process should end.
+bool HandOverToRunningInstance() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (HWND running = FindWindowW(MainWindowClassName, nullptr)) {
+            if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+            SetForegroundWindow(running);
+            BringWindowToTop(running);
+            // A hand-over that fails or times out leaves the files to this process.
+            return ForwardCommandLineToRunningInstance(running);
+        }
+        Sleep(100);
     }
-    if (argv) LocalFree(argv);
+    return false;
+}
 
-    ShowWindow(window, showCommand);
+void AllowDarkModeForApplication() {
+    HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    if (!uxtheme) return;
+    using SetPreferredAppModeFn = int(WINAPI*)(int);
+    auto fn = reinterpret_cast<SetPreferredAppModeFn>(
+        reinterpret_cast<void*>(GetProcAddress(uxtheme, "SetPreferredAppMode")));
+    if (fn) fn(1);
+}
+
+HICON LoadAppIcon(HINSTANCE instance, int size) {
+    auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, 0));
+    if (!icon) {
+        std::wstring file = GetExecutableFolder() + L"appicon.ico";
+        icon = static_cast<HICON>(LoadImageW(nullptr, file.c_str(), IMAGE_ICON, size, size, LR_LOADFROMFILE));
+    }
+    return icon;
+}
+
+void MaximizeToWorkArea(HWND window) {
+    MaximizeSavedPlacement.length = sizeof(WINDOWPLACEMENT);
+    GetWindowPlacement(window, &MaximizeSavedPlacement);
+    MONITORINFO info{sizeof(info)};
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
+        const RECT& w = info.rcWork;
+        SetWindowPos(window, nullptr, w.left, w.top, w.right - w.left, w.bottom - w.top, SWP_NOOWNERZORDER);
+    }
+    WindowMaximized = 1;
+}
+
+}  // namespace
+
+void RegisterApplicationWindowClasses(HINSTANCE instance) {
+    struct ClassSpec {
+        const wchar_t* Name;
+        WNDPROC Procedure;
+        int BackgroundSlot;  // -1: none, class style 0
+    };
+    const ClassSpec classes[] = {
+        {MainWindowClassName, MainWndProc, UiColorWindow},
+        {L"VyrSide", SideBarWndProc, UiColorBar},
+        {L"TarveloPopup", PalettePopupWindowProc, UiColorWindow},
+        {L"VyrResult", FindPanelWndProc, UiColorBar},
+        {L"VyrResultList", ResultListWndProc, UiColorEditorArea},
+        {L"VyrOutline", OutlineWindowProc, UiColorEditorArea},
+        {L"VyrMenuPop", PopupMenuWndProc, -1},
+        {L"VyrSubPop", DefWindowProcW, -1},
+    };
+    HBRUSH mainBrush = nullptr;
+    for (const ClassSpec& spec : classes) {
+        WNDCLASSEXW wc{sizeof(wc)};
+        wc.lpfnWndProc = spec.Procedure;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = spec.Name;
+        if (spec.BackgroundSlot >= 0) {
+            wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+            // The popup shares the main window's brush; the brushes live as long as the process.
+            if (spec.Procedure == PalettePopupWindowProc && mainBrush) wc.hbrBackground = mainBrush;
+            else wc.hbrBackground = CreateSolidBrush(ThemeColors[spec.BackgroundSlot]);
+            if (spec.Procedure == MainWndProc) mainBrush = wc.hbrBackground;
+        }
+        RegisterClassExW(&wc);
+    }
+}
+
+HWND CreateMainWindow(HINSTANCE instance) {
+    HWND window = CreateWindowExW(0, MainWindowClassName, L"Tarvelo", WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 1100, 720, nullptr, nullptr, instance, nullptr);
+    MainWindow = window;
+    return window;
+}
+
+int RunApplication(HINSTANCE instance) {
+    SetProcessDPIAware();
+    SingleInstanceMutex = CreateMutexW(nullptr, FALSE, L"Tarvelo_SingleInstance");
+    if (SingleInstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS && HandOverToRunningInstance()) return 0;
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    Gdiplus::GdiplusStartupInput gdiplusInput;
+    ULONG_PTR gdiplusToken = 0;
+    Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
+
+    LoadToolbarIcons();
+
+    if (!Scintilla_RegisterClasses(instance)) {
+        ShowMessageBox(nullptr, L"\u65e0\u6cd5\u6ce8\u518c Scintilla \u7f16\u8f91\u5668\u63a7\u4ef6", L"Tarvelo",
+                       MB_ICONERROR);
+        Gdiplus::GdiplusShutdown(gdiplusToken);
+        return 1;
+    }
+
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    AllowDarkModeForApplication();
+
+    LoadSettings();
+    LoadUiPrefs();
+    LoadKeyBindings();
+    LoadBuildRules();
+
+    RegisterApplicationWindowClasses(instance);
+    HWND window = CreateMainWindow(instance);
+    if (!window) {
+        Gdiplus::GdiplusShutdown(gdiplusToken);
+        CoUninitialize();
+        return 1;
+    }
+    DragAcceptFiles(window, TRUE);
+
+    AppIconSmall = LoadAppIcon(instance, 16);
+    AppIconLarge = LoadAppIcon(instance, 32);
+    if (AppIconSmall) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIconSmall));
+    if (AppIconLarge) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(AppIconLarge));
+
+    RestoreSession();
+    RecoverCrashSnapshot();
+
+    for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
+
+    LayoutMainWindow();
+    if (StartMaximized) MaximizeToWorkArea(window);
+    ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);
+
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    return static_cast<int>(msg.wParam);
+
+    if (AppIconSmall) DestroyIcon(AppIconSmall);
+    if (AppIconLarge) DestroyIcon(AppIconLarge);
+    AppIconSmall = AppIconLarge = nullptr;
+    Gdiplus::GdiplusShutdown(gdiplusToken);
+    CoUninitialize();
+    return 0;
 }

@@ -1,5 +1,50 @@
+// Start-up: one instance per user session (a second start hands its files over and ends),
+// platform libraries, configuration, window classes, the main window, session restore, crash
+// recovery, command-line files, the message loop and teardown.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <vector>
 
-// Runs the whole program: start-up, the message loop and shut-down. Returns the exit code.
-int RunApplication(HINSTANCE instance, int showCommand);
+// Runs the whole program. Returns the exit code: 0 after a normal run or a hand-over to the
+// running instance, 1 when the editor's window classes cannot be registered or the main
+// window cannot be created.
+int RunApplication(HINSTANCE instance);
+
+// Sends the qualifying command-line files to the running instance's main window. Returns
+// false only when there was something to send and the hand-over failed or timed out.
+bool ForwardCommandLineToRunningInstance(HWND window);
+
+// The named mutex that marks the running instance; kept for the life of the process.
+extern HANDLE SingleInstanceMutex;
+// The 16 x 16 and 32 x 32 window icons (loaded at start-up; null until then).
+extern HICON AppIconSmall;
+extern HICON AppIconLarge;
+
+// Posted once to the main window after it is first shown.
+constexpr UINT CreateDeferredWindowsMessage = WM_APP + 0x3F3;
+
+// Registers the eight window classes of the program's windows (results not checked).
+void RegisterApplicationWindowClasses(HINSTANCE instance);
+// Creates the main window (hidden); MainWindow is set. Null on failure.
+HWND CreateMainWindow(HINSTANCE instance);
+
+// ---- Pure pieces of the command-line handling.
+
+// An argument beginning with '-' or '/' is a switch (and there are none to honour).
+bool IsSwitchArgument(const std::wstring& argument);
+// The arguments after the program name that are not switches, each made absolute against
+// folder (a folder path with or without a trailing separator) when it is relative.
+std::vector<std::wstring> FileArgumentsFromCommandLine(const std::vector<std::wstring>& arguments,
+                                                       const std::wstring& folder);
+// An argument made absolute against folder (already absolute paths are kept as typed apart
+// from normalisation of "." and ".." parts).
+std::wstring AbsolutePathAgainst(const std::wstring& path, const std::wstring& folder);
+// The OpenFilesMessage data: every path followed by one NUL (the sender adds the string's own
+// final NUL and counts it in the byte count).
+std::wstring BuildOpenFilesPayload(const std::vector<std::wstring>& paths);
+
+// The command line of this process split into arguments (the program name first).
+std::vector<std::wstring> CurrentCommandLineArguments();
+// The existing files among this process's command-line arguments, absolute, in order.
+std::vector<std::wstring> CommandLineFilesToOpen();

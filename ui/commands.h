@@ -168,3 +168,26 @@ extern std::vector<int> RecordedMacroKeys;
 
 // The tab the tab context menu acts on (commands 700-712); -1 when none. Moved by 712.
 extern int ContextMenuTabIndex;
+
+// ---- Where an id goes (pure): the dispatcher's table, tested directly.
+enum CommandRouteKind {
+    RouteNothing = 0,        // ids without a case
+    RouteEditor,             // runs on the active text tab's editor (undo/redo also on a hex tab)
+    RouteGeneral,            // files, tabs, find, view, go to, build, project, preferences, help, zoom
+    RouteUiLanguage,         // Arg: UiLanguage index
+    RouteUiTheme,            // Arg: UiThemeId
+    RouteColorScheme,        // Arg: ColorSchemeId
+    RouteFileHash,           // Arg: HashAlgorithm
+    RouteTabMenu,            // Arg: the id (700-712)
+    RouteRecentFile,         // Arg: RecentFiles index
+    RouteClearRecentFiles,
+};
+struct CommandRoute {
+    int Kind = RouteNothing;
+    int Arg = 0;
+};
+CommandRoute RouteCommand(int id);
+// The view toggles after which an open drop-down is redrawn (its check marks changed).
+bool IsViewToggleCommand(int id);
+// Label of a hash algorithm (id - 600): "MD4", "MD5", "SHA-1", "SHA3-256", "SHA-256", "Keccak-256".
+const wchar_t* HashAlgorithmLabel(int algorithm);

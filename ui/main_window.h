@@ -1,9 +1,89 @@
+// The one top-level window: its procedure is the hub for the chrome's painting and mouse,
+// keys that reach the main window, editor notifications, private messages, files from a
+// second instance and from drag and drop, and the shut-down sequence.
 #pragma once
 #include <windows.h>
+#include <shellapi.h>
 #include <string>
+#include <vector>
 
-bool RegisterMainWindowClass(HINSTANCE instance);
-HWND CreateMainWindow(HINSTANCE instance);
-void OpenFileInMainWindow(const std::wstring& path);
+#include "ui/localization.h"
 
+// The main window (class TarveloClass); null until created.
 extern HWND MainWindow;
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Creates the second group of windows (palette, drop-down and sub-menu pop-ups, find panel,
+// split editor, build output) once.
+void CreateDeferredWindows(HWND mainWindow);
+// Opens every dropped file (folders are skipped), then releases the drop.
+void OpenDroppedFiles(HDROP drop);
+
+// The split view's second editor's previous window procedure (its own is EditorSubclassProc).
+extern WNDPROC SplitEditorPrevWndProc;
+
+// ---- State of the window procedure (UI thread).
+extern int DeferredWindowsCreated;
+extern int SessionStateSaved;
+extern int WasMinimized;
+// Tick of the first size after a minimise (read by the editor procedure).
+extern DWORD RestoredFromMinimizedTick;
+// Tick of the last beep for a write attempt on a read-only document.
+extern DWORD ReadOnlyBeepTick;
+
+// Timers of the main window.
+constexpr UINT_PTR TimerCrashSnapshot = 7;
+constexpr UINT_PTR TimerTooltipDelay = 11;
+constexpr UINT_PTR TimerTooltipHide = 12;
+constexpr UINT_PTR TimerActivationCheck = 13;
+constexpr UINT CrashSnapshotIntervalMs = 20000;
+constexpr UINT ActivationCheckDelayMs = 250;
+
+// Tag of the copy-data message a second instance sends (OpenFilesMessage).
+constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
+
+// Columns: 0 "Copied to clipboard", 1 "File not saved; save it first.", 2 "Cannot read the file."
+extern LocalizedTable<3> HashMessageTexts;
+
+// ---- Pure decisions (no windows).
+
+// The paths of an OpenFilesMessage block: UTF-16 strings each ended by a NUL. Reads nothing
+// beyond byteCount: an odd last byte is ignored and a last string without its NUL is dropped
+// (a cut-off block must not open a cut-off path). Empty strings are skipped. A wrong tag, a
+// null pointer or fewer than 2 bytes give no paths.
+std::vector<std::wstring> ParseOpenFilesPayload(ULONG_PTR tag, const void* data, size_t byteCount);
+
+// WM_NCHITTEST for a client point of a window with client size (right, bottom).
+int MainWindowHitTestAt(int x, int y, int right, int bottom, bool onCaptionButton, bool fullScreenOrMaximized);
+
+// What the main window does with a key-down (WM_KEYDOWN / WM_SYSKEYDOWN).
+enum MainKeyAction {
+    MainKeyDefault = 0,        // DefWindowProcW
+    MainKeyCtrlShortcut,       // HandleCtrlShortcut
+    MainKeyHomePage,           // F1
+    MainKeyFindNext,           // F3
+    MainKeyFindPrevious,       // Shift+F3
+    MainKeyFullScreen,         // F11
+    MainKeyDistractionFree,    // Shift+F11
+    MainKeyEscape,             // the Escape chain
+    MainKeyForward,            // to the active editor
+};
+struct MainKeyInput {
+    int Vk = 0;
+    int SystemKey = 0;         // WM_SYSKEYDOWN
+    int Ctrl = 0, Shift = 0;
+    int CtrlShortcutKey = 0;   // IsCtrlShortcutKey(vk) held
+    int HasActiveTab = 0;
+};
+// Called after the built-in shortcut table declined the key.
+int RouteMainWindowKey(const MainKeyInput& in);
+
+// Whether a deactivation hands the activation to a window outside this process (null: none
+// of ours), so auto-save on focus loss does not fire for the program's own boxes.
+bool ActivationLeavesApplication(HWND newlyActive);
+
+// The brace to highlight for a caret: the position before the caret when that character is
+// one of ()[]{}, else the caret position when the character there is one; -1 when neither.
+// (The caller falls back to the second when the first has no match.)
+bool IsBraceCharacter(int ch);

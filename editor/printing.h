@@ -1,0 +1,3 @@
+// Printing.
+#pragma once
+void PrintActiveDocument();

@@ -1,0 +1,220 @@
+// The main window procedure with real editors: modified state, keys, closing, log-off,
+// dropped files, files from a second instance and auto-save.
+#include "window/main_window_fixture.h"
+
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "ui/commands.h"
+#include "ui/themes.h"
+
+#include <cstring>
+
+namespace {
+
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+    size_t chars = 1;
+    for (const auto& p : paths) chars += p.size() + 1;
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    for (const auto& p : paths) {
+        std::memcpy(out, p.c_str(), (p.size() + 1) * sizeof(wchar_t));
+        out += p.size() + 1;
+    }
+    *out = 0;
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+LRESULT SendCopyData(ULONG_PTR tag, const std::wstring& units) {
+    COPYDATASTRUCT data{tag, static_cast<DWORD>(units.size() * sizeof(wchar_t)), const_cast<wchar_t*>(units.data())};
+    return SendMessageW(MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, CreationOpensOneUntitledTabInTheWindow) {
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(ActiveTabIndex, 0);
+    EXPECT_TRUE(DocumentTabs[0].Path.empty());
+    EXPECT_EQ(GetParent(DocumentTabs[0].Editor), MainWindow) << "the tab's editor must be a child of the new window";
+}
+
+TEST_F(MainWindowTest, TypingAndUndoingToggleTheModifiedState) {
+    HWND editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    Type(editor, "x");
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "");
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    ExecuteCommand(CmdRedo);
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+}
+
+TEST_F(MainWindowTest, ProgrammaticLoadsLeaveTheTabUnmodified) {
+    std::wstring file = WriteFile(L"loaded.txt", "line one\nline two\n");
+    OpenFileInTab(file);
+    ASSERT_EQ(ActiveTab()->Path, file);
+    EXPECT_EQ(EditorText(ActiveEditor()), "line one\nline two\n");
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+
+    ProgrammaticTextChange = 1;
+    SetText(ActiveEditor(), "replaced by the program");
+    ProgrammaticTextChange = 0;
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+}
+
+TEST_F(MainWindowTest, KeysForwardedFromTheMainWindowTypeOnce) {
+    // A hex-view tab keeps the focus on the main window; its keys pass through the loop's
+    // translation once and must not be translated again on the way to the editor.
+    SetFocus(MainWindow);
+    UINT scan = MapVirtualKeyW('A', MAPVK_VK_TO_VSC);
+    PostMessageW(MainWindow, WM_KEYDOWN, 'A', 1 | (scan << 16));
+    PostMessageW(MainWindow, WM_KEYUP, 'A', 1 | (scan << 16) | 0xC0000000);
+    PumpMessagesFor(100);
+    EXPECT_EQ(EditorText(ActiveEditor()), "a");
+}
+
+TEST_F(MainWindowTest, ControlCharactersWithCtrlAreDropped) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    BYTE saved = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(MainWindow, WM_CHAR, 0x13, 1);
+    keys[VK_CONTROL] = saved;
+    SetKeyboardState(keys);
+    SendMessageW(MainWindow, WM_CHAR, 'z', 1);
+    EXPECT_EQ(EditorText(ActiveEditor()), "z");
+}
+
+TEST_F(MainWindowTest, ClosingWithAModifiedTabAsksAndCancelKeepsTheWindow) {
+    Type(ActiveEditor(), "unsaved");
+    AnswerMessageBoxes({IDCANCEL});
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(SessionStateSaved, 0) << "the next close must write the session again";
+
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 2u) << "a second close asks again";
+
+    AnswerMessageBoxes({IDNO});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window)) << "No discards the changes and closes";
+    EXPECT_TRUE(DocumentTabs.empty());
+}
+
+TEST_F(MainWindowTest, APinnedTabDoesNotMakeTheWindowImpossibleToClose) {
+    Type(ActiveEditor(), "pinned work");
+    ActiveTab()->Pinned = 1;
+    AnswerMessageBoxes({IDCANCEL});
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u) << "the pinned tab is asked about like any other";
+    EXPECT_EQ(DocumentTabs[0].Pinned, 1) << "a refused close keeps the pin";
+
+    AnswerMessageBoxes({IDNO});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
+    Type(ActiveEditor(), "unsaved");
+    AnswerMessageBoxes({IDCANCEL});
+    EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(DocumentTabs.size(), 1u);
+
+    AnswerMessageBoxes({IDNO});
+    EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(SessionStateSaved, 1);
+}
+
+TEST_F(MainWindowTest, DroppedFoldersAreSkippedAndFilesOpened) {
+    std::wstring file = WriteFile(L"dropped.txt", "dropped");
+    std::wstring folder = Folder + L"\\sub";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, file);
+    for (const DocumentTab& tab : DocumentTabs) EXPECT_NE(tab.Path, folder);
+}
+
+TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
+    std::wstring a = WriteFile(L"a.txt", "A"), b = WriteFile(L"b.txt", "B");
+    std::wstring block = a + std::wstring(1, L'\0') + std::wstring(1, L'\0') + b + std::wstring(2, L'\0');
+    EXPECT_EQ(SendCopyData(OpenFilesMessageTag, block), 1);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(DocumentTabs[1].Path, a);
+    EXPECT_EQ(DocumentTabs[2].Path, b);
+    EXPECT_EQ(DeferredWindowsCreated, 1) << "copy data creates the deferred windows first";
+
+    EXPECT_EQ(SendCopyData(0x1111, block), 1) << "a wrong tag is still answered";
+    EXPECT_EQ(DocumentTabs.size(), 3u);
+}
+
+TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
+    std::wstring file = WriteFile(L"auto.txt", "old");
+    OpenFileInTab(file);
+    SetText(ActiveEditor(), "new");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    int saved = AutoSaveOnFocusLoss;
+    AutoSaveOnFocusLoss = 1;
+
+    // The program's own box takes the activation: nothing is saved behind the question.
+    HWND box = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(box));
+    EXPECT_EQ(ReadFileBytes(file), "old");
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(ReadFileBytes(file), "new");
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+
+    DestroyWindow(box);
+    AutoSaveOnFocusLoss = saved;
+}
+
+TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
+    // The editor's focus notifications (WM_COMMAND from a child) do not count as commands.
+    SetFocus(ActiveEditor());
+    PumpMessagesFor(20);
+    EXPECT_EQ(DeferredWindowsCreated, 0);
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    EXPECT_EQ(DeferredWindowsCreated, 1);
+    HWND split = SplitEditorWindow;
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(split), 2001);
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    EXPECT_EQ(SplitEditorWindow, split) << "a second message creates nothing";
+}
+
+TEST_F(MainWindowTest, CommandMessagesReachTheDispatcherWithinTheirRanges) {
+    int status = StatusBarVisible;
+    SendMessageW(MainWindow, WM_COMMAND, CmdToggleStatusBar, 0);
+    EXPECT_EQ(DeferredWindowsCreated, 1) << "a command creates the deferred windows first";
+    EXPECT_EQ(StatusBarVisible, status ? 0 : 1);
+    SendMessageW(MainWindow, WM_COMMAND, CmdToggleStatusBar, 0);
+    EXPECT_EQ(StatusBarVisible, status);
+
+    int scheme = CurrentColorScheme;
+    SendMessageW(MainWindow, WM_COMMAND, CmdColorSchemeLast, 0);
+    EXPECT_EQ(CurrentColorScheme, 10) << "every colour scheme id is accepted";
+    SendMessageW(MainWindow, WM_COMMAND, CmdColorSchemeFirst + scheme, 0);
+
+    size_t tabs = DocumentTabs.size();
+    SendMessageW(MainWindow, WM_COMMAND, MAKEWPARAM(CmdNewFile, 0), reinterpret_cast<LPARAM>(ActiveEditor()));
+    EXPECT_EQ(DocumentTabs.size(), tabs) << "a control's notification is no command";
+    SendMessageW(MainWindow, WM_COMMAND, CmdNewFile, 0);
+    EXPECT_EQ(DocumentTabs.size(), tabs + 1);
+}

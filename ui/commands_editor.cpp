@@ -1,0 +1,246 @@
+// The editor table of the dispatcher: commands that act on the active tab's editor.
+#include "ui/commands.h"
+
+#include "documents/encoding.h"
+#include "documents/tabs.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_config.h"
+#include "editor/hex_view.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+#include "ui/commands_parts.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/tab_bar.h"
+#include "ui/themes.h"
+
+#include <Scintilla.h>
+
+namespace {
+
+struct Editor {
+    HWND Window;
+    LRESULT operator()(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessageW(Window, message, wParam, lParam);
+    }
+};
+
+bool ReadOnly(const Editor& sci) { return sci(SCI_GETREADONLY) != 0; }
+
+void SetColumnModeOn(HWND editor, bool on) {
+    Editor sci{editor};
+    if (on) {
+        sci(SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE);
+        sci(SCI_SETRECTANGULARSELECTIONMODIFIER, 0);
+        sci(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    } else {
+        sci(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
+        // Setting a mode also makes caret moves extend the selection; leaving column mode
+        // must give plain caret movement back.
+        sci(SCI_CANCEL);
+        sci(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
+        sci(SCI_SETVIRTUALSPACEOPTIONS, 0);
+    }
+}
+
+void ToggleColumnEditMode() {
+    ColumnEditMode = ColumnEditMode ? 0 : 1;
+    for (DocumentTab& tab : DocumentTabs) {
+        if (!tab.Editor) continue;
+        SetColumnModeOn(tab.Editor, ColumnEditMode != 0);
+        InvalidateRect(tab.Editor, nullptr, FALSE);
+    }
+    if (SplitViewActive && SplitEditorWindow) SetColumnModeOn(SplitEditorWindow, ColumnEditMode != 0);
+    RepaintMainWindowRect(StatusBarRect);
+}
+
+void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
+    sci(SCI_SETEOLMODE, mode);
+    sci(SCI_CONVERTEOLS, mode);
+    tab.Eol = eol;
+    RepaintMainWindowRect(StatusBarRect);
+    UpdateMainWindowTitle();
+}
+
+void SetSaveEncoding(DocumentTab& tab, int encoding) {
+    if (tab.Encoding == encoding) return;
+    tab.Encoding = encoding;
+    tab.Modified = 1;
+    RepaintMainWindowRect(StatusBarRect);
+    UpdateMainWindowTitle();
+}
+
+void SelectFirstLineOrWord(const Editor& sci) {
+    Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+    Sci_Position last = start != end ? sci(SCI_LINEFROMPOSITION, end - 1) : first;
+    if (start != end && first < last) {
+        sci(SCI_SETSELECTION, sci(SCI_GETLINEENDPOSITION, first), sci(SCI_POSITIONFROMLINE, first));
+    } else {
+        Sci_Position caret = sci(SCI_GETCURRENTPOS);
+        Sci_Position wordStart = sci(SCI_WORDSTARTPOSITION, caret, 1);
+        Sci_Position wordEnd = sci(SCI_WORDENDPOSITION, caret, 1);
+        if (wordStart == wordEnd || (wordStart == start && wordEnd == end)) sci(SCI_SETSELECTION, caret, caret);
+        else sci(SCI_SETSELECTION, wordEnd, wordStart);
+    }
+    sci(SCI_SETMAINSELECTION, 0);
+}
+
+void SplitSelectionIntoLines(const Editor& sci) {
+    Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+    Sci_Position last = sci(SCI_LINEFROMPOSITION, start == end ? end : end - 1);
+    Sci_Position at = sci(SCI_GETLINEENDPOSITION, first);
+    sci(SCI_SETSELECTION, at, at);
+    for (Sci_Position line = first + 1; line <= last; ++line) {
+        at = sci(SCI_GETLINEENDPOSITION, line);
+        sci(SCI_ADDSELECTION, at, at);
+    }
+    sci(SCI_SETMAINSELECTION, sci(SCI_GETSELECTIONS) - 1);
+}
+
+// The last line a selection covers: a multi-line selection that ends at the start of a line
+// does not take that line.
+Sci_Position LastSelectedLine(const Editor& sci, Sci_Position start, Sci_Position end) {
+    Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+    Sci_Position last = sci(SCI_LINEFROMPOSITION, end);
+    if (end > start && last > first && sci(SCI_POSITIONFROMLINE, last) == end) --last;
+    return last;
+}
+
+void DeleteLines(const Editor& sci) {
+    if (ReadOnly(sci)) return;
+    Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    sci(SCI_BEGINUNDOACTION);
+    if (start == end) {
+        sci(SCI_LINEDELETE);
+    } else {
+        // The selected lines themselves, with their line ends.
+        Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+        Sci_Position last = LastSelectedLine(sci, start, end);
+        Sci_Position length = sci(SCI_GETLENGTH);
+        Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
+        Sci_Position to = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : length;
+        // Through the end of the text: take the line end before the block instead.
+        if (to == length && first > 0) from = sci(SCI_GETLINEENDPOSITION, first - 1);
+        sci(SCI_DELETERANGE, from, to - from);
+    }
+    sci(SCI_ENDUNDOACTION);
+}
+
+void JoinLines(const Editor& sci) {
+    if (ReadOnly(sci)) return;
+    Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+    Sci_Position last = LastSelectedLine(sci, start, end);
+    // A caret or a selection inside one line joins that line with the next.
+    if (last == first) last = first + 1;
+    if (last >= sci(SCI_GETLINECOUNT)) return;
+    sci(SCI_BEGINUNDOACTION);
+    // Joining works on the target, not on the selection.
+    sci(SCI_SETTARGETRANGE, sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last));
+    sci(SCI_LINESJOIN);
+    sci(SCI_ENDUNDOACTION);
+}
+
+void MoveLines(const Editor& sci, bool up) {
+    if (ReadOnly(sci)) return;
+    if (up) {
+        if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONSTART)) == 0) return;
+    } else if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONEND)) + 1 >= sci(SCI_GETLINECOUNT)) {
+        return;
+    }
+    sci(SCI_BEGINUNDOACTION);
+    sci(up ? SCI_MOVESELECTEDLINESUP : SCI_MOVESELECTEDLINESDOWN);
+    sci(SCI_ENDUNDOACTION);
+}
+
+void FindFromPanel(HWND editor, int forward) {
+    if (!FindPanelVisible) {
+        FindPanelVisible = 1;
+        if (FindPanelWindow) {
+            ShowWindow(FindPanelWindow, SW_SHOW);
+            if (ResultListWindow) ShowWindow(ResultListWindow, SW_SHOW);
+            LayoutMainWindow();
+            RunFindAll();
+            if (FindEdit) SetFocus(FindEdit);
+        }
+    }
+    wchar_t text[256] = {};
+    if (FindEdit) GetWindowTextW(FindEdit, text, 256);
+    FindNext(editor, text, CurrentSearchFlags(), forward);
+}
+
+void ToggleBookmark(HWND editor, const Editor& sci) {
+    Sci_Position line = sci(SCI_LINEFROMPOSITION, sci(SCI_GETCURRENTPOS));
+    if (sci(SCI_MARKERGET, line) & (1 << BookmarkMarker)) sci(SCI_MARKERDELETE, line, BookmarkMarker);
+    else sci(SCI_MARKERADD, line, BookmarkMarker);
+    InvalidateRect(editor, nullptr, FALSE);
+    RepaintMainWindowRect(EditorAreaRect);
+}
+
+}  // namespace
+
+void RunEditorCommand(int id, DocumentTab& tab) {
+    if (tab.HexView) {
+        if (id == CmdUndo) HexUndo(tab);
+        else if (id == CmdRedo) HexRedo(tab);
+        return;
+    }
+    HWND editor = tab.Editor;
+    if (!editor) return;
+    Editor sci{editor};
+    switch (id) {
+    case CmdUndo: sci(SCI_UNDO); break;
+    case CmdRedo: sci(SCI_REDO); break;
+    case CmdCut: sci(SCI_CUT); break;
+    case CmdCopy: sci(SCI_COPY); break;
+    case CmdPaste: sci(SCI_PASTE); break;
+    case CmdDelete: sci(SCI_CLEAR); break;
+    case CmdSelectAll: sci(SCI_SELECTALL); break;
+    case CmdToggleComment: ToggleComment(); break;
+    case CmdIndent: sci(SCI_TAB); break;
+    case CmdOutdent: sci(SCI_BACKTAB); break;
+    case CmdColumnEditMode: ToggleColumnEditMode(); break;
+    case CmdEolCrlf: SetLineEndings(tab, sci, SC_EOL_CRLF, EolCrlf); break;
+    case CmdEolLf: SetLineEndings(tab, sci, SC_EOL_LF, EolLf); break;
+    case CmdEolCr: SetLineEndings(tab, sci, SC_EOL_CR, EolCr); break;
+    case CmdUpperCase: ApplyLineTool(0); break;
+    case CmdLowerCase: ApplyLineTool(1); break;
+    case CmdSortLinesAscending: ApplyLineTool(2); break;
+    case CmdSortLinesDescending: ApplyLineTool(3); break;
+    case CmdUniqueLines: ApplyLineTool(4); break;
+    case CmdRemoveEmptyLines: ApplyLineTool(5); break;
+    case CmdExpandSelection: ExpandSelection(editor); break;
+    case CmdSelectFirstLineOrWord: SelectFirstLineOrWord(sci); break;
+    case CmdCollapseSelections: CollapseToSingleCaret(editor); break;
+    case CmdSplitSelectionIntoLines: SplitSelectionIntoLines(sci); break;
+    case CmdTrimTrailingSpaces: ApplyLineTool(6); break;
+    case CmdWordCount: ShowWordCount(); break;
+    case CmdDuplicateLine: DuplicateLines(); break;
+    case CmdDeleteLine: DeleteLines(sci); break;
+    case CmdMoveLineUp: MoveLines(sci, true); break;
+    case CmdMoveLineDown: MoveLines(sci, false); break;
+    case CmdEncodingUtf8: SetSaveEncoding(tab, EncodingUtf8); break;
+    case CmdEncodingUtf8Bom: SetSaveEncoding(tab, EncodingUtf8Bom); break;
+    case CmdEncodingUtf16Le: SetSaveEncoding(tab, EncodingUtf16Le); break;
+    case CmdEncodingUtf16Be: SetSaveEncoding(tab, EncodingUtf16Be); break;
+    case CmdEncodingGbk: SetSaveEncoding(tab, EncodingGbk); break;
+    case CmdEncodingGb2312: SetSaveEncoding(tab, EncodingGb2312); break;
+    case CmdEncodingAnsi: SetSaveEncoding(tab, EncodingAnsi); break;
+    case CmdJoinLines: JoinLines(sci); break;
+    case CmdTabsToSpaces: ConvertIndentation(true); break;
+    case CmdSpacesToTabs: ConvertIndentation(false); break;
+    case CmdFindNext: FindFromPanel(editor, 1); break;
+    case CmdFindPrevious: FindFromPanel(editor, 0); break;
+    case CmdToggleBookmark: ToggleBookmark(editor, sci); break;
+    case CmdNextBookmark: GotoAdjacentBookmark(true); break;
+    case CmdPreviousBookmark: GotoAdjacentBookmark(false); break;
+    case CmdClearBookmarks:
+        sci(SCI_MARKERDELETEALL, BookmarkMarker);
+        InvalidateRect(editor, nullptr, FALSE);
+        RepaintMainWindowRect(EditorAreaRect);
+        break;
+    }
+}

@@ -1,0 +1,19 @@
+// The dispatcher's tables beyond the general one (UI thread).
+#pragma once
+#include <windows.h>
+
+#include "documents/document_tab.h"
+
+// The editor table on a tab: a text tab runs it on its editor; a hex-view tab takes only undo
+// and redo.
+void RunEditorCommand(int id, DocumentTab& tab);
+// 700-712 on ContextMenuTabIndex.
+void RunTabMenuCommand(int id);
+// 800-809: opens RecentFiles[index], or warns and drops an entry whose file is gone.
+void OpenRecentFileCommand(int index);
+// 820.
+void ClearRecentFilesCommand();
+// 600-605 on the active tab's file.
+void StartFileHashCommand(int algorithm);
+// Invalidates a rectangle of the main window without erasing.
+void RepaintMainWindowRect(const RECT& rect);

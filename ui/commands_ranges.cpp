@@ -1,0 +1,172 @@
+// The range commands of the dispatcher: the tab context menu, recent files and file hashes.
+#include "ui/commands.h"
+
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "search/results_list.h"
+#include "tools/file_hash.h"
+#include "ui/commands_parts.h"
+#include "ui/layout.h"
+#include "ui/localization.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/modal.h"
+#include "ui/themes.h"
+
+#include <process.h>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+LocalizedTable<1> RecentFileMissingTexts = {
+    {L"لم يعد هذا الملف موجوداً وأُزيل من الملفات الأخيرة:"},
+    {L"Berkas ini sudah tidak ada dan dihapus dari berkas terbaru:"},
+    {L"此文件已不存在，已从最近文件中移除："},
+    {L"Diese Datei existiert nicht mehr und wurde aus den zuletzt verwendeten Dateien entfernt:"},
+    {L"This file no longer exists and was removed from the recent files:"},
+    {L"Este archivo ya no existe y se quitó de los archivos recientes:"},
+    {L"Ce fichier n'existe plus et a été retiré des fichiers récents :"},
+    {L"यह फ़ाइल अब मौजूद नहीं है और हाल की फ़ाइलों से हटा दी गई:"},
+    {L"Questo file non esiste più ed è stato rimosso dai file recenti:"},
+    {L"このファイルは存在しないため、最近使ったファイルから削除しました:"},
+    {L"이 파일은 더 이상 존재하지 않아 최근 파일에서 제거되었습니다:"},
+    {L"Dit bestand bestaat niet meer en is uit de recente bestanden verwijderd:"},
+    {L"این فایل دیگر وجود ندارد و از فایل‌های اخیر حذف شد:"},
+    {L"Ten plik już nie istnieje i został usunięty z ostatnich plików:"},
+    {L"Este arquivo não existe mais e foi removido dos arquivos recentes:"},
+    {L"Этот файл больше не существует и удалён из недавних файлов:"},
+    {L"ไฟล์นี้ไม่มีอยู่แล้วและถูกนำออกจากไฟล์ล่าสุด:"},
+    {L"Bu dosya artık yok ve son kullanılan dosyalardan kaldırıldı:"},
+    {L"Цей файл більше не існує і його вилучено з останніх файлів:"},
+    {L"Tệp này không còn tồn tại và đã bị xóa khỏi tệp gần đây:"},
+};
+
+void CloseOthers(int t) {
+    for (int k = static_cast<int>(DocumentTabs.size()) - 1; k >= 0; --k) {
+        if (k == t || DocumentTabs[k].Pinned) continue;
+        if (CloseTab(k, 0) && k < t) --t;
+    }
+    if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
+}
+
+void CloseRight(int t) {
+    for (int k = static_cast<int>(DocumentTabs.size()) - 1; k > t; --k) {
+        if (k < static_cast<int>(DocumentTabs.size()) && !DocumentTabs[k].Pinned) CloseTab(k, 0);
+    }
+}
+
+void TogglePin(int t) {
+    DocumentTab& tab = DocumentTabs[t];
+    if (tab.Pinned) {
+        tab.Pinned = 0;
+    } else {
+        tab.Pinned = 1;
+        if (t > 0 && !DocumentTabs[t - 1].Pinned) {
+            int j = 0;
+            while (j < t && DocumentTabs[j].Pinned) ++j;
+            std::swap(DocumentTabs[t], DocumentTabs[j]);
+            if (ActiveTabIndex == t) ActiveTabIndex = j;
+            else if (ActiveTabIndex == j) ActiveTabIndex = t;
+            ContextMenuTabIndex = j;
+            LayoutMainWindow();
+            SaveUiPrefs();
+        }
+    }
+    UpdateMainWindowTitle();
+    RepaintMainWindowRect(TabBarRect);
+}
+
+void CloseAllFromTabMenu() {
+    while (!DocumentTabs.empty()) {
+        size_t before = DocumentTabs.size();
+        CloseTab(static_cast<int>(before) - 1, 0);
+        if (DocumentTabs.size() == before) break;
+    }
+    if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
+}
+
+}  // namespace
+
+void RunTabMenuCommand(int id) {
+    int t = ContextMenuTabIndex;
+    if (t < 0 || t >= static_cast<int>(DocumentTabs.size())) return;
+    const std::wstring path = DocumentTabs[t].Path;
+    switch (id) {
+    case CmdTabClose: CloseTab(t, 1); break;
+    case CmdTabCloseAll: CloseAllFromTabMenu(); break;
+    case CmdTabSave: SaveDocument(t, path.empty() ? 1 : 0); break;
+    case CmdTabSaveAs:
+    case CmdTabRename: SaveDocument(t, 1); break;
+    case CmdTabReload: ConfirmAndReloadTab(t); break;
+    case CmdTabShowInExplorer: RevealInExplorer(path); break;
+    case CmdTabCopyFullPath: if (!path.empty()) CopyTextToClipboard(path); break;
+    case CmdTabCopyFileName: if (!path.empty()) CopyTextToClipboard(PathLeafName(path)); break;
+    case CmdTabCopyFolderPath: {
+        std::wstring folder = GetDirectoryPart(path);
+        if (!folder.empty()) CopyTextToClipboard(folder);
+        break;
+    }
+    case CmdTabCloseOthers: CloseOthers(t); break;
+    case CmdTabCloseRight: CloseRight(t); break;
+    case CmdTabPin: TogglePin(t); break;
+    }
+}
+
+void OpenRecentFileCommand(int index) {
+    if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
+    std::wstring path = RecentFiles[index];
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + path, L"Tarvelo",
+                       MB_ICONWARNING);
+        if (index < static_cast<int>(RecentFiles.size())) RecentFiles.erase(RecentFiles.begin() + index);
+        SaveSettings();
+        RebuildRecentFilesMenu();
+        RepaintMainWindowRect(MenuBarRect);
+        return;
+    }
+    OpenFileInTab(path);
+}
+
+void ClearRecentFilesCommand() {
+    if (!RecentFiles.empty()) {
+        RecentFiles.clear();
+        SaveSettings();
+        RebuildRecentFilesMenu();
+        if (OpenDropdownIndex == 0) CloseDropdownMenu();
+        RepaintMainWindowRect(MenuBarRect);
+    }
+    RebuildRecentFilesMenu();
+    RepaintMainWindowRect(MenuBarRect);
+}
+
+const wchar_t* HashAlgorithmLabel(int algorithm) {
+    static const wchar_t* const labels[] = {L"MD4", L"MD5", L"SHA-1", L"SHA3-256", L"SHA-256", L"Keccak-256"};
+    return algorithm >= 0 && algorithm < 6 ? labels[algorithm] : L"";
+}
+
+void StartFileHashCommand(int algorithm) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab) return;
+    if (tab->Path.empty()) {
+        ShowMessageBox(MainWindow, Localized(HashMessageTexts, 1), L"Tarvelo", MB_ICONWARNING);
+        return;
+    }
+    int idle = 0;
+    if (!HashBusy.compare_exchange_strong(idle, 1)) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    CurrentHashAlgorithm = algorithm;
+    HashAlgorithmTitle = HashAlgorithmLabel(algorithm);
+    wchar_t* pathCopy = _wcsdup(tab->Path.c_str());
+    uintptr_t thread = pathCopy ? _beginthreadex(nullptr, 0, HashFileThread, pathCopy, 0, nullptr) : 0;
+    if (thread) {
+        CloseHandle(reinterpret_cast<HANDLE>(thread));
+    } else {
+        free(pathCopy);
+        HashBusy.exchange(0);
+    }
+}

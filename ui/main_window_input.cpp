@@ -1,0 +1,158 @@
+// Keys that reach the main window (a hex-view tab keeps the focus here), WM_COMMAND, files
+// from a second instance and dropped files.
+#include "ui/main_window.h"
+
+#include "documents/open_save.h"
+#include "documents/tabs.h"
+#include "editor/editing_commands.h"
+#include "search/find_panel.h"
+#include "search/quick_open.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/main_window_parts.h"
+#include "ui/menu_bar.h"
+#include "ui/modal.h"
+#include "ui/shortcuts.h"
+
+#include <Scintilla.h>
+
+namespace {
+
+bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// Forwards a key message to the active tab's editor. Sent, not posted: a posted key-down
+// would be translated by the message loop a second time and type its character twice.
+bool ForwardToActiveEditor(UINT message, WPARAM wParam, LPARAM lParam) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab) return false;
+    if (tab->Editor) SendMessageW(tab->Editor, message, wParam, lParam);
+    return true;
+}
+
+// The Escape chain; false when nothing took the key.
+bool RunEscapeChain() {
+    if (OpenDropdownIndex >= 0) {
+        CloseDropdownMenu();
+        return true;
+    }
+    if (PaletteWindow && IsWindowVisible(PaletteWindow)) {
+        ShowWindow(PaletteWindow, SW_HIDE);
+        return true;
+    }
+    if (DistractionFreeActive) {
+        LeaveDistractionFree();
+        return true;
+    }
+    if (FindPanelVisible) {
+        CloseFindPanel();
+        return true;
+    }
+    DocumentTab* tab = ActiveTab();
+    if (tab && tab->Editor && SendMessageW(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) {
+        CollapseToSingleCaret(tab->Editor);
+        return true;
+    }
+    return false;
+}
+
+bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    int vk = static_cast<int>(wParam);
+    if (message == WM_SYSKEYDOWN && vk == VK_F4) return false;
+    if (DispatchBuiltinShortcut(vk)) {
+        *result = 0;
+        return true;
+    }
+    MainKeyInput in;
+    in.Vk = vk;
+    in.SystemKey = message == WM_SYSKEYDOWN;
+    in.Ctrl = KeyDown(VK_CONTROL);
+    in.Shift = KeyDown(VK_SHIFT);
+    in.CtrlShortcutKey = in.Ctrl && IsCtrlShortcutKey(vk);
+    in.HasActiveTab = ActiveTab() != nullptr;
+    *result = 0;
+    switch (RouteMainWindowKey(in)) {
+    case MainKeyCtrlShortcut:
+        HandleCtrlShortcut(vk, in.Shift);
+        return true;
+    case MainKeyHomePage:
+        Modal().ShellOpen(window, L"open", ProductHomePageUrl, L"");
+        return true;
+    case MainKeyFindNext:
+        ExecuteCommand(CmdFindNext);
+        return true;
+    case MainKeyFindPrevious:
+        ExecuteCommand(CmdFindPrevious);
+        return true;
+    case MainKeyFullScreen:
+        ExecuteCommand(CmdToggleFullScreen);
+        return true;
+    case MainKeyDistractionFree:
+        ExecuteCommand(CmdToggleDistractionFree);
+        return true;
+    case MainKeyEscape:
+        if (RunEscapeChain()) return true;
+        if (ForwardToActiveEditor(message, wParam, lParam)) return true;
+        return false;
+    case MainKeyForward:
+        return ForwardToActiveEditor(message, wParam, lParam);
+    default:
+        return false;
+    }
+}
+
+bool OnCopyData(LPARAM lParam, LRESULT* result) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    if (data) {
+        for (const std::wstring& path : ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData))
+            OpenFileInTab(path);
+    }
+    *result = 1;
+    return true;
+}
+
+}  // namespace
+
+bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        return OnKeyDown(window, message, wParam, lParam, result);
+    case WM_KEYUP:
+    case WM_IME_CHAR:
+        *result = 0;
+        return ForwardToActiveEditor(message, wParam, lParam);
+    case WM_CHAR:
+        *result = 0;
+        if (KeyDown(VK_CONTROL) && wParam < 32) return true;
+        return ForwardToActiveEditor(message, wParam, lParam);
+    case WM_COMMAND: {
+        if (lParam != 0) return false;  // a child control's notification
+        int id = LOWORD(wParam);
+        if ((id >= 100 && id <= CmdUiLanguageLast) || (id >= CmdUiThemeFirst && id <= CmdColorSchemeLast))
+            ExecuteCommand(id);
+        return false;
+    }
+    case WM_COPYDATA:
+        return OnCopyData(lParam, result);
+    case WM_DROPFILES:
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
+        *result = 0;
+        return true;
+    }
+    return false;
+}
+
+void OpenDroppedFiles(HDROP drop) {
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring path(length + 1, L'\0');
+        UINT copied = DragQueryFileW(drop, i, path.data(), length + 1);
+        path.resize(copied);
+        DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        OpenFileInTab(path);
+    }
+    DragFinish(drop);
+}

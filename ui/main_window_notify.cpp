@@ -1,0 +1,146 @@
+// Notifications of the editor views: folding, typing assistance, brace highlight, lazy loading
+// of large files, the modified state, outline and completion upkeep.
+#include "ui/main_window.h"
+
+#include "documents/large_file.h"
+#include "documents/open_save.h"
+#include "documents/tabs.h"
+#include "editor/editor_config.h"
+#include "editor/typing_assist.h"
+#include "search/outline.h"
+#include "search/outline_panel.h"
+#include "tools/build_output.h"
+#include "tools/completion.h"
+#include "ui/layout.h"
+#include "ui/main_window_parts.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+#include <Scintilla.h>
+
+namespace {
+
+constexpr Sci_Position EightMiB = 8388608;
+constexpr Sci_Position FourMiB = 4194304;
+
+LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(editor, message, wParam, lParam);
+}
+
+void Repaint(HWND window, const RECT& rect) { InvalidateRect(window, &rect, FALSE); }
+
+void UpdateBraceHighlight(HWND editor) {
+    Sci_Position caret = Sci(editor, SCI_GETCURRENTPOS);
+    Sci_Position length = Sci(editor, SCI_GETLENGTH);
+    Sci_Position brace = -1, match = -1;
+    if (caret > 0 && IsBraceCharacter(static_cast<char>(Sci(editor, SCI_GETCHARAT, caret - 1)))) {
+        Sci_Position m = Sci(editor, SCI_BRACEMATCH, caret - 1, 0);
+        if (m >= 0) {
+            brace = caret - 1;
+            match = m;
+        }
+    }
+    if (match < 0 && caret < length && IsBraceCharacter(static_cast<char>(Sci(editor, SCI_GETCHARAT, caret)))) {
+        brace = caret;
+        match = Sci(editor, SCI_BRACEMATCH, caret, 0);
+    }
+    if (brace >= 0 && match >= 0) {
+        Sci(editor, SCI_BRACEHIGHLIGHT, brace, match);
+    } else {
+        Sci(editor, SCI_BRACEHIGHLIGHT, static_cast<WPARAM>(-1), -1);
+        Sci(editor, SCI_BRACEBADLIGHT, static_cast<WPARAM>(-1));
+    }
+}
+
+void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) {
+    UpdateBraceHighlight(editor);
+    if (!GhostText.Text.empty() && GhostText.Owner == editor && Sci(editor, SCI_GETCURRENTPOS) != GhostText.Anchor)
+        ClearGhostText(editor);
+    if (n.updated & SC_UPDATE_CONTENT) UpdateLineNumberMarginWidth(editor);
+    if (!active) return;
+    DocumentTab* tab = ActiveTab();
+    if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileSize) {
+        Sci_Position lines = Sci(editor, SCI_GETLINECOUNT);
+        if (lines > 0) {
+            Sci_Position target = Sci(editor, SCI_GETFIRSTVISIBLELINE) + Sci(editor, SCI_LINESONSCREEN) + 4;
+            if (target >= lines || Sci(editor, SCI_GETLENGTH) - Sci(editor, SCI_POSITIONFROMLINE, target) < FourMiB)
+                LoadNextLargeFileStep(*tab);
+        }
+    }
+    Repaint(window, StatusBarRect);
+    SyncOutlineWithCaret();
+    if (n.updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
+        RECT both{};
+        UnionRect(&both, &VScrollBarRect, &HScrollBarRect);
+        Repaint(window, both);
+    }
+}
+
+void OnSavePoint(HWND window, bool reached) {
+    DocumentTab* tab = ActiveTab();
+    if (ProgrammaticTextChange || tab->HexView) return;
+    tab->Modified = reached ? 0 : 1;
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+    Repaint(window, TabBarRect);
+}
+
+void OnModified(HWND window, HWND editor, const SCNotification& n) {
+    if (ProgrammaticTextChange) return;
+    if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
+    if (Sci(editor, SCI_GETLENGTH) <= EightMiB) {
+        HScrollWidthDirty = 1;
+        Repaint(window, HScrollBarRect);
+        OutlineParsedTab = -1;
+        if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
+    }
+    RestartCompletionTimer(editor);
+}
+
+void OnModifyAttemptReadOnly() {
+    DWORD now = GetTickCount();
+    if (now - ReadOnlyBeepTick > 1000) MessageBeep(MB_ICONASTERISK);
+    ReadOnlyBeepTick = now;
+}
+
+}  // namespace
+
+bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message != WM_NOTIFY || !lParam) return false;
+    const auto& n = *reinterpret_cast<const SCNotification*>(lParam);
+    HWND sender = static_cast<HWND>(n.nmhdr.hwndFrom);
+    if (!sender) return false;
+    if (BuildOutputEditor && sender == BuildOutputEditor) {
+        if (n.nmhdr.code == SCN_DOUBLECLICK) GotoBuildOutputLocation();
+        return false;
+    }
+    DocumentTab* tab = ActiveTab();
+    bool active = tab && tab->Editor == sender;
+    bool split = SplitViewActive && SplitEditorWindow && sender == SplitEditorWindow;
+    if (!active && !split) return false;
+
+    switch (n.nmhdr.code) {
+    case SCN_MARGINCLICK:
+        if (n.margin == 1) Sci(sender, SCI_TOGGLEFOLD, Sci(sender, SCI_LINEFROMPOSITION, n.position));
+        break;
+    case SCN_CHARADDED:
+        ShowWordCompletionList(sender, n.ch);
+        HandleTypedCharacterEditing(sender, n.ch);
+        break;
+    case SCN_UPDATEUI:
+        OnUpdateUi(window, sender, active, n);
+        break;
+    case SCN_SAVEPOINTREACHED:
+    case SCN_SAVEPOINTLEFT:
+        if (active) OnSavePoint(window, n.nmhdr.code == SCN_SAVEPOINTREACHED);
+        break;
+    case SCN_MODIFIED:
+        if (active) OnModified(window, sender, n);
+        break;
+    case SCN_MODIFYATTEMPTRO:
+        if (active) OnModifyAttemptReadOnly();
+        break;
+    }
+    return false;
+}
