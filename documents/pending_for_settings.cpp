@@ -1,17 +1,10 @@
 // Neutral stand-ins for state and calls of features not built yet; any real definition
 // replaces them at link time.
-#include <windows.h>
 
 __attribute__((weak)) int OpenDropdownIndex = -1;
 __attribute__((weak)) void CloseDropdownMenu() {}
 __attribute__((weak)) void ComputeMenuBarTitleRects() {}
-__attribute__((weak)) RECT MenuBarRect = {};
-__attribute__((weak)) int WindowMaximized = 0;
-__attribute__((weak)) int FullScreenActive = 0;
 __attribute__((weak)) int SideBarVisible = 1;
-__attribute__((weak)) int CurrentUiTheme = 0;
-__attribute__((weak)) int CurrentColorScheme = 0;
-__attribute__((weak)) void ApplyThemeColors() {}
 __attribute__((weak)) int FindMatchCase = 0;
 __attribute__((weak)) int FindWholeWord = 0;
 __attribute__((weak)) int FindRegex = 0;
