@@ -321,3 +321,22 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     SideBarVisible = savedSideBar;
     ExpandedFolders.clear();
 }
+
+TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
+    const std::wstring a = MakeFile(L"a.txt", "a");
+    NewUntitledTab(L"", false);
+    OpenFileInTab(a);
+    NewUntitledTab(L"kept");
+    NewUntitledTab(L"", false);  // active, but neither in the session nor in the snapshot
+    SaveSession();
+    SessionContents session = ParseSessionJson(FileText(GetSessionFilePath()));
+    EXPECT_EQ(session.Tabs.size(), 2u);
+    EXPECT_EQ(session.Active, 0);
+    WriteCrashSnapshot();
+    EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": -1,"), std::wstring::npos);
+    ActivateTab(2);
+    WriteCrashSnapshot();
+    EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": 0,"), std::wstring::npos);
+    SaveSession();
+    EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Active, 1);
+}
