@@ -11,7 +11,7 @@ LocalizedTable<1> UiLanguageNames = {
 LocalizedTable<16> MenuTitleCaptions = {
     {L"ملف", L"تحرير", L"بحث", L"عرض", L"انتقال", L"أدوات", L"مشروع", L"تفضيلات", L"اللغة", L"مساعدة",
      L"نظام الألوان", L"السمة", L"سطر", L"عمود", L"محدد", L"مسافات"},
-    {L"File", L"Edit", L"Cari", L"Tampilan", L"Buka", L"Alat", L"Proyek", L"Preferensi", L"Bahasa", L"Bantuan",
+    {L"File", L"Edit", L"Cari", L"Tampilan", L"Menuju", L"Alat", L"Proyek", L"Preferensi", L"Bahasa", L"Bantuan",
      L"Skema Warna", L"Tema", L"Brs", L"Kol", L"dipilih", L"Spasi"},
     {L"文件", L"编辑", L"查找", L"视图", L"转到", L"工具", L"项目", L"首选项", L"语言", L"帮助",
      L"配色方案", L"主题", L"行", L"列", L"已选择", L"空格"},
@@ -444,7 +444,7 @@ LocalizedTable<1> LineEndingsCaption = {
 
 LocalizedTable<3> GotoCaptions = {
     {L"انتقال إلى أي شيء", L"انتقال إلى رمز", L"انتقال إلى سطر"},
-    {L"Buka Apa Saja", L"Buka Simbol", L"Buka Baris"},
+    {L"Menuju Apa Saja", L"Menuju Simbol", L"Menuju Baris"},
     {L"转到任意位置", L"转到符号", L"转到行"},
     {L"Gehe zu beliebig", L"Gehe zu Symbol", L"Gehe zu Zeile"},
     {L"Goto Anything", L"Goto Symbol", L"Goto Line"},
