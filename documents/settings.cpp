@@ -240,3 +240,15 @@ std::wstring FolderOfPath(const std::wstring& path) {
     size_t separator = path.find_last_of(L"\\/");
     return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
 }
+
+std::wstring ExtendedLengthFolder(const std::wstring& folder) {
+    // Files in a folder this long would pass MAX_PATH, which plain paths cannot reach.
+    if (folder.size() + 32 < 260 || folder.rfind(L"\\\\?\\", 0) == 0) return folder;
+    std::wstring path = folder;
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';  // the extended form takes backslashes only
+    }
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + path;
+    if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+    return folder;
+}

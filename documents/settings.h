@@ -93,6 +93,9 @@ void ParseUiIni(const std::wstring& text, UiPrefs& prefs);
 
 // The folder part of a full path with its trailing separator; empty when there is none.
 std::wstring FolderOfPath(const std::wstring& path);
+// A folder long enough that the names in it may pass MAX_PATH, in the extended-length
+// form (\\?\C:\... or \\?\UNC\server\...); shorter folders are returned unchanged.
+std::wstring ExtendedLengthFolder(const std::wstring& folder);
 
 // Moves path to the front of list (case-sensitive match), keeping at most MaxRecentFiles.
 void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);

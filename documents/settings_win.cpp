@@ -37,7 +37,7 @@ std::wstring GetModulePath(HMODULE module, DWORD initialCapacity) {
     }
 }
 
-std::wstring GetExecutableFolder() { return FolderOfPath(GetModulePath(nullptr, MAX_PATH)); }
+std::wstring GetExecutableFolder() { return ExtendedLengthFolder(FolderOfPath(GetModulePath(nullptr, MAX_PATH))); }
 
 std::wstring ResolveSettingsFolder(const std::wstring& exeFolder) {
     bool portable = !exeFolder.empty() &&

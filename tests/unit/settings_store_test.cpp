@@ -374,3 +374,19 @@ TEST(SettingsFolderChoice, FolderOfAnExecutablePath) {
     EXPECT_EQ(FolderOfPath(L"tarvelo.exe"), L"") << "a bare name has no folder";
     EXPECT_EQ(FolderOfPath(L""), L"");
 }
+
+TEST(SettingsFolderChoice, LongFoldersTakeTheExtendedLengthForm) {
+    std::wstring deep = L"C:\\" + std::wstring(240, L'd') + L"\\";
+    std::wstring share = L"\\\\server\\share\\" + std::wstring(240, L's') + L"\\";
+    struct Case {
+        std::wstring folder, expected;
+    } cases[] = {
+        {L"C:\\Tools\\Tarvelo\\", L"C:\\Tools\\Tarvelo\\"},
+        {deep, L"\\\\?\\" + deep},
+        {L"C:/" + std::wstring(240, L'd') + L"/", L"\\\\?\\" + deep},
+        {L"\\\\?\\" + deep, L"\\\\?\\" + deep},
+        {share, L"\\\\?\\UNC\\server\\share\\" + std::wstring(240, L's') + L"\\"},
+        {L"", L""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExtendedLengthFolder(c.folder), c.expected) << Narrow(c.folder);
+}

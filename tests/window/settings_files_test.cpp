@@ -99,6 +99,31 @@ TEST(SettingsFolder, ExecutableFolderOfAnyLength) {
     EXPECT_EQ(full.compare(0, folder.size(), folder), 0);
 }
 
+TEST(SettingsFolder, PortableFolderDeeperThanMaxPath) {
+    std::wstring deep = L"\\\\?\\" + MakeTempFolder(L"deep");
+    for (int i = 0; i < 6; ++i) {
+        deep += L"\\" + std::wstring(50, wchar_t(L'a' + i));
+        ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr)) << Narrow(deep);
+    }
+    deep += L"\\";
+    ASSERT_GT(deep.size(), 300u);
+    std::wstring plain = deep.substr(4);
+    EXPECT_EQ(ExtendedLengthFolder(plain), deep);
+    WriteFileBytes(deep + L"portable.txt", "");
+    ASSERT_TRUE(FileExists(deep + L"portable.txt"));
+    std::wstring folder = ResolveSettingsFolder(ExtendedLengthFolder(plain));
+    EXPECT_EQ(folder, deep);
+
+    SettingsFolderScope scope(L"settings-deep");
+    CachedSettingsFolder = folder;
+    Zoom = 6;
+    ASSERT_TRUE(SaveSettings());
+    Zoom = 0;
+    LoadSettings();
+    EXPECT_EQ(Zoom, 6);
+    EXPECT_EQ(ReadSettingsFileIn(L"", folder, L"settings.json").substr(0, 16), L"{\n  \"fontSize\": ");
+}
+
 TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
     SettingsFolderScope scope(L"settings-save");
     ApplyEditorSettings(EditorSettings{});
