@@ -368,6 +368,7 @@ void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::w
 }
 
 void OpenFileInTab(const std::wstring& path) {
+    if (path.empty()) return;  // would match an untitled tab
     const int existing = FindTabByPath(DocumentTabs, path);
     if (existing >= 0) {
         ActivateTab(existing);

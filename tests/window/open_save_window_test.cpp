@@ -46,6 +46,10 @@ TEST_F(OpenSaveWindowTest, OpeningAPathThatIsOpenActivatesItsTabWhateverTheCase)
     OpenFileInTab(other);
     EXPECT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(ActiveTabIndex, 0);
+
+    OpenFileInTab(L"");  // no path: not taken for the untitled tab
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(ActiveTabIndex, 0);
 }
 
 TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
