@@ -131,10 +131,10 @@ void CreateDeferredWindows(HWND mainWindow) {
     DeferredWindowsCreated = 1;
     HINSTANCE instance = GetModuleHandleW(nullptr);
 
-    PaletteWindow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TarveloPopup", L"",
-                                    WS_POPUP | WS_VISIBLE | WS_BORDER, 100, 40, 560, 320, mainWindow, nullptr,
-                                    instance, nullptr);
-    if (PaletteWindow) ShowWindow(PaletteWindow, SW_HIDE);
+    // Created hidden: showing a pop-up and hiding it at once only flashes it, and under X11 the
+    // hiding waits for the window manager (about two seconds without one).
+    PaletteWindow = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"TarveloPopup", L"", WS_POPUP | WS_BORDER, 100,
+                                    40, 560, 320, mainWindow, nullptr, instance, nullptr);
 
     const DWORD popupExStyle = WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST;
     DropdownMenuWindow = CreateWindowExW(popupExStyle, L"VyrMenuPop", L"", WS_POPUP, 0, 0, 10, 10, mainWindow,
