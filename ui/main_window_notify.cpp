@@ -100,7 +100,8 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
 
 void OnModifyAttemptReadOnly() {
     DWORD now = GetTickCount();
-    if (now - ReadOnlyBeepTick > 1000) MessageBeep(MB_ICONASTERISK);
+    if (now - ReadOnlyBeepTick <= 1000) return;
+    MessageBeep(MB_ICONASTERISK);
     ReadOnlyBeepTick = now;
 }
 

@@ -29,3 +29,34 @@ TEST(StartupE2E, OpensCommandLineFileAndShowsIt) {
     SaveScreenshotPng(app.Window, ArtifactsFolder() + L"\\coloured-cpp.png");
     CloseApp(app);
 }
+
+TEST(StartupE2E, MaximizedInUiIniCoversTheWorkArea) {
+    std::wstring folder = PrepareAppFolder(L"maximized");
+    WriteFileBytes(folder + L"\\ui.ini", "maximized=1\r\n");
+    RunningApp app = StartApp(folder, L"");
+    ScreenshotOnFailure shot{app.Window};
+    ASSERT_NE(app.Window, nullptr);
+    RECT window{};
+    GetWindowRect(app.Window, &window);
+    MONITORINFO info{sizeof(info)};
+    GetMonitorInfoW(MonitorFromWindow(app.Window, MONITOR_DEFAULTTONEAREST), &info);
+    EXPECT_EQ(window.left, info.rcWork.left);
+    EXPECT_EQ(window.top, info.rcWork.top);
+    EXPECT_EQ(window.right, info.rcWork.right);
+    EXPECT_EQ(window.bottom, info.rcWork.bottom);
+    CloseApp(app);
+}
+
+TEST(StartupE2E, OnlyExistingNonSwitchArgumentsAreOpened) {
+    std::wstring folder = PrepareAppFolder(L"arguments");
+    WriteFileBytes(folder + L"\\a.txt", "text of a\n");
+    WriteFileBytes(folder + L"\\b.txt", "text of b\n");
+    // a.txt as a relative name, /b.txt as a switch, -c and a missing file.
+    RunningApp app = StartApp(folder, L"a.txt /b.txt -c missing.txt");
+    ScreenshotOnFailure shot{app.Window};
+    ASSERT_NE(app.Window, nullptr);
+    HWND editor = FindVisibleEditor(app.Window);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(ReadWindowText(editor).find(L"text of a"), std::wstring::npos);
+    CloseApp(app);
+}

@@ -28,9 +28,9 @@ protected:
         DocumentTabs.clear();
         ActiveTabIndex = -1;
         Folder = MakeTempFolder(L"mainwnd");
+        // Left hidden: under X11 destroying a shown window waits for the window manager.
         ASSERT_NE(CreateMainWindow(GetModuleHandleW(nullptr)), nullptr);
-        ShowWindow(MainWindow, SW_SHOW);
-        PumpMessagesFor(50);
+        PumpMessagesFor(20);
     }
 
     void TearDown() override {

@@ -218,3 +218,16 @@ TEST_F(MainWindowTest, CommandMessagesReachTheDispatcherWithinTheirRanges) {
     SendMessageW(MainWindow, WM_COMMAND, CmdNewFile, 0);
     EXPECT_EQ(DocumentTabs.size(), tabs + 1);
 }
+
+TEST_F(MainWindowTest, WriteAttemptsOnAReadOnlyDocumentBeepAtMostOnceASecond) {
+    HWND editor = ActiveEditor();
+    SendMessageW(editor, SCI_SETREADONLY, 1, 0);
+    ReadOnlyBeepTick = GetTickCount() - 5000;
+    Type(editor, "a");
+    DWORD first = ReadOnlyBeepTick;
+    EXPECT_NE(first, GetTickCount() - 5000) << "the first attempt beeps";
+    Sleep(30);
+    Type(editor, "b");
+    EXPECT_EQ(ReadOnlyBeepTick, first) << "a second attempt within a second stays silent";
+    SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+}
