@@ -7,7 +7,6 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
-#include "ui/menu_model.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
@@ -40,11 +39,3 @@ WEAK int SaveLargeFileInPlace(DocumentTab&) { return 0; }
 WEAK int SaveLargeFileWithTail(DocumentTab&, const std::wstring&) { return 0; }
 WEAK bool SaveHexDocument(DocumentTab&, const std::wstring&) { return false; }
 
-// The two messages a save shows, until the general message table exists.
-#define SAVE_MESSAGES_ROW {L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", \
-    L"The file is read-only; use Save As.", \
-    L"Unable to save the file. Check permissions, file usage, and the target folder.", L"", L"", L"", L"", L"", L""}
-extern WEAK LocalizedTable<21> GeneralMessages = {SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
-    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
-    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW,
-    SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW, SAVE_MESSAGES_ROW};

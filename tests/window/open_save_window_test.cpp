@@ -270,6 +270,7 @@ TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
     tab.Modified = 1;
     SaveDocument(0, 0);
     ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"The file is read-only; use Save As.");
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(ReadFileBytes(path), "keep");
     EXPECT_EQ(DocumentTabs[0].Modified, 1);
@@ -295,6 +296,7 @@ TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
         SaveDocument(0, 0);
     }
     ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"Unable to save the file. Check permissions, file usage, and the target folder.");
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(ReadFileBytes(path), "original");
     EXPECT_FALSE(FileExists(path + L".vyrtmp"));
