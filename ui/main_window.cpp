@@ -161,7 +161,12 @@ LRESULT OnEndSession(WPARAM ending) {
         return 0;
     }
     SaveSessionOnce();
-    DeleteFileW(GetCrashFilePath().c_str());
+    // Unsaved work the user chose to keep open (or was never asked about, on a forced log-off)
+    // stays recoverable through a fresh crash snapshot.
+    bool unsaved = false;
+    for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
+    if (unsaved) WriteCrashSnapshot();
+    else DeleteFileW(GetCrashFilePath().c_str());
     return 0;
 }
 

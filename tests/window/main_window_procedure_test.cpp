@@ -3,6 +3,7 @@
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
+#include "documents/session.h"
 #include "documents/settings.h"
 #include "ui/commands.h"
 #include "ui/themes.h"
@@ -230,4 +231,20 @@ TEST_F(MainWindowTest, WriteAttemptsOnAReadOnlyDocumentBeepAtMostOnceASecond) {
     Type(editor, "b");
     EXPECT_EQ(ReadOnlyBeepTick, first) << "a second attempt within a second stays silent";
     SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+}
+
+TEST_F(MainWindowTest, EndingTheSessionKeepsUnsavedWorkRecoverable) {
+    std::wstring crash = GetCrashFilePath();
+    ASSERT_FALSE(crash.empty());
+    DeleteFileW(crash.c_str());
+    Type(ActiveEditor(), "work in progress");
+    SendMessageW(MainWindow, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(FileExists(crash)) << "a forced log-off must not lose unsaved text";
+    EXPECT_NE(ReadFileBytes(crash).find("work in progress"), std::string::npos);
+
+    ExecuteCommand(CmdUndo);
+    ASSERT_EQ(ActiveTab()->Modified, 0);
+    SessionStateSaved = 0;
+    SendMessageW(MainWindow, WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(FileExists(crash)) << "nothing unsaved: the snapshot goes";
 }
