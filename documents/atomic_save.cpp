@@ -66,13 +66,15 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
 }
 
 bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
-    std::vector<uint8_t> buffer(std::min(text.size() * 2, SaveChunkBytes));
+    const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
+    std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
     for (size_t start = 0; start < text.size();) {
-        size_t units = std::min(text.size() - start, SaveChunkBytes / 2);
-        for (size_t i = 0; i < units; ++i) {
-            uint16_t u = (uint16_t)text[start + i];
-            buffer[2 * i] = (uint8_t)(u >> 8);
-            buffer[2 * i + 1] = (uint8_t)u;
+        size_t units = std::min(text.size() - start, chunkUnits);
+        const wchar_t* source = text.data() + start;
+        uint16_t* target = buffer.data();
+        for (size_t i = 0; i < units; ++i) {  // a plain loop the compiler turns into vector shifts
+            uint16_t u = (uint16_t)source[i];
+            target[i] = (uint16_t)((u >> 8) | (u << 8));
         }
         if (!WriteFileChunked(writer, buffer.data(), units * 2)) return false;
         start += units;
