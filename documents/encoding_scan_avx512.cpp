@@ -57,6 +57,7 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
     int64_t crTotal = 0, lfTotal = 0, pairs = 0;
     uint64_t previousCr = (uint64_t)(tally.PreviousCr & 1);
     bool malformed = false;
+    uint64_t previousHighBytes = 0;
     size_t e = 0;
     for (; e + 64 <= n; e += 64) {
         __m512i input = _mm512_loadu_si512(bytes + e);
@@ -66,7 +67,8 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
         lfTotal += _mm_popcnt_u64(lfMask);
         pairs += _mm_popcnt_u64(((crMask << 1) | previousCr) & lfMask);
         previousCr = crMask >> 63;
-        if (_mm512_movepi8_mask(_mm512_or_si512(input, previous)) != 0) {
+        uint64_t highBytes = _mm512_movepi8_mask(input);
+        if (highBytes | previousHighBytes) {
             // The 64 bytes ending 1, 2 and 3 bytes earlier: lanes shifted by one 16-byte lane, then bytes.
             __m512i lanes = _mm512_alignr_epi64(input, previous, 6);
             __m512i prev1 = _mm512_alignr_epi8(input, lanes, 15);
@@ -78,10 +80,12 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
             __m512i special = _mm512_ternarylogic_epi64(a, b, c, 0x80);  // a & b & c
             // Bytes two after a 3/4-byte lead and three after a 4-byte lead must be continuations,
             // which is exactly where two continuations in a row are allowed (bit 7 of special).
-            __m512i must = _mm512_or_si512(_mm512_subs_epu8(prev2, third), _mm512_subs_epu8(prev3, fourth));
-            errors = _mm512_or_si512(errors, _mm512_ternarylogic_epi64(must, high, special, 0x6A));  // (must & high) ^ special
+            __m512i must = _mm512_ternarylogic_epi64(_mm512_subs_epu8(prev2, third), _mm512_subs_epu8(prev3, fourth),
+                                                     high, 0xA8);                      // (a | b) & 0x80
+            errors = _mm512_ternarylogic_epi64(errors, must, special, 0xF6);  // errors | (must ^ special)
         }
         previous = input;
+        previousHighBytes = highBytes;
         if ((e & 4095) == 4032 && _mm512_test_epi8_mask(errors, errors)) {
             malformed = true;
             e += 64;
