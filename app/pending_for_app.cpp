@@ -9,11 +9,5 @@
 
 #define WEAK __attribute__((weak))
 
-// A strong symbol first, so this file's weak aliases get names of their own.
-void PendingForAppStartupAnchor() {}
-
 WEAK void LoadToolbarIcons() {}
 WEAK void LoadBuildRules() {}
-WEAK void LoadKeyBindings() {}
-WEAK void RestoreSession() {}
-WEAK void RecoverCrashSnapshot() {}

@@ -36,9 +36,6 @@
 
 #define WEAK __attribute__((weak))
 
-// A strong symbol first, so this file's weak aliases get names of their own.
-void PendingForAppUiAnchor() {}
-
 namespace {
 LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window, message, wParam, lParam);
@@ -46,33 +43,7 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 // Document tabs, opening and saving, session.
-WEAK HWND CreateEditorWindow(HWND parent) {
-    return CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, parent,
-                           reinterpret_cast<HMENU>(2000), GetModuleHandleW(nullptr), nullptr);
-}
-WEAK void ActivateTab(int) {}
-WEAK void SyncSplitView() {}
-#define PROMPT_ROW {L"Do you want to save the changes to %s?", L"", L"", L""}
-extern WEAK LocalizedTable<4> TabPromptTexts = {PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW,
-    PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW,
-    PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW, PROMPT_ROW};
-WEAK int ProgrammaticTextChange = 0;
-WEAK int SkipNextActivationCheck = 0;
-WEAK void CheckExternalChange(int) {}
-WEAK void ConfirmAndReloadTab(int) {}
-WEAK std::wstring ChooseFileToSave(const std::wstring&) { return std::wstring(); }
-WEAK std::wstring ChooseFolder() { return std::wstring(); }
-WEAK void RevealInExplorer(const std::wstring&) {}
-WEAK std::wstring GetDirectoryPart(const std::wstring& path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
 WEAK void LoadNextLargeFileStep(DocumentTab&) {}
-WEAK void SaveSession() {}
-WEAK void WriteCrashSnapshot() {}
-WEAK std::wstring GetCrashFilePath() { return std::wstring(); }
-WEAK void SaveProjectFile(const std::wstring&) {}
-WEAK void OpenProjectFile(const std::wstring&) {}
 
 // Editing commands, hex view, typing assistance, printing.
 WEAK void ToggleComment() {}
@@ -122,8 +93,6 @@ WEAK unsigned __stdcall HashFileThread(void* pathCopy) {
 }
 
 // Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK void BuildMenuModel() {}
-WEAK void RelabelMenusForLanguage() {}
 WEAK void PaintMenuBar(HDC) {}
 WEAK void PaintDropdownMenu() {}
 WEAK HWND DropdownMenuWindow = nullptr;
