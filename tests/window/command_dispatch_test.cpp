@@ -6,6 +6,7 @@
 #include "editor/editor_subclass.h"
 #include "editor/lexers.h"
 #include "tools/build_runner.h"
+#include "tools/file_hash.h"
 #include "ui/commands.h"
 
 namespace {
@@ -207,4 +208,19 @@ TEST_F(MainWindowTest, AMissingRecentFileWarnsAndIsDropped) {
     ExecuteCommand(CmdRecentFileFirst + 5);  // beyond the list: nothing
     EXPECT_EQ(Asked.size(), 1u);
     RecentFiles = saved;
+}
+
+TEST_F(MainWindowTest, HashCommandsNeedASavedFileAndOneJobAtATime) {
+    AnswerMessageBoxes({IDOK});
+    ExecuteCommand(CmdHashFirst + 1);  // untitled tab
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Localized(HashMessageTexts, 1));
+
+    OpenFileInTab(WriteFile(L"hashed.txt", "abc"));
+    HashBusy.store(1);
+    HashAlgorithmTitle = L"earlier job";
+    ExecuteCommand(CmdHashFirst + 4);
+    EXPECT_EQ(HashAlgorithmTitle, L"earlier job") << "a second request while one runs only beeps";
+    EXPECT_EQ(Asked.size(), 1u);
+    HashBusy.store(0);
 }
