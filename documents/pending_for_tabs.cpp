@@ -26,7 +26,6 @@ WEAK int HScrollWidthDirty = 1;
 WEAK int FindPanelVisible = 0;
 WEAK void RunFindAll() {}
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
-WEAK void LoadBuildRules() {}
 
 // Large files and mapped documents: nothing can be mapped, so files above 8 MiB are refused.
 WEAK bool MapLargeFile(DocumentTab&, const std::wstring&) { return false; }

@@ -78,7 +78,6 @@ WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM l
 WEAK void BuildAndRunActiveFile() {}
 WEAK int BuildCancelRequested = 0;
 WEAK HANDLE BuildProcess = nullptr;
-WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
@@ -101,7 +100,6 @@ WEAK LRESULT CALLBACK PopupMenuWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { r
 WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
-WEAK void RefreshSideBar() {}
 WEAK std::wstring OpenedFolder;
 WEAK std::set<std::wstring> ExpandedFolders;
 WEAK void PaintTabBar(HDC) {}
