@@ -24,4 +24,15 @@ wine_server_start
 WINEPREFIX="$build/e2e-prefix" wine_server_start
 mkdir -p "$build/artifacts"
 cd "$build"
-ctest --output-on-failure --timeout 900 "$@"
+rc=0
+rm -rf "$build/test-results"; mkdir -p "$build/test-results"
+ctest --output-on-failure --timeout 900 "$@" > "$build/ctest-console.log" 2>&1 || rc=$?
+# Each test program's own counts, then CTest's report with its summary last.
+for xml in "$build"/test-results/*.xml; do
+  [ -e "$xml" ] || continue
+  head -n 3 "$xml" | grep -o '<testsuites [^>]*' | head -n 1 |
+    sed -E 's/.*tests="([0-9]+)" failures="([0-9]+)" disabled="([0-9]+)" errors="([0-9]+)".*/\1 cases, \2 failed, \4 errors/' |
+    sed "s|^|$(basename "$xml" .xml): |"
+done
+cat "$build/ctest-console.log"
+exit $rc

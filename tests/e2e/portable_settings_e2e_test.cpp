@@ -50,5 +50,7 @@ TEST(PortableSettingsE2E, SettingsLiveBesideTheExecutable) {
     EXPECT_EQ(ini.rfind("\xEF\xBB\xBF" "maximized=0\r\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("\r\nstatus=0\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("\r\nvws=1\r\n"), std::string::npos) << ini;
-    if (!appDataExisted) EXPECT_FALSE(FileExists(appData)) << "the per-user folder must not be created";
+    if (!appDataExisted) {
+        EXPECT_FALSE(FileExists(appData)) << "the per-user folder must not be created";
+    }
 }
