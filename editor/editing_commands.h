@@ -1,6 +1,8 @@
 // Editing commands: line operations, comments, selections, bookmarks, word count.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+#include <string>
 
 void SelectNextOccurrence(HWND editor);
 void CollapseToSingleCaret(HWND editor);
@@ -11,3 +13,48 @@ void DuplicateLines();
 void ConvertIndentation(bool toSpaces);
 void GotoAdjacentBookmark(bool forward);
 void ExpandSelection(HWND editor);
+
+// The argument of ApplyLineTool.
+enum LineToolOp : int {
+    LineToolUpperCase = 0,
+    LineToolLowerCase = 1,
+    LineToolSortAscending = 2,
+    LineToolSortDescending = 3,
+    LineToolUniqueLines = 4,
+    LineToolRemoveEmptyLines = 5,
+    LineToolTrimTrailing = 6,
+};
+
+// A line's text with its line break, as UTF-16; empty when the line has no bytes.
+std::wstring GetLineTextW(HWND editor, intptr_t line);
+
+// ---- Pure text operations (no windows).
+// The line ops (sort, unique, remove empty, trim trailing) on whole lines of UTF-8 bytes: split
+// at LF (a CR before it marks CR LF text), changed, joined back with the same break; a final
+// break stays. Case ops and unknown ops return the bytes unchanged.
+std::string TransformLines(const std::string& bytes, int op);
+
+enum CommentStyle : int { CommentNone = 0, CommentLine = 1, CommentBlock = 2 };
+struct CommentMarkers {
+    int Style;
+    const char* Open;   // the line marker, or the block's opening marker
+    const char* Close;  // the block's closing marker; empty for line comments
+};
+CommentMarkers CommentMarkersForLanguage(int language);
+// Whether a line (as GetLineTextW returns it) continues with the marker after its leading
+// spaces and tabs.
+bool LineIsCommented(const std::wstring& line, const std::wstring& marker);
+
+// Words (runs of code units other than space, tab, CR and LF) and lines (LF count + 1; 0 for
+// empty text).
+struct WordAndLineCount {
+    int64_t Words;
+    int64_t Lines;
+};
+WordAndLineCount CountWordsAndLines(const std::wstring& text);
+// The word count box's text.
+std::wstring FormatWordCountText(bool selection, int64_t characters, int64_t words, int64_t lines, int64_t bytes);
+
+// A line's leading spaces and tabs re-indented with tabs of tabWidth columns (below 1: 4):
+// toSpaces expands every tab; otherwise every full tab stop of spaces becomes a tab.
+std::string ConvertIndentationBlanks(const std::string& blanks, bool toSpaces, int tabWidth);

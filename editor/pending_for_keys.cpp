@@ -12,8 +12,6 @@ int PendingForKeysEditorAnchor = 0;
 
 #define WEAK __attribute__((weak))
 
-WEAK void SelectNextOccurrence(HWND) {}
-WEAK void CollapseToSingleCaret(HWND) {}
 WEAK uint8_t HexGetByte(DocumentTab&, uint64_t) { return 0; }
 WEAK void HexSetByte(DocumentTab&, uint64_t, uint8_t) {}
 WEAK void HexPushUndo(DocumentTab&, const HexUndoRecord&) {}

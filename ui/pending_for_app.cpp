@@ -46,13 +46,6 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 WEAK void LoadNextLargeFileStep(DocumentTab&) {}
 
 // Editing commands, hex view, typing assistance, printing.
-WEAK void ToggleComment() {}
-WEAK void ApplyLineTool(int) {}
-WEAK void ShowWordCount() {}
-WEAK void DuplicateLines() {}
-WEAK void ConvertIndentation(bool) {}
-WEAK void GotoAdjacentBookmark(bool) {}
-WEAK void ExpandSelection(HWND) {}
 WEAK void ToggleHexView() {}
 WEAK void HexUndo(DocumentTab&) {}
 WEAK void HexRedo(DocumentTab&) {}

@@ -1,0 +1,144 @@
+// The editing commands' text transformations, free of any window.
+#include "editor/editing_commands.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "editor/languages.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+std::string TransformLines(const std::string& bytes, int op) {
+    if (op < LineToolSortAscending || op > LineToolTrimTrailing) return bytes;
+    std::vector<std::string> lines;
+    bool crlf = false;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        size_t end = lf;
+        if (end > start && bytes[end - 1] == '\r') {
+            --end;
+            crlf = true;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = lf + 1;
+    }
+    const bool endsWithBreak = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+
+    switch (op) {
+    case LineToolSortAscending:
+        std::stable_sort(lines.begin(), lines.end());
+        break;
+    case LineToolSortDescending:
+        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return b < a; });
+        break;
+    case LineToolUniqueLines: {
+        std::set<std::string> seen;
+        std::vector<std::string> kept;
+        for (std::string& line : lines)
+            if (seen.insert(line).second) kept.push_back(std::move(line));
+        lines = std::move(kept);
+        break;
+    }
+    case LineToolRemoveEmptyLines:
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }),
+                    lines.end());
+        break;
+    case LineToolTrimTrailing:
+        for (std::string& line : lines) {
+            size_t keep = line.size();
+            while (keep > 0 && IsBlank(line[keep - 1])) --keep;
+            line.resize(keep);
+        }
+        break;
+    }
+
+    const char* joiner = crlf ? "\r\n" : "\n";
+    std::string result;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) result += joiner;
+        result += lines[i];
+    }
+    if (endsWithBreak && !lines.empty()) result += joiner;
+    return result;
+}
+
+CommentMarkers CommentMarkersForLanguage(int language) {
+    switch (language) {
+    case LangPlainText: return {CommentNone, "", ""};
+    case LangPython:
+    case LangShell: return {CommentLine, "#", ""};
+    case LangHtml:
+    case LangMarkdown:
+    case LangXml: return {CommentBlock, "<!--", "-->"};
+    case LangCss: return {CommentBlock, "/*", "*/"};
+    default: return {CommentLine, "//", ""};
+    }
+}
+
+bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
+    return !marker.empty() && line.compare(i, marker.size(), marker) == 0 && line.size() - i >= marker.size();
+}
+
+WordAndLineCount CountWordsAndLines(const std::wstring& text) {
+    WordAndLineCount count{0, text.empty() ? 0 : 1};
+    bool inWord = false;
+    for (wchar_t c : text) {
+        const bool separator = c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+        if (!separator && !inWord) ++count.Words;
+        inWord = !separator;
+        if (c == L'\n') ++count.Lines;
+    }
+    return count;
+}
+
+std::wstring FormatWordCountText(bool selection, int64_t characters, int64_t words, int64_t lines, int64_t bytes) {
+    std::wstring text = selection ? L"(\u9009\u533a)\n\n" : L"(\u5168\u6587)\n\n";
+    text += L"\u5b57\u7b26: " + std::to_wstring(characters);
+    text += L"\n\u5355\u8bcd: " + std::to_wstring(words);
+    text += L"\n\u884c: " + std::to_wstring(lines);
+    text += L"\nBytes: " + std::to_wstring(bytes);
+    return text;
+}
+
+std::string ConvertIndentationBlanks(const std::string& blanks, bool toSpaces, int tabWidth) {
+    const int w = tabWidth < 1 ? 4 : tabWidth;
+    std::string out;
+    int column = 0;
+    int pendingSpaces = 0;  // spaces since the last tab stop, not yet written (to tabs)
+    for (char c : blanks) {
+        if (c == '\t') {
+            const int next = (column / w + 1) * w;
+            if (toSpaces) out.append(static_cast<size_t>(next - column), ' ');
+            else out += '\t';
+            pendingSpaces = 0;
+            column = next;
+        } else if (c == ' ') {
+            ++column;
+            if (toSpaces) {
+                out += ' ';
+            } else if (column % w == 0) {
+                out += '\t';
+                pendingSpaces = 0;
+            } else {
+                ++pendingSpaces;
+            }
+        } else {
+            break;
+        }
+    }
+    out.append(static_cast<size_t>(pendingSpaces), ' ');
+    return out;
+}

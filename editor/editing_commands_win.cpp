@@ -1,0 +1,327 @@
+// The editing commands on the active tab's editor.
+#include "editor/editing_commands.h"
+
+#include <Scintilla.h>
+
+#include "documents/encoding.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "editor/editor_config.h"
+#include "ui/commands_parts.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/modal.h"
+#include "ui/themes.h"
+
+namespace {
+
+struct Sci {
+    HWND Window;
+    intptr_t operator()(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return static_cast<intptr_t>(SendMessageW(Window, message, wParam, lParam));
+    }
+};
+
+HWND ActiveTextEditor() {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || tab->HexView) return nullptr;
+    return tab->Editor;
+}
+
+void InsertText(const Sci& sci, intptr_t at, const std::string& text) {
+    sci(SCI_INSERTTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void SelectWordAtCaret(const Sci& sci, intptr_t start, intptr_t end) {
+    sci(SCI_SETSELECTION, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+// Where a position ends up after `length` bytes were inserted at `at`; a position exactly at
+// `at` stays in front unless `follow` says it moves with the text after it.
+intptr_t AfterInsert(intptr_t pos, intptr_t at, intptr_t length, bool follow) {
+    return (pos > at || (pos == at && follow)) ? pos + length : pos;
+}
+
+intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
+    if (pos <= at) return pos;
+    return pos >= at + length ? pos - length : at;
+}
+
+void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+    const std::string open = markers.Open, close = markers.Close;
+    if (s == e) {
+        const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+        s = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        e = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+    }
+    const std::string text = e > s ? GetEditorRangeUtf8(sci.Window, s, e) : std::string();
+    const intptr_t o = static_cast<intptr_t>(open.size()), c = static_cast<intptr_t>(close.size());
+    if (static_cast<intptr_t>(text.size()) >= o + c && text.compare(0, open.size(), open) == 0 &&
+        text.compare(text.size() - close.size(), close.size(), close) == 0) {
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(e - c), c);
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(s), o);
+        sci(SCI_SETSEL, static_cast<WPARAM>(s), e - c - o);
+    } else {
+        InsertText(sci, e, close);
+        InsertText(sci, s, open);
+        sci(SCI_SETSEL, static_cast<WPARAM>(s + o), e + o);
+    }
+}
+
+void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+    const std::string marker = markers.Open;
+    const std::wstring markerW = Utf8ToUtf16(marker);
+    const intptr_t m = static_cast<intptr_t>(marker.size());
+    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e > s ? e - 1 : e));
+    bool allCommented = true;
+    for (intptr_t line = first; line <= last && allCommented; ++line)
+        allCommented = LineIsCommented(GetLineTextW(sci.Window, line), markerW);
+
+    // The selection follows the text it covered, so toggling again acts on the same lines.
+    intptr_t newS = s, newE = e;
+    for (intptr_t line = last; line >= first; --line) {
+        const std::wstring text = GetLineTextW(sci.Window, line);
+        intptr_t blanks = 0;
+        while (blanks < static_cast<intptr_t>(text.size()) && (text[blanks] == L' ' || text[blanks] == L'\t')) ++blanks;
+        const intptr_t p = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) + blanks;
+        if (allCommented) {
+            intptr_t length = m;
+            if (blanks + m < static_cast<intptr_t>(text.size()) && text[blanks + m] == L' ') ++length;
+            sci(SCI_DELETERANGE, static_cast<WPARAM>(p), length);
+            newS = AfterDelete(newS, p, length);
+            newE = AfterDelete(newE, p, length);
+        } else {
+            InsertText(sci, p, marker);
+            newS = AfterInsert(newS, p, m, s == e);
+            newE = AfterInsert(newE, p, m, true);
+        }
+    }
+    sci(SCI_SETSEL, static_cast<WPARAM>(newS), newE);
+}
+
+}  // namespace
+
+std::wstring GetLineTextW(HWND editor, intptr_t line) {
+    const intptr_t length = static_cast<intptr_t>(SendMessageW(editor, SCI_LINELENGTH, static_cast<WPARAM>(line), 0));
+    if (length <= 0) return std::wstring();
+    std::string bytes(static_cast<size_t>(length) + 1, '\0');
+    SendMessageW(editor, SCI_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(bytes.data()));
+    return Utf8BytesToUtf16(bytes.data(), static_cast<size_t>(length));
+}
+
+void GotoAdjacentBookmark(bool forward) {
+    HWND editor = ActiveTextEditor();
+    if (!editor) return;
+    const Sci sci{editor};
+    const intptr_t count = sci(SCI_GETLINECOUNT);
+    if (count <= 0) return;
+    const intptr_t cur = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETCURRENTPOS)));
+    const LPARAM mask = 1 << BookmarkMarker;
+    intptr_t line;
+    if (forward) {
+        line = sci(SCI_MARKERNEXT, static_cast<WPARAM>(cur + 1), mask);
+        if (line < 0) line = sci(SCI_MARKERNEXT, 0, mask);
+    } else {
+        line = cur > 0 ? sci(SCI_MARKERPREVIOUS, static_cast<WPARAM>(cur - 1), mask) : -1;
+        if (line < 0) line = sci(SCI_MARKERPREVIOUS, static_cast<WPARAM>(count), mask);
+    }
+    if (line < 0) return;
+    sci(SCI_GOTOLINE, static_cast<WPARAM>(line));
+    sci(SCI_SCROLLCARET);
+}
+
+void ApplyLineTool(int op) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    const Sci sci{tab->Editor};
+    intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    if (op == LineToolUpperCase || op == LineToolLowerCase) {
+        if (s == e) {
+            const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
+            const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
+            if (start >= end) return;
+            sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
+        }
+        sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
+        RepaintMainWindowRect(StatusBarRect);
+        return;
+    }
+    if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
+    const intptr_t length = sci(SCI_GETLENGTH);
+    if (s >= e) {
+        s = 0;
+        e = length;
+    }
+    if (s >= e) return;
+    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1));
+    const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
+    const intptr_t to =
+        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length;
+    if (from >= to) return;
+    const std::string result = TransformLines(GetEditorRangeUtf8(tab->Editor, from, to), op);
+    sci(SCI_BEGINUNDOACTION);
+    sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
+    sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
+    sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
+    sci(SCI_ENDUNDOACTION);
+    RepaintMainWindowRect(StatusBarRect);
+}
+
+void ShowWordCount() {
+    HWND editor = ActiveTextEditor();
+    if (!editor) return;
+    const Sci sci{editor};
+    intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    const bool selection = s < e;
+    if (!selection) {
+        s = 0;
+        e = sci(SCI_GETLENGTH);
+    }
+    const int64_t characters = e > s ? sci(SCI_COUNTCHARACTERS, static_cast<WPARAM>(s), e) : 0;
+    const std::string bytes = GetEditorRangeUtf8(editor, s, e);
+    const WordAndLineCount counts = CountWordsAndLines(Utf8BytesToUtf16(bytes.data(), bytes.size()));
+    ShowMessageBox(MainWindow, FormatWordCountText(selection, characters, counts.Words, counts.Lines, e - s),
+                   L"Tarvelo", MB_OK | MB_ICONINFORMATION);
+}
+
+void DuplicateLines() {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || tab->HexView || !tab->Editor) return;
+    const Sci sci{tab->Editor};
+    if (sci(SCI_GETREADONLY)) return;
+    const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    sci(SCI_BEGINUNDOACTION);
+    if (s == e) {
+        sci(SCI_LINEDUPLICATE);
+    } else {
+        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+        const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
+        const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
+        const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
+                                      : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
+        std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
+        // The last line has no break to copy: the copy starts on a new line of its own.
+        // It takes the break the text already uses before it, else the editor's line-end mode.
+        if (finalLine) {
+            std::string lineBreak;
+            if (last > 0)
+                lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
+                                               sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
+            if (lineBreak.empty()) {
+                const intptr_t mode = sci(SCI_GETEOLMODE);
+                lineBreak = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+            }
+            copy.insert(0, lineBreak);
+        }
+        InsertText(sci, to, copy);
+        sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
+    }
+    sci(SCI_ENDUNDOACTION);
+}
+
+void ConvertIndentation(bool toSpaces) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || tab->HexView || !tab->Editor) return;
+    const Sci sci{tab->Editor};
+    if (sci(SCI_GETREADONLY)) return;
+    intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    if (s == e) {
+        s = 0;
+        e = sci(SCI_GETLENGTH);
+    }
+    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    const intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
+    bool changed = false;
+    sci(SCI_BEGINUNDOACTION);
+    for (intptr_t line = first; line <= last; ++line) {
+        const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+        const std::string text = GetEditorRangeUtf8(tab->Editor, start, end);
+        size_t blanks = 0;
+        while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
+        if (blanks == 0) continue;
+        const std::string indentation = text.substr(0, blanks);
+        const std::string converted = ConvertIndentationBlanks(indentation, toSpaces, EditorTabWidth);
+        if (converted == indentation) continue;
+        sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start), start + static_cast<intptr_t>(blanks));
+        sci(SCI_REPLACETARGET, converted.size(), reinterpret_cast<LPARAM>(converted.data()));
+        changed = true;
+    }
+    sci(SCI_ENDUNDOACTION);
+    InvalidateRect(tab->Editor, nullptr, FALSE);
+    // Only a real change makes the document differ from its file.
+    if (changed) tab->Modified = 1;
+    UpdateMainWindowTitle();
+}
+
+void SelectNextOccurrence(HWND editor) {
+    if (!editor) return;
+    const Sci sci{editor};
+    if (sci(SCI_GETSELECTIONEMPTY)) {
+        const intptr_t caret = sci(SCI_GETCURRENTPOS);
+        const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
+        const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
+        if (start < end) SelectWordAtCaret(sci, start, end);
+    }
+    // The main selection's own text: the joined text of several selections would match nothing.
+    const intptr_t main = sci(SCI_GETMAINSELECTION);
+    const intptr_t mainStart = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(main));
+    const intptr_t mainEnd = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(main));
+    const std::string needle = Utf16ToUtf8(Utf8ToUtf16(GetEditorRangeUtf8(editor, mainStart, mainEnd)));
+    if (needle.empty()) return;
+    sci(SCI_SETSEARCHFLAGS, 0);
+    const intptr_t p = SearchInTarget(editor, needle.c_str(), mainEnd, sci(SCI_GETLENGTH), 0);
+    if (p < 0) return;
+    const intptr_t n = sci(SCI_GETSELECTIONS);
+    sci(SCI_ADDSELECTION, static_cast<WPARAM>(p), p + static_cast<intptr_t>(needle.size()));
+    sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(n));
+    sci(SCI_SCROLLCARET);
+}
+
+void ExpandSelection(HWND editor) {
+    if (!editor) return;
+    const Sci sci{editor};
+    const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    if (s == e) {
+        const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
+        const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
+        if (start < end) SelectWordAtCaret(sci, start, end);
+        return;
+    }
+    const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    const intptr_t lineStart = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const intptr_t lineEnd = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+    // A selection that already takes the line break is wider than the line's text.
+    if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) == line && e <= lineEnd &&
+        !(s == lineStart && e == lineEnd)) {
+        sci(SCI_SETSELECTION, static_cast<WPARAM>(lineStart), lineEnd);
+        return;
+    }
+    if (!(s <= 0 && e == sci(SCI_GETLENGTH))) sci(SCI_SELECTALL);
+}
+
+void CollapseToSingleCaret(HWND editor) {
+    if (!editor) return;
+    const Sci sci{editor};
+    const intptr_t caret = sci(SCI_GETCURRENTPOS);
+    sci(SCI_SETSELECTION, static_cast<WPARAM>(caret), caret);
+    sci(SCI_SETMAINSELECTION, 0);
+}
+
+void ToggleComment() {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
+    if (markers.Style == CommentNone) return;
+    const Sci sci{tab->Editor};
+    if (sci(SCI_GETREADONLY)) return;
+    const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    sci(SCI_BEGINUNDOACTION);
+    if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
+    else ToggleLineComment(sci, markers, s, e);
+    sci(SCI_ENDUNDOACTION);
+    RepaintMainWindowRect(StatusBarRect);
+}

@@ -1,0 +1,114 @@
+// The editing commands' pure text operations: line tools, comment markers, word counts and
+// indentation conversion.
+#include <gtest/gtest.h>
+
+#include "editor/editing_commands.h"
+#include "editor/languages.h"
+
+TEST(LineTools, TransformWholeLines) {
+    struct Case {
+        const char* name;
+        int op;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"sort keeps CR LF and no final break", LineToolSortAscending, "b\r\na\r\nc", "a\r\nb\r\nc"},
+        {"sort keeps a final break", LineToolSortAscending, "b\na\n", "a\nb\n"},
+        {"sort is byte-wise: B before a", LineToolSortAscending, "a\nB\n", "B\na\n"},
+        {"sort is byte-wise: e-acute after z", LineToolSortAscending, "\xC3\xA9\nz\n", "z\n\xC3\xA9\n"},
+        {"a prefix sorts first", LineToolSortAscending, "ab\na\n", "a\nab\n"},
+        {"descending", LineToolSortDescending, "a\nc\nb", "c\nb\na"},
+        {"descending keeps equal lines in order", LineToolSortDescending, "x\ny\nx", "y\nx\nx"},
+        {"unique is case-sensitive", LineToolUniqueLines, "A\na\nA\nb\na\n", "A\na\nb\n"},
+        {"remove empty drops blank lines", LineToolRemoveEmptyLines, "a\n   \n\n\tb\n \t\n", "a\n\tb\n"},
+        {"remove empty of only blanks leaves nothing", LineToolRemoveEmptyLines, "  \n\n", ""},
+        {"trim trailing tab and space, leading untouched", LineToolTrimTrailing, " a\t \nb  \n   ", " a\nb\n"},
+        {"a lone CR stays inside its line", LineToolSortAscending, "b\rx\na\n", "a\nb\rx\n"},
+        {"one CR LF makes every joiner CR LF", LineToolSortAscending, "b\na\r\n", "a\r\nb\r\n"},
+        {"empty text", LineToolSortAscending, "", ""},
+        {"case ops leave the bytes alone", LineToolUpperCase, "abc", "abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TransformLines(c.text, c.op), c.expected) << c.name;
+}
+
+TEST(CommentMarkers, FollowTheDocumentLanguage) {
+    struct Case {
+        int language;
+        int style;
+        std::string open, close;
+    } cases[] = {
+        {LangPlainText, CommentNone, "", ""},   {LangPython, CommentLine, "#", ""},
+        {LangShell, CommentLine, "#", ""},      {LangHtml, CommentBlock, "<!--", "-->"},
+        {LangMarkdown, CommentBlock, "<!--", "-->"}, {LangXml, CommentBlock, "<!--", "-->"},
+        {LangCss, CommentBlock, "/*", "*/"},    {LangCpp, CommentLine, "//", ""},
+        {LangJson, CommentLine, "//", ""},      {LangYaml, CommentLine, "//", ""},
+        {LangIni, CommentLine, "//", ""},       {LangSql, CommentLine, "//", ""},
+        {LangBatch, CommentLine, "//", ""},     {LangCMake, CommentLine, "//", ""},
+    };
+    for (const Case& c : cases) {
+        const CommentMarkers markers = CommentMarkersForLanguage(c.language);
+        EXPECT_EQ(markers.Style, c.style) << c.language;
+        EXPECT_EQ(markers.Open, c.open) << c.language;
+        EXPECT_EQ(markers.Close, c.close) << c.language;
+    }
+}
+
+TEST(CommentMarkers, LineIsCommentedAfterItsLeadingBlanks) {
+    EXPECT_TRUE(LineIsCommented(L"# x\n", L"#"));
+    EXPECT_TRUE(LineIsCommented(L"    \t#x", L"#"));
+    EXPECT_TRUE(LineIsCommented(L"//", L"//"));
+    EXPECT_FALSE(LineIsCommented(L"/x", L"//"));
+    EXPECT_FALSE(LineIsCommented(L"x # y", L"#"));
+    EXPECT_FALSE(LineIsCommented(L"   \n", L"#"));
+    EXPECT_FALSE(LineIsCommented(L"", L"#"));
+}
+
+TEST(WordCount, CountsWordsAndLines) {
+    struct Case {
+        std::wstring text;
+        int64_t words, lines;
+    } cases[] = {
+        {L"ab cd\nef", 3, 2},
+        {L"\u4e2d\u6587", 1, 1},
+        {L"", 0, 0},
+        {L"  \t\r\n", 0, 2},
+        {L"a\u3000b", 1, 1},  // only space, tab, CR and LF separate words
+        {L"a\r\nb\r\n", 2, 3},
+    };
+    for (const Case& c : cases) {
+        const WordAndLineCount count = CountWordsAndLines(c.text);
+        EXPECT_EQ(count.Words, c.words) << testing::PrintToString(c.text);
+        EXPECT_EQ(count.Lines, c.lines) << testing::PrintToString(c.text);
+    }
+}
+
+TEST(WordCount, TextNamesTheRangeAndEveryCount) {
+    EXPECT_EQ(FormatWordCountText(true, 8, 3, 2, 8),
+              L"(\u9009\u533a)\n\n\u5b57\u7b26: 8\n\u5355\u8bcd: 3\n\u884c: 2\nBytes: 8");
+    EXPECT_EQ(FormatWordCountText(false, 12345, 0, 0, 1234567),
+              L"(\u5168\u6587)\n\n\u5b57\u7b26: 12345\n\u5355\u8bcd: 0\n\u884c: 0\nBytes: 1234567");
+}
+
+TEST(IndentationConversion, KeepsVisualColumns) {
+    struct Case {
+        const char* name;
+        std::string blanks;
+        bool toSpaces;
+        int width;
+        std::string expected;
+    } cases[] = {
+        {"six spaces: a tab and two spaces", "      ", false, 4, "\t  "},
+        {"two spaces absorbed by a tab", "  \t", false, 4, "\t"},
+        {"eight spaces: two tabs", "        ", false, 4, "\t\t"},
+        {"tabs stay tabs", "\t\t", false, 4, "\t\t"},
+        {"tab after a partial stop", "\t  \t ", false, 4, "\t\t "},
+        {"tab and space: five spaces", "\t ", true, 4, "     "},
+        {"tab after two spaces fills to the stop", "  \t", true, 4, "    "},
+        {"width 8", "\t", true, 8, "        "},
+        {"width below 1 counts as 4", "\t", true, 0, "    "},
+        {"spaces stay spaces", "   ", true, 4, "   "},
+        {"nothing", "", false, 4, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertIndentationBlanks(c.blanks, c.toSpaces, c.width), c.expected) << c.name;
+}

@@ -1,0 +1,228 @@
+// The editing commands on the main window's active editor: each change is one undo step.
+#include "window/main_window_fixture.h"
+
+#include "documents/settings.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_config.h"
+#include "editor/languages.h"
+#include "ui/commands.h"
+
+namespace {
+
+void Select(HWND editor, Sci_Position anchor, Sci_Position caret) { SendMessageW(editor, SCI_SETSEL, anchor, caret); }
+Sci_Position Send(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(editor, message, w, l); }
+Sci_Position CaretLine(HWND editor) { return Send(editor, SCI_LINEFROMPOSITION, Send(editor, SCI_GETCURRENTPOS)); }
+
+struct Range {
+    Sci_Position Start, End;
+    bool operator==(const Range& other) const { return Start == other.Start && End == other.End; }
+};
+std::ostream& operator<<(std::ostream& out, const Range& r) { return out << r.Start << ".." << r.End; }
+Range Selection(HWND editor) { return {Send(editor, SCI_GETSELECTIONSTART), Send(editor, SCI_GETSELECTIONEND)}; }
+Range SelectionN(HWND editor, int n) {
+    return {Send(editor, SCI_GETSELECTIONNSTART, n), Send(editor, SCI_GETSELECTIONNEND, n)};
+}
+
+}  // namespace
+
+class EditingCommandsTest : public MainWindowTest {
+protected:
+    // Runs a command on text with a selection; checks the result and that one undo restores it.
+    void ExpectCommand(int command, const char* name, const char* text, Sci_Position anchor, Sci_Position caret,
+                       const char* expected) {
+        HWND editor = ActiveEditor();
+        SetText(editor, text);
+        Send(editor, SCI_EMPTYUNDOBUFFER);
+        Select(editor, anchor, caret);
+        ExecuteCommand(command);
+        EXPECT_EQ(EditorText(editor), expected) << name;
+        ExecuteCommand(CmdUndo);
+        EXPECT_EQ(EditorText(editor), text) << name << ": one undo step";
+    }
+};
+
+TEST_F(EditingCommandsTest, BookmarksAreVisitedInBothDirectionsWithWrapAround) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "0\n1\n2\n3\n4\n5\n");
+    Send(editor, SCI_GOTOLINE, 0);
+    ExecuteCommand(CmdNextBookmark);
+    EXPECT_EQ(CaretLine(editor), 0) << "no bookmarks: nothing moves";
+
+    Send(editor, SCI_MARKERADD, 1, BookmarkMarker);
+    Send(editor, SCI_MARKERADD, 4, BookmarkMarker);
+    std::vector<Sci_Position> visited;
+    for (int i = 0; i < 3; ++i) {
+        ExecuteCommand(CmdNextBookmark);
+        visited.push_back(CaretLine(editor));
+    }
+    EXPECT_EQ(visited, (std::vector<Sci_Position>{1, 4, 1}));
+    ExecuteCommand(CmdPreviousBookmark);
+    EXPECT_EQ(CaretLine(editor), 4) << "backward from the first bookmark wraps to the last";
+    ExecuteCommand(CmdPreviousBookmark);
+    EXPECT_EQ(CaretLine(editor), 1);
+
+    Send(editor, SCI_MARKERDELETE, 4, BookmarkMarker);
+    ExecuteCommand(CmdNextBookmark);
+    EXPECT_EQ(CaretLine(editor), 1) << "a single bookmark on the caret line";
+    ExecuteCommand(CmdPreviousBookmark);
+    EXPECT_EQ(CaretLine(editor), 1);
+}
+
+TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
+    ExpectCommand(CmdSortLinesAscending, "whole CR LF text, no final break", "b\r\na\r\nc", 0, 0, "a\r\nb\r\nc");
+    ExpectCommand(CmdSortLinesAscending, "middle of line 2 to start of line 5", "z\ny\nx\nw\nv\n", 3, 8,
+                  "z\nw\nx\ny\nv\n");
+    ExpectCommand(CmdSortLinesDescending, "descending", "a\nc\nb\n", 0, 6, "c\nb\na\n");
+    ExpectCommand(CmdUniqueLines, "unique keeps A and a", "A\na\nA\n", 0, 0, "A\na\n");
+    ExpectCommand(CmdRemoveEmptyLines, "three spaces go", "a\n   \nb", 0, 0, "a\nb");
+    ExpectCommand(CmdTrimTrailingSpaces, "tab and space trimmed", " a\t \nb", 0, 0, " a\nb");
+    ExpectCommand(CmdUpperCase, "caret in a word", "one two", 5, 5, "one TWO");
+    ExpectCommand(CmdLowerCase, "selection", "ONE TWO", 2, 5, "ONe tWO");
+}
+
+TEST_F(EditingCommandsTest, CaseChangeWithTheCaretOnNoWordDoesNothing) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "ab  cd");
+    Select(editor, 3, 3);
+    ExecuteCommand(CmdUpperCase);
+    EXPECT_EQ(EditorText(editor), "ab  cd");
+}
+
+TEST_F(EditingCommandsTest, WordCountReportsTheSelectionOrTheWholeText) {
+    HWND editor = ActiveEditor();
+    AnswerMessageBoxes({IDOK});
+    SetText(editor, "xx ab cd\nef");
+    Select(editor, 3, 11);
+    ExecuteCommand(CmdWordCount);
+    SetText(editor, "\xE4\xB8\xAD\xE6\x96\x87");
+    Select(editor, 0, 0);
+    ExecuteCommand(CmdWordCount);
+    SetText(editor, "");
+    ExecuteCommand(CmdWordCount);
+    ASSERT_EQ(Asked.size(), 3u);
+    EXPECT_EQ(Asked[0], L"(\u9009\u533a)\n\n\u5b57\u7b26: 8\n\u5355\u8bcd: 3\n\u884c: 2\nBytes: 8");
+    EXPECT_EQ(Asked[1], L"(\u5168\u6587)\n\n\u5b57\u7b26: 2\n\u5355\u8bcd: 1\n\u884c: 1\nBytes: 6");
+    EXPECT_EQ(Asked[2], L"(\u5168\u6587)\n\n\u5b57\u7b26: 0\n\u5355\u8bcd: 0\n\u884c: 0\nBytes: 0");
+}
+
+TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
+    ExpectCommand(CmdDuplicateLine, "lines 2 and 3 of CR LF text", "a\r\nbb\r\ncc\r\nd", 4, 8,
+                  "a\r\nbb\r\ncc\r\nbb\r\ncc\r\nd");
+    ExpectCommand(CmdDuplicateLine, "last line without a break: the text's own break", "a\nb", 0, 3, "a\nb\na\nb");
+    ExpectCommand(CmdDuplicateLine, "last line of CR LF text", "a\r\nb", 3, 4, "a\r\nb\r\nb");
+    Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
+    ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
+    ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
+
+    HWND editor = ActiveEditor();
+    SetText(editor, "a\r\nbb\r\ncc\r\nd");
+    Select(editor, 4, 8);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(Selection(editor), (Range{4, 8})) << "the selection stays on the original lines";
+}
+
+TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {
+    const int savedWidth = EditorTabWidth;
+    EditorTabWidth = 4;
+    ExpectCommand(CmdSpacesToTabs, "six spaces; two spaces and a tab", "      x\n  \ty\n", 0, 0, "\t  x\n\ty\n");
+    ExpectCommand(CmdTabsToSpaces, "a tab and a space", "\t x\n", 0, 0, "     x\n");
+    ExpectCommand(CmdTabsToSpaces, "only the selected lines", "\ta\n\tb\n\tc\n", 3, 5, "\ta\n    b\n\tc\n");
+
+    HWND editor = ActiveEditor();
+    SetText(editor, "x\n");
+    ActiveTab()->Modified = 0;
+    ExecuteCommand(CmdTabsToSpaces);
+    EXPECT_EQ(ActiveTab()->Modified, 0) << "nothing converted, nothing to save";
+    SetText(editor, "\tx\n");
+    ActiveTab()->Modified = 0;
+    ExecuteCommand(CmdTabsToSpaces);
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+    EditorTabWidth = savedWidth;
+}
+
+TEST_F(EditingCommandsTest, SelectNextOccurrenceAddsMatchesWithoutWrapping) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "foo bar foo baz foo");
+    Select(editor, 1, 1);
+    SelectNextOccurrence(editor);
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 2);
+    EXPECT_EQ(SelectionN(editor, 0), (Range{0, 3}));
+    EXPECT_EQ(SelectionN(editor, 1), (Range{8, 11}));
+    EXPECT_EQ(Send(editor, SCI_GETMAINSELECTION), 1);
+    EXPECT_EQ(Send(editor, SCI_GETCURRENTPOS), 8) << "caret at the start of the new match";
+
+    SelectNextOccurrence(editor);
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 3) << "a third press adds the third foo";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{16, 19}));
+    SelectNextOccurrence(editor);
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 3) << "no wrap-around";
+
+    CollapseToSingleCaret(editor);
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 1);
+    EXPECT_EQ(Selection(editor), (Range{16, 16}));
+
+    Select(editor, 17, 17);
+    SelectNextOccurrence(editor);
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 1);
+    EXPECT_EQ(Selection(editor), (Range{16, 19})) << "the last foo only selects itself";
+}
+
+TEST_F(EditingCommandsTest, ExpandSelectionGrowsWordLineAll) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "one two\nthree\n");
+    Select(editor, 5, 5);
+    std::vector<Range> steps;
+    for (int i = 0; i < 4; ++i) {
+        ExecuteCommand(CmdExpandSelection);
+        steps.push_back(Selection(editor));
+    }
+    EXPECT_EQ(steps, (std::vector<Range>{{4, 7}, {0, 7}, {0, 14}, {0, 14}}));
+
+    Select(editor, 0, 8);
+    ExecuteCommand(CmdExpandSelection);
+    EXPECT_EQ(Selection(editor), (Range{0, 14})) << "a line with its break grows, it does not shrink";
+}
+
+TEST_F(EditingCommandsTest, LineCommentsToggleAfterTheIndentation) {
+    ActiveTab()->Language = LangPython;
+    ExpectCommand(CmdToggleComment, "two lines", "x\n    y\n", 0, 8, "#x\n    #y\n");
+    ExpectCommand(CmdToggleComment, "marker and its space go", "# z\n", 0, 0, "z\n");
+    ExpectCommand(CmdToggleComment, "a mixed range is commented", "#x\ny", 0, 4, "##x\n#y");
+    ActiveTab()->Language = LangJson;
+    ExpectCommand(CmdToggleComment, "JSON uses //", "a", 0, 0, "//a");
+    ActiveTab()->Language = LangPlainText;
+    ExpectCommand(CmdToggleComment, "plain text has no comments", "a", 0, 0, "a");
+}
+
+TEST_F(EditingCommandsTest, LineCommentToggledTwiceRestoresEveryLine) {
+    ActiveTab()->Language = LangPython;
+    HWND editor = ActiveEditor();
+    for (const char* text : {"x\n    y", "x\n    y\n", "a\nb\nc"}) {
+        SetText(editor, text);
+        Select(editor, 0, Send(editor, SCI_GETLENGTH));
+        ExecuteCommand(CmdToggleComment);
+        ExecuteCommand(CmdToggleComment);
+        EXPECT_EQ(EditorText(editor), text);
+    }
+}
+
+TEST_F(EditingCommandsTest, BlockCommentsWrapTheSelection) {
+    ActiveTab()->Language = LangCss;
+    HWND editor = ActiveEditor();
+    SetText(editor, "a{}");
+    Select(editor, 0, 3);
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "/*a{}*/");
+    EXPECT_EQ(Selection(editor), (Range{2, 5})) << "a{} stays selected";
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "/*/*a{}*/*/") << "a second pair around the inner text";
+    Select(editor, 0, 11);
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "/*a{}*/");
+    EXPECT_EQ(Selection(editor), (Range{0, 7}));
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "/*/*a{}*/*/") << "one undo step";
+
+    ActiveTab()->Language = LangHtml;
+    ExpectCommand(CmdToggleComment, "caret: the whole line", "<p>\n<b>", 5, 5, "<p>\n<!--<b>-->");
+}
