@@ -1,9 +1,6 @@
 // Neutral stand-ins for state and calls of features not built yet; any real definition
 // replaces them at link time.
 
-__attribute__((weak)) int OpenDropdownIndex = -1;
-__attribute__((weak)) void CloseDropdownMenu() {}
-__attribute__((weak)) void ComputeMenuBarTitleRects() {}
 __attribute__((weak)) int SideBarVisible = 1;
 __attribute__((weak)) int FindMatchCase = 0;
 __attribute__((weak)) int FindWholeWord = 0;

@@ -85,11 +85,6 @@ WEAK unsigned __stdcall HashFileThread(void* pathCopy) {
 }
 
 // Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK void PaintMenuBar(HDC) {}
-WEAK void PaintDropdownMenu() {}
-WEAK HWND DropdownMenuWindow = nullptr;
-WEAK HWND SubmenuWindow = nullptr;
-WEAK LRESULT CALLBACK PopupMenuWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
