@@ -299,16 +299,6 @@ void ShowReadError(const std::wstring& path) {
     ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), path), L"Tarvelo", MB_ICONERROR);
 }
 
-int FindTabOfEditor(HWND editor, int hint) {
-    const int count = static_cast<int>(DocumentTabs.size());
-    if (hint >= 0 && hint < count && DocumentTabs[hint].Editor == editor) return hint;
-    if (!editor) return -1;
-    for (int i = 0; i < count; ++i) {
-        if (DocumentTabs[i].Editor == editor) return i;
-    }
-    return -1;
-}
-
 // Reads a hex tab's file again (mapping, else whole bytes). False when it could not be read.
 bool ReloadHexBytes(DocumentTab& tab) {
     const bool wasMapped = tab.HexMapped != 0;

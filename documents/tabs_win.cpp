@@ -83,9 +83,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     if (MainWindow && editor) SetFocus(editor);
 }
 
-// The index of the tab that owns editor, preferring hint; -1 when that tab is gone.
-// Message boxes and dialogs run message loops, during which tabs can open, close or move.
-static int FindTabIndexOfEditor(HWND editor, int hint) {
+int FindTabOfEditor(HWND editor, int hint) {
     const int count = static_cast<int>(DocumentTabs.size());
     if (hint >= 0 && hint < count && DocumentTabs[hint].Editor == editor) return hint;
     if (!editor) return -1;
@@ -106,11 +104,11 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
         const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, 0), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return 0;
-        tabIndex = FindTabIndexOfEditor(editor, tabIndex);
+        tabIndex = FindTabOfEditor(editor, tabIndex);
         if (tabIndex < 0) return 0;
         if (answer == IDYES) {
             SaveDocument(tabIndex, DocumentTabs[tabIndex].Path.empty() ? 1 : 0);
-            tabIndex = FindTabIndexOfEditor(editor, tabIndex);
+            tabIndex = FindTabOfEditor(editor, tabIndex);
             if (tabIndex < 0 || DocumentTabs[tabIndex].Modified) return 0;
         }
         if (DocumentTabs[tabIndex].Pinned) return 0;

@@ -46,13 +46,6 @@ bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
 // Ctrl as the user means it: AltGr (reported as Ctrl+Alt) is not Ctrl.
 bool CtrlHeld() { return KeyDown(VK_CONTROL) && !(KeyDown(VK_MENU) && KeyDown(VK_RMENU)); }
 
-int FindTabOfEditor(HWND window) {
-    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (DocumentTabs[i].Editor == window) return (int)i;
-    }
-    return -1;
-}
-
 LRESULT PassOn(HWND window, DocumentTab* tab, UINT message, WPARAM wParam, LPARAM lParam) {
     if (tab && tab->EditorPrevWndProc) return CallWindowProcW(tab->EditorPrevWndProc, window, message, wParam, lParam);
     if (!tab && window == SplitEditorWindow && SplitEditorPrevWndProc)
