@@ -8,6 +8,9 @@
 
 #include "documents/document_tab.h"
 
+// Loaded / total for the status bar, e.g. 96M/1.5G.
+std::wstring FormatLargeFileProgress(const DocumentTab& tab);
+
 // True when the whole file is mapped read-only (tab enters LargeFileMode, nothing loaded).
 bool MapLargeFile(DocumentTab& tab, const std::wstring& path);
 // Releases the large-file mapping and leaves LargeFileMode.

@@ -17,10 +17,6 @@
 WEAK HWND SideBarWindow = nullptr;
 WEAK void ClampFolderTreeScroll() {}
 WEAK void RefreshSideBar() {}
-// Tab bar.
-WEAK int TabScrollOffset = 0;
-WEAK void UpdateTabGeometry() {}
-WEAK RECT GetTabRect(int) { return RECT{}; }
 // Scroll strips, find panel, build rules.
 WEAK int HScrollWidthDirty = 1;
 WEAK int FindPanelVisible = 0;

@@ -7,5 +7,7 @@ bool HandleMainWindowMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 extern int SplitterHot;
 extern int SplitterDragActive;
 extern int ToolbarHotButton;
+// The pointer is over the tab-list button at the right end of the tab bar.
+extern int TabListButtonHot;
 // An ApplyPendingScrollMessage is outstanding.
 extern int PendingScrollPosted;

@@ -90,9 +90,6 @@ WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
 WEAK std::wstring OpenedFolder;
 WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void PaintTabBar(HDC) {}
-WEAK void PaintStatusBar(HDC) {}
-WEAK void ReleaseTabBarMeasureDc() {}
 WEAK void PaintToolbar(HDC) {}
 WEAK LRESULT CALLBACK TooltipWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK HWND TooltipWindow = nullptr;

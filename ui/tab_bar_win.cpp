@@ -1,0 +1,169 @@
+// The tab strip: its geometry cache, painter, hit test and tab-list menu.
+#include <algorithm>
+#include <climits>
+
+#include "documents/tabs.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/mouse_input.h"
+#include "ui/tab_bar.h"
+#include "ui/themes.h"
+
+int TabScrollOffset = 0;
+int TabCacheBarLeft = INT_MIN;
+int TabCacheOverflowButtonX = INT_MIN;
+int TabCacheScrollOffset = INT_MIN;
+HDC TabMeasureDc = nullptr;
+
+static bool TabCacheValid() {
+    const size_t count = DocumentTabs.size();
+    if (TabTitleCache.size() != count || TabWidths.size() != count || TabEdges.size() != count + 1) return false;
+    if (TabCacheBarLeft != TabBarRect.left || TabCacheOverflowButtonX != TabOverflowButtonX ||
+        TabCacheScrollOffset != TabScrollOffset)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (DocumentTabs[i].Title != TabTitleCache[i]) return false;
+    }
+    return true;
+}
+
+void UpdateTabGeometry() {
+    if (TabCacheValid()) return;
+    const size_t count = DocumentTabs.size();
+    TabTitleCache.resize(count);
+    TabWidths.resize(count);
+    if (!TabMeasureDc) TabMeasureDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = (TabMeasureDc && TabTitleFont) ? SelectObject(TabMeasureDc, TabTitleFont) : nullptr;
+    int sum = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const std::wstring& title = DocumentTabs[i].Title;
+        TabTitleCache[i] = title;
+        SIZE extent{};
+        if (TabMeasureDc && !title.empty())
+            GetTextExtentPoint32W(TabMeasureDc, title.c_str(), static_cast<int>(title.size()), &extent);
+        TabWidths[i] = TabWidthForTitleExtent(extent.cx);
+        sum += TabWidths[i];
+    }
+    if (oldFont) SelectObject(TabMeasureDc, oldFont);
+    TabScrollOffset = ClampTabScrollOffset(TabScrollOffset, sum, TabBarRect.left, TabOverflowButtonX);
+    TabEdges = ComputeTabEdges(TabWidths, TabBarRect.left, TabScrollOffset);
+    TabCacheBarLeft = TabBarRect.left;
+    TabCacheOverflowButtonX = TabOverflowButtonX;
+    TabCacheScrollOffset = TabScrollOffset;
+}
+
+RECT GetTabRect(int index) {
+    UpdateTabGeometry();
+    if (index < 0 || index + 1 >= static_cast<int>(TabEdges.size())) return RECT{};
+    return RECT{TabEdges[index], TabBarRect.top, TabEdges[index + 1], TabBarRect.bottom};
+}
+
+int HitTestTab(int x) {
+    UpdateTabGeometry();
+    return HitTestTabEdges(TabEdges, x, TabBarRect.left, TabOverflowButtonX);
+}
+
+RECT TabListButtonRect() {
+    return RECT{TabOverflowButtonX, TabBarRect.top, TabOverflowButtonX + TabListButtonWidth, TabBarRect.bottom};
+}
+
+void ReleaseTabBarMeasureDc() {
+    if (TabMeasureDc) DeleteDC(TabMeasureDc);
+    TabMeasureDc = nullptr;
+}
+
+static void PaintTab(HDC dc, int index) {
+    const DocumentTab& tab = DocumentTabs[index];
+    const RECT r = GetTabRect(index);
+    const bool active = index == ActiveTabIndex;
+    FillRectWithColor(dc, r, ThemeColors[active ? UiColorEditorArea : UiColorBar]);
+    if (active) {
+        HPEN pen = CreatePen(PS_SOLID, 3, ActiveTabUnderlineColor);
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+        LineTo(dc, r.right, r.bottom - 1);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    if (TabTitleFont) SelectObject(dc, TabTitleFont);
+
+    HBRUSH dot = CreateSolidBrush(TabStateDotColor(tab));
+    HGDIOBJ oldBrush = SelectObject(dc, dot);
+    Ellipse(dc, r.left + 7, r.top + 13, r.left + 15, r.top + 21);
+    SelectObject(dc, oldBrush);
+    DeleteObject(dot);
+
+    SetTextColor(dc, ThemeColors[active ? UiColorText : UiColorTextSecondary]);
+    RECT title{r.left + 26, r.top, r.right - 34, r.bottom};
+    // No prefix processing: an ampersand in a file name is shown as it is.
+    DrawTextW(dc, tab.Title.c_str(), static_cast<int>(tab.Title.size()), &title,
+              DT_PATH_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+
+    SetTextColor(dc, ThemeColors[UiColorTextSecondary]);
+    RECT cross{r.right - 18, r.top, r.right - 6, r.bottom};
+    DrawTextW(dc, L"x", 1, &cross, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+}
+
+void PaintTabBar(HDC dc) {
+    UpdateTabGeometry();
+    FillRectWithColor(dc, TabBarRect, ThemeColors[UiColorBar]);
+
+    // Tabs are clipped where the strip ends, at the tab-list button.
+    int saved = SaveDC(dc);
+    const int stripRight = std::max<int>(TabBarRect.left, std::min<int>(TabBarRect.right, TabOverflowButtonX));
+    IntersectClipRect(dc, TabBarRect.left, TabBarRect.top, stripRight, TabBarRect.bottom);
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        const RECT r = GetTabRect(i);
+        if (r.right <= TabBarRect.left || r.left >= stripRight) continue;
+        PaintTab(dc, i);
+    }
+    RestoreDC(dc, saved);
+
+    saved = SaveDC(dc);
+    IntersectClipRect(dc, TabBarRect.left, TabBarRect.top, TabBarRect.right, TabBarRect.bottom);
+    const RECT button = TabListButtonRect();
+    FillRectWithColor(dc, button, ThemeColors[TabListButtonHot ? UiColorHover : UiColorBar]);
+    const int cx = (button.left + button.right) / 2;
+    const int cy = (button.top + button.bottom) / 2;
+    const POINT triangle[3] = {{cx - 5, cy - 3}, {cx + 5, cy - 3}, {cx, cy + 4}};
+    HBRUSH brush = CreateSolidBrush(ThemeColors[TabListButtonHot ? UiColorText : UiColorTextSecondary]);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, triangle, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(brush);
+    RestoreDC(dc, saved);
+}
+
+HMENU BuildTabListMenu() {
+    if (DocumentTabs.empty()) return nullptr;
+    HMENU menu = CreatePopupMenu();
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        const DocumentTab& tab = DocumentTabs[i];
+        const std::wstring text = TabListMenuItemText(tab.Title, tab.Modified);
+        AppendMenuW(menu, MF_STRING | (i == ActiveTabIndex ? MF_CHECKED : MF_UNCHECKED), TabListMenuBase + i,
+                    text.c_str());
+    }
+    return menu;
+}
+
+void ApplyTabListMenuChoice(int id) {
+    if (id < TabListMenuBase) return;
+    const int index = id - TabListMenuBase;
+    if (index < static_cast<int>(DocumentTabs.size())) ActivateTab(index);
+}
+
+void ShowTabListMenu() {
+    HMENU menu = BuildTabListMenu();
+    if (!menu) return;
+    const RECT button = TabListButtonRect();
+    POINT corner{button.right, button.bottom + 2};
+    if (MainWindow) ClientToScreen(MainWindow, &corner);
+    SetForegroundWindow(MainWindow);
+    const int id = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_RIGHTBUTTON, corner.x,
+                                                   corner.y, 0, MainWindow, nullptr));
+    DestroyMenu(menu);
+    ApplyTabListMenuChoice(id);
+}
