@@ -2,8 +2,3 @@
 // replaces them at link time.
 
 __attribute__((weak)) int SideBarVisible = 1;
-__attribute__((weak)) int FindMatchCase = 0;
-__attribute__((weak)) int FindWholeWord = 0;
-__attribute__((weak)) int FindRegex = 0;
-__attribute__((weak)) int FindAllOpenFiles = 0;
-__attribute__((weak)) int FindPreserveCase = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <string>
 
 #include "documents/document_tab.h"
 
@@ -14,3 +15,6 @@ void HexClickToCursor(int x, int y);
 void ToggleHexView();
 void HexUndo(DocumentTab& tab);
 void HexRedo(DocumentTab& tab);
+// Search and replace in the active hex-view tab (forward / all: non-zero).
+void HexFindNext(const std::wstring& text, int forward);
+void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all);

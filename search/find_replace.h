@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <vector>
 
 // Find options (ui.ini keys findCase, findWord, findRegex, findAllFiles, findPreserve).
 extern int FindMatchCase;
@@ -11,3 +12,21 @@ extern int FindAllOpenFiles;
 extern int FindPreserveCase;
 int CurrentSearchFlags();
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward);
+
+// Search terms, most recent first, at most FindHistoryLimit; never saved.
+extern std::vector<std::wstring> FindHistory;
+constexpr size_t FindHistoryLimit = 20;
+// Replaces the active editor's selection when it is exactly one match, then finds the next.
+void ReplaceCurrent();
+// Replaces every match in the active editor as one undo step.
+void ReplaceAll();
+// Caps one replace-all run (it stops once the count exceeds this).
+constexpr int ReplaceAllLimit = 200000;
+
+// ---- Pure text operations.
+// The replacement in the letter case of the matched text (ASCII letters only).
+std::wstring PreserveCaseReplacement(const std::wstring& matched, const std::wstring& replacement);
+// "$n" group references written as the editor's "\n".
+std::wstring DollarGroupsToBackslash(const std::wstring& replacement);
+// Moves a known term to the front (swapping it with the former first) or inserts a new one.
+void AddToFindHistory(const std::wstring& term);

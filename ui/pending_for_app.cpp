@@ -55,8 +55,6 @@ WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.
 WEAK void CreateFindPanel(HWND) {}
-WEAK int CurrentSearchFlags() { return 0; }
-WEAK void FindNext(HWND, const std::wstring&, int, int) {}
 WEAK int OutlineParsedTab = -1;
 WEAK void SyncOutlineWithCaret() {}
 WEAK void CopyTextToClipboard(const std::wstring&) {}

@@ -1,0 +1,182 @@
+// Find next / previous and replace against the active editor through the editor's target search.
+#include <windows.h>
+#include <string>
+
+#include <Scintilla.h>
+
+#include "documents/document_tab.h"
+#include "documents/encoding.h"
+#include "documents/tabs.h"
+#include "editor/hex_view.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/side_bar.h"
+#include "ui/themes.h"
+
+namespace {
+
+intptr_t Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return static_cast<intptr_t>(SendMessageW(editor, message, wParam, lParam));
+}
+
+bool IsEmptyMatchAt(HWND editor, intptr_t hit, intptr_t at) {
+    return hit == at && Sci(editor, SCI_GETTARGETEND) <= hit;
+}
+
+// An edit field's text as the panel reads it: at most 255 characters.
+std::wstring FieldText(HWND field) {
+    wchar_t text[256] = {};
+    if (field) GetWindowTextW(field, text, 256);
+    return text;
+}
+
+struct ReplaceRequest {
+    HWND Editor = nullptr;
+    std::wstring Search;
+    std::wstring Replacement;  // after the "$n" conversion under regular expressions
+    std::string Needle;
+    std::string ReplacementUtf8;
+    int Flags = 0;
+};
+
+// The steps Replace and Replace All share; false when there is nothing to do in the editor.
+bool PrepareReplace(int all, ReplaceRequest& request) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab) return false;
+    request.Search = FieldText(FindEdit);
+    request.Replacement = FieldText(ReplaceEdit);
+    if (tab->HexView) {
+        HexReplace(request.Search, request.Replacement, all);
+        return false;
+    }
+    if (request.Search.empty() || !tab->Editor) return false;
+    AddToFindHistory(request.Search);
+    request.Editor = tab->Editor;
+    request.Flags = CurrentSearchFlags();
+    if (FindRegex) request.Replacement = DollarGroupsToBackslash(request.Replacement);
+    request.Needle = Utf16ToUtf8(request.Search);
+    request.ReplacementUtf8 = Utf16ToUtf8(request.Replacement);
+    return true;
+}
+
+// Replaces the target [from, to), which the last search matched, as the options ask.
+void ReplaceMatch(const ReplaceRequest& request, intptr_t from, intptr_t to) {
+    HWND editor = request.Editor;
+    Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+    if (FindRegex) {
+        Sci(editor, SCI_REPLACETARGETRE, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
+    } else if (FindPreserveCase) {
+        const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
+        const std::string text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    } else {
+        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1),
+            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
+    }
+}
+
+}  // namespace
+
+void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
+    const DocumentTab* tab = ActiveTab();
+    if (tab && tab->HexView) {
+        HexFindNext(query, forward);
+        return;
+    }
+    if (!editor || query.empty()) return;
+    const std::string needle = Utf16ToUtf8(query);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
+    const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
+    intptr_t hit = -1;
+    if (forward) {
+        hit = SearchInTarget(editor, needle.c_str(), caret, length, flags);
+        // An empty match at the end cannot be stepped over; wrap instead of sticking to it.
+        if (hit >= 0 && caret == length && IsEmptyMatchAt(editor, hit, caret)) hit = -1;
+        // The wrap covers the whole text so that a match around the caret is still found.
+        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
+    } else {
+        intptr_t start = Sci(editor, SCI_GETSELECTIONSTART);
+        hit = SearchInTarget(editor, needle.c_str(), start, 0, flags);
+        // An empty match at the start would be found again each time: look before it.
+        if (hit >= 0 && IsEmptyMatchAt(editor, hit, start)) {
+            hit = start > 0 ? SearchInTarget(editor, needle.c_str(), Sci(editor, SCI_POSITIONBEFORE, start), 0, flags)
+                            : -1;
+        }
+        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
+    }
+    if (hit < 0) return;
+    intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    if (end <= hit) {
+        end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
+        // Keep the selection inside the text and off the middle of a character.
+        if (end > length) end = length;
+        while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
+    }
+    Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
+    Sci(editor, SCI_SCROLLCARET);
+    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+}
+
+void ReplaceCurrent() {
+    ReplaceRequest request;
+    if (!PrepareReplace(0, request)) return;
+    HWND editor = request.Editor;
+    const intptr_t selStart = Sci(editor, SCI_GETSELECTIONSTART);
+    const intptr_t selEnd = Sci(editor, SCI_GETSELECTIONEND);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
+    const intptr_t hit = SearchInTarget(editor, request.Needle.c_str(), selStart, length, request.Flags);
+    const intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    // A read-only document keeps its text; the replace then only finds.
+    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY)) {
+        ReplaceMatch(request, selStart, selEnd);
+    }
+    FindNext(editor, request.Search, request.Flags, 1);
+    if (FindPanelVisible) RunFindAll();
+}
+
+void ReplaceAll() {
+    ReplaceRequest request;
+    if (!PrepareReplace(1, request)) return;
+    HWND editor = request.Editor;
+    Sci(editor, SCI_BEGINUNDOACTION);
+    SendMessageW(editor, WM_SETREDRAW, FALSE, 0);
+    int count = 0;
+    intptr_t next = 0;
+    intptr_t length = Sci(editor, SCI_GETLENGTH);
+    // A read-only document would take no change, yet every match would count as replaced.
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) {
+        do {
+            const intptr_t hit = SearchInTarget(editor, request.Needle.c_str(), next, length, request.Flags);
+            if (hit < 0) break;
+            const intptr_t end = Sci(editor, SCI_GETTARGETEND);
+            if (end <= hit) {
+                next = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
+                if (next <= hit) break;
+                continue;
+            }
+            const intptr_t before = length;
+            ReplaceMatch(request, hit, end);
+            ++count;
+            length = Sci(editor, SCI_GETLENGTH);
+            const intptr_t insertedEnd = Sci(editor, SCI_GETTARGETEND);
+            if (insertedEnd > hit) next = insertedEnd;
+            // Removed: the text now at hit followed the match and has not been searched yet.
+            else if (length < before) next = hit;
+            else next = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
+            if (count > ReplaceAllLimit) break;
+        } while (next < length);
+    }
+    SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
+    Sci(editor, SCI_ENDUNDOACTION);
+    InvalidateRect(editor, nullptr, TRUE);
+    if (count > 0) {
+        if (DocumentTab* tab = ActiveTab()) tab->Modified = 1;
+        UpdateMainWindowTitle();
+        RefreshSideBar();
+    }
+    if (FindPanelVisible) RunFindAll();
+}

@@ -1,0 +1,261 @@
+// Find next / previous and replace against real editors.
+#include "window/tab_window_fixture.h"
+
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+
+namespace {
+
+class FindReplaceTest : public TabWindowTest {
+protected:
+    HWND Editor = nullptr;
+    HWND SavedFind = nullptr, SavedReplace = nullptr;
+
+    void SetUp() override {
+        TabWindowTest::SetUp();
+        OpenNewTab(L"", Host);
+        ASSERT_NE(ActiveTab(), nullptr);
+        Editor = ActiveTab()->Editor;
+        SavedFind = FindEdit;
+        SavedReplace = ReplaceEdit;
+        FindEdit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100, 20, Host, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        ReplaceEdit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | ES_AUTOHSCROLL, 0, 30, 100, 20, Host, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(FindEdit, EM_SETLIMITTEXT, 0, 0);
+        ResetOptions();
+        FindHistory.clear();
+    }
+
+    void TearDown() override {
+        DestroyWindow(FindEdit);
+        DestroyWindow(ReplaceEdit);
+        FindEdit = SavedFind;
+        ReplaceEdit = SavedReplace;
+        ResetOptions();
+        FindHistory.clear();
+        TabWindowTest::TearDown();
+    }
+
+    static void ResetOptions() { FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0; }
+
+    void SetText(const char* text) {
+        SendMessageW(Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        ActiveTab()->Modified = 0;
+    }
+    void Select(Sci_Position anchor, Sci_Position caret) { SendMessageW(Editor, SCI_SETSEL, anchor, caret); }
+    std::pair<Sci_Position, Sci_Position> Selection() const {
+        return {SendMessageW(Editor, SCI_GETSELECTIONSTART, 0, 0), SendMessageW(Editor, SCI_GETSELECTIONEND, 0, 0)};
+    }
+    void Fields(const std::wstring& search, const std::wstring& replacement) {
+        SetWindowTextW(FindEdit, search.c_str());
+        SetWindowTextW(ReplaceEdit, replacement.c_str());
+    }
+    void Find(const wchar_t* query, int forward) { FindNext(Editor, query, CurrentSearchFlags(), forward); }
+    std::string Text() const { return EditorBytes(Editor); }
+    using Span = std::pair<Sci_Position, Sci_Position>;
+};
+
+}  // namespace
+
+TEST_F(FindReplaceTest, FindNextAndPreviousWrapAround) {
+    SetText("foo bar foo baz");
+    Select(12, 12);  // after the last match
+    Find(L"foo", 1);
+    EXPECT_EQ(Selection(), Span(0, 3));
+    EXPECT_EQ(SendMessageW(Editor, SCI_GETCURRENTPOS, 0, 0), 3) << "caret at the end of the hit";
+    Find(L"foo", 1);
+    EXPECT_EQ(Selection(), Span(8, 11));
+
+    Select(0, 0);  // before the first match
+    Find(L"foo", 0);
+    EXPECT_EQ(Selection(), Span(8, 11));
+
+    SetText("foo foo foo");
+    Select(8, 11);
+    Find(L"foo", 0);
+    EXPECT_EQ(Selection(), Span(4, 7));
+    Find(L"foo", 0);
+    EXPECT_EQ(Selection(), Span(0, 3));
+    Find(L"foo", 0);
+    EXPECT_EQ(Selection(), Span(8, 11)) << "wraps to the last match";
+}
+
+TEST_F(FindReplaceTest, NoHitEmptyQueryAndMatchesAtTheEnd) {
+    SetText("abab");
+    Select(1, 2);
+    Find(L"zz", 1);
+    EXPECT_EQ(Selection(), Span(1, 2));
+    Find(L"", 1);
+    EXPECT_EQ(Selection(), Span(1, 2));
+    Select(2, 2);
+    Find(L"ab", 1);
+    EXPECT_EQ(Selection(), Span(2, 4));
+    Find(L"ab", 1);
+    EXPECT_EQ(Selection(), Span(0, 2));
+}
+
+TEST_F(FindReplaceTest, TheOnlyMatchAroundTheCaretIsFoundInBothDirections) {
+    SetText("abcdef");
+    Select(2, 2);
+    Find(L"bcd", 1);
+    EXPECT_EQ(Selection(), Span(1, 4));
+    Select(2, 2);
+    Find(L"bcd", 0);
+    EXPECT_EQ(Selection(), Span(1, 4));
+}
+
+TEST_F(FindReplaceTest, CaseAndWholeWordOptions) {
+    SetText("Foo food foo FOO");
+    Select(0, 0);
+    FindMatchCase = 1;
+    Find(L"FOO", 1);
+    EXPECT_EQ(Selection(), Span(13, 16));
+    FindMatchCase = 0;
+    FindWholeWord = 1;
+    Select(1, 1);
+    Find(L"foo", 1);
+    EXPECT_EQ(Selection(), Span(9, 12)) << "food is not a whole word";
+}
+
+TEST_F(FindReplaceTest, EmptyRegexMatchesMoveOnAndNeverStick) {
+    FindRegex = 1;
+    SetText("ab\ncd");
+    Select(5, 5);
+    Find(L"^", 0);
+    EXPECT_EQ(Selection(), Span(3, 4));
+    Find(L"^", 0);
+    EXPECT_EQ(Selection(), Span(0, 1));
+    Find(L"^", 0);
+    EXPECT_EQ(Selection(), Span(3, 4)) << "wraps from the start to the last line start";
+
+    Select(5, 5);  // an empty match at the very end: wrap instead of staying there
+    Find(L"$", 1);
+    EXPECT_EQ(Selection(), Span(2, 3));
+
+    SetText("\xC3\xA4\xC3\xA4");  // two two-byte letters
+    Select(0, 0);
+    for (int i = 0; i < 6; ++i) {
+        Find(L"x*", 1);
+        const Span s = Selection();
+        EXPECT_LE(s.second, 4);
+        EXPECT_EQ(s.first % 2, 0) << "never inside a character";
+        EXPECT_EQ(s.second % 2, 0) << "never inside a character";
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceReplacesOnlyAnExactlySelectedMatch) {
+    SetText("cat cat cat");
+    Fields(L"cat", L"dog");
+    Select(0, 4);  // a match plus one more character
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "cat cat cat");
+    EXPECT_EQ(Selection(), Span(4, 7));
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "cat dog cat");
+    EXPECT_EQ(Selection(), Span(8, 11));
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "cat dog dog");
+    EXPECT_EQ(Selection(), Span(0, 3)) << "wrapped to the first";
+    EXPECT_EQ(FindHistory, std::vector<std::wstring>{L"cat"});
+
+    Fields(L"", L"x");
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "cat dog dog");
+}
+
+TEST_F(FindReplaceTest, ReplaceCurrentWithGroupsAndPreserveCase) {
+    SetText("ab ab");
+    FindRegex = 1;
+    Fields(L"\\(a\\)\\(b\\)", L"$2$1");
+    Select(0, 2);
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "ba ab");
+    EXPECT_EQ(Selection(), Span(3, 5));
+
+    FindRegex = 0;
+    FindPreserveCase = 1;
+    SetText("Foo");
+    Fields(L"foo", L"bar");
+    Select(0, 3);
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "Bar");
+}
+
+TEST_F(FindReplaceTest, ReplaceAllCases) {
+    struct Case {
+        const char* name;
+        int regex, matchCase, wholeWord, preserve;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"single letters", 0, 0, 0, 0, L"a", L"b", "aaa", "bbb"},
+        {"regex groups", 1, 0, 0, 0, L"\\(a\\)\\(b\\)", L"$2$1", "ab xab", "ba xba"},
+        {"bare parentheses match themselves", 1, 0, 0, 0, L"(a)", L"x", "a(a)", "ax"},
+        {"preserve case", 0, 0, 0, 1, L"foo", L"bar", "Foo FOO foo fOO", "Bar BAR bar bAR"},
+        {"regex ignores preserve case", 1, 0, 0, 1, L"foo", L"bar", "FOO Foo", "bar bar"},
+        {"match case", 0, 1, 0, 0, L"cat", L"dog", "Cat cat", "Cat dog"},
+        {"whole word", 0, 0, 1, 0, L"cat", L"dog", "cat catalog cat", "dog catalog dog"},
+        {"longer replacement", 0, 0, 0, 0, L"a", L"xyz", "a.a.a", "xyz.xyz.xyz"},
+        {"replacement holding the match", 0, 0, 0, 0, L"a", L"aa", "aaa", "aaaaaa"},
+        {"shorter replacement", 0, 0, 0, 0, L"aa", L"a", "aaaa", "aa"},
+        {"empty replacement removes every match", 0, 0, 0, 0, L"a", L"", "aaa", ""},
+        {"empty replacement between others", 0, 0, 0, 0, L"ab", L"", "aabb abab", "ab "},
+        {"matches at both ends", 0, 0, 0, 0, L"x", L"yy", "xax", "yyayy"},
+        {"empty regex matches are skipped", 1, 0, 0, 0, L"x*", L"-", "abc", "abc"},
+        {"non-empty regex matches only", 1, 0, 0, 0, L"b*", L"-", "abbc", "a-c"},
+        {"line ends", 1, 0, 0, 0, L"$", L";", "a\nb", "a\nb"},
+        {"multi-byte text", 0, 0, 0, 0, L"\u00E4", L"ae", "\xC3\xA4\xC3\xB6\xC3\xA4", "ae\xC3\xB6" "ae"},
+        {"no match", 0, 0, 0, 0, L"q", L"r", "abc", "abc"},
+        {"empty document", 0, 0, 0, 0, L"q", L"r", "", ""},
+    };
+    for (const Case& c : cases) {
+        FindRegex = c.regex;
+        FindMatchCase = c.matchCase;
+        FindWholeWord = c.wholeWord;
+        FindPreserveCase = c.preserve;
+        SetText(c.text);
+        Select(0, 0);
+        Fields(c.search, c.replacement);
+        ReplaceAll();
+        EXPECT_EQ(Text(), c.expected) << c.name;
+        const bool changed = std::string(c.text) != c.expected;
+        EXPECT_EQ(ActiveTab()->Modified, changed ? 1 : 0) << c.name;
+        SendMessageW(Editor, SCI_UNDO, 0, 0);
+        EXPECT_EQ(Text(), c.text) << c.name << ": one undo step restores the text";
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllCutsTheSearchTextTo255Characters) {
+    SetText((std::string(256, 'a') + "b").c_str());
+    Fields(std::wstring(300, L'a'), L"x");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "xab");
+    EXPECT_EQ(FindHistory.front(), std::wstring(255, L'a'));
+}
+
+TEST_F(FindReplaceTest, ReplaceLeavesAReadOnlyDocumentAndItsModifiedFlagAlone) {
+    SetText("aaa");
+    SendMessageW(Editor, SCI_SETREADONLY, 1, 0);
+    Fields(L"a", L"b");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "aaa");
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    Select(0, 1);
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "aaa");
+    EXPECT_EQ(Selection(), Span(1, 2)) << "only finds the next";
+    SendMessageW(Editor, SCI_SETREADONLY, 0, 0);
+}
+
+TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
+    const int n = ReplaceAllLimit + 5;
+    SetText(std::string(static_cast<size_t>(n), 'a').c_str());
+    Fields(L"a", L"b");
+    ReplaceAll();
+    const std::string text = Text();
+    EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
+}
