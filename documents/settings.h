@@ -38,6 +38,9 @@ extern int AutoReloadExternalChanges;    // initial 0
 extern std::wstring CachedSettingsFolder;
 extern int SettingsFolderCached;
 extern int SettingsWriteWarningShown;
+// settings.json existed with content that could not be read at load (locked, no access);
+// while set, SaveSettings leaves the file alone instead of replacing it with defaults.
+extern int SettingsFileUnreadable;
 
 // ---- Pure parsing and formatting (no files, no globals).
 

@@ -111,15 +111,28 @@ void ApplyEditorSettings(const EditorSettings& s) {
     RecentFiles = s.RecentFiles;
 }
 
+int SettingsFileUnreadable = 0;
+
+// True when the file has bytes that cannot be read now.
+static bool FileHasUnreadableBytes(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.nFileSizeHigh == 0 && data.nFileSizeLow == 0) return false;
+    return ReadWholeFile(path).empty();
+}
+
 void LoadSettings() {
     EditorSettings s = CurrentEditorSettings();
     ParseSettingsJson(ReadSettingsFile(L"settings.json"), s);
     ApplyEditorSettings(s);
+    SettingsFileUnreadable =
+        (!GetSettingsFolder().empty() && FileHasUnreadableBytes(GetSettingsFilePath())) ? 1 : 0;
 }
 
 bool SaveSettings() {
     // Without any folder the name alone would land in whatever folder is current.
     if (GetSettingsFolder().empty()) return false;
+    if (SettingsFileUnreadable) return false;
     return WriteSettingsFile(GetSettingsFilePath(), FormatSettingsJson(CurrentEditorSettings()));
 }
 

@@ -35,6 +35,7 @@ struct SettingsFolderScope {
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
         SettingsWriteWarningShown = SavedWarning;
+        SettingsFileUnreadable = 0;
         ApplyEditorSettings(SavedSettings);
         ApplyUiPrefs(SavedPrefs);
         StartMaximized = SavedStartMaximized;
@@ -179,6 +180,26 @@ TEST(SettingsFiles, LoadReadsBackWhatWasSaved) {
     LoadUiPrefs();
     UiPrefs loaded = CurrentUiPrefs();
     EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(savedPrefs));
+}
+
+TEST(SettingsFiles, AFileThatCannotBeReadIsNotReplacedByDefaults) {
+    SettingsFolderScope scope(L"settings-locked");
+    const std::wstring path = scope.Folder + L"settings.json";
+    const std::string original = "{\n  \"fontSize\": 20,\n  \"recentFiles\": [\"C:\\\\kept.txt\"]\n}\n";
+    WriteFileBytes(path, original);
+    HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    LoadSettings();
+    EXPECT_EQ(SettingsFileUnreadable, 1);
+    CloseHandle(lock);
+    EXPECT_FALSE(SaveSettings());
+    AddRecentFile(L"C:\\new.txt");
+    EXPECT_EQ(ReadFileBytes(path), original);
+
+    LoadSettings();  // readable again: later saves go through
+    EXPECT_EQ(SettingsFileUnreadable, 0);
+    EXPECT_EQ(EditorFontSize, 20);
+    EXPECT_TRUE(SaveSettings());
 }
 
 TEST(SettingsFiles, ReadsUtf16AndTheOlderUiIni) {
