@@ -55,7 +55,6 @@ WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.
 WEAK void CreateFindPanel(HWND) {}
-WEAK int OutlineParsedTab = -1;
 WEAK void SyncOutlineWithCaret() {}
 WEAK void CopyTextToClipboard(const std::wstring&) {}
 WEAK LRESULT CALLBACK FindPanelWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }

@@ -1,0 +1,21 @@
+// Rebuilds the outline from the active tab's editor.
+#include <Scintilla.h>
+
+#include "documents/tabs.h"
+#include "search/outline.h"
+
+bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLength) {
+    return editor && tab && !tab->HexView && textLength <= OutlineMaxTextBytes;
+}
+
+void BuildOutline(HWND editor) {
+    OutlineEntries.clear();
+    OutlineCaretRow = -1;
+    OutlineParsedTab = ActiveTabIndex;
+    const DocumentTab* tab = ActiveTab();
+    OutlineParsedLanguage = tab ? tab->Language : 0;
+    if (!editor || !tab) return;
+    const long long length = (long long)SendMessageW(editor, SCI_GETLENGTH, 0, 0);
+    if (!ShouldParseOutline(editor, tab, length)) return;
+    OutlineEntries = ExtractOutline(GetEditorTextW(editor), OutlineParsedLanguage);
+}
