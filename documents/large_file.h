@@ -5,9 +5,39 @@
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/document_tab.h"
 
+constexpr uint64_t LargeFileStepBase = 67108864;     // 64 MiB, doubled while not above the loaded amount
+constexpr uint64_t LargeFileStepCap = 268435456;     // 256 MiB
+constexpr uint64_t LargeFileAppendChunk = 16777216;  // 16 MiB per SCI_APPENDTEXT
+constexpr uint64_t LargeFileDetectBytes = 33554432;  // encoding detection looks at the first 32 MiB
+constexpr uint64_t LargeFileAppendLimit = 2147483648ull;  // never more than 2 GiB in the editor
+constexpr uint64_t LargeFileMergeGap = 65536;        // ranges closer than this are written as one
+constexpr int LargeFileUntilLineMaxSteps = 8192;
+
+// The smallest large file saved in place and the smallest mapped hex document patched in
+// place when saved to its own path (256 MiB; tests lower them to reach these paths).
+extern uint64_t LargeFileInPlaceMinimum;
+extern uint64_t HexInPlaceMinimum;
+
+// A half-open byte range [Begin, End).
+struct ByteRange {
+    uint64_t Begin = 0;
+    uint64_t End = 0;
+};
+
+// The file offset the next lazy step loads up to, from the amount loaded so far.
+uint64_t NextLargeFileStepEnd(uint64_t loaded);
+// Adds the differing bytes [first, last] to ranges: a new range when there is none yet or the
+// first difference lies LargeFileMergeGap or more past the last range's end; else extends it.
+void AddDifferenceRange(std::vector<ByteRange>& ranges, uint64_t first, uint64_t last);
+// Groups ascending offsets into runs [first, last + 1): a run grows while the next offset is
+// less than LargeFileMergeGap past its last offset.
+std::vector<ByteRange> GroupPatchRuns(const std::vector<uint64_t>& sortedOffsets);
+// "%uK" below 1 MiB, "%uM" below 1 GiB (rounded down), else "%u.%uG" in tenths rounded half up.
+std::wstring FormatByteSize(uint64_t bytes);
 // Loaded / total for the status bar, e.g. 96M/1.5G.
 std::wstring FormatLargeFileProgress(const DocumentTab& tab);
 
@@ -20,12 +50,15 @@ bool MapFileForHexView(DocumentTab& tab, const std::wstring& path);
 void UnmapHexView(DocumentTab& tab);
 // Encoding and line ends of the mapped file; false when it is not shown as text.
 bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol);
-// Appends mapped bytes to the editor up to a file offset.
+// Appends mapped bytes to the editor up to a file offset; a NUL byte ends the text there.
 void AppendMappedText(DocumentTab& tab, uint64_t upTo);
+// One lazy loading step (64 MiB doubling, at most 256 MiB); nothing while a save runs.
+void LoadNextLargeFileStep(DocumentTab& tab);
+// Loads steps until the editor has more lines than line (go to line).
+void LoadLargeFileUntilLine(DocumentTab& tab, int line);
 // 1 saved, 0 not applicable, -1 write error, -2 cancelled.
 int SaveLargeFileInPlace(DocumentTab& tab);
 // 1 saved, 0 not applicable (or failed with the old file mapped again), -1 failed.
 int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path);
 // True when target holds the mapped hex document with its patches.
 bool SaveHexDocument(DocumentTab& tab, const std::wstring& target);
-void LoadNextLargeFileStep(DocumentTab& tab);

@@ -22,15 +22,3 @@ WEAK int HScrollWidthDirty = 1;
 WEAK int FindPanelVisible = 0;
 WEAK void RunFindAll() {}
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
-
-// Large files and mapped documents: nothing can be mapped, so files above 8 MiB are refused.
-WEAK bool MapLargeFile(DocumentTab&, const std::wstring&) { return false; }
-WEAK void UnmapLargeFile(DocumentTab&) {}
-WEAK bool MapFileForHexView(DocumentTab&, const std::wstring&) { return false; }
-WEAK void UnmapHexView(DocumentTab&) {}
-WEAK bool DetectMappedEncoding(DocumentTab&, int&, int&) { return false; }
-WEAK void AppendMappedText(DocumentTab&, uint64_t) {}
-WEAK int SaveLargeFileInPlace(DocumentTab&) { return 0; }
-WEAK int SaveLargeFileWithTail(DocumentTab&, const std::wstring&) { return 0; }
-WEAK bool SaveHexDocument(DocumentTab&, const std::wstring&) { return false; }
-

@@ -43,7 +43,6 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 // Document tabs, opening and saving, session.
-WEAK void LoadNextLargeFileStep(DocumentTab&) {}
 
 // Editing commands, hex view, typing assistance, printing.
 WEAK void ToggleHexView() {}

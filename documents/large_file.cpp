@@ -1,0 +1,51 @@
+// Step sizes, difference ranges and size texts of large documents; no windows involved.
+#include "documents/large_file.h"
+
+#include <cwchar>
+
+uint64_t LargeFileInPlaceMinimum = 268435456;
+uint64_t HexInPlaceMinimum = 268435456;
+
+uint64_t NextLargeFileStepEnd(uint64_t loaded) {
+    uint64_t step = LargeFileStepBase;
+    while (step <= loaded && step < LargeFileStepCap) step *= 2;
+    if (step > LargeFileStepCap) step = LargeFileStepCap;
+    return loaded + step;
+}
+
+void AddDifferenceRange(std::vector<ByteRange>& ranges, uint64_t first, uint64_t last) {
+    if (ranges.empty() || first >= ranges.back().End + LargeFileMergeGap) {
+        ranges.push_back({first, last + 1});
+    } else if (last + 1 > ranges.back().End) {
+        ranges.back().End = last + 1;
+    }
+}
+
+std::vector<ByteRange> GroupPatchRuns(const std::vector<uint64_t>& sortedOffsets) {
+    std::vector<ByteRange> runs;
+    for (uint64_t offset : sortedOffsets) {
+        if (!runs.empty() && offset - (runs.back().End - 1) < LargeFileMergeGap) {
+            runs.back().End = offset + 1;
+        } else {
+            runs.push_back({offset, offset + 1});
+        }
+    }
+    return runs;
+}
+
+std::wstring FormatByteSize(uint64_t bytes) {
+    wchar_t text[32];
+    if (bytes < 1048576ull) {
+        swprintf(text, 32, L"%uK", static_cast<unsigned>(bytes / 1024));
+    } else if (bytes < 1073741824ull) {
+        swprintf(text, 32, L"%uM", static_cast<unsigned>(bytes >> 20));
+    } else {
+        const uint64_t tenths = (bytes * 10 + 536870912ull) >> 30;
+        swprintf(text, 32, L"%u.%uG", static_cast<unsigned>(tenths / 10), static_cast<unsigned>(tenths % 10));
+    }
+    return text;
+}
+
+std::wstring FormatLargeFileProgress(const DocumentTab& tab) {
+    return FormatByteSize(tab.LargeFileLoaded) + L"/" + FormatByteSize(tab.LargeFileSize);
+}

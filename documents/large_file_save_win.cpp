@@ -1,0 +1,299 @@
+// Saves of large documents: the changed ranges of a large file written in place, the editor's
+// part followed by the not yet loaded rest, and mapped hex documents with their patches.
+#include "documents/large_file.h"
+
+#include <Scintilla.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+
+namespace {
+
+constexpr uint64_t OneMiB = 1048576;
+constexpr uint64_t OneGiB = 1073741824;
+constexpr uint64_t CompareBlock = 4096;
+
+const char* EditorBytes(HWND editor) {
+    return reinterpret_cast<const char*>(SendMessageW(editor, SCI_GETCHARACTERPOINTER, 0, 0));
+}
+uint64_t EditorLength(HWND editor) { return static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)); }
+
+// Counts one save in SaveNestingDepth for its lifetime; the outermost one owns the progress
+// window, which is hidden before the count is taken back.
+struct SaveNesting {
+    bool Outermost;
+    bool Done = false;
+    SaveNesting() : Outermost(SaveNestingDepth < 1) {
+        ++SaveNestingDepth;
+        if (Outermost) SaveCancelRequested = 0;
+    }
+    void Finish() {
+        if (Done) return;
+        Done = true;
+        if (Outermost) HideSaveProgress();
+        --SaveNestingDepth;
+    }
+    ~SaveNesting() { Finish(); }
+};
+
+bool WriteAll(HANDLE file, const void* data, uint64_t length) {
+    const char* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const DWORD part = static_cast<DWORD>(std::min<uint64_t>(length, SaveChunkBytes));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes, part, &written, nullptr) || written != part) return false;
+        bytes += part;
+        length -= part;
+    }
+    return true;
+}
+
+bool SeekTo(HANDLE file, uint64_t offset) {
+    LARGE_INTEGER position;
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != 0;
+}
+
+// True when both handles name one file and it still has the mapped size, so writes through
+// the one land where the other's mapping expects them (a file replaced on disk does not).
+bool IsSameFileOfSize(HANDLE opened, HANDLE mapped, uint64_t size) {
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    if (!GetFileInformationByHandle(opened, &a) || !GetFileInformationByHandle(mapped, &b)) return false;
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(opened, &length) || static_cast<uint64_t>(length.QuadPart) != size) return false;
+    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+HANDLE OpenForPatching(const std::wstring& path) {
+    return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A document that can no longer reach its file: nothing more loads and no save may write the
+// editor's part as if it were the whole file.
+void MarkLargeFileUnreachable(DocumentTab& tab, uint64_t loaded) {
+    tab.LargeFile = 1;
+    tab.LargeFileTruncated = 1;
+    tab.LargeFileSize = loaded;
+    tab.LargeFileLoaded = loaded;
+    if (tab.Editor) SendMessageW(tab.Editor, SCI_SETREADONLY, 1, 0);
+}
+
+}  // namespace
+
+int SaveLargeFileInPlace(DocumentTab& tab) {
+    if (!tab.LargeFile || !tab.LargeFileMapping || !tab.LargeFileData || tab.LargeFileTruncated) return 0;
+    if (tab.LargeFileSize < LargeFileInPlaceMinimum || !tab.Editor) return 0;
+    HWND editor = tab.Editor;
+    const uint64_t a = EditorLength(editor);
+    const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
+    if (a == 0 || a + m != tab.LargeFileLoaded || tab.LargeFileLoaded > tab.LargeFileSize) return 0;
+    const char* d = EditorBytes(editor);
+    if (!d) return 0;
+    const uint8_t* mapped = tab.LargeFileData + m;
+
+    SaveNesting nesting;
+    const bool progress = nesting.Outermost && a >= SaveProgressThreshold;
+    if (progress) ShowSaveProgress(2 * a);
+
+    std::vector<ByteRange> ranges;
+    for (uint64_t start = 0; start < a; start += CompareBlock) {
+        if (progress && start % OneMiB == 0) {
+            if (PumpSaveProgress(start, 2 * a)) return -2;
+            // The pump may have run code that touched the editor: its buffer may have moved.
+            if (EditorLength(editor) != a) return 0;
+            d = EditorBytes(editor);
+        }
+        const uint64_t size = std::min(CompareBlock, a - start);
+        if (std::memcmp(d + start, mapped + start, static_cast<size_t>(size)) == 0) continue;
+        uint64_t first = start, last = start + size - 1;
+        while (d[first] == static_cast<char>(mapped[first])) ++first;
+        while (d[last] == static_cast<char>(mapped[last])) --last;
+        AddDifferenceRange(ranges, first, last);
+    }
+    if (EditorLength(editor) != a) return 0;
+    if (ranges.empty()) return 1;
+
+    HANDLE file = OpenForPatching(tab.Path);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    if (!IsSameFileOfSize(file, tab.LargeFileHandle, tab.LargeFileSize)) {
+        // Another file now stands at the path: the ranges found against the mapping do not
+        // describe it. The save that writes a whole new file applies instead.
+        CloseHandle(file);
+        return 0;
+    }
+    bool ok = true;
+    uint64_t written = 0;
+    for (const ByteRange& range : ranges) {
+        d = EditorBytes(editor);
+        if (!d || EditorLength(editor) != a || !SeekTo(file, m + range.Begin) ||
+            !WriteAll(file, d + range.Begin, range.End - range.Begin)) {
+            ok = false;
+            break;
+        }
+        written += range.End - range.Begin;
+        if (progress) PumpSaveProgress(a + written, 2 * a);
+    }
+    if (!FlushFileBuffers(file)) ok = false;
+    CloseHandle(file);
+    return ok ? 1 : -1;
+}
+
+int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
+    SaveNesting nesting;
+    const bool outermost = nesting.Outermost;
+    HWND editor = tab.Editor;
+    if (!tab.LargeFile || !tab.LargeFileData || tab.LargeFileTruncated || !editor) return 0;
+    const uint64_t b = EditorLength(editor);
+    if (b > tab.LargeFileSize + OneGiB || b > static_cast<uint64_t>(INT_MAX)) return 0;
+    const char* d = EditorBytes(editor);
+    if (b > 0 && !d) return 0;
+    if (EditorLength(editor) != b) return 0;
+
+    const uint64_t loaded = tab.LargeFileLoaded;
+    const uint64_t size = tab.LargeFileSize;
+    const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
+    if (loaded > size) return 0;
+    const std::wstring temporary = path + L".vyrtmp";
+
+    // The old file stays mapped until the rename: its rest is copied straight from the
+    // mapping (so a file replaced on disk meanwhile cannot lend its bytes), and a save that
+    // fails before the rename leaves the document exactly as it was.
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    bool ok = file != INVALID_HANDLE_VALUE;
+    if (ok && outermost) ShowSaveProgress(size);
+    uint64_t written = 0;
+    auto pump = [&]() {
+        if (outermost && PumpSaveProgress(written, size)) return false;
+        return true;
+    };
+    if (ok && m) {
+        ok = WriteAll(file, "\xEF\xBB\xBF", 3);
+        written = 3;
+    }
+    for (uint64_t done = 0; ok && done < b;) {
+        const uint64_t part = std::min<uint64_t>(b - done, SaveChunkBytes);
+        // The pump may run code that touches the editor: its buffer may have moved.
+        d = EditorBytes(editor);
+        ok = d && EditorLength(editor) == b && WriteAll(file, d + done, part);
+        done += part;
+        written += part;
+        ok = ok && pump();
+    }
+    for (uint64_t at = loaded; ok && at < size;) {
+        ok = pump();
+        if (!ok) break;
+        const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
+        ok = WriteAll(file, tab.LargeFileData + at, part);
+        at += part;
+        written += part;
+    }
+    if (ok && outermost) {
+        PumpSaveProgress(written, size);
+        if (SaveCancelRequested) ok = false;
+    }
+    if (ok) ok = EditorLength(editor) == b;  // text changed while messages ran: not what was written
+    if (ok) ok = FlushFileBuffers(file) != 0;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+
+    bool unmapped = false;
+    if (ok) {
+        UnmapLargeFile(tab);
+        unmapped = true;
+        ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    nesting.Finish();
+    if (ok) {
+        if (MapLargeFile(tab, path)) {
+            tab.LargeFileLoaded = m + b;
+        } else {
+            MarkLargeFileUnreachable(tab, m + b);
+        }
+        return 1;
+    }
+    if (file != INVALID_HANDLE_VALUE) DeleteFileW(temporary.c_str());
+    if (!unmapped) return 0;
+    if (MapLargeFile(tab, path)) {
+        tab.LargeFileLoaded = loaded;
+        return 0;
+    }
+    MarkLargeFileUnreachable(tab, loaded);
+    return -1;
+}
+
+bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
+    if (!tab.HexMapped) return false;
+    if (SaveNestingDepth < 1) SaveCancelRequested = 0;  // a stale cancel must not hide a failure
+    if (tab.HexSize == 0 || !tab.HexData) return true;
+    const uint64_t size = tab.HexSize;
+
+    if (target == tab.Path && size >= HexInPlaceMinimum && !tab.HexPatches.empty()) {
+        HANDLE file = OpenForPatching(target);
+        if (file != INVALID_HANDLE_VALUE && !IsSameFileOfSize(file, tab.HexFile, size)) {
+            CloseHandle(file);  // another file stands at the path: write a whole copy instead
+            file = INVALID_HANDLE_VALUE;
+        }
+        if (file != INVALID_HANDLE_VALUE) {
+            std::vector<uint64_t> offsets;
+            offsets.reserve(tab.HexPatches.size());
+            for (const auto& patch : tab.HexPatches) {
+                if (patch.first < size) offsets.push_back(patch.first);  // PatchMap is ordered
+            }
+            bool ok = true;
+            std::vector<uint8_t> buffer;
+            for (const ByteRange& run : GroupPatchRuns(offsets)) {
+                for (uint64_t at = run.Begin; ok && at < run.End;) {
+                    const uint64_t part = std::min<uint64_t>(run.End - at, SaveChunkBytes);
+                    buffer.assign(tab.HexData + at, tab.HexData + at + part);
+                    for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part;
+                         ++it)
+                        buffer[static_cast<size_t>(it->first - at)] = it->second;
+                    ok = SeekTo(file, at) && WriteAll(file, buffer.data(), part);
+                    at += part;
+                }
+                if (!ok) break;
+            }
+            if (!FlushFileBuffers(file)) ok = false;
+            CloseHandle(file);
+            return ok;
+        }
+    }
+
+    const std::wstring temporary = target + L".vyrtmp";
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::vector<uint8_t> buffer;
+    bool ok = true;
+    for (uint64_t at = 0; ok && at < size;) {
+        const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
+        buffer.assign(tab.HexData + at, tab.HexData + at + part);
+        for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part; ++it)
+            buffer[static_cast<size_t>(it->first - at)] = it->second;
+        ok = WriteAll(file, buffer.data(), part);
+        at += part;
+    }
+    if (ok) ok = FlushFileBuffers(file) != 0;
+    CloseHandle(file);
+    if (!ok) {
+        DeleteFileW(temporary.c_str());
+        return false;
+    }
+
+    UnmapHexView(tab);
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return MapFileForHexView(tab, target) && tab.HexSize == size;
+    }
+    DeleteFileW(temporary.c_str());
+    // The unsaved byte changes survive the failed save; mapping again would discard them.
+    PatchMap patches = std::move(tab.HexPatches);
+    MapFileForHexView(tab, tab.Path);
+    tab.HexPatches = std::move(patches);
+    return false;
+}

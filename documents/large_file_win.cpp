@@ -1,0 +1,175 @@
+// Read-only mappings of large files and of mapped hex documents, and the step-wise loading
+// of a large file's bytes into its editor.
+#include "documents/large_file.h"
+
+#include <Scintilla.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "documents/atomic_save.h"
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+
+namespace {
+
+struct FileView {
+    HANDLE File = nullptr;
+    HANDLE Mapping = nullptr;
+    const uint8_t* Data = nullptr;
+    uint64_t Size = 0;
+};
+
+// The whole file mapped read-only; false (nothing left open) for a missing or empty file.
+bool MapWholeFile(const std::wstring& path, FileView& view) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0) {
+        CloseHandle(file);
+        return false;
+    }
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping) {
+        CloseHandle(file);
+        return false;
+    }
+    const void* data = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    if (!data) {
+        CloseHandle(mapping);
+        CloseHandle(file);
+        return false;
+    }
+    view.File = file;
+    view.Mapping = mapping;
+    view.Data = static_cast<const uint8_t*>(data);
+    view.Size = static_cast<uint64_t>(size.QuadPart);
+    return true;
+}
+
+void ReleaseView(const uint8_t*& data, HANDLE& mapping, HANDLE& file) {
+    if (data) UnmapViewOfFile(data);
+    if (mapping) CloseHandle(mapping);
+    if (file && file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    data = nullptr;
+    mapping = nullptr;
+    file = nullptr;
+}
+
+}  // namespace
+
+bool MapLargeFile(DocumentTab& tab, const std::wstring& path) {
+    UnmapLargeFile(tab);
+    FileView view;
+    if (!MapWholeFile(path, view)) return false;
+    tab.LargeFileData = view.Data;
+    tab.LargeFileSize = view.Size;
+    tab.LargeFileHandle = view.File;
+    tab.LargeFileMapping = view.Mapping;
+    tab.LargeFile = 1;
+    tab.LargeFileLoaded = 0;
+    return true;
+}
+
+void UnmapLargeFile(DocumentTab& tab) {
+    ReleaseView(tab.LargeFileData, tab.LargeFileMapping, tab.LargeFileHandle);
+    tab.LargeFile = 0;
+    tab.LargeFileTruncated = 0;
+    tab.LargeFileSize = 0;
+    tab.LargeFileLoaded = 0;
+}
+
+bool MapFileForHexView(DocumentTab& tab, const std::wstring& path) {
+    UnmapHexView(tab);
+    tab.HexPatches.clear();
+    FileView view;
+    if (!MapWholeFile(path, view)) return false;
+    tab.HexData = view.Data;
+    tab.HexSize = view.Size;
+    tab.HexFile = view.File;
+    tab.HexMapping = view.Mapping;
+    tab.HexMapped = 1;
+    return true;
+}
+
+void UnmapHexView(DocumentTab& tab) {
+    ReleaseView(tab.HexData, tab.HexMapping, tab.HexFile);
+    tab.HexSize = 0;
+    tab.HexMapped = 0;
+}
+
+bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
+    const uint8_t* data = tab.LargeFileData;
+    const uint64_t size = tab.LargeFileSize;
+    if (!data || size == 0) return false;
+    if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) return false;
+    const size_t n = static_cast<size_t>(std::min(size, LargeFileDetectBytes));
+    if (std::memchr(data, 0, n)) return false;
+    const bool bom = n > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+    const size_t skip = bom ? 3 : 0;
+    int valid = 0;
+    int64_t crlf = 0, lf = 0, cr = 0;
+    ScanUtf8AndLineEnds(data + skip, n - skip, &valid, &crlf, &lf, &cr);
+    encoding = !valid ? EncodingAnsi : (bom ? EncodingUtf8Bom : EncodingUtf8);
+    eol = ClassifyLineEnds(crlf, lf, cr);
+    return true;
+}
+
+void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
+    if (!tab.LargeFile || !tab.LargeFileData) return;
+    if (tab.Encoding == EncodingUtf8Bom && tab.LargeFileLoaded == 0 && tab.LargeFileSize > 2) tab.LargeFileLoaded = 3;
+    const uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileAppendLimit});
+    if (tab.LargeFileLoaded >= limit) return;
+    HWND editor = tab.Editor;
+    // A read-only document silently drops appended text, which would leave the loaded
+    // amount ahead of the editor's text (a read-only file, a truncated document).
+    const bool readOnly = editor && SendMessageW(editor, SCI_GETREADONLY, 0, 0) != 0;
+    if (editor) {
+        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+    }
+    bool appended = true;
+    while (appended && tab.LargeFileLoaded < limit) {
+        const uint8_t* start = tab.LargeFileData + tab.LargeFileLoaded;
+        size_t chunk = static_cast<size_t>(std::min(limit - tab.LargeFileLoaded, LargeFileAppendChunk));
+        const void* nul = std::memchr(start, 0, chunk);
+        if (nul) chunk = static_cast<size_t>(static_cast<const uint8_t*>(nul) - start);
+        appended = chunk > 0;
+        if (appended) {
+            const int previous = ProgrammaticTextChange;
+            ProgrammaticTextChange = 1;
+            if (editor)
+                SendMessageW(editor, SCI_APPENDTEXT, static_cast<WPARAM>(chunk), reinterpret_cast<LPARAM>(start));
+            ProgrammaticTextChange = previous;
+            tab.LargeFileLoaded += chunk;
+        }
+        if (nul) {
+            tab.LargeFileSize = tab.LargeFileLoaded;
+            tab.LargeFileTruncated = 1;
+            break;
+        }
+    }
+    if (editor) {
+        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 1, 0);
+        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    }
+}
+
+void LoadNextLargeFileStep(DocumentTab& tab) {
+    // A running save holds the editor's character pointer and the loaded amount.
+    if (SaveNestingDepth > 0) return;
+    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileSize) return;
+    AppendMappedText(tab, NextLargeFileStepEnd(tab.LargeFileLoaded));
+}
+
+void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
+    if (!tab.LargeFile) return;
+    for (int steps = 0; steps < LargeFileUntilLineMaxSteps; ++steps) {
+        if (tab.LargeFileLoaded >= tab.LargeFileSize || tab.LargeFileLoaded >= LargeFileAppendLimit) break;
+        if (tab.Editor && SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
+        const uint64_t before = tab.LargeFileLoaded;
+        LoadNextLargeFileStep(tab);
+        if (tab.LargeFileLoaded == before) break;  // nothing more can be loaded now
+    }
+}

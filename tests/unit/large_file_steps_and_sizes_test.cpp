@@ -1,0 +1,76 @@
+// Lazy-loading steps, difference ranges, patch runs and size texts of large documents.
+#include <gtest/gtest.h>
+
+#include "documents/large_file.h"
+
+namespace {
+constexpr uint64_t MiB = 1048576;
+}
+
+TEST(LargeFileSteps, GrowGeometricallyThenBy256MiB) {
+    // From the 32 MiB loaded at open: 96, 224, 480, 736, 992 MiB.
+    uint64_t loaded = 32 * MiB;
+    const uint64_t expected[] = {96, 224, 480, 736, 992, 1248};
+    for (uint64_t mib : expected) {
+        loaded = NextLargeFileStepEnd(loaded);
+        EXPECT_EQ(loaded, mib * MiB);
+    }
+    EXPECT_EQ(NextLargeFileStepEnd(0), 64 * MiB);
+    EXPECT_EQ(NextLargeFileStepEnd(3), 3 + 64 * MiB);  // after a UTF-8 mark
+    EXPECT_EQ(NextLargeFileStepEnd(64 * MiB), 192 * MiB);  // doubled while not above the loaded amount
+}
+
+TEST(LargeFileSizeText, KilobytesMegabytesAndTenthsOfGigabytes) {
+    struct Case {
+        uint64_t Bytes;
+        const wchar_t* Text;
+    } cases[] = {
+        {0, L"0K"},
+        {1023, L"0K"},
+        {1048575, L"1023K"},
+        {1048576, L"1M"},
+        {9 * MiB, L"9M"},
+        {1073741823, L"1023M"},
+        {1073741824, L"1.0G"},
+        {1610612736, L"1.5G"},                     // 1.5 GiB
+        {1073741824 + 53687091, L"1.0G"},          // 1.04999 GiB rounds down
+        {1073741824 + 53687092, L"1.1G"},          // 1.05 GiB rounds half up
+        {2147483648ull, L"2.0G"},
+        {10737418240ull, L"10.0G"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatByteSize(c.Bytes), c.Text) << c.Bytes;
+
+    DocumentTab tab;
+    tab.LargeFileLoaded = 96 * MiB;
+    tab.LargeFileSize = 1610612736;
+    EXPECT_EQ(FormatLargeFileProgress(tab), L"96M/1.5G");
+}
+
+TEST(LargeFileInPlaceRanges, DifferencesCloserThan64KiBShareOneWrite) {
+    std::vector<ByteRange> ranges;
+    AddDifferenceRange(ranges, 100, 100);
+    AddDifferenceRange(ranges, 100 + 65535, 100 + 65536);  // begins 65,535 past the end (101): merged
+    ASSERT_EQ(ranges.size(), 1u);
+    EXPECT_EQ(ranges[0].Begin, 100u);
+    EXPECT_EQ(ranges[0].End, 100u + 65537);
+    AddDifferenceRange(ranges, ranges[0].End + 65536, ranges[0].End + 65540);  // exactly 64 KiB past: new
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[1].End - ranges[1].Begin, 5u);
+}
+
+TEST(HexPatchRuns, PatchesTenKilobytesApartFormOneRunOneMegabyteApartTwo) {
+    const std::vector<ByteRange> close = GroupPatchRuns({1000, 1000 + 10240});
+    ASSERT_EQ(close.size(), 1u);
+    EXPECT_EQ(close[0].Begin, 1000u);
+    EXPECT_EQ(close[0].End, 1000u + 10240 + 1);
+
+    const std::vector<ByteRange> apart = GroupPatchRuns({5, 5 + MiB});
+    ASSERT_EQ(apart.size(), 2u);
+    EXPECT_EQ(apart[1].Begin, 5 + MiB);
+    EXPECT_EQ(apart[1].End, 6 + MiB);
+
+    const std::vector<ByteRange> edge = GroupPatchRuns({0, 65535, 65535 + 65536});  // the gap must stay below 64 KiB
+    ASSERT_EQ(edge.size(), 2u);
+    EXPECT_EQ(edge[0].End, 65536u);
+    EXPECT_TRUE(GroupPatchRuns({}).empty());
+}
