@@ -19,6 +19,5 @@ WEAK void ClampFolderTreeScroll() {}
 WEAK void RefreshSideBar() {}
 // Scroll strips, find panel, build rules.
 WEAK int HScrollWidthDirty = 1;
-WEAK int FindPanelVisible = 0;
 WEAK void RunFindAll() {}
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }

@@ -18,14 +18,6 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK HWND FindPanelWindow = nullptr;
-WEAK HWND FindEdit = nullptr;
-WEAK HWND ReplaceEdit = nullptr;
-WEAK HWND ResultListWindow = nullptr;
-WEAK int FindPanelWidth = 300;
-WEAK RECT FindEditFrames[2] = {};
-WEAK void ShowFindPanel(int) {}
-WEAK void CloseFindPanel() {}
 WEAK HWND PaletteWindow = nullptr;
 WEAK void OpenPalette(int) {}
 WEAK void ShowGoToBox() {}

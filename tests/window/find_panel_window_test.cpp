@@ -1,0 +1,170 @@
+// The find panel inside a real main window: opening, closing, history keys, Enter and toggles.
+#include "window/main_window_fixture.h"
+
+#include "documents/settings.h"
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+
+namespace {
+
+class FindPanelTest : public MainWindowTest {
+protected:
+    std::wstring SavedSettingsFolder;
+    int SavedSettingsCached = 0;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SavedSettingsFolder = CachedSettingsFolder;
+        SavedSettingsCached = SettingsFolderCached;
+        CachedSettingsFolder = Folder + L"\\";
+        SettingsFolderCached = 1;
+        SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+        ASSERT_NE(FindPanelWindow, nullptr);
+        ASSERT_NE(FindEdit, nullptr);
+        ASSERT_NE(ReplaceEdit, nullptr);
+        FindHistory.clear();
+        FindHistoryIndex = -1;
+        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+    }
+
+    void TearDown() override {
+        FindHistory.clear();
+        FindHistoryIndex = -1;
+        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        MainWindowTest::TearDown();
+        FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
+        FindPanelVisible = 0;
+        CachedSettingsFolder = SavedSettingsFolder;
+        SettingsFolderCached = SavedSettingsCached;
+    }
+
+    static std::wstring FieldText(HWND field) {
+        wchar_t text[300] = {};
+        GetWindowTextW(field, text, 300);
+        return text;
+    }
+    static void Key(HWND field, WPARAM vk) { SendMessageW(field, WM_KEYDOWN, vk, 1); }
+    using Span = std::pair<Sci_Position, Sci_Position>;
+    static Span Selection(HWND editor) {
+        return {SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0), SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0)};
+    }
+};
+
+}  // namespace
+
+TEST_F(FindPanelTest, OpensClosedWithEmptyFieldsAndClosingForgetsTheTexts) {
+    EXPECT_EQ(FindPanelVisible, 0);
+    EXPECT_FALSE(IsWindowVisible(FindPanelWindow));
+    ShowFindPanel(1);
+    EXPECT_EQ(FindPanelVisible, 1);
+    EXPECT_TRUE(GetWindowLongW(FindPanelWindow, GWL_STYLE) & WS_VISIBLE);
+    SetWindowTextW(FindEdit, L"alpha");
+    SetWindowTextW(ReplaceEdit, L"beta");
+    CloseFindPanel();
+    EXPECT_EQ(FindPanelVisible, 0);
+    EXPECT_FALSE(GetWindowLongW(FindPanelWindow, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(FieldText(FindEdit), L"");
+    EXPECT_EQ(FieldText(ReplaceEdit), L"");
+}
+
+TEST_F(FindPanelTest, EnterFindsAndRemembersTheTermWhichUpOffersAfterReopening) {
+    HWND editor = ActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    SetText(editor, "one two one");
+    SendMessageW(editor, SCI_SETSEL, 0, 0);
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"one");
+    Key(FindEdit, VK_RETURN);
+    EXPECT_EQ(Selection(editor), Span(0, 3));
+    Key(FindEdit, VK_RETURN);
+    EXPECT_EQ(Selection(editor), Span(8, 11));
+    EXPECT_EQ(FindHistory, std::vector<std::wstring>{L"one"});
+    SendMessageW(FindEdit, WM_CHAR, VK_RETURN, 1);
+    EXPECT_EQ(FieldText(FindEdit), L"one") << "no line break in the field";
+
+    CloseFindPanel();
+    ShowFindPanel(0);
+    EXPECT_EQ(FieldText(FindEdit), L"");
+    Key(FindEdit, VK_UP);
+    EXPECT_EQ(FieldText(FindEdit), L"one");
+}
+
+TEST_F(FindPanelTest, UpAndDownWalkTheHistory) {
+    ShowFindPanel(0);
+    for (const wchar_t* t : {L"C", L"B", L"A"}) AddToFindHistory(t);
+    Key(FindEdit, VK_UP);
+    Key(FindEdit, VK_UP);
+    EXPECT_EQ(FieldText(FindEdit), L"B");
+    SetWindowTextW(FindEdit, L"X");
+    Key(FindEdit, VK_RETURN);
+    EXPECT_EQ(FindHistory, (std::vector<std::wstring>{L"X", L"A", L"B", L"C"}));
+    Key(FindEdit, VK_UP);
+    EXPECT_EQ(FieldText(FindEdit), L"B") << "the walk goes on from where it was";
+
+    FindHistory = {L"new", L"mid", L"old"};
+    FindHistoryIndex = -1;
+    Key(FindEdit, VK_DOWN);
+    EXPECT_EQ(FieldText(FindEdit), L"old");
+    Key(FindEdit, VK_DOWN);
+    Key(FindEdit, VK_DOWN);
+    Key(FindEdit, VK_DOWN);
+    EXPECT_EQ(FieldText(FindEdit), L"new");
+    EXPECT_EQ(FindHistoryIndex, 0);
+}
+
+TEST_F(FindPanelTest, EnterInTheReplacementFieldReplacesAndSelectsTheNext) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "cat cat");
+    SendMessageW(editor, SCI_SETSEL, 0, 3);
+    ShowFindPanel(1);
+    SetWindowTextW(FindEdit, L"cat");
+    SetWindowTextW(ReplaceEdit, L"dog");
+    Key(ReplaceEdit, VK_RETURN);
+    EXPECT_EQ(EditorText(editor), "dog cat");
+    EXPECT_EQ(Selection(editor), Span(4, 7));
+}
+
+TEST_F(FindPanelTest, ButtonsReplaceAndTogglesFlipAndStoreTheOptions) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "Cat cat");
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"cat");
+    SetWindowTextW(ReplaceEdit, L"dog");
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(25, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 25));
+    EXPECT_EQ(FindMatchCase, 1);
+    const std::string ini = ReadFileBytes(CachedSettingsFolder + L"ui.ini");
+    EXPECT_NE(ini.find("findCase=1"), std::string::npos) << ini;
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(25, BN_DOUBLECLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 25));
+    EXPECT_EQ(FindMatchCase, 1) << "other notifications are ignored";
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(24, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 24));
+    EXPECT_EQ(EditorText(editor), "Cat dog");
+    for (int id : {26, 27, 33, 34}) {
+        SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, id));
+    }
+    EXPECT_EQ(FindWholeWord + FindRegex + FindAllOpenFiles + FindPreserveCase, 4);
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(28, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 28));
+    EXPECT_EQ(FindPanelVisible, 0);
+}
+
+TEST_F(FindPanelTest, KeysForTheMainWindowArePostedToIt) {
+    ShowFindPanel(0);
+    MSG msg;
+    while (PeekMessageW(&msg, MainWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+    }
+    for (WPARAM vk : {VK_F3, VK_ESCAPE, VK_F11}) {
+        Key(FindEdit, vk);
+        ASSERT_TRUE(PeekMessageW(&msg, MainWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << vk;
+        EXPECT_EQ(msg.wParam, vk);
+    }
+    Key(FindEdit, 'F');  // without Ctrl: typed into the field, not posted
+    EXPECT_FALSE(PeekMessageW(&msg, MainWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+}
+
+TEST_F(FindPanelTest, TypingArmsOneIncrementalTimer) {
+    ShowFindPanel(0);
+    for (wchar_t c : std::wstring(L"abcde")) SendMessageW(FindEdit, WM_CHAR, c, 1);
+    EXPECT_EQ(FieldText(FindEdit), L"abcde");
+    // The timer exists exactly once: killing it succeeds once.
+    EXPECT_TRUE(KillTimer(FindPanelWindow, FindIncrementalTimerId));
+    EXPECT_FALSE(KillTimer(FindPanelWindow, FindIncrementalTimerId));
+}
