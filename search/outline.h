@@ -61,7 +61,8 @@ bool StartsWithKeywordAt(const std::wstring& text, int i, const wchar_t* keyword
 // Skips blanks from i and reads an identifier starting with a letter or '_'; the index after it, or -1.
 int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name = nullptr);
 // The line with comments dropped and every string literal reduced to its two quotes; the
-// block-comment flag carries an unfinished /* ... */ to the next line.
-std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment);
+// block-comment flag carries an unfinished /* ... */ to the next line. With rustLifetimes a quote
+// before an identifier that is not a one-character literal ('a, 'static) is kept as code.
+std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes = false);
 // Adds a heading row for a trimmed line that looks like a heading and says whether it did.
 bool DetectPlainTextHeading(const std::wstring& text, int line);

@@ -64,7 +64,7 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
     return i;
 }
 
-std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment) {
+std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes) {
     std::wstring out;
     out.reserve(line.size());
     const size_t size = line.size();
@@ -82,6 +82,12 @@ std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComm
         if (ch == L'/' && i + 1 < size && line[i + 1] == L'*') {
             inBlockComment = true;
             i += 2;
+            continue;
+        }
+        if (rustLifetimes && ch == L'\'' && i + 1 < size && IsIdentifierChar(line[i + 1]) &&
+            (i + 2 >= size || line[i + 2] != L'\'')) {
+            out += ch;
+            ++i;
             continue;
         }
         if (ch == L'"' || ch == L'\'' || ch == L'`') {

@@ -113,6 +113,10 @@ TEST(BraceOutline, Rust) {
         {"types and functions", LangRust,
          L"struct Point {\n}\nimpl Display for Point {\n    pub fn new() -> Self {\n        const X: i32 = 1;\n    }\n}\nfn map<T>(x: T) {\n",
          {{0, 0, T, L"Point"}, {2, 0, T, L"Display"}, {3, 1, F, L"new"}}},
+        {"lifetimes are not literals", LangRust,
+         L"fn longest<'a>(x: &'a str) -> &'a str {\n    'outer: loop { let c = '{'; let e = '\\''; }\n}\n"
+         L"static NAME: &'static str = \"}\";\nfn pick() -> char {\n",
+         {{3, 0, V, L"NAME"}, {4, 0, F, L"pick"}}},
     };
     for (const Case& c : cases) ExpectRows(c);
 }
