@@ -9,5 +9,4 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK void LoadToolbarIcons() {}
 WEAK void LoadBuildRules() {}

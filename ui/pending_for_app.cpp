@@ -84,18 +84,7 @@ WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
 WEAK std::wstring OpenedFolder;
 WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void PaintToolbar(HDC) {}
-WEAK LRESULT CALLBACK TooltipWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK HWND TooltipWindow = nullptr;
-WEAK int TooltipPendingButton = -1;
-WEAK void ShowTooltip(int) {}
-WEAK void HideTooltip() {}
 WEAK void PaintScrollBarsAndHexView(HDC) {}
 WEAK void ApplyPendingFirstVisibleLine() {}
-WEAK bool HandleMainWindowMouse(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
-WEAK int SplitterHot = 0;
-WEAK int SplitterDragActive = 0;
-WEAK int ToolbarHotButton = -1;
-WEAK int PendingScrollPosted = 0;
 WEAK void RunSettingsDialog() {}
 WEAK void RunAboutBox() {}

@@ -4,6 +4,11 @@
 
 // Set when the horizontal extent of the active document must be measured again.
 extern int HScrollWidthDirty;
+// The horizontal extent of the active document in pixels, valid while HScrollWidthDirty is 0.
+extern int HScrollWidthCache;
+int MeasureLongestLineWidth(HWND editor);
+// Applies what a vertical thumb drag left pending when the drag ends.
+void FinishScrollThumbDrag();
 void PaintScrollBarsAndHexView(HDC dc);
 void ApplyPendingFirstVisibleLine();
 // Posted by the main window to itself during a vertical thumb drag.

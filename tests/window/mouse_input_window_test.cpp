@@ -1,0 +1,230 @@
+// Mouse input on the real main window: toolbar clicks, the splitter drag, the caption buttons,
+// scroll strips, the hex wheel and the toolbar tooltip.
+#include "window/main_window_fixture.h"
+
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/mouse_input.h"
+#include "ui/toolbar.h"
+
+namespace {
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class MouseInputTest : public MainWindowTest {
+protected:
+    void TearDown() override {
+        if (GetCapture()) ReleaseCapture();
+        if (TooltipWindow) ShowWindow(TooltipWindow, SW_HIDE);
+        KillTimer(MainWindow, TimerTooltipDelay);
+        TooltipPendingButton = -1;
+        ToolbarHotButton = -1;
+        SplitterDragActive = 0;
+        SplitterHot = 0;
+        VScrollThumbDrag = 0;
+        CaptionArmedButton = 0;
+        MainWindowTest::TearDown();
+    }
+
+    void Press(int x, int y) { SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+    void Move(int x, int y, WPARAM keys = 0) { SendMessageW(MainWindow, WM_MOUSEMOVE, keys, At(x, y)); }
+    void Release(int x, int y) { SendMessageW(MainWindow, WM_LBUTTONUP, 0, At(x, y)); }
+};
+
+}  // namespace
+
+TEST_F(MouseInputTest, ToolbarButtonClickRunsItsCommand) {
+    ASSERT_GT(ToolbarRect.bottom, ToolbarRect.top);
+    const size_t before = DocumentTabs.size();
+    ToolbarHotButton = 0;
+    POINT p = Centre(ToolbarButtonRect(ToolbarRect, 0));  // New File
+    ASSERT_EQ(HitTestToolbar(p.x, p.y), 0);
+    Press(p.x, p.y);
+    EXPECT_EQ(DocumentTabs.size(), before + 1);
+    EXPECT_EQ(ActiveTabIndex, static_cast<int>(before));
+    EXPECT_EQ(ToolbarHotButton, -1);
+
+    // Copy (button 7) copies the selection of the active editor.
+    SetText(ActiveEditor(), "toolbar copy");
+    SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 7);
+    p = Centre(ToolbarButtonRect(ToolbarRect, 7));
+    Press(p.x, p.y);
+    SendMessageW(ActiveEditor(), SCI_SETSEL, 12, 12);
+    SendMessageW(ActiveEditor(), SCI_PASTE, 0, 0);
+    EXPECT_EQ(EditorText(ActiveEditor()), "toolbar copytoolbar");
+
+    // A press in the gap between two buttons runs nothing.
+    const size_t tabs = DocumentTabs.size();
+    RECT first = ToolbarButtonRect(ToolbarRect, 0);
+    Press(first.right, p.y);
+    EXPECT_EQ(DocumentTabs.size(), tabs);
+}
+
+TEST_F(MouseInputTest, SplitterDragIsClampedToBothEdges) {
+    ExecuteCommand(CmdToggleSplitView);
+    PumpMessagesFor(20);
+    ASSERT_TRUE(SplitViewActive);
+    ASSERT_GT(SplitterRect.right, SplitterRect.left) << "split view not laid out";
+    const RECT area = EditorAreaRect;
+    const int width = area.right - area.left;
+    POINT s = Centre(SplitterRect);
+
+    Move(s.x, s.y);
+    EXPECT_EQ(SplitterHot, 1);
+    Press(s.x, s.y);
+    EXPECT_EQ(SplitterDragActive, 1);
+    EXPECT_EQ(GetCapture(), MainWindow);
+
+    Move(area.left + 200, s.y, MK_LBUTTON);
+    EXPECT_EQ(SplitPosition, 200);
+    EXPECT_EQ(SplitterRect.left, area.left + 200);  // laid out again
+    Move(area.left + 10, s.y, MK_LBUTTON);
+    EXPECT_EQ(SplitPosition, 80);
+    Move(area.right + 300, s.y, MK_LBUTTON);
+    EXPECT_EQ(SplitPosition, width - 86);
+
+    Release(area.right, s.y);
+    EXPECT_EQ(SplitterDragActive, 0);
+    EXPECT_NE(GetCapture(), MainWindow);
+    // Moves after the release no longer drag.
+    Move(area.left + 300, s.y);
+    EXPECT_EQ(SplitPosition, width - 86);
+    ExecuteCommand(CmdToggleSplitView);
+}
+
+TEST_F(MouseInputTest, CloseButtonActsOnlyOnAReleaseOverIt) {
+    SessionStateSaved = 1;  // leave the test process's session files alone
+    POINT close = Centre(CaptionCloseRect);
+    ASSERT_EQ(CaptionButtonAt(close.x, close.y), CaptionClose);
+
+    // Pressed, then released elsewhere in the window: the window stays.
+    Press(close.x, close.y);
+    Release(200, 300);
+    PumpMessagesFor(20);
+    ASSERT_TRUE(IsWindow(MainWindow));
+
+    // Pressed, moved away and back, released over it: the window closes.
+    Press(close.x, close.y);
+    Move(200, 300, MK_LBUTTON);
+    Move(close.x, close.y, MK_LBUTTON);
+    Release(close.x, close.y);
+    PumpMessagesFor(20);
+    EXPECT_FALSE(IsWindow(MainWindow));
+}
+
+TEST_F(MouseInputTest, MinimiseReleasedOutsideDoesNothing) {
+    POINT min = Centre(CaptionMinimizeRect);
+    Press(min.x, min.y);
+    Release(min.x - 200, min.y + 100);
+    EXPECT_FALSE(IsIconic(MainWindow));
+    EXPECT_NE(GetCapture(), MainWindow);
+}
+
+TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "line\n";
+    SetText(ActiveEditor(), text.c_str());
+    LayoutMainWindow();
+    PumpMessagesFor(20);
+    const int visible = static_cast<int>(SendMessageW(ActiveEditor(), SCI_LINESONSCREEN, 0, 0));
+    ASSERT_GT(visible, 0);
+    ASSERT_GT(VScrollBarRect.bottom, VScrollBarRect.top);
+    const int x = (VScrollBarRect.left + VScrollBarRect.right) / 2;
+
+    SendMessageW(ActiveEditor(), SCI_SETFIRSTVISIBLELINE, visible / 2, 0);
+    Press(x, VScrollBarRect.top + 1);  // above the thumb: up, never above line 0
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
+    Release(x, VScrollBarRect.top + 1);
+
+    Press(x, VScrollBarRect.bottom - 1);  // below the thumb: one screen down
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), visible);
+    Release(x, VScrollBarRect.bottom - 1);
+
+    // A press on the thumb starts a drag; dragging to the bottom asks for the last screen.
+    const int total = static_cast<int>(SendMessageW(ActiveEditor(), SCI_GETLINECOUNT, 0, 0));
+    ScrollThumb thumb = ComputeScrollThumb(VScrollBarRect.top, VScrollBarRect.bottom - VScrollBarRect.top, visible,
+                                           visible, total);
+    Press(x, thumb.Start + thumb.Length / 2);
+    EXPECT_EQ(VScrollThumbDrag, 1);
+    Move(x, VScrollBarRect.bottom + 50, MK_LBUTTON);
+    EXPECT_EQ(PendingFirstVisibleLine, total - visible);
+    EXPECT_EQ(PendingScrollPosted, 1);
+    Release(x, VScrollBarRect.bottom + 50);
+    EXPECT_EQ(VScrollThumbDrag, 0);
+    PumpMessagesFor(20);
+    EXPECT_EQ(PendingScrollPosted, 0);
+
+    // Content that fits: a click does nothing.
+    SetText(ActiveEditor(), "short\n");
+    SendMessageW(ActiveEditor(), SCI_SETFIRSTVISIBLELINE, 0, 0);
+    Press(x, VScrollBarRect.bottom - 1);
+    EXPECT_EQ(VScrollThumbDrag, 0);
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+TEST_F(MouseInputTest, WheelScrollsAHexTabByWholeRows) {
+    DocumentTab* tab = ActiveTab();
+    ASSERT_NE(tab, nullptr);
+    tab->HexView = 1;
+    tab->HexBytes.assign(1600, 0x41);  // 100 rows
+    tab->HexFirstRow = 0;
+    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
+    EXPECT_EQ(tab->HexFirstRow, 3);
+    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120 * 200)), 0);
+    EXPECT_EQ(tab->HexFirstRow, 99);
+    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);  // a partial notch
+    EXPECT_EQ(tab->HexFirstRow, 99);
+    tab->HexView = 0;
+    tab->HexBytes.clear();
+    tab->HexFirstRow = 0;
+}
+
+TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
+    ASSERT_NE(TooltipWindow, nullptr);
+    RECT b3 = ToolbarButtonRect(ToolbarRect, 3);
+    POINT p = Centre(b3);
+    Move(p.x, p.y);
+    EXPECT_EQ(ToolbarHotButton, 3);
+    EXPECT_EQ(TooltipPendingButton, 3);
+    EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+
+    PumpMessagesFor(700);  // past the 450 ms delay
+    EXPECT_EQ(TooltipPendingButton, -1);
+    ASSERT_TRUE(IsWindowVisible(TooltipWindow));
+    RECT tip{};
+    GetWindowRect(TooltipWindow, &tip);
+    POINT below{b3.left, b3.bottom};
+    ClientToScreen(MainWindow, &below);
+    EXPECT_GT(tip.right - tip.left, 20);  // text was measured
+    EXPECT_TRUE(tip.top == below.y + 3 || tip.bottom <= below.y - 24) << tip.top;
+
+    // The next button while visible: shown at once, moved one button step.
+    RECT b4 = ToolbarButtonRect(ToolbarRect, 4);
+    Move(Centre(b4).x, Centre(b4).y);
+    EXPECT_EQ(ToolbarHotButton, 4);
+    EXPECT_EQ(TooltipPendingButton, -1);
+    RECT next{};
+    GetWindowRect(TooltipWindow, &next);
+    EXPECT_TRUE(IsWindowVisible(TooltipWindow));
+    EXPECT_EQ(next.left - tip.left, 28);
+
+    // Leaving the toolbar hides it; hovering again waits again, and a tooltip whose button is
+    // no longer hot when the delay ends is not shown.
+    Move(p.x, ToolbarRect.bottom + 40);
+    EXPECT_EQ(ToolbarHotButton, -1);
+    EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+    Move(p.x, p.y);
+    EXPECT_EQ(TooltipPendingButton, 3);
+    ToolbarHotButton = 5;  // the hot button changed without a move reaching the toolbar
+    PumpMessagesFor(700);
+    EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+
+    // A left press hides a tooltip.
+    ToolbarHotButton = -1;
+    Move(p.x, p.y);
+    PumpMessagesFor(700);
+    ASSERT_TRUE(IsWindowVisible(TooltipWindow));
+    Press(5, ToolbarRect.top + 1);  // in the toolbar, off every button
+    EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+}

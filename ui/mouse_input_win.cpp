@@ -1,0 +1,563 @@
+// The main window's mouse messages: hover tracking, the drags (tabs, splitter, scroll thumbs,
+// rectangular selection, caption buttons) and clicks routed to the region's owner.
+#include "ui/mouse_input.h"
+
+#include "documents/document_tab.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "editor/editor_subclass.h"
+#include "search/quick_open.h"
+#include "tools/build_output.h"
+#include "tools/build_runner.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/menu_model.h"
+#include "ui/scroll_strips.h"
+#include "ui/tab_bar.h"
+#include "ui/themes.h"
+#include "ui/toolbar.h"
+
+#include <Scintilla.h>
+
+#include <climits>
+#include <cstring>
+#include <utility>
+
+int SplitterHot = 0;
+int SplitterDragActive = 0;
+int ToolbarHotButton = -1;
+int TabListButtonHot = 0;
+int VScrollStripHot = 0;
+int HScrollStripHot = 0;
+int VScrollThumbDrag = 0;
+int HScrollThumbDrag = 0;
+int PendingFirstVisibleLine = 0;
+int PendingScrollPosted = 0;
+int PressedTabIndex = -1;
+int PressedTabX = -1;
+int DraggedTabIndex = -1;
+int BuildCloseBoxHot = 0;
+int MouseLeaveTracking = 0;
+
+namespace {
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The 32 px tab-list button at the right end of the tab bar.
+RECT TabListButtonArea() { return RECT{TabOverflowButtonX, TabBarRect.top, TabOverflowButtonX + 32, TabBarRect.bottom}; }
+bool OnTabListButton(int x, int y) { return Inside(TabBarRect, x, y) && Inside(TabListButtonArea(), x, y); }
+
+int MenuBarTitleUnder(int x, int y) {
+    for (size_t i = 0; i < MenuBarTitleRects.size(); ++i)
+        if (Inside(MenuBarTitleRects[i], x, y)) return static_cast<int>(i);
+    return -1;
+}
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+void Repaint(HWND window, const RECT& r) {
+    if (!IsEmpty(r)) InvalidateRect(window, &r, FALSE);
+}
+
+bool ActiveHex() {
+    const DocumentTab* tab = ActiveTab();
+    return tab && tab->HexView;
+}
+
+uint64_t HexByteCount(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
+
+LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
+
+// Vertical extent of the active tab: total, visible and first, in rows or lines.
+struct VerticalExtent {
+    int Total = 0, Visible = 0, First = 0;
+};
+VerticalExtent ActiveVerticalExtent(const DocumentTab& tab) {
+    VerticalExtent e;
+    if (tab.HexView) {
+        e.Total = HexRowCount(HexByteCount(tab));
+        e.Visible = std::max(1, Height(EditorAreaRect) / 15);
+        e.First = tab.HexFirstRow;
+    } else if (tab.Editor) {
+        e.Total = static_cast<int>(SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0));
+        e.Visible = static_cast<int>(SendMessageW(tab.Editor, SCI_LINESONSCREEN, 0, 0));
+        e.First = static_cast<int>(SendMessageW(tab.Editor, SCI_GETFIRSTVISIBLELINE, 0, 0));
+    }
+    return e;
+}
+
+int HorizontalContentWidth(const DocumentTab& tab) {
+    if (HScrollWidthDirty) {
+        const int length = tab.Editor ? static_cast<int>(SendMessageW(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
+        HScrollWidthCache = length <= 8 * 1024 * 1024 ? MeasureLongestLineWidth(tab.Editor) : 0;
+        HScrollWidthDirty = 0;
+    }
+    return HScrollWidthCache;
+}
+
+void EndTabDrag(HWND window) {
+    DraggedTabIndex = -1;
+    PressedTabIndex = -1;
+    PressedTabX = -1;
+    if (GetCapture() == window) ReleaseCapture();
+    Repaint(window, TabBarRect);
+}
+
+void EndThumbDrag(HWND window) {
+    FinishScrollThumbDrag();
+    VScrollThumbDrag = 0;
+    HScrollThumbDrag = 0;
+    if (GetCapture() == window) ReleaseCapture();
+    Repaint(window, VScrollBarRect);
+    Repaint(window, HScrollBarRect);
+}
+
+// ---- Mouse move.
+
+void MoveTabDrag(HWND window, int x) {
+    if (DraggedTabIndex < 0) {
+        if (!TabDragStarts(PressedTabX, x)) return;
+        DraggedTabIndex = PressedTabIndex;
+        SetCapture(window);
+    }
+    const int target = HitTestTab(x);
+    const int count = static_cast<int>(DocumentTabs.size());
+    if (target < 0 || target >= count || DraggedTabIndex >= count) return;
+    if (!TabDragSwaps(DraggedTabIndex, target, DocumentTabs[DraggedTabIndex].Pinned, DocumentTabs[target].Pinned))
+        return;
+    std::swap(DocumentTabs[DraggedTabIndex], DocumentTabs[target]);
+    ActiveTabIndex = ActiveIndexAfterSwap(ActiveTabIndex, DraggedTabIndex, target);
+    DraggedTabIndex = target;
+    UpdateMainWindowTitle();
+    UpdateTabGeometry();
+    Repaint(window, TabBarRect);
+}
+
+void SetFlag(HWND window, int& flag, int value, const RECT& r) {
+    if (flag == value) return;
+    flag = value;
+    Repaint(window, r);
+}
+
+void HoverToolbar(HWND window, int x, int y) {
+    if (Inside(ToolbarRect, x, y)) {
+        const int hit = HitTestToolbar(x, y);
+        if (hit == ToolbarHotButton) return;
+        const int old = ToolbarHotButton;
+        ToolbarHotButton = hit;
+        if (old >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        if (hit >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, hit));
+        ScheduleToolbarTooltip(hit);
+    } else if (ToolbarHotButton >= 0) {
+        const int old = ToolbarHotButton;
+        ToolbarHotButton = -1;
+        Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        HideTooltip();
+    }
+}
+
+void HoverStrips(HWND window, int x, int y) {
+    const int v = Inside(VScrollBarRect, x, y) ? 1 : 0;
+    if (v || !VScrollThumbDrag) SetFlag(window, VScrollStripHot, v, VScrollBarRect);
+    const int h = Inside(HScrollBarRect, x, y) ? 1 : 0;
+    if (h || !HScrollThumbDrag) SetFlag(window, HScrollStripHot, h, HScrollBarRect);
+}
+
+void DragVerticalThumb(HWND window, int y) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab) return;
+    const VerticalExtent e = ActiveVerticalExtent(*tab);
+    if (e.Visible >= e.Total) return;
+    const int first = FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
+    if (tab->HexView) {
+        tab->HexFirstRow = first;
+        Repaint(window, EditorAreaRect);
+    } else {
+        PendingFirstVisibleLine = first;
+        // One scroll per pass of the message loop, however many moves arrive.
+        if (!PendingScrollPosted) {
+            PostMessageW(window, ApplyPendingScrollMessage, 0, 0);
+            PendingScrollPosted = 1;
+        }
+    }
+    Repaint(window, VScrollBarRect);
+}
+
+void DragHorizontalThumb(HWND window, int x) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || !tab->Editor) return;
+    const int width = HScrollWidthCache;
+    const int w = Width(HScrollBarRect);
+    if (w >= width) return;
+    const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
+    SendMessageW(tab->Editor, SCI_SETXOFFSET, FirstFromThumbDrag(x, HScrollBarRect.left, w, xoff, w, width), 0);
+    Repaint(window, HScrollBarRect);
+}
+
+void HoverMenuBar(HWND window, int x, int y) {
+    if (!Inside(MenuBarRect, x, y)) {
+        MenuBarHotIndex = -1;
+        return;
+    }
+    const int hit = MenuBarTitleUnder(x, y);
+    if (hit == MenuBarHotIndex) return;
+    const int old = MenuBarHotIndex;
+    MenuBarHotIndex = hit;
+    if (old >= 0 && old < static_cast<int>(MenuBarTitleRects.size())) Repaint(window, MenuBarTitleRects[old]);
+    if (hit >= 0) Repaint(window, MenuBarTitleRects[hit]);
+    if (OpenDropdownIndex >= 0 && hit >= 0 && hit != OpenDropdownIndex) OpenMenuBarDropdown(hit);
+}
+
+void HoverTitleBar(HWND window, int x, int y) {
+    const int hit = y < TitleBarHeight ? CaptionButtonAt(x, y) : CaptionNone;
+    if (hit == CaptionHotButton) return;
+    if (const RECT* old = CaptionButtonRect(CaptionHotButton)) Repaint(window, *old);
+    CaptionHotButton = hit;
+    if (const RECT* now = CaptionButtonRect(hit)) Repaint(window, *now);
+}
+
+LRESULT OnMouseMove(HWND window, int x, int y) {
+    if (!MouseLeaveTracking) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+        if (TrackMouseEvent(&track)) MouseLeaveTracking = 1;
+    }
+    if (SplitterDragActive && ActiveTab()) {
+        const int position = ClampSplitPosition(x, EditorAreaRect.left, Width(EditorAreaRect));
+        if (position != SplitPosition) {
+            SplitPosition = position;
+            LayoutMainWindow();
+        }
+        return 0;
+    }
+    const int splitterHot = SplitViewActive && ActiveTab() && !ActiveHex() && Inside(SplitterRect, x, y) ? 1 : 0;
+    SetFlag(window, SplitterHot, splitterHot, SplitterRect);
+    if (RectangularDragActive && ActiveTab() && !ActiveHex()) {
+        HWND editor = ActiveTab()->Editor;
+        const LRESULT position = SendMessageW(editor, SCI_POSITIONFROMPOINT, x - EditorAreaRect.left,
+                                              y - EditorAreaRect.top);
+        SendMessageW(editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
+        return 0;
+    }
+    if (PressedTabIndex >= 0) {
+        MoveTabDrag(window, x);
+        return 0;
+    }
+    SetFlag(window, TabListButtonHot, OnTabListButton(x, y) ? 1 : 0, TabListButtonArea());
+    HoverToolbar(window, x, y);
+    HoverStrips(window, x, y);
+    if (BuildOutputVisible && !IsEmpty(BuildPanelRect))
+        SetFlag(window, BuildCloseBoxHot, Inside(BuildCloseBoxRect, x, y) ? 1 : 0, BuildCloseBoxRect);
+    if (VScrollThumbDrag) DragVerticalThumb(window, y);
+    if (HScrollThumbDrag) DragHorizontalThumb(window, x);
+    HoverMenuBar(window, x, y);
+    HoverTitleBar(window, x, y);
+    return 0;
+}
+
+// ---- Left press.
+
+void CopyActivePathToClipboard(HWND window) {
+    const DocumentTab* tab = ActiveTab();
+    if (!tab || tab->Path.empty()) return;
+    if (!OpenClipboard(window)) return;
+    EmptyClipboard();
+    const size_t bytes = (tab->Path.size() + 1) * sizeof(wchar_t);
+    bool placed = false;
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* p = GlobalLock(block)) {
+            std::memcpy(p, tab->Path.c_str(), bytes);
+            GlobalUnlock(block);
+            placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+        }
+        if (!placed) GlobalFree(block);
+    }
+    CloseClipboard();
+    if (!placed) return;
+    TooltipText = Localized(PathCopiedText, 0);
+    GetCursorPos(&TooltipAnchorPoint);
+    ShowTooltip(-1);
+    TooltipText.clear();
+}
+
+void PressTabBar(HWND window, int x, int y) {
+    if (OnTabListButton(x, y)) {
+        TabListButtonHot = 0;
+        Repaint(window, TabBarRect);
+        ShowTabListMenu();
+        return;
+    }
+    UpdateTabGeometry();
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        if (TabCloseCrossHit(GetTabRect(i).right, x)) {
+            CloseTab(i, 1);
+            return;
+        }
+    }
+    const int tab = HitTestTab(x);
+    if (tab < 0) return;
+    ActivateTab(tab);
+    PressedTabX = x;
+    PressedTabIndex = tab;
+    DraggedTabIndex = -1;
+}
+
+void PressStatusBar(HWND window, int x, int y) {
+    switch (HitTestStatusBar(x, y)) {
+    case StatusHitPosition: ShowGoToBox(); break;
+    case StatusHitEol:
+        if (const DocumentTab* tab = ActiveTab()) ExecuteCommand(StatusEolClickCommand(tab->Eol));
+        break;
+    case StatusHitEncoding: ShowStatusBarMenu(1); break;
+    case StatusHitLanguage: ShowStatusBarMenu(2); break;
+    case StatusHitPath: CopyActivePathToClipboard(window); break;
+    default: break;
+    }
+}
+
+void PressBuildPanel(int x, int y) {
+    if (Inside(BuildCloseBoxRect, x, y)) {
+        BuildOutputVisible = 0;
+        LayoutMainWindow();
+        return;
+    }
+    if (!BuildOutputEditor) return;
+    SetFocus(BuildOutputEditor);
+    if (y >= BuildPanelRect.top + 26)
+        PostMessageW(BuildOutputEditor, WM_LBUTTONDOWN, MK_LBUTTON,
+                     PointParam(x - BuildOutputEditorRect.left, y - BuildOutputEditorRect.top));
+}
+
+void PressVerticalStrip(HWND window, int y) {
+    DocumentTab* tab = ActiveTab();
+    const VerticalExtent e = ActiveVerticalExtent(*tab);
+    const StripPress press =
+        ClassifyStripPress(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total, e.Visible);
+    if (press.Kind == StripPressPage) {
+        if (tab->HexView) {
+            tab->HexFirstRow = press.NewFirst;
+            Repaint(window, EditorAreaRect);
+        } else if (tab->Editor) {
+            SendMessageW(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
+        }
+        Repaint(window, VScrollBarRect);
+    } else if (press.Kind == StripPressThumb) {
+        VScrollThumbDrag = 1;
+        SetCapture(window);
+    }
+}
+
+void PressHorizontalStrip(HWND window, int x) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab->Editor) return;
+    const int width = HorizontalContentWidth(*tab);
+    const int w = Width(HScrollBarRect);
+    const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
+    const StripPress press = ClassifyStripPress(x, HScrollBarRect.left, w, xoff, w, width, w / 2);
+    if (press.Kind == StripPressPage) {
+        SendMessageW(tab->Editor, SCI_SETXOFFSET, press.NewFirst, 0);
+        Repaint(window, HScrollBarRect);
+    } else if (press.Kind == StripPressThumb) {
+        HScrollThumbDrag = 1;
+        SetCapture(window);
+    }
+}
+
+void PressEditorArea(HWND window, int x, int y) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab->Editor) return;
+    const int rx = x - EditorAreaRect.left, ry = y - EditorAreaRect.top;
+    if (!ColumnEditMode || tab->HexView) {
+        SetFocus(tab->Editor);
+        PostMessageW(tab->Editor, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(rx, ry));
+        return;
+    }
+    const LRESULT position = SendMessageW(tab->Editor, SCI_POSITIONFROMPOINT, rx, ry);
+    SendMessageW(tab->Editor, SCI_SETRECTANGULARSELECTIONANCHOR, position, 0);
+    SendMessageW(tab->Editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
+    RectangularDragActive = 1;
+    SetCapture(window);
+    SetFocus(tab->Editor);
+}
+
+bool OnLeftButtonDown(HWND window, int x, int y) {
+    HideTooltip();
+    // Presses the caption button first: any press also forgets an earlier arming.
+    if (PressCaptionButton(window, x, y)) return true;
+    LeftPressInput in;
+    in.Point = POINT{x, y};
+    in.CaptionButton = y < TitleBarHeight ? CaptionButtonAt(x, y) : CaptionNone;
+    in.ToolbarButton = HitTestToolbar(x, y);
+    in.DropdownOpen = OpenDropdownIndex >= 0;
+    in.HasActiveTab = ActiveTab() != nullptr;
+    in.ActiveTabHex = ActiveHex();
+    in.SplitViewActive = SplitViewActive;
+    in.BuildOutputVisible = BuildOutputVisible && !IsEmpty(BuildPanelRect);
+    in.MenuBar = MenuBarRect;
+    in.TabBar = TabBarRect;
+    in.StatusBar = StatusBarRect;
+    in.BuildPanel = BuildPanelRect;
+    in.VScroll = VScrollBarRect;
+    in.HScroll = HScrollBarRect;
+    in.Splitter = SplitterRect;
+    in.SplitRightPane = SplitRightPaneRect;
+    in.EditorArea = EditorAreaRect;
+    switch (ClassifyLeftPress(in)) {
+    case LeftPressToolbarButton: {
+        const int old = ToolbarHotButton;
+        ToolbarHotButton = -1;
+        if (old >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        CloseDropdownMenu();
+        ExecuteCommand(ToolbarTable[in.ToolbarButton].Command);
+        return true;
+    }
+    case LeftPressMenuBar: {
+        const int title = MenuBarTitleUnder(x, y);
+        if (title >= 0 && title == OpenDropdownIndex) CloseDropdownMenu();
+        else if (title >= 0) OpenMenuBarDropdown(title);
+        else if (OpenDropdownIndex >= 0) CloseDropdownMenu();
+        return true;
+    }
+    case LeftPressCloseDropdownOnly: CloseDropdownMenu(); return true;
+    case LeftPressTabBar: PressTabBar(window, x, y); return true;
+    case LeftPressStatusBar: PressStatusBar(window, x, y); return true;
+    case LeftPressBuildPanel: PressBuildPanel(x, y); return true;
+    case LeftPressVScrollStrip: PressVerticalStrip(window, y); return true;
+    case LeftPressHScrollStrip: PressHorizontalStrip(window, x); return true;
+    case LeftPressSplitter:
+        SplitterDragActive = 1;
+        SetCapture(window);
+        Repaint(window, SplitterRect);
+        return true;
+    case LeftPressSplitRightPane:
+        if (!SplitEditorWindow) return true;
+        SetFocus(SplitEditorWindow);
+        PostMessageW(SplitEditorWindow, WM_LBUTTONDOWN, MK_LBUTTON,
+                     PointParam(x - SplitRightPaneRect.left, y - SplitRightPaneRect.top));
+        return true;
+    case LeftPressEditorArea: PressEditorArea(window, x, y); return true;
+    default: return false;
+    }
+}
+
+// ---- Release, right button, wheel, capture loss and leave.
+
+bool OnLeftButtonUp(HWND window, int x, int y) {
+    if (DraggedTabIndex >= 0) {
+        EndTabDrag(window);
+        return true;
+    }
+    PressedTabIndex = -1;
+    PressedTabX = -1;
+    if (ReleaseCaptionButton(window, x, y)) return true;
+    if (SplitterDragActive) {
+        SplitterDragActive = 0;
+        if (GetCapture() == window) ReleaseCapture();
+        Repaint(window, SplitterRect);
+        return true;
+    }
+    if (RectangularDragActive) {
+        RectangularDragActive = 0;
+        if (GetCapture() == window) ReleaseCapture();
+        return true;
+    }
+    if (VScrollThumbDrag || HScrollThumbDrag) {
+        EndThumbDrag(window);
+        return true;
+    }
+    return false;
+}
+
+bool OnRightButtonUp(HWND window, int x, int y) {
+    if (!Inside(TabBarRect, x, y)) return false;
+    const int tab = HitTestTab(x);
+    if (tab < 0 || tab >= static_cast<int>(DocumentTabs.size())) return false;
+    if (tab != ActiveTabIndex) ActivateTab(tab);
+    ContextMenuTabIndex = tab;
+    RelabelPinTabItem();
+    POINT p{x, y + 4};
+    ClientToScreen(window, &p);
+    OpenDropdownMenu(MenuTabContext, p);
+    return true;
+}
+
+bool OnMouseWheel(HWND window, WPARAM wParam) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || !tab->HexView) return false;
+    tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, GET_WHEEL_DELTA_WPARAM(wParam), HexByteCount(*tab));
+    Repaint(window, EditorAreaRect);
+    Repaint(window, VScrollBarRect);
+    return true;
+}
+
+void OnCaptureChanged(HWND window) {
+    if (DraggedTabIndex >= 0) {
+        DraggedTabIndex = -1;
+        PressedTabIndex = -1;
+        PressedTabX = -1;
+        Repaint(window, TabBarRect);
+    }
+    RectangularDragActive = 0;
+    SplitterDragActive = 0;
+    CancelCaptionButtonPress();
+    if (VScrollThumbDrag || HScrollThumbDrag) {
+        FinishScrollThumbDrag();
+        VScrollThumbDrag = 0;
+        HScrollThumbDrag = 0;
+        Repaint(window, VScrollBarRect);
+        Repaint(window, HScrollBarRect);
+    }
+}
+
+void OnMouseLeave(HWND window) {
+    MouseLeaveTracking = 0;
+    if (ToolbarHotButton >= 0) {
+        const int old = ToolbarHotButton;
+        ToolbarHotButton = -1;
+        Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+    }
+    SetFlag(window, VScrollStripHot, 0, VScrollBarRect);
+    SetFlag(window, HScrollStripHot, 0, HScrollBarRect);
+    SetFlag(window, TabListButtonHot, 0, TabListButtonArea());
+    HideTooltip();
+}
+
+}  // namespace
+
+bool HandleMainWindowMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    *result = 0;
+    switch (message) {
+    case WM_SETCURSOR: {
+        if (!SplitViewActive || !ActiveTab() || ActiveHex()) return false;
+        POINT p{};
+        GetCursorPos(&p);
+        ScreenToClient(window, &p);
+        if (!Inside(SplitterRect, p.x, p.y)) return false;
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        *result = 1;
+        return true;
+    }
+    case WM_MOUSEMOVE:
+        *result = OnMouseMove(window, x, y);
+        return true;
+    case WM_LBUTTONDOWN:
+        return OnLeftButtonDown(window, x, y);
+    case WM_LBUTTONUP:
+        return OnLeftButtonUp(window, x, y);
+    case WM_RBUTTONUP:
+        return OnRightButtonUp(window, x, y);
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(window, wParam);
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(window);
+        return false;
+    case WM_MOUSELEAVE:
+        OnMouseLeave(window);
+        return false;
+    }
+    return false;
+}
