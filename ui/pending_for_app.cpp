@@ -48,8 +48,6 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 WEAK void ToggleHexView() {}
 WEAK void HexUndo(DocumentTab&) {}
 WEAK void HexRedo(DocumentTab&) {}
-WEAK void ShowWordCompletionList(HWND, int) {}
-WEAK void HandleTypedCharacterEditing(HWND, int) {}
 WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.

@@ -1,0 +1,98 @@
+// Word completion and typing assistance on an editor, after the component added a character.
+#include "editor/typing_assist.h"
+
+#include <Scintilla.h>
+
+namespace {
+
+intptr_t Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return static_cast<intptr_t>(SendMessageW(editor, message, wParam, lParam));
+}
+
+int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Send(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
+
+void IndentNewLine(HWND editor) {
+    const intptr_t caret = Send(editor, SCI_GETCURRENTPOS);
+    const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+    if (line <= 0) return;
+    const int previousIndent = static_cast<int>(Send(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
+    const intptr_t previousStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
+    int last = ' ';
+    for (intptr_t p = Send(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)) - 1; p >= previousStart; --p) {
+        const int c = CharAt(editor, p);
+        if (c != ' ' && c != '\t') {
+            last = c;
+            break;
+        }
+    }
+    const intptr_t lineStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const int indent = IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
+                                             static_cast<int>(Send(editor, SCI_GETTABWIDTH)));
+    Send(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), indent);
+    // Indentation inserted at the caret leaves the caret in front of it; the caret belongs
+    // after the indentation, where the user goes on typing.
+    if (Send(editor, SCI_GETCURRENTPOS) == lineStart && Send(editor, SCI_GETSELECTIONEMPTY))
+        Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(Send(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
+}
+
+}  // namespace
+
+void BuildWordCompletionIndex(HWND editor) {
+    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    WordCompletionIndexLength = length;
+    WordCompletionIndexTick = GetTickCount();
+    WordCompletionIndexEditor = editor;
+    WordCompletionIndex.clear();
+    if (length < 1 || length > WordCompletionMaxDocument) return;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    Send(editor, SCI_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()));
+    WordCompletionIndex = ExtractCompletionWords(text.data(), static_cast<size_t>(length));
+}
+
+void ShowWordCompletionList(HWND editor, int c) {
+    if (!editor || !IsIdentifierByte(c)) return;
+    const intptr_t b = Send(editor, SCI_GETCURRENTPOS);
+    intptr_t p = b;
+    const intptr_t floor = b - WordCompletionLookBack > 0 ? b - WordCompletionLookBack : 0;
+    while (p > floor && IsIdentifierByte(CharAt(editor, p - 1))) --p;
+    const intptr_t n = b - p;
+    if (n < WordCompletionMinPrefix || n > WordCompletionMaxPrefix) return;
+    // An index built from another editor's text never stands for this one.
+    if (Send(editor, SCI_GETLENGTH) != WordCompletionIndexLength || WordCompletionIndex.empty() ||
+        WordCompletionIndexEditor != editor || GetTickCount() - WordCompletionIndexTick > WordCompletionFreshMs)
+        BuildWordCompletionIndex(editor);
+    if (WordCompletionIndex.empty()) return;
+    std::string prefix;
+    for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(CharAt(editor, q));
+    const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix);
+    if (list.empty()) return;
+    Send(editor, SCI_AUTOCCANCEL);
+    Send(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
+}
+
+void HandleTypedCharacterEditing(HWND editor, int c) {
+    if (!editor || Send(editor, SCI_GETREADONLY)) return;
+    if (c == '\n') {
+        IndentNewLine(editor);
+        return;
+    }
+    const intptr_t pos = Send(editor, SCI_GETCURRENTPOS);
+    const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
+    const int atCaret = pos >= Send(editor, SCI_GETLENGTH) ? 0 : CharAt(editor, pos);
+    switch (DecideTypedCharacter(c, before, atCaret)) {
+    case TypedPair: {
+        const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
+        Send(editor, SCI_BEGINUNDOACTION);
+        Send(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(closer));
+        Send(editor, SCI_CHARLEFT);
+        Send(editor, SCI_ENDUNDOACTION);
+        break;
+    }
+    case TypedOvertype:
+        Send(editor, SCI_DELETEBACK);
+        Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(pos));
+        break;
+    default:
+        break;
+    }
+}
