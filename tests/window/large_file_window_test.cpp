@@ -205,6 +205,36 @@ TEST_F(LargeFileWindowTest, SameLengthEditsAreWrittenInPlaceIntoTheSameFile) {
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(IdOf(path) == before);
     EXPECT_EQ(EditorBytes(tab.Editor), bytes.substr(3));
+
+    // A file that cannot be written is reported and the tab stays modified.
+    ReplaceRange(tab.Editor, 2000, 1, "%");
+    tab.Modified = 1;
+    {
+        HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);  // refuses every writer
+        ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+        SaveDocument(0, 0);
+        CloseHandle(reader);
+    }
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"Unable to save the file. Check permissions, file usage, and the target folder.");
+    EXPECT_EQ(tab.Modified, 1);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+TEST_F(LargeFileWindowTest, SaveAsWritesTheWholeDocumentWithOneMark) {
+    const std::string bytes = NumberedLines(9 * MiB, true);
+    const std::wstring path = WriteFile(L"marked.txt", bytes);
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    ASSERT_EQ(tab.LargeFile, 1);
+    ASSERT_EQ(tab.Encoding, EncodingUtf8Bom);
+    const std::wstring copy = PathIn(L"marked-copy.txt");
+    SaveDialogChoice = [&] { return copy; };
+    SaveDocument(0, 1);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(ReadFileBytes(copy), bytes);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 // Ranges found against the mapping say nothing about another file put at the path.
