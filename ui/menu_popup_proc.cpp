@@ -140,6 +140,16 @@ LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         // would leave a topmost menu open that no click can close.
         if (reinterpret_cast<HWND>(lParam) != window && window == DropdownMenuWindow) CloseDropdownMenu();
         return 0;
+    case WM_NCDESTROY:
+        // Destroyed with its owner: no menu stays open on a handle that is gone.
+        if (window == DropdownMenuWindow) {
+            OpenDropdownIndex = -1;
+            DropdownHotRow = -1;
+            OpenSubmenuIndex = -1;
+            SubmenuHotRow = -1;
+            DropdownMenuWindow = nullptr;
+        }
+        break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -235,18 +235,51 @@ TEST_F(MenuDropdownTest, TabContextMenuOpensAtThePointWithinTheWorkArea) {
     EXPECT_EQ(OpenDropdownIndex, MenuTabContext);
 }
 
+TEST_F(MenuDropdownTest, DestroyingTheMainWindowLeavesNoMenuOpen) {
+    OpenMenuBarDropdown(MenuFile);
+    SessionStateSaved = 1;
+    DestroyWindow(MainWindow);
+    MainWindow = nullptr;
+    EXPECT_EQ(OpenDropdownIndex, -1);
+    EXPECT_EQ(DropdownMenuWindow, nullptr);
+    CloseDropdownMenu();  // nothing left to touch
+}
+
+TEST_F(MenuDropdownTest, ScreenshotOfTheToolsMenuWithItsTextSubmenu) {
+    ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
+    PumpMessagesFor(100);
+    OpenMenuBarDropdown(MenuTools);
+    int text = RowOfId(MenuTools, -(SubmenuTextTools + 1));
+    ASSERT_GE(text, 0);
+    // The real pointer, so that the captured moves agree with what the test sends.
+    POINT row = RowPoint(text);
+    ClientToScreen(DropdownMenuWindow, &row);
+    SetCursorPos(row.x, row.y);
+    Send(WM_MOUSEMOVE, FromScreen(row));
+    PumpMessagesFor(100);
+    RECT sub = WindowRect(SubmenuWindow);
+    POINT upper{sub.left + 40, sub.top + 16 + 18};
+    SetCursorPos(upper.x, upper.y);
+    Send(WM_MOUSEMOVE, FromScreen(upper));
+    PumpMessagesFor(300);
+    EXPECT_EQ(OpenSubmenuIndex, SubmenuTextTools);
+    EXPECT_TRUE(SaveScreenshotPng(nullptr, ArtifactsFolder() + L"\\menu_dropdown_tools_text.png"));
+    CloseDropdownMenu();
+    ShowWindow(MainWindow, SW_HIDE);
+}
+
 TEST_F(MenuDropdownTest, ScreenshotOfTheOpenViewMenu) {
     ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
+    int savedWrap = WordWrap;
     WordWrap = 1;
     OpenMenuBarDropdown(MenuView);
-    Send(WM_MOUSEMOVE, RowPoint(2));
+    POINT row = RowPoint(2);
+    ClientToScreen(DropdownMenuWindow, &row);
+    SetCursorPos(row.x, row.y);
+    Send(WM_MOUSEMOVE, FromScreen(row));
     PumpMessagesFor(300);
-    RECT d = WindowRect(DropdownMenuWindow);
-    RECT m = WindowRect(MainWindow);
     EXPECT_TRUE(SaveScreenshotPng(nullptr, ArtifactsFolder() + L"\\menu_dropdown_view.png"));
-    (void)d;
-    (void)m;
-    WordWrap = 0;
+    WordWrap = savedWrap;
     CloseDropdownMenu();
     ShowWindow(MainWindow, SW_HIDE);
 }
