@@ -52,8 +52,8 @@ void UpdateTabGeometry() {
     TabCacheScrollOffset = TabScrollOffset;
 }
 
+// Reads the cache as it stands, so painting and dragging do not compare every title per tab.
 RECT GetTabRect(int index) {
-    UpdateTabGeometry();
     if (index < 0 || index + 1 >= static_cast<int>(TabEdges.size())) return RECT{};
     return RECT{TabEdges[index], TabBarRect.top, TabEdges[index + 1], TabBarRect.bottom};
 }
