@@ -65,7 +65,11 @@ void TypeKeywordRule(const std::wstring& t) {
             continue;
         }
         ++words;
-        if (IsTypeKeyword(word)) {
+        // A template parameter (template<class T, typename U>) declares no type of its own.
+        int before = pos - 1;
+        while (before >= 0 && iswspace(t[before])) --before;
+        const bool templateParameter = before >= 0 && (t[before] == L'<' || t[before] == L',');
+        if (IsTypeKeyword(word) && !templateParameter) {
             std::wstring name;
             int next = ReadIdentifierAt(t, after, &name);
             if (next >= 0 && (name == L"class" || name == L"struct")) next = ReadIdentifierAt(t, next, &name);
