@@ -219,7 +219,7 @@ void HoverTitleBar(HWND window, int x, int y) {
     if (const RECT* now = CaptionButtonRect(hit)) Repaint(window, *now);
 }
 
-LRESULT OnMouseMove(HWND window, int x, int y) {
+LRESULT OnMouseMove(HWND window, int x, int y, WPARAM keys) {
     if (!MouseLeaveTracking) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
         if (TrackMouseEvent(&track)) MouseLeaveTracking = 1;
@@ -240,6 +240,12 @@ LRESULT OnMouseMove(HWND window, int x, int y) {
                                               y - EditorAreaRect.top);
         SendMessageW(editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
         return 0;
+    }
+    // A press released outside the window before the drag took the capture left no button-up
+    // here; a move without the button must not drag that tab.
+    if (PressedTabIndex >= 0 && DraggedTabIndex < 0 && !(keys & MK_LBUTTON)) {
+        PressedTabIndex = -1;
+        PressedTabX = -1;
     }
     if (PressedTabIndex >= 0) {
         MoveTabDrag(window, x);
@@ -542,7 +548,7 @@ bool HandleMainWindowMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return true;
     }
     case WM_MOUSEMOVE:
-        *result = OnMouseMove(window, x, y);
+        *result = OnMouseMove(window, x, y, wParam);
         return true;
     case WM_LBUTTONDOWN:
         return OnLeftButtonDown(window, x, y);

@@ -2,9 +2,11 @@
 // scroll strips, the hex wheel and the toolbar tooltip.
 #include "window/main_window_fixture.h"
 
+#include "documents/open_save.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/mouse_input.h"
+#include "ui/tab_bar.h"
 #include "ui/toolbar.h"
 
 namespace {
@@ -226,5 +228,75 @@ TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
     PumpMessagesFor(700);
     ASSERT_TRUE(IsWindowVisible(TooltipWindow));
     Press(5, ToolbarRect.top + 1);  // in the toolbar, off every button
+    EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+}
+
+TEST_F(MouseInputTest, TabDragStartsPastFivePixelsAndKeepsPinnedTabsInFront) {
+    OpenNewTab(L"", MainWindow);
+    OpenNewTab(L"", MainWindow);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    LayoutMainWindow();
+    UpdateTabGeometry();
+    HWND first = DocumentTabs[0].Editor, second = DocumentTabs[1].Editor, third = DocumentTabs[2].Editor;
+    RECT t1 = GetTabRect(1), t2 = GetTabRect(2);
+    ASSERT_GT(t2.right, t2.left);
+    const int y = (TabBarRect.top + TabBarRect.bottom) / 2;
+    const int x1 = t1.left + 20;
+
+    Press(x1, y);
+    EXPECT_EQ(ActiveTabIndex, 1);
+    Move(x1 + 5, y, MK_LBUTTON);  // 5 px: not yet a drag
+    EXPECT_EQ(DraggedTabIndex, -1);
+    EXPECT_EQ(DocumentTabs[1].Editor, second);
+    Move(t2.left + 20, y, MK_LBUTTON);  // onto tab 2: the two trade places
+    EXPECT_EQ(DocumentTabs[2].Editor, second);
+    EXPECT_EQ(DocumentTabs[1].Editor, third);
+    EXPECT_EQ(ActiveTabIndex, 2);  // the active tab moved with the drag
+    Release(t2.left + 20, y);
+    EXPECT_EQ(DraggedTabIndex, -1);
+    EXPECT_EQ(PressedTabIndex, -1);
+
+    // An unpinned tab dragged over a pinned one stays where it is.
+    DocumentTabs[0].Pinned = 1;
+    UpdateTabGeometry();
+    RECT t0 = GetTabRect(0);
+    t1 = GetTabRect(1);
+    Press(t1.left + 20, y);
+    Move(t0.left + 20, y, MK_LBUTTON);
+    EXPECT_EQ(DocumentTabs[0].Editor, first);
+    EXPECT_EQ(DocumentTabs[1].Editor, third);
+    Release(t0.left + 20, y);
+
+    // A press released outside the window (no button-up arrives) does not drag on the next move.
+    t1 = GetTabRect(1);
+    Press(t1.left + 20, y);
+    Move(GetTabRect(2).left + 20, y, 0);
+    EXPECT_EQ(DocumentTabs[1].Editor, third);
+    EXPECT_EQ(PressedTabIndex, -1);
+    DocumentTabs[0].Pinned = 0;
+}
+
+TEST_F(MouseInputTest, StatusBarPathClickCopiesThePathAndSaysSo) {
+    std::wstring path = WriteFile(L"copied.txt", "text\n");
+    OpenFileInTab(path);
+    LayoutMainWindow();
+    PumpMessagesFor(20);
+    ASSERT_GT(StatusBarRect.bottom, StatusBarRect.top) << "status bar hidden";
+    const int y = (StatusBarRect.top + StatusBarRect.bottom) / 2;
+    int pathX = -1;
+    for (int x = StatusBarRect.left; x < StatusBarRect.right && pathX < 0; x += 4)
+        if (HitTestStatusBar(x, y) == StatusHitPath) pathX = x;
+    ASSERT_GE(pathX, 0) << "no path segment found";
+
+    Press(pathX, y);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    std::wstring copied = data ? static_cast<const wchar_t*>(GlobalLock(data)) : L"";
+    if (data) GlobalUnlock(data);
+    CloseClipboard();
+    EXPECT_EQ(copied, ActiveTab()->Path);
+    EXPECT_TRUE(IsWindowVisible(TooltipWindow));
+    EXPECT_TRUE(TooltipText.empty());
+    PumpMessagesFor(2000);  // the free text hides itself after 1800 ms
     EXPECT_FALSE(IsWindowVisible(TooltipWindow));
 }
