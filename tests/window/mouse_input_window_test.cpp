@@ -5,6 +5,8 @@
 #include "documents/open_save.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/menu_bar.h"
+#include "ui/menu_model.h"
 #include "ui/mouse_input.h"
 #include "ui/tab_bar.h"
 #include "ui/toolbar.h"
@@ -299,4 +301,41 @@ TEST_F(MouseInputTest, StatusBarPathClickCopiesThePathAndSaysSo) {
     EXPECT_TRUE(TooltipText.empty());
     PumpMessagesFor(2000);  // the free text hides itself after 1800 ms
     EXPECT_FALSE(IsWindowVisible(TooltipWindow));
+}
+
+TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
+    CreateDeferredWindows(MainWindow);
+    ComputeMenuBarTitleRects();
+    ASSERT_GE(MenuBarTitleRects.size(), 2u);
+    POINT file = Centre(MenuBarTitleRects[0]), edit = Centre(MenuBarTitleRects[1]);
+    Press(file.x, file.y);
+    EXPECT_EQ(OpenDropdownIndex, 0);
+    Move(edit.x, edit.y);  // hovering another title switches while a dropdown is open
+    EXPECT_EQ(MenuBarHotIndex, 1);
+    EXPECT_EQ(OpenDropdownIndex, 1);
+    Press(edit.x, edit.y);  // its own title closes it
+    EXPECT_EQ(OpenDropdownIndex, -1);
+
+    // Any other click while a dropdown is open only closes it.
+    Press(file.x, file.y);
+    ASSERT_EQ(OpenDropdownIndex, 0);
+    const size_t tabs = DocumentTabs.size();
+    POINT newFile = Centre(ToolbarButtonRect(ToolbarRect, 0));
+    Press(newFile.x, newFile.y + 200);
+    EXPECT_EQ(OpenDropdownIndex, -1);
+    EXPECT_EQ(DocumentTabs.size(), tabs);
+}
+
+TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {
+    CreateDeferredWindows(MainWindow);
+    OpenNewTab(L"", MainWindow);
+    LayoutMainWindow();
+    UpdateTabGeometry();
+    RECT t0 = GetTabRect(0);
+    const int y = (TabBarRect.top + TabBarRect.bottom) / 2;
+    SendMessageW(MainWindow, WM_RBUTTONUP, 0, At(t0.left + 20, y));
+    EXPECT_EQ(ActiveTabIndex, 0);
+    EXPECT_EQ(ContextMenuTabIndex, 0);
+    EXPECT_EQ(OpenDropdownIndex, MenuTabContext);
+    CloseDropdownMenu();
 }
