@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -282,4 +283,34 @@ TEST_F(MenuDropdownTest, ScreenshotOfTheOpenViewMenu) {
     WordWrap = savedWrap;
     CloseDropdownMenu();
     ShowWindow(MainWindow, SW_HIDE);
+}
+
+TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
+    OpenMenuBarDropdown(MenuEdit);
+    int savedHot = MenuBarHotIndex;
+    MenuBarHotIndex = MenuView;
+    RECT client{};
+    GetClientRect(MainWindow, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PaintMenuBar(dc);
+    auto corner = [&](int i) {
+        return GetPixel(dc, MenuBarTitleRects[i].left + 1, MenuBarTitleRects[i].top + 1);
+    };
+    EXPECT_EQ(corner(MenuEdit), ThemeColors[UiColorActive]);
+    EXPECT_EQ(corner(MenuView), ThemeColors[UiColorHover]);
+    EXPECT_EQ(corner(MenuFile), ThemeColors[UiColorBar]);
+    EXPECT_EQ(GetPixel(dc, MenuBarRect.right - 2, MenuBarRect.bottom - 1), ThemeColors[UiColorBorder]);
+    // The hot title that is also the open one shows as open.
+    MenuBarHotIndex = MenuEdit;
+    PaintMenuBar(dc);
+    EXPECT_EQ(corner(MenuEdit), ThemeColors[UiColorActive]);
+    EXPECT_EQ(corner(MenuView), ThemeColors[UiColorBar]);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    MenuBarHotIndex = savedHot;
 }
