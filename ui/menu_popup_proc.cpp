@@ -18,17 +18,19 @@ bool InDropdownBody(POINT client) {
            client.y >= MenuShadowMargin && client.y < DropdownHeight + MenuShadowMargin;
 }
 
-// Entry of the open sub-menu under screen point p, -1 outside it or on a separator.
 bool InSubmenuWindow(POINT p) {
     RECT r{};
     return OpenSubmenuIndex >= 0 && SubmenuWindow && IsWindowVisible(SubmenuWindow) && GetWindowRect(SubmenuWindow, &r) &&
            PtInRect(&r, p);
 }
 
+// Entry of the open sub-menu whose body holds screen point p, -1 elsewhere or on a separator.
 int SubmenuEntryUnder(POINT p) {
     RECT r{};
     if (OpenSubmenuIndex < 0 || OpenSubmenuIndex >= static_cast<int>(SubmenuLists.size())) return -1;
     GetWindowRect(SubmenuWindow, &r);
+    // The side margins are transparent shadow; the left one lies over the drop-down's own rows.
+    if (p.x < r.left + MenuShadowMargin || p.x >= r.right - MenuShadowMargin) return -1;
     return SubmenuEntryAt(SubmenuLists[OpenSubmenuIndex], p.y - r.top - MenuShadowMargin - MenuRowsInset);
 }
 

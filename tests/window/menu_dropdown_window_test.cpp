@@ -314,3 +314,32 @@ TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
     ReleaseDC(nullptr, screen);
     MenuBarHotIndex = savedHot;
 }
+
+TEST_F(MenuDropdownTest, PressesInTheSubmenuShadowRunNoEntry) {
+    ASSERT_NE(ActiveTab(), nullptr);
+    ActiveTab()->Eol = EolCrlf;
+    auto openLineEndings = [&] {
+        OpenMenuBarDropdown(MenuTools);
+        int row = RowOfId(MenuTools, -(SubmenuLineEndings + 1));
+        Send(WM_MOUSEMOVE, RowPoint(row));
+        return WindowRect(SubmenuWindow);
+    };
+    // The left margin lies over the drop-down's rows: the press belongs to the drop-down.
+    RECT sub = openLineEndings();
+    ASSERT_EQ(OpenSubmenuIndex, SubmenuLineEndings);
+    POINT left{sub.left + 5, sub.top + 16 + 36 + 18};  // beside "Unix(LF)"
+    Send(WM_MOUSEMOVE, FromScreen(left));
+    EXPECT_EQ(SubmenuHotRow, -1);
+    Send(WM_LBUTTONDOWN, FromScreen(left));
+    EXPECT_EQ(ActiveTab()->Eol, EolCrlf);
+    CloseDropdownMenu();
+
+    // The right margin is empty shadow: the press closes the menu.
+    sub = openLineEndings();
+    POINT right{sub.right - 5, sub.top + 16 + 36 + 18};
+    Send(WM_LBUTTONDOWN, FromScreen(right));
+    EXPECT_EQ(ActiveTab()->Eol, EolCrlf);
+    EXPECT_EQ(OpenDropdownIndex, -1);
+    EXPECT_FALSE(IsWindowVisible(SubmenuWindow));
+    PumpMessagesFor(20);  // the forwarded press
+}
