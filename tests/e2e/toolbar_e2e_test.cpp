@@ -39,14 +39,12 @@ TEST(ToolbarE2E, IconsShowAndAButtonRunsItsCommand) {
     SaveScreenshotPng(app.Window, ArtifactsFolder() + L"\\toolbar.png");
     EXPECT_GT(coloured, 4) << "the New File icon is not drawn";
 
-    // Undo (button 9) after typing takes the typing back.
+    // Zoom In (button 13) zooms the editor one step.
     HWND editor = FindVisibleEditor(app.Window);
     ASSERT_NE(editor, nullptr);
-    SendMessageW(editor, SCI_SETEMPTYSELECTION, 0, 0);
-    for (wchar_t c : std::wstring(L"typed")) SendMessageW(editor, WM_CHAR, c, 1);
-    EXPECT_EQ(SendMessageW(editor, SCI_GETLENGTH, 0, 0), 16);
-    SendMessageW(app.Window, WM_LBUTTONDOWN, MK_LBUTTON, ToolbarButtonCentre(9));
-    SendMessageW(app.Window, WM_LBUTTONUP, 0, ToolbarButtonCentre(9));
-    EXPECT_EQ(SendMessageW(editor, SCI_GETLENGTH, 0, 0), 11);
+    const LRESULT zoom = SendMessageW(editor, SCI_GETZOOM, 0, 0);
+    SendMessageW(app.Window, WM_LBUTTONDOWN, MK_LBUTTON, ToolbarButtonCentre(13));
+    SendMessageW(app.Window, WM_LBUTTONUP, 0, ToolbarButtonCentre(13));
+    EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), zoom + 1);
     CloseApp(app);
 }
