@@ -21,12 +21,17 @@ static bool Launch(const std::wstring& folder, const std::wstring& arguments, co
     std::wstring exe = folder + L"\\tarvelo.exe";
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     // The app's temporary folder (crash snapshot) stays inside its own folder.
+    // Set only for the child: kept in the test process, every later temp folder would nest
+    // inside this one until the paths pass MAX_PATH.
     std::wstring temp = folder + L"\\temp";
+    const std::wstring oldTemp = EnvValue(L"TEMP"), oldTmp = EnvValue(L"TMP");
     SetEnvironmentVariableW(L"TEMP", temp.c_str());
     SetEnvironmentVariableW(L"TMP", temp.c_str());
     STARTUPINFOW si{sizeof(si)};
     BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              workingFolder.empty() ? folder.c_str() : workingFolder.c_str(), &si, pi);
+    SetEnvironmentVariableW(L"TEMP", oldTemp.empty() ? nullptr : oldTemp.c_str());
+    SetEnvironmentVariableW(L"TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());
     return ok != FALSE;
 }
 
