@@ -197,9 +197,16 @@ void DragHorizontalThumb(HWND window, int x) {
     Repaint(window, HScrollBarRect);
 }
 
+// Also repaints the title, so no title stays lit after the pointer left it.
+void ClearMenuBarHover(HWND window) {
+    if (MenuBarHotIndex >= 0 && MenuBarHotIndex < static_cast<int>(MenuBarTitleRects.size()))
+        Repaint(window, MenuBarTitleRects[MenuBarHotIndex]);
+    MenuBarHotIndex = -1;
+}
+
 void HoverMenuBar(HWND window, int x, int y) {
     if (!Inside(MenuBarRect, x, y)) {
-        MenuBarHotIndex = -1;
+        ClearMenuBarHover(window);
         return;
     }
     const int hit = MenuBarTitleUnder(x, y);
@@ -527,6 +534,12 @@ void OnMouseLeave(HWND window) {
     SetFlag(window, VScrollStripHot, 0, VScrollBarRect);
     SetFlag(window, HScrollStripHot, 0, HScrollBarRect);
     SetFlag(window, TabListButtonHot, 0, TabListButtonArea());
+    // Leaving through the title bar or the menu bar must not leave a button or title lit.
+    if (const RECT* old = CaptionButtonRect(CaptionHotButton)) Repaint(window, *old);
+    CaptionHotButton = CaptionNone;
+    ClearMenuBarHover(window);
+    SetFlag(window, BuildCloseBoxHot, 0, BuildCloseBoxRect);
+    SetFlag(window, SplitterHot, 0, SplitterRect);
     HideTooltip();
 }
 

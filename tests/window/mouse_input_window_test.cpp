@@ -339,3 +339,35 @@ TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {
     EXPECT_EQ(OpenDropdownIndex, MenuTabContext);
     CloseDropdownMenu();
 }
+
+TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
+    POINT close = Centre(CaptionCloseRect);
+    Move(close.x, close.y);
+    EXPECT_EQ(CaptionHotButton, CaptionClose);
+    Move(close.x, TitleBarRect.bottom + 10);  // below the title bar
+    EXPECT_EQ(CaptionHotButton, CaptionNone);
+
+    ComputeMenuBarTitleRects();
+    ASSERT_FALSE(MenuBarTitleRects.empty());
+    POINT title = Centre(MenuBarTitleRects[0]);
+    Move(title.x, title.y);
+    EXPECT_EQ(MenuBarHotIndex, 0);
+    Move(close.x, close.y);  // up into the title bar
+    EXPECT_EQ(MenuBarHotIndex, -1);
+    EXPECT_EQ(CaptionHotButton, CaptionClose);
+
+    POINT button = Centre(ToolbarButtonRect(ToolbarRect, 2));
+    Move(button.x, button.y);
+    EXPECT_EQ(ToolbarHotButton, 2);
+    SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(ToolbarHotButton, -1);
+    EXPECT_EQ(MouseLeaveTracking, 0);
+    EXPECT_EQ(TooltipPendingButton, -1);
+
+    Move(title.x, title.y);
+    SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(MenuBarHotIndex, -1);
+    Move(close.x, close.y);
+    SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);  // out over the top edge
+    EXPECT_EQ(CaptionHotButton, CaptionNone);
+}
