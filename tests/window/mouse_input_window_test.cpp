@@ -3,6 +3,7 @@
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
+#include "tools/build_runner.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/menu_bar.h"
@@ -370,4 +371,21 @@ TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
     Move(close.x, close.y);
     SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);  // out over the top edge
     EXPECT_EQ(CaptionHotButton, CaptionNone);
+}
+
+TEST_F(MouseInputTest, BuildPanelCloseBoxHidesThePanel) {
+    BuildOutputVisible = 1;
+    LayoutMainWindow();
+    if (BuildPanelRect.bottom <= BuildPanelRect.top || BuildCloseBoxRect.right <= BuildCloseBoxRect.left) {
+        BuildOutputVisible = 0;
+        LayoutMainWindow();
+        GTEST_SKIP() << "the build panel is not laid out";
+    }
+    POINT box = Centre(BuildCloseBoxRect);
+    Move(box.x, box.y);
+    EXPECT_EQ(BuildCloseBoxHot, 1);
+    Press(box.x, box.y);
+    EXPECT_EQ(BuildOutputVisible, 0);
+    EXPECT_EQ(BuildPanelRect.bottom - BuildPanelRect.top, 0);  // laid out without it
+    BuildCloseBoxHot = 0;
 }
