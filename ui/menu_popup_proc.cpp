@@ -115,8 +115,9 @@ void OnPress(UINT message, WPARAM wParam, POINT client, POINT p, POINT m) {
         if (InDropdownBody(client)) {
             int row = HitTestDropdownRow(POINT{client.x - MenuShadowMargin, client.y - MenuShadowMargin});
             if (row >= 0 && OpenDropdownIndex >= 0 && OpenDropdownIndex < static_cast<int>(Menus.size())) {
-                int id = Menus[OpenDropdownIndex].Items[DropdownRowOffsets[row].second].Id;
-                if (id >= 0) RunCommand(id);
+                const std::vector<MenuItem>& items = Menus[OpenDropdownIndex].Items;
+                int item = DropdownRowOffsets[row].second;
+                if (item < static_cast<int>(items.size()) && items[item].Id >= 0) RunCommand(items[item].Id);
                 return;
             }
         }
