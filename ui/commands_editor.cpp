@@ -157,16 +157,7 @@ void MoveLines(const Editor& sci, bool up) {
 }
 
 void FindFromPanel(HWND editor, int forward) {
-    if (!FindPanelVisible) {
-        FindPanelVisible = 1;
-        if (FindPanelWindow) {
-            ShowWindow(FindPanelWindow, SW_SHOW);
-            if (ResultListWindow) ShowWindow(ResultListWindow, SW_SHOW);
-            LayoutMainWindow();
-            RunFindAll();
-            if (FindEdit) SetFocus(FindEdit);
-        }
-    }
+    if (!FindPanelVisible) ShowFindPanel(0);
     wchar_t text[256] = {};
     if (FindEdit) GetWindowTextW(FindEdit, text, 256);
     FindNext(editor, text, CurrentSearchFlags(), forward);

@@ -70,14 +70,7 @@ void HandleCtrlShortcut(int vk, int shiftDown) {
         if (textTab) SelectNextOccurrence(tab->Editor);
         break;
     case CtrlActionOpenFindPanel:
-        FindPanelVisible = 1;
-        if (FindPanelWindow) {
-            ShowWindow(FindPanelWindow, SW_SHOW);
-            if (ResultListWindow) ShowWindow(ResultListWindow, SW_SHOW);
-            LayoutMainWindow();
-            RunFindAll();
-            if (FindEdit) SetFocus(FindEdit);
-        }
+        ShowFindPanel(0);
         break;
     case CtrlActionGoToBox:
         ShowGoToBox();

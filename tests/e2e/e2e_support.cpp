@@ -1,5 +1,7 @@
 #include "e2e/e2e_support.h"
+#include "app/startup.h"
 #include "support/test_support.h"
+#include <cstdio>
 
 static std::wstring EnvValue(const wchar_t* name) {
     wchar_t buffer[4096] = {};
@@ -30,6 +32,7 @@ static bool Launch(const std::wstring& folder, const std::wstring& arguments, co
     STARTUPINFOW si{sizeof(si)};
     BOOL ok = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              workingFolder.empty() ? folder.c_str() : workingFolder.c_str(), &si, pi);
+    if (!ok) fprintf(stderr, "starting %ls failed (error %lu)\n", exe.c_str(), GetLastError());
     SetEnvironmentVariableW(L"TEMP", oldTemp.empty() ? nullptr : oldTemp.c_str());
     SetEnvironmentVariableW(L"TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());
     return ok != FALSE;
@@ -64,13 +67,42 @@ HWND FindAppWindow(DWORD processId, DWORD timeoutMs) {
     return nullptr;
 }
 
+static BOOL CALLBACK CollectAppWindows(HWND window, LPARAM lParam) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (wcscmp(cls, L"TarveloClass") == 0) reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+    return TRUE;
+}
+
+// A first instance must really be first: an instance left over from an earlier test would
+// take the new one's files through the single-instance hand-over.
+static void EndLeftoverInstances() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectAppWindows, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        if (!process) continue;
+        fprintf(stderr, "ending a leftover instance (process %lu)\n", pid);
+        TerminateProcess(process, 99);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
 RunningApp StartApp(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs) {
+    EndLeftoverInstances();
     RunningApp app;
     app.Folder = folder;
     app.TempFolder = folder + L"\\temp";
     if (!Launch(folder, arguments, L"", &app.Process)) return app;
     WaitForInputIdle(app.Process.hProcess, timeoutMs);
     app.Window = FindAppWindow(app.Process.dwProcessId, timeoutMs);
+    // The windows created after the first show (find panel, pop-ups, split editor) are made
+    // now and waited for, so a test's first key is not held up behind them.
+    DWORD_PTR result = 0;
+    if (app.Window) SendMessageTimeoutW(app.Window, CreateDeferredWindowsMessage, 0, 0, SMTO_NORMAL, timeoutMs, &result);
     return app;
 }
 

@@ -82,8 +82,16 @@ bool CloseAnsweringNo(RunningApp& app) {
     return asked;
 }
 
+// Sent, not posted: each character is typed before the call returns, however long the
+// program is busy (Wine stalls a few seconds while it creates the deferred windows).
 void TypeText(HWND editor, const std::wstring& text) {
-    for (wchar_t c : text) PostMessageW(editor, WM_CHAR, c, 1);
+    DWORD_PTR result = 0;
+    for (wchar_t c : text) SendMessageTimeoutW(editor, WM_CHAR, c, 1, SMTO_NORMAL, 10000, &result);
+}
+
+void SendAndWait(HWND window, UINT message, WPARAM wParam) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, 10000, &result);
 }
 
 std::wstring FileTextWithoutBom(const std::wstring& path) {
@@ -178,20 +186,14 @@ TEST(SessionE2E, EditsComeBackMarkedModifiedAfterTheProcessIsKilled) {
     HWND editor = FindVisibleEditor(app.Window);
     ASSERT_NE(editor, nullptr);
     TypeText(editor, L"typed");
-    PostMessageW(app.Window, WM_COMMAND, NewFileCommand, 0);
-    Sleep(500);
+    SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
     HWND untitled = FindVisibleEditor(app.Window);
     ASSERT_NE(untitled, nullptr);
+    ASSERT_NE(untitled, editor);
     TypeText(untitled, L"scratch pad");
-    Sleep(500);
     // The snapshot timer's tick, without waiting 20 seconds.
-    PostMessageW(app.Window, WM_TIMER, CrashSnapshotTimerId, 0);
-    bool written = WaitForFileText(crashFile, L"scratch", 5000);
-    if (!written && !FileExists(crashFile)) {
-        KillApp(app);
-        GTEST_SKIP() << "the main window does not write the crash snapshot on its timer yet";
-    }
-    ASSERT_TRUE(written);
+    SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
+    ASSERT_TRUE(WaitForFileText(crashFile, L"scratch", 5000));
     KillApp(app);
     EXPECT_EQ(ReadFileBytes(file), "saved\n");
 
