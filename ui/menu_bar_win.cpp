@@ -1,6 +1,7 @@
 // The menu bar's painting and the drop-down and sub-menu pop-ups: measuring, placing and
 // rendering them with GDI+ into per-pixel-alpha bitmaps for UpdateLayeredWindow.
 #include "ui/menu_bar.h"
+#include "ui/layered_window.h"
 
 #include <string>
 
@@ -114,44 +115,6 @@ void DrawFrame(Graphics& g, int bodyWidth, int bodyHeight) {
     g.FillPath(&fill, &body);
     Pen border(Opaque(ThemeColors[UiColorBorder]), 1);
     g.DrawPath(&border, &body);
-}
-
-// Hands a premultiplied ARGB picture to a layered window; the old picture stays on failure.
-void PresentBitmap(HWND window, Bitmap& picture) {
-    const int w = static_cast<int>(picture.GetWidth()), h = static_cast<int>(picture.GetHeight());
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib || !bits) {
-        if (dib) DeleteObject(dib);
-        ReleaseDC(nullptr, screen);
-        return;
-    }
-    BitmapData data{};
-    Rect all(0, 0, w, h);
-    if (picture.LockBits(&all, ImageLockModeRead, PixelFormat32bppPARGB, &data) == Ok) {
-        for (int y = 0; y < h; ++y)
-            memcpy(static_cast<BYTE*>(bits) + static_cast<size_t>(y) * w * 4,
-                   static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride, static_cast<size_t>(w) * 4);
-        picture.UnlockBits(&data);
-        HDC memory = CreateCompatibleDC(screen);
-        HGDIOBJ old = SelectObject(memory, dib);
-        SIZE size{w, h};
-        POINT source{0, 0};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(window, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-    }
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
 }
 
 void PrepareGraphics(Graphics& g) {
@@ -328,7 +291,7 @@ void PaintDropdownMenu() {
             ++r;
         }
     }
-    PresentBitmap(DropdownMenuWindow, picture);
+    PresentLayeredBitmap(DropdownMenuWindow, picture);
 }
 
 void OpenSubmenu(int list, POINT anchor) {
@@ -404,7 +367,7 @@ void PaintSubmenu(int list) {
             t += MenuItemRowHeight;
         }
     }
-    PresentBitmap(SubmenuWindow, picture);
+    PresentLayeredBitmap(SubmenuWindow, picture);
 }
 
 void HideSubmenu() {

@@ -1,5 +1,6 @@
 // Painting and hit testing of the toolbar, its icons, and the layered tooltip window.
 #include "ui/toolbar.h"
+#include "ui/layered_window.h"
 
 #include "ui/gdiplus_include.h"
 #include "ui/layout.h"
@@ -40,46 +41,6 @@ void ApplyTooltipStep(const TooltipStep& step) {
 std::wstring ButtonCaption(int index) {
     const ToolbarButton& b = ToolbarTable[index];
     return b.CaptionKind == 1 ? Localized(HexModeCaption, 0) : Localized(MenuItemCaptions, b.CaptionIndex);
-}
-
-// Copies the rendered pixels into the layered window; false when the DIB section fails (the
-// tooltip then keeps its previous contents).
-bool PresentTooltip(Gdiplus::Bitmap& image, int w, int h) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib || !bits) {
-        if (dib) DeleteObject(dib);
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
-    Gdiplus::Rect all(0, 0, w, h);
-    Gdiplus::BitmapData data{};
-    if (image.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
-        for (int y = 0; y < h; ++y)
-            std::memcpy(static_cast<BYTE*>(bits) + static_cast<size_t>(y) * w * 4,
-                        static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-                        static_cast<size_t>(w) * 4);
-        image.UnlockBits(&data);
-    }
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(memory, dib);
-    SIZE size{w, h};
-    POINT source{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(TooltipWindow, screen, nullptr, &size, memory, &source, 0, &blend, ULW_ALPHA);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(dib);
-    ReleaseDC(nullptr, screen);
-    return true;
 }
 
 }  // namespace
@@ -219,7 +180,7 @@ void ShowTooltip(int index) {
         Gdiplus::RectF textBox(8, 4, textWidth + 6, textHeight + 4);
         g.DrawString(text.c_str(), static_cast<INT>(text.size()), &font, textBox, format, &ink);
     }
-    PresentTooltip(image, w, h);
+    PresentLayeredBitmap(TooltipWindow, image);
 
     POINT a{}, b{};
     if (freeText) {

@@ -78,7 +78,9 @@ TEST_F(MenuDropdownTest, FileMenuOpensBelowItsTitleWithTheMouseCaptured) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     EXPECT_EQ(r.left + 12, title.x);
-    if (title.y + 464 <= work.bottom) EXPECT_EQ(r.top + 12, title.y);
+    if (title.y + 464 <= work.bottom) {
+        EXPECT_EQ(r.top + 12, title.y);
+    }
 
     // Opening the open menu again changes nothing; closing hides it and frees the mouse.
     OpenMenuBarDropdown(MenuFile);
