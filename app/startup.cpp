@@ -97,18 +97,18 @@ void RegisterApplicationWindowClasses(HINSTANCE instance) {
         {L"VyrSubPop", DefWindowProcW, -1},
     };
     HBRUSH mainBrush = nullptr;
-    for (const ClassSpec& spec : classes) {
+    for (const ClassSpec& entry : classes) {
         WNDCLASSEXW wc{sizeof(wc)};
-        wc.lpfnWndProc = spec.Procedure;
+        wc.lpfnWndProc = entry.Procedure;
         wc.hInstance = instance;
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = spec.Name;
-        if (spec.BackgroundSlot >= 0) {
+        wc.lpszClassName = entry.Name;
+        if (entry.BackgroundSlot >= 0) {
             wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
             // The popup shares the main window's brush; the brushes live as long as the process.
-            if (spec.Procedure == PalettePopupWindowProc && mainBrush) wc.hbrBackground = mainBrush;
-            else wc.hbrBackground = CreateSolidBrush(ThemeColors[spec.BackgroundSlot]);
-            if (spec.Procedure == MainWndProc) mainBrush = wc.hbrBackground;
+            if (entry.Procedure == PalettePopupWindowProc && mainBrush) wc.hbrBackground = mainBrush;
+            else wc.hbrBackground = CreateSolidBrush(ThemeColors[entry.BackgroundSlot]);
+            if (entry.Procedure == MainWndProc) mainBrush = wc.hbrBackground;
         }
         RegisterClassExW(&wc);
     }

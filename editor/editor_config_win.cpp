@@ -195,17 +195,17 @@ void ApplyLanguageStyles(HWND editor, int language) {
     Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
     Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
 
-    const LanguageStyleSpec& spec = LanguageStyleFor(language);
-    SetEditorLexer(editor, spec.Lexer);
+    const LanguageStyleSpec& style = LanguageStyleFor(language);
+    SetEditorLexer(editor, style.Lexer);
     for (int set = 0; set < 2; ++set)
-        if (spec.Keywords[set]) Send(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(spec.Keywords[set]));
-    for (int i = 0; i < spec.ColorCount; ++i) {
-        const LexerStyleColor& c = spec.Colors[i];
+        if (style.Keywords[set]) Send(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(style.Keywords[set]));
+    for (int i = 0; i < style.ColorCount; ++i) {
+        const LexerStyleColor& c = style.Colors[i];
         const COLORREF color = c.Source == StyleColorText ? text : SchemeColors[c.Source];
         Send(editor, SCI_STYLESETFORE, c.Style, color);
     }
     SetFoldProperties(editor);
-    if (spec.PropertyKey) SetProperty(editor, spec.PropertyKey, spec.PropertyValue);
+    if (style.PropertyKey) SetProperty(editor, style.PropertyKey, style.PropertyValue);
     // The font and size may have changed since the margin was last fitted.
     UpdateLineNumberMarginWidth(editor);
 }

@@ -31,18 +31,18 @@ const SharedFontSpec SharedFontSpecs[SharedFontCount] = {
 };
 
 void CreateSharedFonts() {
-    for (const SharedFontSpec& spec : SharedFontSpecs) {
-        if (*spec.Font) DeleteObject(*spec.Font);
+    for (const SharedFontSpec& fontEntry : SharedFontSpecs) {
+        if (*fontEntry.Font) DeleteObject(*fontEntry.Font);
         // Pixel heights are what the painters' layouts are measured in, so no DPI scaling.
-        *spec.Font = CreateFontW(-spec.PixelHeight, 0, 0, 0, spec.Weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, spec.Face);
+        *fontEntry.Font = CreateFontW(-fontEntry.PixelHeight, 0, 0, 0, fontEntry.Weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, fontEntry.Face);
     }
 }
 
 void DeleteSharedFonts() {
-    for (const SharedFontSpec& spec : SharedFontSpecs) {
-        if (*spec.Font) DeleteObject(*spec.Font);
-        *spec.Font = nullptr;
+    for (const SharedFontSpec& fontEntry : SharedFontSpecs) {
+        if (*fontEntry.Font) DeleteObject(*fontEntry.Font);
+        *fontEntry.Font = nullptr;
     }
 }
 
