@@ -1,4 +1,5 @@
 #include "e2e/e2e_support.h"
+#include <gtest/gtest.h>
 #include "app/startup.h"
 #include "support/test_support.h"
 #include <cstdio>
@@ -171,4 +172,11 @@ void CloseApp(RunningApp& app, DWORD timeoutMs) {
 
 void SaveFailureScreenshot(HWND window, const std::wstring& name) {
     SaveScreenshotPng(window, ArtifactsFolder() + L"\\" + name + L".png");
+}
+
+ScreenshotOnFailure::~ScreenshotOnFailure() {
+    if (!testing::Test::HasFailure()) return;
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    SaveFailureScreenshot(Window, std::wstring(name.begin(), name.end()) + L"-failure");
 }

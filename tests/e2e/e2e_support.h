@@ -28,3 +28,8 @@ void CloseApp(RunningApp& app, DWORD timeoutMs = 10000);
 void KillApp(RunningApp& app);
 // Saves a screenshot named after the running test into the artefacts folder.
 void SaveFailureScreenshot(HWND window, const std::wstring& name);
+// Saves a screenshot of the window when the current test has failed by the end of the scope.
+struct ScreenshotOnFailure {
+    HWND Window;
+    ~ScreenshotOnFailure();
+};

@@ -122,16 +122,6 @@ bool WaitForFileText(const std::wstring& path, const std::wstring& what, DWORD t
     return false;
 }
 
-struct ScreenshotOnFailure {
-    HWND Window;
-    ~ScreenshotOnFailure() {
-        if (testing::Test::HasFailure()) {
-            auto* info = testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string(info->test_suite_name()) + "." + info->name();
-            SaveFailureScreenshot(Window, std::wstring(name.begin(), name.end()) + L"-failure");
-        }
-    }
-};
 
 constexpr UINT_PTR CrashSnapshotTimerId = 7;
 constexpr WPARAM NewFileCommand = 100;

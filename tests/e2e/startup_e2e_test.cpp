@@ -2,18 +2,6 @@
 #include "e2e/e2e_support.h"
 #include "support/test_support.h"
 
-// Saves a screenshot when the current test has failed.
-struct ScreenshotOnFailure {
-    HWND Window;
-    ~ScreenshotOnFailure() {
-        if (testing::Test::HasFailure()) {
-            auto* info = testing::UnitTest::GetInstance()->current_test_info();
-            std::string name = std::string(info->test_suite_name()) + "." + info->name();
-            SaveFailureScreenshot(Window, std::wstring(name.begin(), name.end()) + L"-failure");
-        }
-    }
-};
-
 TEST(StartupE2E, OpensCommandLineFileAndShowsIt) {
     std::wstring folder = PrepareAppFolder(L"open");
     std::wstring file = folder + L"\\sample.cpp";

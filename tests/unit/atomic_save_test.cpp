@@ -7,17 +7,6 @@
 
 namespace {
 
-std::string Hex(const std::string& s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-        out += ' ';
-    }
-    return out;
-}
-
 std::string AnsiBytes(const std::wstring& text) {
     char buffer[64] = {};
     int n = WideCharToMultiByte(CP_ACP, 0, text.data(), (int)text.size(), buffer, 64, nullptr, nullptr);

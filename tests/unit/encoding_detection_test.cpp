@@ -23,17 +23,6 @@ std::string Describe(const ScanResult& r) {
            " cr=" + std::to_string(r.cr);
 }
 
-std::string Hex(const std::string& s) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-        out += ' ';
-    }
-    return out;
-}
-
 // Byte-at-a-time reference: validity by decoding each code point and checking its range,
 // line ends by a separate plain walk.
 ScanResult ReferenceScan(const std::string& s) {
