@@ -128,6 +128,18 @@ void ShortcutFormat(StringFormat& format) {
     format.SetAlignment(StringAlignmentFar);
 }
 
+// What both pop-ups paint with, taken from the theme at the moment of painting.
+struct MenuInks {
+    SolidBrush Accent{Opaque(ThemeColors[UiColorAccent])};
+    SolidBrush White{Color(255, 255, 255, 255)};
+    SolidBrush LightGrey{Color(255, 0xE0, 0xE0, 0xE0)};
+    SolidBrush Text{Opaque(ThemeColors[UiColorText])};
+    SolidBrush Dim{Opaque(ThemeColors[UiColorTextDim])};
+    Pen Separator{Opaque(ThemeColors[UiColorBorder]), 1};
+    StringFormat Shortcut;
+    MenuInks() { ShortcutFormat(Shortcut); }
+};
+
 bool WindowSize(HWND window, int& w, int& h) {
     RECT r{};
     if (!window || !GetWindowRect(window, &r)) return false;
@@ -253,27 +265,20 @@ void PaintDropdownMenu() {
         DrawFrame(g, DropdownWidth, DropdownHeight);
 
         const REAL fh = fonts.Label->GetHeight(&g);
-        SolidBrush accent(Opaque(ThemeColors[UiColorAccent]));
-        SolidBrush white(Color(255, 255, 255, 255));
-        SolidBrush lightGrey(Color(255, 0xE0, 0xE0, 0xE0));
-        SolidBrush text(Opaque(ThemeColors[UiColorText]));
-        SolidBrush dim(Opaque(ThemeColors[UiColorTextDim]));
-        Pen separator(Opaque(ThemeColors[UiColorBorder]), 1);
+        MenuInks ink;
         const StringFormat* typographic = StringFormat::GenericTypographic();
-        StringFormat shortcutFormat;
-        ShortcutFormat(shortcutFormat);
 
         int t = 16, r = 0;
         for (const MenuItem& item : items) {
             if (item.Separator) {
-                g.DrawLine(&separator, 20.0f, t + 4.0f, DropdownWidth + 4.0f, t + 4.0f);
+                g.DrawLine(&ink.Separator, 20.0f, t + 4.0f, DropdownWidth + 4.0f, t + 4.0f);
                 t += MenuSeparatorRowHeight;
                 continue;
             }
             const bool hot = r == DropdownHotRow;
-            if (hot) g.FillRectangle(&accent, 13, t, DropdownWidth - 2, MenuItemRowHeight);
-            const Brush& labelBrush = hot ? static_cast<const Brush&>(white) : text;
-            const Brush& smallBrush = hot ? static_cast<const Brush&>(lightGrey) : dim;
+            if (hot) g.FillRectangle(&ink.Accent, 13, t, DropdownWidth - 2, MenuItemRowHeight);
+            const Brush& labelBrush = hot ? static_cast<const Brush&>(ink.White) : ink.Text;
+            const Brush& smallBrush = hot ? static_cast<const Brush&>(ink.LightGrey) : ink.Dim;
             const REAL ty = t + (MenuItemRowHeight - fh) / 2;
             RectF label(26, ty, static_cast<REAL>(DropdownWidth - DropdownShortcutWidth - 58), 36);
             if (IsMenuItemChecked(OpenDropdownIndex, item.Id)) {
@@ -286,7 +291,7 @@ void PaintDropdownMenu() {
                 DrawText1(g, L"\u25B6", *fonts.Small, RectF(DropdownWidth - 10.0f, ty, 14, 36), smallBrush,
                           typographic);
             DrawText1(g, item.ShortcutText, *fonts.Small, RectF(26, ty, DropdownWidth - 20.0f, 36), smallBrush,
-                      &shortcutFormat);
+                      &ink.Shortcut);
             t += MenuItemRowHeight;
             ++r;
         }
@@ -340,30 +345,23 @@ void PaintSubmenu(int list) {
         DrawFrame(g, SubmenuWidth, SubmenuHeight);
 
         const REAL fh = fonts.Label->GetHeight(&g);
-        SolidBrush accent(Opaque(ThemeColors[UiColorAccent]));
-        SolidBrush white(Color(255, 255, 255, 255));
-        SolidBrush lightGrey(Color(255, 0xE0, 0xE0, 0xE0));
-        SolidBrush text(Opaque(ThemeColors[UiColorText]));
-        SolidBrush dim(Opaque(ThemeColors[UiColorTextDim]));
-        Pen separator(Opaque(ThemeColors[UiColorBorder]), 1);
-        StringFormat shortcutFormat;
-        ShortcutFormat(shortcutFormat);
+        MenuInks ink;
 
         int t = 16;
         for (size_t i = 0; i < entries.size(); ++i) {
             const SubmenuEntry& e = entries[i];
             if (e.Separator) {
-                g.DrawLine(&separator, 20.0f, t + 4.0f, SubmenuWidth + 4.0f, t + 4.0f);
+                g.DrawLine(&ink.Separator, 20.0f, t + 4.0f, SubmenuWidth + 4.0f, t + 4.0f);
                 t += MenuSeparatorRowHeight;
                 continue;
             }
             const bool hot = static_cast<int>(i) == SubmenuHotRow;
-            if (hot) g.FillRectangle(&accent, 13, t, SubmenuWidth - 2, MenuItemRowHeight);
+            if (hot) g.FillRectangle(&ink.Accent, 13, t, SubmenuWidth - 2, MenuItemRowHeight);
             const REAL ty = t + (MenuItemRowHeight - fh) / 2;
             DrawText1(g, e.Label, *fonts.Label, RectF(26, ty, SubmenuWidth - 28.0f, 36),
-                      hot ? static_cast<const Brush&>(white) : text, StringFormat::GenericTypographic());
+                      hot ? static_cast<const Brush&>(ink.White) : ink.Text, StringFormat::GenericTypographic());
             DrawText1(g, e.ShortcutText, *fonts.Small, RectF(26, ty, SubmenuWidth - 20.0f, 36),
-                      hot ? static_cast<const Brush&>(lightGrey) : dim, &shortcutFormat);
+                      hot ? static_cast<const Brush&>(ink.LightGrey) : ink.Dim, &ink.Shortcut);
             t += MenuItemRowHeight;
         }
     }
