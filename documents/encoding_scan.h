@@ -27,3 +27,39 @@ bool ProcessorHasAvx512();
 
 // The fastest variant the processor runs (ScanUtf8AndLineEnds calls this).
 void ScanUtf8Fast(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);
+
+// The vector variants' validation (lookup tables of Keiser and Lemire): each table maps a nibble
+// to the error kinds it can be part of; a malformed pair has a bit set in all three lookups.
+namespace Utf8Check {
+inline constexpr uint8_t TooShort = 1 << 0;
+inline constexpr uint8_t TooLong = 1 << 1;
+inline constexpr uint8_t Overlong3 = 1 << 2;
+inline constexpr uint8_t TooLarge = 1 << 3;
+inline constexpr uint8_t Surrogate = 1 << 4;
+inline constexpr uint8_t Overlong2 = 1 << 5;
+inline constexpr uint8_t TooLarge1000 = 1 << 6;
+inline constexpr uint8_t Overlong4 = 1 << 6;
+inline constexpr uint8_t TwoConts = 1 << 7;
+inline constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
+
+// By the high nibble of the first byte, the low nibble of the first byte, and the high nibble of
+// the byte after it.
+inline constexpr uint8_t Utf8Byte1HighTable[16] = {
+    TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
+    TwoConts, TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
+    TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4};
+inline constexpr uint8_t Utf8Byte1LowTable[16] = {
+    Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
+    Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+    Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+    Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+    Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
+    Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
+    Carry | TooLarge | TooLarge1000};
+inline constexpr uint8_t Utf8Byte2HighTable[16] = {
+    TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
+    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
+    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
+    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
+    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort, TooShort};
+}  // namespace Utf8Check

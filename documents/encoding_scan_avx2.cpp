@@ -11,22 +11,10 @@
 
 namespace {
 
-constexpr uint8_t TooShort = 1 << 0;
-constexpr uint8_t TooLong = 1 << 1;
-constexpr uint8_t Overlong3 = 1 << 2;
-constexpr uint8_t TooLarge = 1 << 3;
-constexpr uint8_t Surrogate = 1 << 4;
-constexpr uint8_t Overlong2 = 1 << 5;
-constexpr uint8_t TooLarge1000 = 1 << 6;
-constexpr uint8_t Overlong4 = 1 << 6;
-constexpr uint8_t TwoConts = 1 << 7;
-constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
+using namespace Utf8Check;
 
-AVX2_TARGET inline __m256i Table(uint8_t t0, uint8_t t1, uint8_t t2, uint8_t t3, uint8_t t4, uint8_t t5, uint8_t t6,
-                                 uint8_t t7, uint8_t t8, uint8_t t9, uint8_t t10, uint8_t t11, uint8_t t12, uint8_t t13,
-                                 uint8_t t14, uint8_t t15) {
-    return _mm256_setr_epi8(t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15, t0, t1, t2, t3, t4,
-                            t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15);
+AVX2_TARGET inline __m256i Table(const uint8_t (&t)[16]) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
 
 // The 32 bytes ending n bytes before the start of input (taken from previous).
@@ -38,22 +26,9 @@ AVX2_TARGET inline __m256i Preceding(__m256i input, __m256i previous) {
 AVX2_TARGET inline __m256i HighNibble(__m256i v) { return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F)); }
 
 AVX2_TARGET inline __m256i PairErrors(__m256i input, __m256i prev1) {
-    const __m256i byte1High = Table(TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TwoConts,
-                                    TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
-                                    TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4);
-    const __m256i byte1Low = Table(Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
-                                   Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000);
-    const __m256i byte2High = Table(TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
-                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
-                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
-                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
-                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort,
-                                    TooShort);
+    const __m256i byte1High = Table(Utf8Byte1HighTable);
+    const __m256i byte1Low = Table(Utf8Byte1LowTable);
+    const __m256i byte2High = Table(Utf8Byte2HighTable);
     __m256i a = _mm256_shuffle_epi8(byte1High, HighNibble(prev1));
     __m256i b = _mm256_shuffle_epi8(byte1Low, _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
     __m256i c = _mm256_shuffle_epi8(byte2High, HighNibble(input));

@@ -8,37 +8,11 @@
 
 namespace {
 
-constexpr uint8_t TooShort = 1 << 0;
-constexpr uint8_t TooLong = 1 << 1;
-constexpr uint8_t Overlong3 = 1 << 2;
-constexpr uint8_t TooLarge = 1 << 3;
-constexpr uint8_t Surrogate = 1 << 4;
-constexpr uint8_t Overlong2 = 1 << 5;
-constexpr uint8_t TooLarge1000 = 1 << 6;
-constexpr uint8_t Overlong4 = 1 << 6;
-constexpr uint8_t TwoConts = 1 << 7;
-constexpr uint8_t Carry = TooShort | TooLong | TwoConts;
+using namespace Utf8Check;
 
 AVX512_TARGET inline __m512i Table(const uint8_t (&t)[16]) {
     return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
 }
-
-const uint8_t Byte1HighTable[16] = {TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong, TooLong,
-                                    TwoConts, TwoConts, TwoConts, TwoConts, TooShort | Overlong2, TooShort,
-                                    TooShort | Overlong3 | Surrogate, TooShort | TooLarge | TooLarge1000 | Overlong4};
-const uint8_t Byte1LowTable[16] = {Carry | Overlong3 | Overlong2 | Overlong4, Carry | Overlong2, Carry, Carry,
-                                   Carry | TooLarge, Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000 | Surrogate, Carry | TooLarge | TooLarge1000,
-                                   Carry | TooLarge | TooLarge1000};
-const uint8_t Byte2HighTable[16] = {TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort, TooShort,
-                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge1000 | Overlong4,
-                                    TooLong | Overlong2 | TwoConts | Overlong3 | TooLarge,
-                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge,
-                                    TooLong | Overlong2 | TwoConts | Surrogate | TooLarge, TooShort, TooShort, TooShort,
-                                    TooShort};
 
 }  // namespace
 
@@ -46,9 +20,9 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
     const __m512i cr = _mm512_set1_epi8('\r');
     const __m512i lf = _mm512_set1_epi8('\n');
     const __m512i nibble = _mm512_set1_epi8(0x0F);
-    const __m512i byte1High = Table(Byte1HighTable);
-    const __m512i byte1Low = Table(Byte1LowTable);
-    const __m512i byte2High = Table(Byte2HighTable);
+    const __m512i byte1High = Table(Utf8Byte1HighTable);
+    const __m512i byte1Low = Table(Utf8Byte1LowTable);
+    const __m512i byte2High = Table(Utf8Byte2HighTable);
     const __m512i third = _mm512_set1_epi8((char)(0xE0 - 0x80));
     const __m512i fourth = _mm512_set1_epi8((char)(0xF0 - 0x80));
     const __m512i high = _mm512_set1_epi8((char)0x80);
