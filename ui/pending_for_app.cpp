@@ -66,15 +66,6 @@ WEAK HANDLE BuildProcess = nullptr;
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
-WEAK std::atomic<int> HashBusy{0};
-WEAK int CurrentHashAlgorithm = 0;
-WEAK std::wstring HashAlgorithmTitle;
-WEAK std::wstring HashResultText;
-WEAK unsigned __stdcall HashFileThread(void* pathCopy) {
-    free(pathCopy);
-    HashBusy.exchange(0);
-    return 0;
-}
 
 // Menus, side bar, bars, toolbar, mouse, dialogs.
 WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
