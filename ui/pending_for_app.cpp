@@ -12,7 +12,6 @@
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/hex_view.h"
-#include "editor/printing.h"
 #include "editor/typing_assist.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -24,7 +23,6 @@
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "tools/completion.h"
-#include "tools/file_hash.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
@@ -44,11 +42,10 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Document tabs, opening and saving, session.
 
-// Editing commands, hex view, typing assistance, printing.
+// Editing commands, hex view, typing assistance.
 WEAK void ToggleHexView() {}
 WEAK void HexUndo(DocumentTab&) {}
 WEAK void HexRedo(DocumentTab&) {}
-WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.
 WEAK void SyncOutlineWithCaret() {}
