@@ -6,6 +6,7 @@ build=${1:-$root/build}
 type=${2:-Debug}
 shift $(( $# > 2 ? 2 : $# )) || true
 bash "$root/scripts/fetch-scintilla.sh"
+bash "$root/scripts/fetch-pcre2.sh"
 launcher=
 if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
