@@ -205,7 +205,8 @@ void DuplicateLines() {
         std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
         // The last line has no break to copy: the copy starts on a new line of its own.
         // It takes the break the text already uses before it, else the editor's line-end mode.
-        if (finalLine) {
+        // An empty last line needs none: the copy already ends with the break before it.
+        if (finalLine && to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) {
             std::string lineBreak;
             if (last > 0)
                 lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),

@@ -110,6 +110,9 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
                   "a\r\nbb\r\ncc\r\nbb\r\ncc\r\nd");
     ExpectCommand(CmdDuplicateLine, "last line without a break: the text's own break", "a\nb", 0, 3, "a\nb\na\nb");
     ExpectCommand(CmdDuplicateLine, "last line of CR LF text", "a\r\nb", 3, 4, "a\r\nb\r\nb");
+    // Select All of text that ends in a break: the copy brings its own break, no blank line.
+    ExpectCommand(CmdDuplicateLine, "everything up to an empty last line", "a\nb\n", 0, 4, "a\nb\na\nb\n");
+    ExpectCommand(CmdDuplicateLine, "CR LF up to an empty last line", "a\r\nb\r\n", 3, 6, "a\r\nb\r\nb\r\n");
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
