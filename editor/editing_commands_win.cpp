@@ -127,6 +127,8 @@ void GotoAdjacentBookmark(bool forward) {
         if (line < 0) line = sci(SCI_MARKERPREVIOUS, static_cast<WPARAM>(count), mask);
     }
     if (line < 0) return;
+    // A caret inside a folded block would be invisible and type into hidden text.
+    sci(SCI_ENSUREVISIBLE, static_cast<WPARAM>(line));
     sci(SCI_GOTOLINE, static_cast<WPARAM>(line));
     sci(SCI_SCROLLCARET);
 }

@@ -68,6 +68,22 @@ TEST_F(EditingCommandsTest, BookmarksAreVisitedInBothDirectionsWithWrapAround) {
     EXPECT_EQ(CaretLine(editor), 1);
 }
 
+TEST_F(EditingCommandsTest, BookmarkInsideAFoldIsShown) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "0\n1\n2\n3\n");
+    Send(editor, SCI_SETFOLDLEVEL, 0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
+    Send(editor, SCI_SETFOLDLEVEL, 1, SC_FOLDLEVELBASE + 1);
+    Send(editor, SCI_SETFOLDLEVEL, 2, SC_FOLDLEVELBASE + 1);
+    Send(editor, SCI_SETFOLDLEVEL, 3, SC_FOLDLEVELBASE);
+    Send(editor, SCI_FOLDLINE, 0, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(Send(editor, SCI_GETLINEVISIBLE, 2));
+    Send(editor, SCI_MARKERADD, 2, BookmarkMarker);
+    Send(editor, SCI_GOTOLINE, 3);
+    ExecuteCommand(CmdNextBookmark);
+    EXPECT_EQ(CaretLine(editor), 2);
+    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2)) << "the caret must not land in folded-away text";
+}
+
 TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
     ExpectCommand(CmdSortLinesAscending, "whole CR LF text, no final break", "b\r\na\r\nc", 0, 0, "a\r\nb\r\nc");
     ExpectCommand(CmdSortLinesAscending, "middle of line 2 to start of line 5", "z\ny\nx\nw\nv\n", 3, 8,
