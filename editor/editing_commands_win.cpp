@@ -281,6 +281,7 @@ void SelectNextOccurrence(HWND editor) {
     const intptr_t n = sci(SCI_GETSELECTIONS);
     sci(SCI_ADDSELECTION, static_cast<WPARAM>(p), p + static_cast<intptr_t>(needle.size()));
     sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(n));
+    sci(SCI_ENSUREVISIBLE, static_cast<WPARAM>(sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(p))));
     sci(SCI_SCROLLCARET);
 }
 

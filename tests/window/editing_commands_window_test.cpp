@@ -68,20 +68,34 @@ TEST_F(EditingCommandsTest, BookmarksAreVisitedInBothDirectionsWithWrapAround) {
     EXPECT_EQ(CaretLine(editor), 1);
 }
 
-TEST_F(EditingCommandsTest, BookmarkInsideAFoldIsShown) {
-    HWND editor = ActiveEditor();
-    SetText(editor, "0\n1\n2\n3\n");
+// Lines 1 and 2 folded away under line 0; a caret there would type into hidden text.
+void FoldAwayLines1And2(HWND editor, const char* text) {
+    SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     Send(editor, SCI_SETFOLDLEVEL, 0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
     Send(editor, SCI_SETFOLDLEVEL, 1, SC_FOLDLEVELBASE + 1);
     Send(editor, SCI_SETFOLDLEVEL, 2, SC_FOLDLEVELBASE + 1);
     Send(editor, SCI_SETFOLDLEVEL, 3, SC_FOLDLEVELBASE);
     Send(editor, SCI_FOLDLINE, 0, SC_FOLDACTION_CONTRACT);
     ASSERT_FALSE(Send(editor, SCI_GETLINEVISIBLE, 2));
+}
+
+TEST_F(EditingCommandsTest, BookmarkInsideAFoldIsShown) {
+    HWND editor = ActiveEditor();
+    FoldAwayLines1And2(editor, "0\n1\n2\n3\n");
     Send(editor, SCI_MARKERADD, 2, BookmarkMarker);
     Send(editor, SCI_GOTOLINE, 3);
     ExecuteCommand(CmdNextBookmark);
     EXPECT_EQ(CaretLine(editor), 2);
-    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2)) << "the caret must not land in folded-away text";
+    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2));
+}
+
+TEST_F(EditingCommandsTest, NextOccurrenceInsideAFoldIsShown) {
+    HWND editor = ActiveEditor();
+    FoldAwayLines1And2(editor, "foo\nx\nfoo\ny\n");
+    Select(editor, 0, 0);
+    SelectNextOccurrence(editor);
+    EXPECT_EQ(SelectionN(editor, 1), (Range{6, 9}));
+    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2));
 }
 
 TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
