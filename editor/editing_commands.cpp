@@ -99,11 +99,13 @@ bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
 WordAndLineCount CountWordsAndLines(const std::wstring& text) {
     WordAndLineCount count{0, text.empty() ? 0 : 1};
     bool inWord = false;
-    for (wchar_t c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
         const bool separator = c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
         if (!separator && !inWord) ++count.Words;
         inWord = !separator;
-        if (c == L'\n') ++count.Lines;
+        // A lone CR ends a line too (CR-only text); the CR of a CR LF is counted by its LF.
+        if (c == L'\n' || (c == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n'))) ++count.Lines;
     }
     return count;
 }

@@ -78,6 +78,8 @@ TEST(WordCount, CountsWordsAndLines) {
         {L"  \t\r\n", 0, 2},
         {L"a\u3000b", 1, 1},  // only space, tab, CR and LF separate words
         {L"a\r\nb\r\n", 2, 3},
+        {L"a\rb\rc", 3, 3},  // CR-only line breaks
+        {L"a\r\rb\r\n", 2, 4},
     };
     for (const Case& c : cases) {
         const WordAndLineCount count = CountWordsAndLines(c.text);
