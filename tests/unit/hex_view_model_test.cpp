@@ -394,3 +394,20 @@ TEST(HexModel, RowTextsAndScrollTarget) {
     EXPECT_EQ(HexScrollTarget(0, 10, 1000 * 16, 3), 0);
     EXPECT_EQ(HexScrollTarget(100, 10, 100, 3), 3);
 }
+
+// Replacements reach bytes past 2 GiB of a mapped document; their undo records must keep the
+// whole offset.
+TEST(HexModel, UndoRestoresAReplacementPastTwoGibibytes) {
+    const std::vector<uint8_t> file(16, 0);
+    DocumentTab tab = MappedTab(file);
+    tab.HexSize = 3ull << 30;  // only the patched byte is ever read
+    const uint64_t beyond = (5ull << 30) / 2;
+    tab.HexPatches[beyond] = 0x11;
+    HexReplaceAt(tab, beyond, {0x22});
+    EXPECT_EQ(HexGetByte(tab, beyond), 0x22);
+    ASSERT_TRUE(HexUndoStep(tab));
+    EXPECT_EQ(HexGetByte(tab, beyond), 0x11);
+    ASSERT_TRUE(HexRedoStep(tab));
+    EXPECT_EQ(HexGetByte(tab, beyond), 0x22);
+    EXPECT_EQ(tab.HexCursor, 0);  // the cursor cannot follow past 2 GiB
+}

@@ -267,3 +267,33 @@ TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {
     DeleteObject(bigger);
     HorizontalExtentOf(DocumentTabs[1]);
 }
+
+TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().HexView = 1;
+    Tab().HexBytes.assign(64, 0);
+    Tab().HexBytes[3] = 0xAA;
+    Tab().HexBytes[10] = 0xAA;
+    Tab().HexCursor = 4;
+    HexFindNext(L"aa", 1);
+    EXPECT_EQ(Tab().HexCursor, 10);
+    HexFindNext(L"AA", 1);
+    EXPECT_EQ(Tab().HexCursor, 3);  // wrapped
+    HexFindNext(L"aa", 0);
+    EXPECT_EQ(Tab().HexCursor, 10);  // wrapped backwards
+
+    // Replace at the cursor, then on to the next match; another length does nothing.
+    HexReplace(L"AA", L"BB", 0);
+    EXPECT_EQ(Tab().HexBytes[10], 0xBB);
+    EXPECT_EQ(Tab().HexCursor, 3);
+    EXPECT_EQ(Tab().Modified, 1);
+    HexReplace(L"AA", L"BBCC", 0);
+    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+    HexReplace(L"00 00", L"01 01", 1);
+    EXPECT_EQ(Tab().HexBytes[0], 0x01);
+    EXPECT_EQ(Tab().HexCursor, 3);  // replace all leaves the cursor
+    Tab().ReadOnlyByAttribute = 1;
+    HexReplace(L"AA", L"CC", 1);
+    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+}
