@@ -157,6 +157,9 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
     EXPECT_EQ(PendingScrollPosted, 1);
     Release(x, VScrollBarRect.bottom + 50);
     EXPECT_EQ(VScrollThumbDrag, 0);
+    // The end of the drag applies the pending line and forgets it.
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), total - visible);
+    EXPECT_EQ(PendingFirstVisibleLine, -1);
     PumpMessagesFor(20);
     EXPECT_EQ(PendingScrollPosted, 0);
 
