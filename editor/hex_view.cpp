@@ -136,11 +136,6 @@ bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<u
     return false;
 }
 
-struct Segment {
-    uint64_t From, To;
-    bool Patched;
-};
-
 }  // namespace
 
 uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
@@ -441,38 +436,42 @@ bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const st
     if (from >= to) return false;
     const uint8_t* raw = RawBytes(tab);
     if (!raw) return false;
-    // A patch at q touches the windows that start in [q - length + 1, q]; the rest is raw bytes.
-    std::vector<Segment> segments;
-    uint64_t p = from;
-    if (tab.HexMapped) {
-        for (auto it = tab.HexPatches.lower_bound(from); it != tab.HexPatches.end() && p < to; ++it) {
+    auto patchedMatch = [&](uint64_t at) { return HexMatchesAt(tab, at, pattern, foldCase); };
+    // A patch at q touches the windows that start in [q - length + 1, q]; between such stretches
+    // the raw bytes are scanned in bulk. Patches are walked only as far as the search goes.
+    const PatchMap& patches = tab.HexPatches;
+    const bool patched = tab.HexMapped && !patches.empty();
+    if (forward) {
+        uint64_t p = from;
+        auto it = patched ? patches.lower_bound(from) : patches.end();
+        while (p < to) {
+            if (!patched || it == patches.end() || it->first >= to + length - 1)
+                return ScanRaw(raw, p, to, pattern, foldCase, true, found);
             const uint64_t q = it->first;
-            if (q >= to + length - 1) break;
-            const uint64_t patchedFrom = std::max(p, q >= length - 1 ? q - (length - 1) : 0);
-            const uint64_t patchedTo = std::min(q + 1, to);
-            if (patchedFrom > p) segments.push_back({p, patchedFrom, false});
-            if (patchedFrom < patchedTo) segments.push_back({patchedFrom, patchedTo, true});
-            p = std::max(p, patchedTo);
-        }
-    }
-    if (p < to) segments.push_back({p, to, false});
-    auto search = [&](const Segment& s) {
-        if (!s.Patched) return ScanRaw(raw, s.From, s.To, pattern, foldCase, forward, found);
-        if (forward) {
-            for (uint64_t at = s.From; at < s.To; ++at)
-                if (HexMatchesAt(tab, at, pattern, foldCase)) return found = at, true;
-        } else {
-            for (uint64_t at = s.To; at > s.From; --at)
-                if (HexMatchesAt(tab, at - 1, pattern, foldCase)) return found = at - 1, true;
+            const uint64_t touchedFrom = std::max(p, q >= length - 1 ? q - (length - 1) : 0);
+            const uint64_t touchedTo = std::min(q + 1, to);
+            if (touchedFrom > p && ScanRaw(raw, p, touchedFrom, pattern, foldCase, true, found)) return true;
+            for (uint64_t at = touchedFrom; at < touchedTo; ++at)
+                if (patchedMatch(at)) return found = at, true;
+            p = std::max(p, touchedTo);
+            ++it;
         }
         return false;
-    };
-    if (forward) {
-        for (const Segment& s : segments)
-            if (search(s)) return true;
-    } else {
-        for (auto it = segments.rbegin(); it != segments.rend(); ++it)
-            if (search(*it)) return true;
+    }
+    uint64_t hi = to;
+    auto it = patched ? patches.lower_bound(to + length - 1) : patches.begin();
+    while (hi > from) {
+        if (!patched || it == patches.begin()) return ScanRaw(raw, from, hi, pattern, foldCase, false, found);
+        const auto previous = std::prev(it);
+        const uint64_t q = previous->first;
+        if (q < from) return ScanRaw(raw, from, hi, pattern, foldCase, false, found);
+        const uint64_t touchedFrom = std::max(from, q >= length - 1 ? q - (length - 1) : 0);
+        const uint64_t touchedTo = std::min(q + 1, hi);
+        if (touchedTo < hi && ScanRaw(raw, touchedTo, hi, pattern, foldCase, false, found)) return true;
+        for (uint64_t at = touchedTo; at > touchedFrom; --at)
+            if (patchedMatch(at - 1)) return found = at - 1, true;
+        hi = std::min(hi, touchedFrom);
+        it = previous;
     }
     return false;
 }
