@@ -299,8 +299,14 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     old.HexMapped = 1;
     tab.HexMapped = 0;
     if (ownPath) UnmapHexView(old);
+    // A large file shown in hex still has its text mapping over the same file, which would
+    // refuse the rename; it is mapped again afterwards with the same loaded amount.
+    const bool largeText = ownPath && tab.LargeFile && tab.LargeFileData;
+    const uint64_t loaded = tab.LargeFileLoaded;
+    if (largeText) UnmapLargeFile(tab);
     const bool renamed =
         MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileSize);
     if (!renamed) DeleteFileW(temporary.c_str());
     bool mapped = false;
     if (renamed && !FailNextHexRemap) {

@@ -121,12 +121,15 @@ void TurnHexViewOff(DocumentTab* tab) {
     UnmapHexView(*tab);
     tab->HexPatches.clear();
     tab->HexView = 0;
+    // A hex save may have replaced the file under the large-file mapping: map it afresh, so
+    // the text shows what the file holds now.
+    const bool large = mapped && tab->LargeFile && !tab->Path.empty() && MapLargeFile(*tab, tab->Path);
     if (editor) {
         ShowWindow(editor, SW_SHOW);
         SetFocus(editor);
         SendMessageW(editor, SCI_SETREADONLY, 0, 0);
         ProgrammaticScope programmatic;
-        if (mapped && tab->LargeFile) {
+        if (large) {
             SendMessageW(editor, SCI_CLEARALL, 0, 0);
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);

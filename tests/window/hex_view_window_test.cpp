@@ -136,6 +136,18 @@ TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
     EXPECT_EQ(Tab().HexMapped, 1);
     EXPECT_EQ(HexSizeOf(Tab()), bytes.size() + 1);  // the whole file, not the loaded part
     EXPECT_EQ(HexGetByte(Tab(), 0), 'Q');
+
+    // A byte changed and saved in hex shows in the text afterwards (the save wrote a new file).
+    Tab().HexCursor = 1;
+    Char(Tab().Editor, '5');
+    Char(Tab().Editor, 'a');
+    SaveDocument(0, 0);
+    ASSERT_EQ(Tab().Modified, 0);
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().LargeFile, 1);
+    EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 4), "QZxx");
+    EXPECT_EQ(Tab().Modified, 0);
 }
 
 // After a mapped hex save, a mapping that cannot be made again must not leave the tab bound to
