@@ -309,3 +309,16 @@ TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     HexReplace(L"AA", L"CC", 1);
     EXPECT_EQ(Tab().HexBytes[3], 0xAA);
 }
+
+TEST_F(HexViewWindowTest, LeavingAnUntitledHexViewShowsInvalidBytesAsReplacementCharacters) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    SendMessageW(Tab().Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
+    ToggleHexView();
+    ASSERT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'x', 'y', 'z'}));  // an untitled tab takes the editor's bytes
+    Tab().HexBytes = {'A', 0xFF, 'B'};
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(Tab().Editor), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(Tab().Modified, 0);
+}
