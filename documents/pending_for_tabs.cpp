@@ -16,6 +16,6 @@
 WEAK HWND SideBarWindow = nullptr;
 WEAK void ClampFolderTreeScroll() {}
 WEAK void RefreshSideBar() {}
-// Scroll strips, find panel, build rules.
+// Find panel, build rules.
 WEAK void RunFindAll() {}
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
