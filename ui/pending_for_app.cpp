@@ -19,7 +19,6 @@
 #include "search/find_replace.h"
 #include "search/outline.h"
 #include "search/outline_panel.h"
-#include "search/quick_open.h"
 #include "search/results_list.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -50,14 +49,11 @@ WEAK void HexUndo(DocumentTab&) {}
 WEAK void HexRedo(DocumentTab&) {}
 WEAK void PrintActiveDocument() {}
 
-// Search, outline, quick open.
+// Search, outline.
 WEAK void SyncOutlineWithCaret() {}
 WEAK void CopyTextToClipboard(const std::wstring&) {}
 WEAK LRESULT CALLBACK ResultListWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK LRESULT CALLBACK OutlineWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefaultProcedure(w, m, wp, lp);
-}
 
 // Build, completion, hashes.
 WEAK void BuildAndRunActiveFile() {}
