@@ -76,6 +76,8 @@ const int PaletteCommandIds[PaletteCommandCount] = {
 namespace {
 
 wchar_t FoldChar(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+// towlower, without the library call for ASCII, where it is FoldChar.
+wchar_t LowerChar(wchar_t c) { return c < 128 ? FoldChar(c) : static_cast<wchar_t>(towlower(c)); }
 
 // Whether text, folded, contains the (already folded) query; no copy of text.
 bool ContainsFolded(std::wstring_view text, std::wstring_view foldedQuery) {
@@ -108,7 +110,7 @@ bool MatchesInOrder(std::wstring_view label, std::wstring_view foldedQuery) {
     size_t i = 0;
     for (wchar_t ch : label) {
         if (i >= foldedQuery.size()) break;
-        if (static_cast<wchar_t>(towlower(ch)) == foldedQuery[i]) ++i;
+        if (LowerChar(ch) == foldedQuery[i]) ++i;
     }
     return i == foldedQuery.size();
 }
@@ -242,7 +244,7 @@ int ClassifyFileName(std::wstring_view leafName, std::wstring_view foldedQuery) 
     size_t i = 0;
     for (wchar_t ch : leafName) {
         if (i >= foldedQuery.size()) break;
-        if (static_cast<wchar_t>(towlower(FoldChar(ch))) == foldedQuery[i]) ++i;
+        if (LowerChar(ch) == foldedQuery[i]) ++i;
     }
     return i == foldedQuery.size() ? 2 : 0;
 }
