@@ -127,10 +127,10 @@ TEST_F(QuickOpenTest, UpAndDownStopAtTheEndsOfTheList) {
 }
 
 TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
-    ExecuteCommand(CmdUiLanguageFirst + UiGerman);
+    ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiGerman));
     OpenPalette(PaletteModeCommands);
     const std::vector<std::wstring> german = ListRows();
-    ExecuteCommand(CmdUiLanguageFirst + UiEnglish);
+    ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
     ASSERT_EQ(german.size(), 67u);
     EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][5]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
