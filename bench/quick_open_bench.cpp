@@ -1,11 +1,17 @@
 // Quick open: filtering 50,000 file names per keystroke, against a plain case-sensitive
 // substring test of the same names; and go to symbol over a 16 MiB source text, against one
-// pass of the same PCRE2 pattern over the whole text (each search going on from the last match).
+// pass of the same PCRE2 pattern over the whole text (each search going on from the last match);
+// and one keystroke of go to symbol on an editor holding that text, against fetching its text.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include <Scintilla.h>
+
 #include "bench_support.h"
+#include "documents/document_tab.h"
+#include "documents/encoding.h"
+#include "documents/tabs.h"
 #include "search/quick_open.h"
 #include "search/text_regex.h"
 
@@ -82,6 +88,23 @@ int wmain() {
         }
     });
     ReportRatio("go to symbol, 16 MiB source", "ms", program * 1000, pass * 1000, "<= 1.5");
+
+    // ---- A keystroke of go to symbol on a real editor: the text is fetched anew each time.
+    Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
+    DocumentTab tab;
+    tab.Editor = CreateWindowExW(0, L"Scintilla", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    const std::string bytes = Utf16ToUtf8(text);
+    SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+    DocumentTabs.push_back(std::move(tab));
+    ActiveTabIndex = 0;
+    const double keystroke = BestSeconds(3, [&] { BuildGoToSymbolItems(L"compute"); });
+    const double fetch = BestSeconds(3, [&] { symbols += GetEditorTextW(DocumentTabs[0].Editor).size() > 0; });
+    ReportRatio("go to symbol keystroke, 16 MiB editor", "ms", keystroke * 1000, fetch * 1000,
+                "none; baseline fetches the text");
+    DestroyWindow(DocumentTabs[0].Editor);
+    DocumentTabs.clear();
+    ActiveTabIndex = -1;
     std::printf("(%zu symbols, %zu pattern matches, %zu names kept)\n", symbols, matches, kept);
     return 0;
 }
