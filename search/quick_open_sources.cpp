@@ -19,15 +19,19 @@ std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const
     while (!stack.empty() && entries < GoToFileEntryLimit && direct.size() + inOrder.size() < GoToFileMatchLimit) {
         const std::wstring current = std::move(stack.back());
         stack.pop_back();
+        // A drive root such as C:\ already ends in a separator; a doubled one would make a path
+        // that names an open file differently from its tab.
+        const bool separated = !current.empty() && (current.back() == L'\\' || current.back() == L'/');
+        const std::wstring prefix = separated ? current : current + L"\\";
         WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileExW((current + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+        HANDLE find = FindFirstFileExW((prefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                        nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) continue;
         do {
             const wchar_t* name = found.cFileName;
             if ((name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0)) continue;
             ++entries;
-            std::wstring path = current + L"\\" + name;
+            std::wstring path = prefix + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 stack.push_back(std::move(path));
                 continue;

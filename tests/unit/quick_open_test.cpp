@@ -242,6 +242,7 @@ TEST(GoToFile, DirectMatchesComeBeforeInOrderMatches) {
     EXPECT_TRUE(CollectGoToFilePaths(root, L"nothing").empty());
     EXPECT_EQ(CollectGoToFilePaths(root, L"").size(), 3u);
     EXPECT_TRUE(CollectGoToFilePaths(root + L"\\missing", L"").empty());
+    EXPECT_EQ(CollectGoToFilePaths(root + L"\\", L"abc"), paths);  // a folder given with its separator
 }
 
 TEST(GoToFile, TheWalkStopsAtTheFirstFolderBoundaryAfter4000Entries) {
