@@ -9,6 +9,7 @@
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
+#include "editor/hex_view.h"
 #include "search/quick_open.h"
 #include "ui/commands.h"
 #include "ui/main_window.h"
@@ -348,16 +349,13 @@ void GoToLineOrOffset() {
         SetFocus(tab->Editor);
         return;
     }
-    const uint64_t size = tab->HexMapped ? tab->HexSize : tab->HexBytes.size();
     int32_t offset = 0;
-    if (!ParseGoToOffset(buffer, size, &offset)) return;
+    if (!ParseGoToOffset(buffer, HexSizeOf(*tab), &offset)) return;
     tab->HexCursor = offset;
     tab->HexCursorLowNibble = 0;
+    HexScrollIntoView(*tab);
     HidePalette();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, nullptr, FALSE);
-        SetFocus(MainWindow);  // the hex view takes its keys there
-    }
+    if (MainWindow) SetFocus(MainWindow);  // the hex view takes its keys there
 }
 
 LRESULT CALLBACK PaletteEditSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,7 +11,6 @@
 #include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
-#include "editor/hex_view.h"
 #include "editor/typing_assist.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -25,7 +24,6 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
-#include "ui/scroll_strips.h"
 #include "ui/settings_dialog.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
@@ -40,11 +38,6 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 // Document tabs, opening and saving, session.
-
-// Editing commands, hex view, typing assistance.
-WEAK void ToggleHexView() {}
-WEAK void HexUndo(DocumentTab&) {}
-WEAK void HexRedo(DocumentTab&) {}
 
 // Search, outline.
 WEAK void SyncOutlineWithCaret() {}
@@ -66,7 +59,5 @@ WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
 WEAK std::wstring OpenedFolder;
 WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void PaintScrollBarsAndHexView(HDC) {}
-WEAK void ApplyPendingFirstVisibleLine() {}
 WEAK void RunSettingsDialog() {}
 WEAK void RunAboutBox() {}

@@ -333,6 +333,16 @@ TEST_F(QuickOpenTest, GoToBoxTakesHexOffsetsOnAHexTab) {
         }
     }
 
+    // A far offset scrolls its row into view.
+    tab.HexBytes.assign(1 << 20, 0);
+    tab.HexFirstRow = 0;
+    ShowGoToBox();
+    TypeInto(GoToLineEdit, L"0x80000");
+    Key(GoToLineEdit, VK_RETURN);
+    EXPECT_EQ(tab.HexCursor, 0x80000);
+    EXPECT_GT(tab.HexFirstRow, 0);
+    EXPECT_LE(tab.HexFirstRow, 0x80000 / 16);
+
     // An empty hex document has no last byte: the cursor stays at 0.
     tab.HexBytes.clear();
     ShowGoToBox();
