@@ -11,14 +11,12 @@
 #include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
-#include "editor/hex_view.h"
 #include "editor/typing_assist.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/outline.h"
 #include "search/outline_panel.h"
-#include "search/quick_open.h"
 #include "search/results_list.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -26,7 +24,6 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
-#include "ui/scroll_strips.h"
 #include "ui/settings_dialog.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
@@ -42,19 +39,11 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Document tabs, opening and saving, session.
 
-// Editing commands, hex view, typing assistance.
-WEAK void ToggleHexView() {}
-WEAK void HexUndo(DocumentTab&) {}
-WEAK void HexRedo(DocumentTab&) {}
-
-// Search, outline, quick open.
+// Search, outline.
 WEAK void SyncOutlineWithCaret() {}
 WEAK void CopyTextToClipboard(const std::wstring&) {}
 WEAK LRESULT CALLBACK ResultListWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK LRESULT CALLBACK OutlineWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefaultProcedure(w, m, wp, lp);
-}
 
 // Build, completion, hashes.
 WEAK void BuildAndRunActiveFile() {}
@@ -70,7 +59,5 @@ WEAK void RebuildFolderTree() {}
 WEAK void RebuildFolderTreeAndRepaint() {}
 WEAK std::wstring OpenedFolder;
 WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void PaintScrollBarsAndHexView(HDC) {}
-WEAK void ApplyPendingFirstVisibleLine() {}
 WEAK void RunSettingsDialog() {}
 WEAK void RunAboutBox() {}
