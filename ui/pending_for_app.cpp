@@ -77,12 +77,5 @@ WEAK unsigned __stdcall HashFileThread(void* pathCopy) {
 }
 
 // Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK void RebuildFolderTree() {}
-WEAK void RebuildFolderTreeAndRepaint() {}
-WEAK std::wstring OpenedFolder;
-WEAK std::set<std::wstring> ExpandedFolders;
 WEAK void PaintScrollBarsAndHexView(HDC) {}
 WEAK void ApplyPendingFirstVisibleLine() {}
-WEAK void RunSettingsDialog() {}
-WEAK void RunAboutBox() {}
