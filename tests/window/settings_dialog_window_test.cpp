@@ -7,6 +7,7 @@
 #include "support/loopback_http_server.h"
 #include "tools/update_check.h"
 #include "ui/settings_dialog.h"
+#include "ui/shortcuts.h"
 #include "ui/themes.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
 
     ASSERT_NE(OpenSettingsDialog(), nullptr);
     EXPECT_EQ(WordWrapCheckState, 0);  // the box starts from the setting again
+    // The font chooser starts from the pending face at the editor size; only the face is taken.
+    EditorFontFace = L"Consolas";
+    PendingFontFace = EditorFontFace;
+    std::wstring offeredFace;
+    LONG offeredHeight = 0;
+    Modal().ChooseFontDialog = [&](CHOOSEFONTW* cf) {
+        offeredFace = cf->lpLogFont->lfFaceName;
+        offeredHeight = cf->lpLogFont->lfHeight;
+        lstrcpynW(cf->lpLogFont->lfFaceName, L"Courier New", LF_FACESIZE);
+        cf->lpLogFont->lfHeight = -30;
+        return TRUE;
+    };
+    Click(SettingsFontFaceButton);
+    EXPECT_EQ(offeredFace, L"Consolas");
+    EXPECT_EQ(offeredHeight, -11);
+    EXPECT_EQ(PendingFontFace, L"Courier New");
     SetItemText(SettingsZoomEdit, L"200");
     SetItemText(SettingsFontSizeEdit, L"5");
     SetItemText(SettingsTabWidthEdit, L"");
@@ -137,6 +154,7 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     EXPECT_EQ(Zoom, 40);
     EXPECT_EQ(EditorFontSize, 8);
     EXPECT_EQ(EditorTabWidth, 1);
+    EXPECT_EQ(EditorFontFace, L"Courier New");
     EXPECT_EQ(CurrentUiTheme, 1);
     EXPECT_EQ(ThemeColors[UiColorWindow], UiThemeTable[1].Colors[UiColorWindow]);
     EXPECT_EQ(CurrentColorScheme, 2);
@@ -232,6 +250,15 @@ TEST_F(SettingsDialogTest, NewVersionButtonShowsOnlyForANewerPublishedVersion) {
         EXPECT_EQ(IsWindowVisible(Item(SettingsNewVersionButton)) != FALSE, c.Shown) << c.Body;
         ASSERT_GT(Server.RequestLines().size(), asked);
         EXPECT_EQ(Server.RequestLines().back(), "GET /api/version/latest HTTP/1.1");
+        if (c.Shown) {
+            std::wstring opened;
+            Modal().ShellOpen = [&](HWND, const std::wstring& verb, const std::wstring& file, const std::wstring&) {
+                opened = verb + L" " + file;
+                return true;
+            };
+            Click(SettingsNewVersionButton);
+            EXPECT_EQ(opened, std::wstring(L"open ") + ProductHomePageUrl);
+        }
         Click(SettingsCancel);
     }
 }
