@@ -12,7 +12,6 @@
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/hex_view.h"
-#include "editor/printing.h"
 #include "editor/typing_assist.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -24,7 +23,6 @@
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "tools/completion.h"
-#include "tools/file_hash.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
@@ -44,11 +42,10 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Document tabs, opening and saving, session.
 
-// Editing commands, hex view, typing assistance, printing.
+// Editing commands, hex view, typing assistance.
 WEAK void ToggleHexView() {}
 WEAK void HexUndo(DocumentTab&) {}
 WEAK void HexRedo(DocumentTab&) {}
-WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.
 WEAK void SyncOutlineWithCaret() {}
@@ -66,15 +63,6 @@ WEAK HANDLE BuildProcess = nullptr;
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
-WEAK std::atomic<int> HashBusy{0};
-WEAK int CurrentHashAlgorithm = 0;
-WEAK std::wstring HashAlgorithmTitle;
-WEAK std::wstring HashResultText;
-WEAK unsigned __stdcall HashFileThread(void* pathCopy) {
-    free(pathCopy);
-    HashBusy.exchange(0);
-    return 0;
-}
 
 // Menus, side bar, bars, toolbar, mouse, dialogs.
 WEAK void PaintScrollBarsAndHexView(HDC) {}
