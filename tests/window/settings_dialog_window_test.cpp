@@ -264,7 +264,6 @@ TEST_F(SettingsDialogTest, NewVersionButtonShowsOnlyForANewerPublishedVersion) {
 }
 
 TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
-    AnswerMessageBoxes({IDOK});
     const std::wstring exe = GetModulePath(nullptr, MAX_PATH);
     ASSERT_FALSE(exe.empty());
     const std::wstring command = L"\"" + exe + L"\" \"%1\"";
@@ -272,9 +271,33 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     RegDeleteTreeW(HKEY_CURRENT_USER, verb.c_str());
 
     ASSERT_NE(OpenSettingsDialog(), nullptr);
+    // A volatile verb key cannot hold the lasting command key: the values before it are
+    // written, and the failure is reported as one.
+    HKEY volatileKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, verb.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &volatileKey, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(volatileKey);
+    UINT boxType = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT type) {
+        Asked.push_back(text);
+        boxType = type;
+        return IDOK;
+    };
+    Click(SettingsRegisterVerbButton);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], L"Failed to add context menu.");
+    EXPECT_EQ(boxType & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadRegistryString(verb, L"Icon"), exe + L",0");
+    EXPECT_EQ(ReadRegistryString(verb + L"\\command", nullptr), L"<missing>");
+    RegDeleteTreeW(HKEY_CURRENT_USER, verb.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, verb.c_str());
+    Asked.clear();
+
     Click(SettingsRegisterVerbButton);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0], L"Context menu added.");
+    EXPECT_EQ(boxType & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(ReadRegistryString(verb, nullptr), L"Edit with Tarvelo");
     EXPECT_EQ(ReadRegistryString(verb, L"Icon"), exe + L",0");
     EXPECT_EQ(ReadRegistryString(verb + L"\\command", nullptr), command);
@@ -288,6 +311,13 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
         EXPECT_EQ(ReadRegistryString(std::wstring(L"Software\\Classes\\") + extension, nullptr), L"Tarvelo.Document");
     // The dialog stays open after either button.
     EXPECT_NE(SettingsWindow, nullptr);
+
+    // Leave the prefix's classes as they were for later tests.
+    for (const auto& values : {EditWithVerbValues(exe), FileAssociationValues(exe)})
+        for (const ShellRegistryValue& v : values) {
+            RegDeleteTreeW(HKEY_CURRENT_USER, v.Key.c_str());
+            RegDeleteKeyW(HKEY_CURRENT_USER, v.Key.c_str());
+        }
 }
 
 TEST_F(SettingsDialogTest, AboutBoxOpensOnceAndClosesByOkOrEscape) {
