@@ -11,7 +11,6 @@
 #include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
-#include "editor/hex_view.h"
 #include "editor/typing_assist.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -26,7 +25,6 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
-#include "ui/scroll_strips.h"
 #include "ui/settings_dialog.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
@@ -41,11 +39,6 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 }  // namespace
 
 // Document tabs, opening and saving, session.
-
-// Editing commands, hex view, typing assistance.
-WEAK void ToggleHexView() {}
-WEAK void HexUndo(DocumentTab&) {}
-WEAK void HexRedo(DocumentTab&) {}
 
 // Search, outline, quick open.
 WEAK void SyncOutlineWithCaret() {}
@@ -63,7 +56,3 @@ WEAK HANDLE BuildProcess = nullptr;
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
-
-// Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK void PaintScrollBarsAndHexView(HDC) {}
-WEAK void ApplyPendingFirstVisibleLine() {}
