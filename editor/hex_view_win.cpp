@@ -185,14 +185,7 @@ void HexRedo(DocumentTab& tab) {
 
 void GetHexCellSize(int& width, int& height) {
     if (HexCellWidth < 0 || HexCellFont != HexViewFont) {
-        HDC windowDc = GetDC(MainWindow);
-        HDC dc = CreateCompatibleDC(windowDc);
-        HGDIOBJ old = HexViewFont ? SelectObject(dc, HexViewFont) : nullptr;
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, L"M", 1, &extent);
-        if (old) SelectObject(dc, old);
-        DeleteDC(dc);
-        ReleaseDC(MainWindow, windowDc);
+        const SIZE extent = MeasureCharacterCell(HexViewFont);
         HexCellWidth = extent.cx;
         HexCellHeight = extent.cy + 2;
         HexCellFont = HexViewFont;

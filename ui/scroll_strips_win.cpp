@@ -35,15 +35,7 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 int CharWidth() {
     if (HScrollCharWidth < 0 || HScrollCharFont != HexViewFont) {
-        HDC windowDc = GetDC(MainWindow);
-        HDC dc = CreateCompatibleDC(windowDc);
-        HGDIOBJ old = HexViewFont ? SelectObject(dc, HexViewFont) : nullptr;
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, L"M", 1, &extent);
-        if (old) SelectObject(dc, old);
-        DeleteDC(dc);
-        ReleaseDC(MainWindow, windowDc);
-        HScrollCharWidth = extent.cx;
+        HScrollCharWidth = MeasureCharacterCell(HexViewFont).cx;
         HScrollCharFont = HexViewFont;
     }
     return HScrollCharWidth;
