@@ -17,7 +17,6 @@
 #include "search/find_replace.h"
 #include "search/outline.h"
 #include "search/outline_panel.h"
-#include "search/quick_open.h"
 #include "search/results_list.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -40,14 +39,11 @@ LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 // Document tabs, opening and saving, session.
 
-// Search, outline, quick open.
+// Search, outline.
 WEAK void SyncOutlineWithCaret() {}
 WEAK void CopyTextToClipboard(const std::wstring&) {}
 WEAK LRESULT CALLBACK ResultListWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK LRESULT CALLBACK OutlineWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return DefaultProcedure(w, m, wp, lp);
-}
 
 // Build, completion, hashes.
 WEAK void BuildAndRunActiveFile() {}
