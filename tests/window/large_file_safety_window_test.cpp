@@ -27,6 +27,15 @@ std::string CodePageLines(size_t size) {
     return text;
 }
 
+// Equal bytes, or where they first differ (a failure never prints megabytes).
+testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+    return testing::AssertionFailure() << actual.size() << " bytes against " << expected.size()
+                                       << ", first difference at " << at;
+}
+
 // The same line repeated to at least size bytes.
 std::string RepeatedLines(const std::string& line, size_t size) {
     std::string text;
@@ -120,7 +129,7 @@ TEST_F(LargeFileSafetyTest, CodePageFileKeepsItsBytesThroughARefusedSaveThenSave
     SaveDialogChoice = [&] { return copy; };
     SaveDocument(0, 1);
     EXPECT_EQ(Boxes.size(), 1u) << "no question about characters the code page cannot hold";
-    EXPECT_EQ(ReadFileBytes(copy), bytes);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(copy), bytes));
     EXPECT_EQ(tab.Path, copy);
     EXPECT_EQ(tab.Modified, 0);
     EXPECT_EQ(tab.Encoding, EncodingAnsi);
@@ -160,7 +169,7 @@ TEST_F(LargeFileSafetyTest, CodePageFileKeepsItsBytesThroughACancelledOrFailedSa
     SaveDocument(0, 0);
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(tab.Modified, 0);
-    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(path), bytes));
 }
 
 // Sparse: text at the start (so the file opens as text) and around the limit, holes between.
@@ -293,5 +302,5 @@ TEST_F(LargeFileSafetyTest, LineEndingsChangeOnlyWhatTheSaveWritesWhole) {
     EXPECT_EQ(Boxes.size(), 1u);
     std::string converted = bytes;
     converted.erase(std::remove(converted.begin(), converted.end(), '\r'), converted.end());
-    EXPECT_EQ(ReadFileBytes(whole), converted);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(whole), converted));
 }
