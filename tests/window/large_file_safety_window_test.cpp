@@ -227,11 +227,16 @@ TEST_F(LargeFileSafetyTest, ReloadClearsTheLoadedTextWithoutAnUndoCopy) {
     ClearSpy::Previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClearSpy::Proc)));
     ConfirmAndReloadTab(0);
+    // Leaving the hex view maps the file afresh and clears the text the same way.
+    ExecuteCommand(CmdToggleHexView);
+    EXPECT_EQ(tab.HexView, 1);
+    ExecuteCommand(CmdToggleHexView);
+    EXPECT_EQ(tab.HexView, 0);
     SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClearSpy::Previous));
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(tab.LargeFile, 1);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
-    ASSERT_FALSE(ClearSpy::Clears.empty());
+    ASSERT_GE(ClearSpy::Clears.size(), 2u);
     for (const auto& clear : ClearSpy::Clears) {
         if (clear.first > 0) {
             EXPECT_EQ(clear.second, 0) << "cleared " << clear.first << " bytes while collecting undo";
