@@ -130,7 +130,10 @@ void TurnHexViewOff(DocumentTab* tab) {
         SendMessageW(editor, SCI_SETREADONLY, 0, 0);
         ProgrammaticScope programmatic;
         if (large) {
+            // No undo copy of the text being dropped (the undo buffer is emptied below).
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             SendMessageW(editor, SCI_CLEARALL, 0, 0);
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
             tab->Modified = 0;
