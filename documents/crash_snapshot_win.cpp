@@ -160,7 +160,7 @@ void RecoverCrashSnapshot() {
             PutRecoveredText(*tab, entry.Text);
             UpdateMainWindowTitle();
             RefreshSideBar();
-            if (MainWindow) InvalidateRect(MainWindow, &TabBarRect, FALSE);
+            if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
             continue;
         }
         notPutBack += L"\n" + entry.Path;

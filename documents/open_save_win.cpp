@@ -116,7 +116,7 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
         LayoutMainWindow();
     }
     RefreshReadOnlyState(tab);
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }
 
 // FinishDocumentLoad without the after-open steps (which may run message loops); the text,
@@ -444,7 +444,7 @@ void ConfirmAndReloadTab(int tabIndex) {
     }
     UpdateMainWindowTitle();
     RefreshSideBar();
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     if (!ok) ShowReadError(path);
 }
 
@@ -499,7 +499,7 @@ void CheckExternalChange(int tabIndex) {
     UpdateMainWindowTitle();
     RefreshSideBar();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     }
 }

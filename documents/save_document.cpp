@@ -103,8 +103,8 @@ void SaveDocument(int tabIndex, int saveAs) {
                 RefreshReadOnlyState(*tab);
                 UpdateMainWindowTitle();
                 if (MainWindow) {
-                    InvalidateRect(MainWindow, &StatusBarRect, FALSE);
-                    InvalidateRect(MainWindow, &TabBarRect, FALSE);
+                    InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+                    InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
                 }
                 return;
             }
@@ -128,7 +128,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         // A code-page document was appended as the file's own bytes, not as UTF-8.
         rawCodePageBytes = tab->Encoding == EncodingAnsi;
         UnmapLargeFile(*tab);
-        if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+        if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
 
     if (!saveAs && !tab->Path.empty() && tab->ReadOnlyByAttribute) {
@@ -218,6 +218,6 @@ void SaveDocument(int tabIndex, int saveAs) {
         tab->FileTime = GetFileStamp(name, tab->FileSize);
         RefreshReadOnlyState(*tab);
     }
-    if (MainWindow) InvalidateRect(MainWindow, &TabBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
     ReloadStoresAfterSave(name);
 }

@@ -136,8 +136,8 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     // The newly shown editor may have been hidden through a resize of the window.
     LayoutMainWindow();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     }
     return 1;
 }
@@ -149,12 +149,12 @@ void ActivateTab(int tabIndex) {
     }
     ActiveTabIndex = tabIndex;
 
-    if (TabBarRect.left < TabBarRect.right && TabBarRect.left < TabOverflowButtonX) {
+    if (Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left) {
         UpdateTabGeometry();
         const RECT edges = GetTabRect(tabIndex);
         if (edges.left < edges.right) {
             TabScrollOffset =
-                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, TabBarRect.left, TabOverflowButtonX);
+                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
         }
     }
 
@@ -168,8 +168,8 @@ void ActivateTab(int tabIndex) {
 
     UpdateMainWindowTitle();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
     }
     SyncSplitView();
     LayoutMainWindow();

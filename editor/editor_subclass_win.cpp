@@ -60,7 +60,7 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 // ---- Hex view input.
 
 void RepaintHexView() {
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }
 
 void HexKeyDown(DocumentTab& tab, int vk) {

@@ -31,10 +31,10 @@ void Invalidate(const RECT& r) {
 void AfterUndoOrRedo() {
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
-    Invalidate(EditorAreaRect);
-    Invalidate(VScrollBarRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
+    Invalidate(Layout.EditorArea);
+    Invalidate(Layout.VScrollBar);
 }
 
 struct ProgrammaticScope {
@@ -160,8 +160,8 @@ void TurnHexViewOff(DocumentTab* tab) {
     SyncSplitView();
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
 }
 
 }  // namespace
@@ -170,9 +170,9 @@ void HexMarkEdited(DocumentTab& tab) {
     HexNoteEdit(tab);
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
+    Invalidate(Layout.EditorArea);
 }
 
 void HexUndo(DocumentTab& tab) {
@@ -201,15 +201,15 @@ void HexClickToCursor(int x, int y) {
     GetHexCellSize(cw, ch);
     if (cw <= 0 || ch <= 0) return;
     HexCursorFromPoint(x, y, cw, ch, tab->HexFirstRow, HexSizeOf(*tab), tab->HexCursor, tab->HexCursorLowNibble);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.EditorArea);
 }
 
 void HexScrollIntoView(DocumentTab& tab) {
-    const int visible = (EditorAreaRect.bottom - EditorAreaRect.top) / HexScrollRowPixels;
+    const int visible = (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels;
     tab.HexFirstRow = HexScrollTarget(tab.HexCursor, visible, HexSizeOf(tab), tab.HexFirstRow);
-    Invalidate(EditorAreaRect);
-    Invalidate(VScrollBarRect);
-    Invalidate(StatusBarRect);
+    Invalidate(Layout.EditorArea);
+    Invalidate(Layout.VScrollBar);
+    Invalidate(Layout.StatusBar);
 }
 
 void HexFindNext(const std::wstring& text, int forward) {
@@ -282,5 +282,5 @@ void ToggleHexView() {
     else TurnHexViewOn(tab);
     if (!(tab = ActiveTab())) return;
     RefreshReadOnlyState(*tab);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.EditorArea);
 }

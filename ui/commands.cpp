@@ -143,8 +143,8 @@ void ToggleMacroRecording() {
         MacroRecording = 0;
     }
     RelabelMenusForLanguage();
-    RepaintMainWindowRect(StatusBarRect);
-    RepaintMainWindowRect(MenuBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
+    RepaintMainWindowRect(Layout.MenuBar);
 }
 
 void PlayMacro() {
@@ -291,7 +291,7 @@ void ExecuteCommand(int id) {
     case RouteUiLanguage:
         CurrentUiLanguage = route.Arg;
         RelabelMenusForLanguage();
-        RepaintMainWindowRect(StatusBarRect);
+        RepaintMainWindowRect(Layout.StatusBar);
         SaveUiPrefs();
         RebuildFolderTreeAndRepaint();
         break;

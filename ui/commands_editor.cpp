@@ -52,14 +52,14 @@ void ToggleColumnEditMode() {
         InvalidateRect(tab.Editor, nullptr, FALSE);
     }
     if (SplitViewActive && SplitEditorWindow) SetColumnModeOn(SplitEditorWindow, ColumnEditMode != 0);
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
 }
 
 void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     sci(SCI_SETEOLMODE, mode);
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }
 
@@ -67,7 +67,7 @@ void SetSaveEncoding(DocumentTab& tab, int encoding) {
     if (tab.Encoding == encoding) return;
     tab.Encoding = encoding;
     tab.Modified = 1;
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }
 
@@ -168,7 +168,7 @@ void ToggleBookmark(HWND editor, const Editor& sci) {
     if (sci(SCI_MARKERGET, line) & (1 << BookmarkMarker)) sci(SCI_MARKERDELETE, line, BookmarkMarker);
     else sci(SCI_MARKERADD, line, BookmarkMarker);
     InvalidateRect(editor, nullptr, FALSE);
-    RepaintMainWindowRect(EditorAreaRect);
+    RepaintMainWindowRect(Layout.EditorArea);
 }
 
 }  // namespace
@@ -231,7 +231,7 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdClearBookmarks:
         sci(SCI_MARKERDELETEALL, BookmarkMarker);
         InvalidateRect(editor, nullptr, FALSE);
-        RepaintMainWindowRect(EditorAreaRect);
+        RepaintMainWindowRect(Layout.EditorArea);
         break;
     }
 }

@@ -75,7 +75,7 @@ void TogglePin(int t) {
         }
     }
     UpdateMainWindowTitle();
-    RepaintMainWindowRect(TabBarRect);
+    RepaintMainWindowRect(Layout.TabBar);
 }
 
 void CloseAllFromTabMenu() {
@@ -124,7 +124,7 @@ void OpenRecentFileCommand(int index) {
         if (index < static_cast<int>(RecentFiles.size())) RecentFiles.erase(RecentFiles.begin() + index);
         SaveSettings();
         RebuildRecentFilesMenu();
-        RepaintMainWindowRect(MenuBarRect);
+        RepaintMainWindowRect(Layout.MenuBar);
         return;
     }
     OpenFileInTab(path);
@@ -136,10 +136,10 @@ void ClearRecentFilesCommand() {
         SaveSettings();
         RebuildRecentFilesMenu();
         if (OpenDropdownIndex == 0) CloseDropdownMenu();
-        RepaintMainWindowRect(MenuBarRect);
+        RepaintMainWindowRect(Layout.MenuBar);
     }
     RebuildRecentFilesMenu();
-    RepaintMainWindowRect(MenuBarRect);
+    RepaintMainWindowRect(Layout.MenuBar);
 }
 
 const wchar_t* HashAlgorithmLabel(int algorithm) {

@@ -29,7 +29,7 @@ void RelabelMenusForLanguage() {
         InvalidateRect(GoToLineButton, nullptr, TRUE);  // owner-drawn: paints its text itself
     }
     if (FindPanelWindow && IsWindow(FindPanelWindow)) InvalidateRect(FindPanelWindow, nullptr, TRUE);
-    if (MainWindow && IsWindow(MainWindow)) InvalidateRect(MainWindow, &MenuBarRect, FALSE);
+    if (MainWindow && IsWindow(MainWindow)) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
 }
 
 void RelabelPinTabItem() {

@@ -16,7 +16,7 @@ extern std::vector<int> TabWidths;
 // Left edge of each tab in client coordinates; the last entry is the right end of the last tab.
 extern std::vector<int> TabEdges;
 
-// The bar's left edge, TabOverflowButtonX and TabScrollOffset at the last computation.
+// The bar's left edge, Layout.TabListButton.left and TabScrollOffset at the last computation.
 extern int TabCacheBarLeft;
 extern int TabCacheOverflowButtonX;
 extern int TabCacheScrollOffset;
@@ -119,7 +119,7 @@ struct StatusBarContent {
     std::vector<StatusSegment> Segments;
 };
 StatusBarContent CurrentStatusBarContent();
-// Segment spans as measured in UiFont on dc, placed against StatusBarRect's right edge.
+// Segment spans as measured in UiFont on dc, placed against Layout.StatusBar's right edge.
 std::vector<StatusSegmentSpan> MeasureStatusSegments(HDC dc, const std::vector<StatusSegment>& segments);
 
 int HitTestStatusBar(int x, int y);

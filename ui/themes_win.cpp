@@ -85,7 +85,7 @@ void ChangeEditorZoom(int delta) {
         SendMessageW(SplitEditorWindow, SCI_SETZOOM, zoom, 0);
         UpdateLineNumberMarginWidth(SplitEditorWindow);
     }
-    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     SaveSettings();
 }
 
@@ -120,5 +120,5 @@ void CenterOverMainWindow(int width, int height, int& x, int& y) {
 void UpdateMainWindowTitle() {
     if (!MainWindow) return;
     SetWindowTextW(MainWindow, L"Tarvelo");
-    InvalidateRect(MainWindow, &TitleBarRect, FALSE);
+    InvalidateRect(MainWindow, &Layout.TitleBar, FALSE);
 }
