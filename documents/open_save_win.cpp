@@ -410,12 +410,12 @@ bool ReloadTabTextFromFile(DocumentTab& tab) {
 void ConfirmAndReloadTab(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
     if (DocumentTabs[tabIndex].Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(TabPromptTexts, 2), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(MainWindow, Localized(TabPromptTexts, PromptNoFileToReload), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
-        const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, 1), DocumentTabs[tabIndex].Title);
+        const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptSaveBeforeReload), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return;
         tabIndex = FindTabOfEditor(editor, tabIndex);

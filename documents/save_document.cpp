@@ -188,7 +188,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             if (!ok && lossy) {
                 // Nothing was written; the user decides whether the missing characters may become '?'.
                 const std::wstring question =
-                    FillPlaceholder(Localized(TabPromptTexts, 3), GetEncodingDisplayName(encoding));
+                    FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
                 if (ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
                 ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }

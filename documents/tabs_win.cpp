@@ -101,7 +101,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
 
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
-        const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, 0), DocumentTabs[tabIndex].Title);
+        const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return 0;
         tabIndex = FindTabOfEditor(editor, tabIndex);

@@ -52,7 +52,7 @@ DocumentTab* TabOfEditor(HWND editor) {
 // with No where No is offered). The tab pointer is refreshed.
 bool AskToSave(DocumentTab*& tab, UINT buttons, bool noGoesOn) {
     HWND editor = tab->Editor;
-    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, 0), tab->Title);
+    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), tab->Title);
     const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | buttons);
     if (!(tab = TabOfEditor(editor))) return false;
     if (answer == IDNO) return noGoesOn;

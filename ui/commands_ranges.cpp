@@ -151,7 +151,7 @@ void StartFileHashCommand(int algorithm) {
     DocumentTab* tab = ActiveTab();
     if (!tab) return;
     if (tab->Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(HashMessageTexts, 1), L"Tarvelo", MB_ICONWARNING);
+        ShowMessageBox(MainWindow, Localized(HashMessageTexts, HashFileNotSaved), L"Tarvelo", MB_ICONWARNING);
         return;
     }
     int idle = 0;

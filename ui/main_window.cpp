@@ -336,7 +336,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 int AskToSaveTab(int index) {
     if (index < 0 || index >= static_cast<int>(DocumentTabs.size())) return IDNO;
-    std::wstring text = Localized(TabPromptTexts, 0);
+    std::wstring text = Localized(TabPromptTexts, PromptSaveChanges);
     size_t at = text.find(L"%s");
     if (at != std::wstring::npos) text.replace(at, 2, DocumentTabs[index].Title);
     return ShowMessageBox(MainWindow, text, L"Tarvelo", MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -76,7 +76,7 @@ std::vector<StatusSegment> BuildStatusSegments(const DocumentTab& tab, const std
     out.push_back({GetEncodingDisplayName(tab.Encoding), StatusSegmentEncoding});
     out.push_back({GetLanguageDisplayName(tab.Language), StatusSegmentLanguage});
     if (tab.ReadOnlyByAttribute || (tab.LargeFile && tab.LargeFileTruncated))
-        out.push_back({GeneralMessages[row][4], StatusSegmentReadOnly});
+        out.push_back({GeneralMessages[row][MessageReadOnly], StatusSegmentReadOnly});
     if (tab.Modified) out.push_back({L"*", StatusSegmentModified});
     out.push_back({std::wstring(L"  ") + UiLanguageNames[row][0], StatusSegmentUiLanguage});
     return out;
@@ -99,10 +99,10 @@ std::wstring StatusLeftTextPrefix(int line, int column, int selected, int tabWid
     std::wstring text;
     if (columnEdit) text += L"[COL] ";
     if (macroRecording) text += std::wstring(MacroRecordingMark) + L"  ";
-    text += std::wstring(MenuTitleCaptions[row][12]) + L" " + std::to_wstring(line) + L", " + MenuTitleCaptions[row][13] +
-            L" " + std::to_wstring(column);
-    if (selected > 0) text += L"   |   " + std::to_wstring(selected) + L" " + MenuTitleCaptions[row][14];
-    text += L"   |   " + std::wstring(MenuTitleCaptions[row][15]) + L": " + std::to_wstring(tabWidth);
+    text += std::wstring(MenuTitleCaptions[row][StatusWordLine]) + L" " + std::to_wstring(line) + L", " +
+            MenuTitleCaptions[row][StatusWordColumn] + L" " + std::to_wstring(column);
+    if (selected > 0) text += L"   |   " + std::to_wstring(selected) + L" " + MenuTitleCaptions[row][StatusWordSelected];
+    text += L"   |   " + std::wstring(MenuTitleCaptions[row][StatusWordSpaces]) + L": " + std::to_wstring(tabWidth);
     text += L"   |   ";
     return text;
 }

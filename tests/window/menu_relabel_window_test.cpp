@@ -58,11 +58,11 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
         ValidateRect(panel, nullptr);
         CurrentUiLanguage = language;
         RelabelMenusForLanguage();
-        EXPECT_EQ(TextOf(label), GoToBoxTexts[language][0]);
-        EXPECT_EQ(TextOf(button), GoToBoxTexts[language][1]);
+        EXPECT_EQ(TextOf(label), GoToBoxTexts[language][GoToBoxLabel]);
+        EXPECT_EQ(TextOf(button), GoToBoxTexts[language][GoToBoxButton]);
         EXPECT_TRUE(NeedsPaint(panel, RECT{0, 0, 200, 200}));
         EXPECT_TRUE(NeedsPaint(host, Layout.MenuBar));
-        EXPECT_EQ(Menus[MenuFile].Title, MenuTitleCaptions[language][0]);
+        EXPECT_EQ(Menus[MenuFile].Title, MenuTitleCaptions[language][TitleFile]);
     }
     EXPECT_EQ(TextOf(label), L"Line:");
     EXPECT_EQ(TextOf(button), L"Go");

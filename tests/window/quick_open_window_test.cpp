@@ -132,7 +132,7 @@ TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
     const std::vector<std::wstring> german = ListRows();
     ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
     ASSERT_EQ(german.size(), 67u);
-    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][5]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
+    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
 }
 
@@ -180,7 +180,7 @@ TEST_F(QuickOpenTest, AtJumpsToASymbolOrFallsBackToAPlainSearch) {
 
     OpenPalette(PaletteModeGoToAnything);
     Query(L"@_value");
-    ASSERT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][10]});
+    ASSERT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoSymbolsHint]});
     Key(PaletteQueryEdit, VK_RETURN);
     EXPECT_EQ(SelectedText(editor), "_VALUE");  // not case-sensitive
 
@@ -188,7 +188,7 @@ TEST_F(QuickOpenTest, AtJumpsToASymbolOrFallsBackToAPlainSearch) {
     OpenPalette(PaletteModeGoToSymbol);
     EXPECT_EQ(ListRows(), std::vector<std::wstring>{L"main   (3)"});
     Query(L"zzz");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][10]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoSymbolsHint]});
 }
 
 TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
@@ -203,7 +203,7 @@ TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
 
     OpenPalette(PaletteModeGoToAnything);
     Query(L"#");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][11]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageEnterKeywordsHint]});
     Query(L"#ab");
     const std::wstring first = DocumentTabs[0].Title + L":1: ab AB ab";
     const std::wstring third = DocumentTabs[2].Title + L":2: find ab here";
@@ -214,7 +214,7 @@ TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
     EXPECT_EQ(CaretLine(ActiveEditor()), 1);
 
     Query(L"#nothing here");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][12]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoMatchesHint]});
 
     // A row whose tab has closed since does nothing.
     OpenPalette(PaletteModeGoToAnything);
