@@ -20,6 +20,7 @@
 #include "ui/mouse_input.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"

@@ -15,6 +15,7 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/scroll_strips.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"

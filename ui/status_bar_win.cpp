@@ -9,7 +9,7 @@
 #include "ui/layout.h"
 #include "ui/localization.h"
 #include "ui/main_window.h"
-#include "ui/tab_bar.h"
+#include "ui/status_bar.h"
 #include "ui/themes.h"
 
 StatusBarContent CurrentStatusBarContent() {

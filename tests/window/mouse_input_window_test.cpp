@@ -9,6 +9,7 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/toolbar.h"
 

@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 
