@@ -15,7 +15,7 @@
 #include "ui/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

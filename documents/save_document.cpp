@@ -17,7 +17,7 @@
 #include "ui/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 constexpr int EditorControlId = 2000;
 

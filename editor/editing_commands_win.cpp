@@ -11,7 +11,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/modal.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 int SuppressNextChar = 0;
 int CtrlDragPending = 0;

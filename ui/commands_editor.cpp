@@ -13,7 +13,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/tab_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 

@@ -12,7 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "ui/modal.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <process.h>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "ui/main_window_parts.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 

@@ -17,8 +17,8 @@
 #include "ui/scroll_strips.h"
 #include "ui/status_bar.h"
 #include "ui/tab_bar.h"
-#include "ui/themes.h"
 #include "ui/toolbar.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 

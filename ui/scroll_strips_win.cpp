@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/mouse_input.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 int HScrollWidthDirty = 1;
 int HScrollWidthCache = 0;
