@@ -52,12 +52,3 @@ WEAK HANDLE BuildProcess = nullptr;
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
-
-// Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK void RebuildFolderTree() {}
-WEAK void RebuildFolderTreeAndRepaint() {}
-WEAK std::wstring OpenedFolder;
-WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void RunSettingsDialog() {}
-WEAK void RunAboutBox() {}
