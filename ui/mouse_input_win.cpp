@@ -148,12 +148,13 @@ void DragVerticalThumb(HWND window, int y) {
     if (!tab) return;
     const VerticalExtent e = ActiveVerticalExtent(*tab);
     if (e.Visible >= e.Total) return;
-    const int first = FirstFromThumbDrag(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total);
+    const int64_t first =
+        FirstFromThumbDrag(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total);
     if (tab->HexView) {
         tab->HexFirstRow = first;
         Repaint(window, Layout.EditorArea);
     } else {
-        PendingFirstVisibleLine = first;
+        PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
         // One scroll per pass of the message loop, however many moves arrive.
         if (!PendingScrollPosted) {
             PostMessageW(window, ApplyPendingScrollMessage, 0, 0);
