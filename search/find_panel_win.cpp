@@ -375,7 +375,7 @@ LRESULT CALLBACK FindEditSubclassProc(HWND field, UINT message, WPARAM wParam, L
                 SetBkMode(dc, TRANSPARENT);
                 SetTextColor(dc, ThemeColors[UiColorTextDim]);
                 RECT r{client.left + 6, client.top, client.right - 6, client.bottom};
-                DrawTextW(dc, Localized(MenuItemCaptions, isFind ? 17 : 18), -1, &r,
+                DrawTextW(dc, Localized(MenuItemCaptions, isFind ? ItemCaptionFind : ItemCaptionReplace), -1, &r,
                           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
                 SelectObject(dc, oldFont);
                 ReleaseDC(field, dc);
