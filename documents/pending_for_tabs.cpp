@@ -4,7 +4,6 @@
 #include <string>
 
 #include "documents/large_file.h"
-#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
 #include "ui/scroll_strips.h"
@@ -17,7 +16,6 @@
 WEAK HWND SideBarWindow = nullptr;
 WEAK void ClampFolderTreeScroll() {}
 WEAK void RefreshSideBar() {}
-// Scroll strips, find panel, build rules.
+// Scroll strips, build rules.
 WEAK int HScrollWidthDirty = 1;
-WEAK void RunFindAll() {}
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }

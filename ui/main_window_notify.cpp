@@ -92,9 +92,10 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (Sci(editor, SCI_GETLENGTH) <= EightMiB) {
         HScrollWidthDirty = 1;
         Repaint(window, HScrollBarRect);
-        OutlineParsedTab = -1;
-        if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
     }
+    // Documents up to 16 MiB have an outline, so every edit makes it stale.
+    OutlineParsedEditor = nullptr;
+    if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
     RestartCompletionTimer(editor);
 }
 

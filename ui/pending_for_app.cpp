@@ -51,10 +51,6 @@ WEAK void HexRedo(DocumentTab&) {}
 WEAK void PrintActiveDocument() {}
 
 // Search, outline, quick open.
-WEAK void SyncOutlineWithCaret() {}
-WEAK void CopyTextToClipboard(const std::wstring&) {}
-WEAK LRESULT CALLBACK ResultListWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK LRESULT CALLBACK OutlineWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return DefaultProcedure(w, m, wp, lp);
 }

@@ -21,6 +21,5 @@
 WEAK HWND PaletteWindow = nullptr;
 WEAK void OpenPalette(int) {}
 WEAK void ShowGoToBox() {}
-WEAK HWND OutlineWindow = nullptr;
 WEAK HWND BuildOutputEditor = nullptr;
 WEAK int BuildOutputVisible = 0;
