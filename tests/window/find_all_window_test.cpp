@@ -363,3 +363,39 @@ TEST_F(FindAllTest, LosingTheMouseCaptureEndsDragsOfThePanelEdgeAndTheList) {
     EXPECT_EQ(ResultListDragSelecting, 0);
     EXPECT_EQ(ResultListHThumbDragging, 0);
 }
+
+TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
+    FindAllOpenFiles = 1;
+    OpenedFolder = Tree;
+    // 3001 small files: exactly 3000 are searched.
+    for (int i = 0; i < 3001; ++i) TreeFile(L"f" + std::to_wstring(i) + L".txt", "needle\n");
+    Search(L"needle");
+    EXPECT_EQ(FindHits.size(), 3000u);
+
+    // A 70 MiB file is not read but counts towards the 64 MiB budget: the rest of its folder
+    // is still searched and no further folder is entered.
+    const std::wstring budget = Folder + L"\\budget";
+    CreateDirectoryW(budget.c_str(), nullptr);
+    CreateDirectoryW((budget + L"\\sub").c_str(), nullptr);
+    HANDLE big = CreateFileW((budget + L"\\big.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(big, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 70ll << 20;
+    SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(big);
+    CloseHandle(big);
+    WriteFileBytes(budget + L"\\a.txt", "needle\n");
+    WriteFileBytes(budget + L"\\sub\\b.txt", "needle\n");
+    OpenedFolder = budget;
+    RunFindAll();
+    EXPECT_EQ(HitList(), std::vector<std::string>{"a.txt:1:0:6"});
+
+    // The 10001st matching line stops the run.
+    OpenedFolder.clear();
+    std::string lines;
+    for (int i = 0; i < 10001; ++i) lines += "needle\n";
+    NewTab(lines.c_str());
+    RunFindAll();
+    EXPECT_EQ(FindHits.size(), 10000u);
+    EXPECT_EQ(FindHits.back().Line, 10000);
+}
