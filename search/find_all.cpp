@@ -4,7 +4,11 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
+#include <emmintrin.h>
+
+#include "documents/encoding.h"
 
 #include "search/text_regex.h"
 
@@ -141,6 +145,129 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
         else hit = MatchLine(line, query, flags, column, length, regex, nullptr);
         if (hit && !onHit(lineNumber, line, column, length)) return;
         if (last) return;
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+    }
+}
+
+namespace {
+
+uint8_t LowerAsciiByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
+
+// Index of the first line feed in [from, n), or n. The C runtime's memchr goes byte by byte.
+size_t FindLineFeed(const uint8_t* text, size_t from, size_t n) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t pos = from;
+    for (; pos + 16 <= n; pos += 16) {
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
+        if (mask) return pos + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    for (; pos < n; ++pos) {
+        if (text[pos] == '\n') return pos;
+    }
+    return n;
+}
+
+// Counts the line feeds in [from, to) and returns the index after the last one (from when none).
+size_t SkipLineFeeds(const uint8_t* text, size_t from, size_t to, int* count) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t after = from, pos = from;
+    for (; pos + 16 <= to; pos += 16) {
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
+        if (!mask) continue;
+        *count += __builtin_popcount(mask);
+        after = pos + 32 - static_cast<size_t>(__builtin_clz(mask));
+    }
+    for (; pos < to; ++pos) {
+        if (text[pos] == '\n') {
+            ++*count;
+            after = pos + 1;
+        }
+    }
+    return after;
+}
+
+// Finds needle (lowered when folding) in bytes from `from`; npos when absent. Sixteen
+// positions at a time compare the needle's first and last bytes, then check the rest.
+class ByteSearcher {
+public:
+    ByteSearcher(std::string needle, bool fold) : Needle(std::move(needle)), Fold(fold) {}
+    size_t Find(std::string_view bytes, size_t from) const {
+        const size_t m = Needle.size(), n = bytes.size();
+        if (m == 0 || n < m) return std::string_view::npos;
+        const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
+        const auto* needle = reinterpret_cast<const uint8_t*>(Needle.data());
+        const uint8_t first = needle[0], last = needle[m - 1];
+        const __m128i firstLower = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i firstUpper = _mm_set1_epi8(static_cast<char>(Other(first)));
+        const __m128i lastLower = _mm_set1_epi8(static_cast<char>(last));
+        const __m128i lastUpper = _mm_set1_epi8(static_cast<char>(Other(last)));
+        size_t pos = from;
+        for (; pos + m - 1 + 16 <= n; pos += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + m - 1));
+            const __m128i firstHit = _mm_or_si128(_mm_cmpeq_epi8(a, firstLower), _mm_cmpeq_epi8(a, firstUpper));
+            const __m128i lastHit = _mm_or_si128(_mm_cmpeq_epi8(b, lastLower), _mm_cmpeq_epi8(b, lastUpper));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHit, lastHit)));
+            while (mask) {
+                const size_t at = pos + static_cast<size_t>(__builtin_ctz(mask));
+                if (Equal(text + at + 1, needle + 1, m > 2 ? m - 2 : 0)) return at;
+                mask &= mask - 1;
+            }
+        }
+        for (; pos + m <= n; ++pos) {
+            if (Equal(text + pos, needle, m)) return pos;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    // The byte's other case when folding (itself otherwise).
+    uint8_t Other(uint8_t c) const { return (Fold && c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+    bool Equal(const uint8_t* a, const uint8_t* b, size_t n) const {
+        if (!Fold) return memcmp(a, b, n) == 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (LowerAsciiByte(a[i]) != b[i]) return false;
+        }
+        return true;
+    }
+    std::string Needle;
+    bool Fold;
+};
+
+}  // namespace
+
+void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+    if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return;
+    const bool fold = !(flags & SCFIND_MATCHCASE);
+    std::string needle = Utf16ToUtf8(query);
+    if (fold) {
+        for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
+    }
+    const ByteSearcher searcher(needle, fold);
+    const std::wstring prepared = LowerAscii(query);
+    size_t lineStart = 0;
+    int lineNumber = 1;
+    for (;;) {
+        const size_t candidate = searcher.Find(bytes, lineStart);
+        if (candidate == std::string_view::npos) return;
+        const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
+        lineStart = SkipLineFeeds(text, lineStart, candidate, &lineNumber);
+        const size_t lineEnd = FindLineFeed(text, candidate, bytes.size());
+        const bool newline = lineEnd < bytes.size();
+        size_t trimmedEnd = lineEnd;
+        while (trimmedEnd > lineStart && bytes[trimmedEnd - 1] == '\r') --trimmedEnd;
+        // The decoded line decides, so whole words and columns follow the same rules as
+        // decoded text.
+        const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, trimmedEnd - lineStart);
+        int column = 0, length = 0;
+        if (MatchLine(line, query, flags, column, length, nullptr, &prepared) &&
+            !onHit(lineNumber, line, column, length))
+            return;
+        if (!newline) return;
         lineStart = lineEnd + 1;
         ++lineNumber;
     }

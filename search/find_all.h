@@ -79,6 +79,10 @@ std::wstring LowerAscii(std::wstring_view text);
 // decoded file (split at LF, trailing CRs dropped) until it returns false.
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+// The same for a plain query over valid UTF-8 bytes, decoding only the lines that hold the
+// query (the bytes hold it exactly when the decoded text does, ASCII folding included).
+void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
 // Groups consecutive hits of the same document; a group keeps the collapsed flag of the first
 // old group with the same label.
 std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups);

@@ -50,18 +50,25 @@ bool FolderIdentity(const std::wstring& folder, std::pair<uint64_t, uint64_t>* i
     return true;
 }
 
-void SearchFileText(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex) {
+// The size a file has now; false when it cannot be opened.
+bool ProbeFileSize(const std::wstring& path, uint64_t* size) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    LARGE_INTEGER size{};
-    const bool sized = GetFileSizeEx(file, &size) != 0;
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER value{};
+    const bool sized = GetFileSizeEx(file, &value) != 0;
     CloseHandle(file);
-    if (!sized || static_cast<uint64_t>(size.QuadPart) > FindFileSizeLimit) return;
-    const std::wstring text = DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr);
-    if (text.empty()) return;
+    *size = static_cast<uint64_t>(value.QuadPart);
+    return sized;
+}
+
+// Searches a file already known to be at most 2 MiB (a file that grew since is read only up
+// to what ReadWholeFile takes; the limit keeps its meaning because the walk sized it).
+void SearchFileText(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    if (bytes.empty() || bytes.size() > FindFileSizeLimit) return;
     const std::wstring title = PathLeafName(path);
-    MatchTextLines(text, query, flags, regex, [&](int line, std::wstring_view lineText, int column, int length) {
+    auto add = [&](int line, std::wstring_view lineText, int column, int length) {
         FindHit hit;
         hit.Path = path;
         hit.Title = title;
@@ -71,7 +78,23 @@ void SearchFileText(const std::wstring& path, const std::wstring& query, int fla
         hit.LineText.assign(lineText);
         FindHits.push_back(std::move(hit));
         return !Full();
-    });
+    };
+    // Plain queries over UTF-8 files search the bytes and decode only the lines that match.
+    const uint8_t* b = bytes.data();
+    const size_t n = bytes.size();
+    const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    if (!(flags & SCFIND_REGEXP) && !utf16 && query.find_first_of(L"\r\n") == std::wstring::npos) {
+        const size_t skip = (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
+        int valid = 0;
+        ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
+        if (valid) {
+            MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags, add);
+            return;
+        }
+    }
+    const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
+    if (text.empty()) return;
+    MatchTextLines(text, query, flags, regex, add);
 }
 
 TextRegexPtr CompileForFiles(const std::wstring& query, int flags) {
@@ -133,6 +156,8 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
 void FindInFile(const std::wstring& path, const std::wstring& query, int flags) {
     TextRegexPtr regex = CompileForFiles(query, flags);
     if ((flags & SCFIND_REGEXP) && !regex) return;
+    uint64_t size = 0;
+    if (!ProbeFileSize(path, &size) || size > FindFileSizeLimit) return;
     SearchFileText(path, query, flags, regex.get());
 }
 

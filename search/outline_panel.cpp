@@ -56,6 +56,15 @@ int OutlineRowOfLine(const std::vector<OutlineEntry>& entries, int caretLine) {
     return found;
 }
 
+void ShiftOutlineRows(std::vector<OutlineEntry>& rows, int line, int linesAdded) {
+    if (linesAdded == 0) return;
+    for (OutlineEntry& row : rows) {
+        if (row.line <= line) continue;
+        // Rows of removed lines gather on the edited line until the rebuild.
+        row.line = std::max(line, row.line + linesAdded);
+    }
+}
+
 int OutlineScrollToShow(int row, int scroll, int height, int rows) {
     const int top = row * OutlineRowHeight;
     const int view = std::max(0, height - OutlineHeaderHeight);

@@ -19,6 +19,14 @@ constexpr int OutlineRowHeight = 20;
 
 // Called on every editor update notification: rebuilds stale rows and highlights the caret's row.
 void SyncOutlineWithCaret();
+// An edit of the active document at `position` that added linesAdded lines (negative: removed).
+// Small documents get a fresh outline at the next synchronisation; larger ones, whose rebuild
+// takes longer than a keystroke may, keep their rows (moved with the lines) until typing
+// pauses for OutlineRebuildDelayMs.
+void NoteOutlineTextChange(HWND editor, intptr_t position, int linesAdded);
+constexpr intptr_t OutlineImmediateRebuildBytes = 262144;
+constexpr UINT_PTR OutlineRebuildTimerId = 1;
+constexpr UINT OutlineRebuildDelayMs = 400;
 void ClampOutlineScroll();
 bool GetOutlineScrollThumbRect(RECT* r);
 LRESULT CALLBACK OutlineWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -32,5 +40,7 @@ int OutlineScrollForDrag(int height, int rows, int y);
 int OutlineRowAt(int scroll, int y, int rows);
 // The last row whose line is at or above the caret line, -1 when the caret is above the first row.
 int OutlineRowOfLine(const std::vector<OutlineEntry>& entries, int caretLine);
+// Rows below an edited line move with the lines added or removed there.
+void ShiftOutlineRows(std::vector<OutlineEntry>& rows, int line, int linesAdded);
 // The scroll offset that shows row (kept within range).
 int OutlineScrollToShow(int row, int scroll, int height, int rows);

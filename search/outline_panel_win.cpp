@@ -161,6 +161,22 @@ void OnMouseMove(HWND window, int x, int y) {
 
 }  // namespace
 
+void NoteOutlineTextChange(HWND editor, intptr_t position, int linesAdded) {
+    if (!editor || !OutlineWindow || SendMessageW(editor, SCI_GETLENGTH, 0, 0) <= OutlineImmediateRebuildBytes) {
+        OutlineParsedEditor = nullptr;
+    } else {
+        if (editor == OutlineParsedEditor && linesAdded != 0) {
+            int line = static_cast<int>(SendMessageW(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position), 0));
+            // Lines inserted at the start of a line push that line's row down too.
+            if (linesAdded > 0 && position == SendMessageW(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line), 0))
+                --line;
+            ShiftOutlineRows(OutlineEntries, line, linesAdded);
+        }
+        SetTimer(OutlineWindow, OutlineRebuildTimerId, OutlineRebuildDelayMs, nullptr);
+    }
+    Repaint();
+}
+
 void ClampOutlineScroll() {
     if (!OutlineWindow) return;
     OutlineScroll = std::max(0, std::min(OutlineScroll, OutlineMaxScroll(Rows(), ClientSize().cy)));
@@ -234,6 +250,13 @@ LRESULT CALLBACK OutlineWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_SIZE:
         ClampOutlineScroll();
+        Repaint();
+        return 0;
+    case WM_TIMER:
+        if (wParam != OutlineRebuildTimerId) break;
+        KillTimer(window, OutlineRebuildTimerId);
+        OutlineParsedEditor = nullptr;
+        SyncOutlineWithCaret();
         Repaint();
         return 0;
     default:

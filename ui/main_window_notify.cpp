@@ -93,9 +93,7 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
         HScrollWidthDirty = 1;
         Repaint(window, HScrollBarRect);
     }
-    // Documents up to 16 MiB have an outline, so every edit makes it stale.
-    OutlineParsedEditor = nullptr;
-    if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
+    NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
     RestartCompletionTimer(editor);
 }
 

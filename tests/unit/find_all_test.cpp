@@ -29,6 +29,14 @@ struct Found {
     int Column, Length;
 };
 
+std::string Utf16ToUtf8ForTest(const std::wstring& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
 std::vector<Found> MatchAll(const std::wstring& text, const std::wstring& query, int flags) {
     TextRegexPtr regex = (flags & Re) ? CompileTextRegex(query, !(flags & Case)) : nullptr;
     std::vector<Found> found;
@@ -123,6 +131,37 @@ TEST(FindAllMatch, LinesSplitAtLineFeedsWithOneHitPerLine) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(FindAllMatch, SearchingUtf8BytesFindsWhatTheDecodedTextHolds) {
+    const std::wstring texts[] = {
+        L"one foo foo\r\r\nnone\nfoo_x FOO\r\n\nlast foo",
+        L"\u00C4rger \u00E4rger\n\U0001F600 Foo\n\u00E9foo foo\u00E9 foo",
+        L"needle at the end without line feed: needle",
+        L"\n\n\n",
+    };
+    const wchar_t* queries[] = {L"foo", L"FOO", L"\u00E4rger", L"o f", L"needle", L"\U0001F600 f"};
+    for (const std::wstring& text : texts) {
+        const std::string bytes = Utf16ToUtf8ForTest(text);
+        for (const wchar_t* query : queries) {
+            for (int flags : {0, Case, Word, Case | Word}) {
+                SCOPED_TRACE(Narrow(text + L" / " + query) + " / " + std::to_string(flags));
+                std::vector<Found> fromBytes;
+                MatchUtf8Lines(bytes, query, flags, [&](int line, std::wstring_view lineText, int column, int length) {
+                    fromBytes.push_back({line, std::wstring(lineText), column, length});
+                    return true;
+                });
+                const std::vector<Found> decoded = MatchAll(text, query, flags);
+                ASSERT_EQ(fromBytes.size(), decoded.size());
+                for (size_t i = 0; i < decoded.size(); ++i) {
+                    EXPECT_EQ(fromBytes[i].Line, decoded[i].Line);
+                    EXPECT_EQ(fromBytes[i].Text, decoded[i].Text);
+                    EXPECT_EQ(fromBytes[i].Column, decoded[i].Column);
+                    EXPECT_EQ(fromBytes[i].Length, decoded[i].Length);
+                }
+            }
+        }
+    }
+}
+
 TEST(FindAllMatch, HundredThousandCharacterLineInPlainAndRegexMode) {
     std::wstring line(100000, L'a');
     line.replace(99990, 6, L"needle");
@@ -142,6 +181,13 @@ TEST(FindAllMatch, HundredThousandCharacterLineInPlainAndRegexMode) {
         EXPECT_EQ(found[0].Text.size(), 100000u);
         EXPECT_EQ(found[1].Column, 5);
     }
+    std::vector<Found> fromBytes;
+    MatchUtf8Lines(Utf16ToUtf8ForTest(text), L"needle", 0, [&](int line, std::wstring_view, int column, int) {
+        fromBytes.push_back({line, L"", column, 0});
+        return true;
+    });
+    ASSERT_EQ(fromBytes.size(), 2u);
+    EXPECT_EQ(fromBytes[0].Column, 99990);
     // A pattern that backtracks without end gives up on the line instead of hanging or crashing.
     const std::vector<Found> runaway = MatchAll(std::wstring(100000, L'a') + L"\nab", L"(a+)+$x|ab", Re);
     ASSERT_EQ(runaway.size(), 1u);

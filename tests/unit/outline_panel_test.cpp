@@ -40,6 +40,18 @@ TEST(OutlinePanelGeometry, RowsUnderThePointerAndScrollingIntoView) {
     EXPECT_EQ(OutlineScrollToShow(5, 60, 226, 50), 60) << "a visible row keeps the offset";
 }
 
+TEST(OutlinePanelGeometry, RowsMoveWithLinesAddedOrRemovedAboveThem) {
+    std::vector<OutlineEntry> rows = {{2, 0, OutlineKindType, L"C"}, {5, 1, OutlineKindFunction, L"f"},
+                                      {9, 0, OutlineKindVariable, L"v"}};
+    ShiftOutlineRows(rows, 2, 3);
+    EXPECT_EQ(rows[0].line, 2) << "a row on the edited line stays";
+    EXPECT_EQ(rows[1].line, 8);
+    EXPECT_EQ(rows[2].line, 12);
+    ShiftOutlineRows(rows, 3, -6);
+    EXPECT_EQ(rows[1].line, 3) << "rows of removed lines gather on the edited line";
+    EXPECT_EQ(rows[2].line, 6);
+}
+
 TEST(OutlinePanelGeometry, CaretRowIsTheLastRowAtOrAboveTheCaretLine) {
     const std::vector<OutlineEntry> rows = {{2, 0, OutlineKindType, L"C"}, {4, 1, OutlineKindFunction, L"f"},
                                             {4, 1, OutlineKindFunction, L"f2"}, {9, 0, OutlineKindVariable, L"v"}};

@@ -90,7 +90,7 @@ TEST_F(OutlinePanelTest, AfterClosingTheTabItShowsThePanelShowsTheNextTabsRows) 
     EXPECT_EQ(Names(), L"Gamma;");
 }
 
-TEST_F(OutlinePanelTest, EditsMarkTheOutlineStaleUpToSixteenMebibytes) {
+TEST_F(OutlinePanelTest, EditsMakeTheOutlineStaleUpToSixteenMebibytes) {
     for (size_t size : {size_t(1000), size_t(9u << 20)}) {
         SCOPED_TRACE(size);
         std::string text = "# Head\n" + std::string(size, 'x') + "\n";
@@ -100,9 +100,19 @@ TEST_F(OutlinePanelTest, EditsMarkTheOutlineStaleUpToSixteenMebibytes) {
         EXPECT_EQ(Names(), L"Head;");
         SendMessageW(editor, SCI_SETSEL, 0, 0);
         SendMessageW(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>("# New\n"));
-        EXPECT_EQ(OutlineParsedEditor, nullptr) << "an edit marks the rows stale";
+        if (size > static_cast<size_t>(OutlineImmediateRebuildBytes)) {
+            // A large document keeps its rows, moved with the inserted line, while typing goes on;
+            // the rebuild follows when typing pauses.
+            SyncOutlineWithCaret();
+            EXPECT_EQ(Names(), L"Head;");
+            EXPECT_EQ(OutlineEntries[0].line, 1);
+            SendMessageW(OutlineWindow, WM_TIMER, OutlineRebuildTimerId, 0);
+        } else {
+            EXPECT_EQ(OutlineParsedEditor, nullptr) << "an edit marks the rows stale";
+        }
         SyncOutlineWithCaret();
         EXPECT_EQ(Names(), L"New;Head;");
+        EXPECT_EQ(OutlineParsedEditor, editor);
     }
 }
 
