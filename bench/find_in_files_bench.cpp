@@ -8,6 +8,7 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,7 @@ constexpr int Folders = 40;
 constexpr int FilesPerFolder = 50;
 constexpr size_t SmallFileBytes = 27 * 1024;
 constexpr size_t LongLineBytes = 2000000;
-constexpr int Repeats = 5;
+constexpr int Repeats = 7;
 
 uint32_t Seed = 12345;
 uint32_t Next() {
@@ -76,7 +77,6 @@ void MakeTree(const std::wstring& root) {
 }
 
 // The baseline: every file of the tree read whole, in the walk's order.
-int DecodeMode = 0;
 uint64_t ReadTree(const std::wstring& root) {
     uint64_t bytes = 0;
     for (int f = 0; f < Folders; ++f) {
@@ -86,11 +86,7 @@ uint64_t ReadTree(const std::wstring& root) {
         if (find == INVALID_HANDLE_VALUE) continue;
         do {
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            if (DecodeMode == 0) bytes += ReadWholeFile(folder + L"\\" + data.cFileName).size();
-            else if (DecodeMode == 3) { auto v = ReadWholeFile(folder + L"\\" + data.cFileName); int valid; ScanUtf8AndLineEnds(v.data(), v.size(), &valid, nullptr, nullptr, nullptr); bytes += valid; }
-            else if (DecodeMode == 4) { auto v = ReadWholeFile(folder + L"\\" + data.cFileName); MatchUtf8Lines(std::string_view((const char*)v.data(), v.size()), L"needle", 0, [](int, std::wstring_view, int, int) { return true; }); }
-            else if (DecodeMode == 1) bytes += DecodeBytesToText(ReadWholeFile(folder + L"\\" + data.cFileName), nullptr, nullptr).size();
-            else { std::wstring t = DecodeBytesToText(ReadWholeFile(folder + L"\\" + data.cFileName), nullptr, nullptr); bytes += LowerAscii(t).size(); }
+            bytes += ReadWholeFile(folder + L"\\" + data.cFileName).size();
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
@@ -128,15 +124,17 @@ int wmain(int argc, wchar_t** argv) {
     }
     OpenedFolder = tree;
     uint64_t readBytes = 0;
-    const double read = BestSeconds(Repeats, [&] { readBytes = ReadTree(tree); });
-    DecodeMode = 1; std::printf("read+decode %.1f ms\n", 1000*BestSeconds(Repeats, [&] { ReadTree(tree); }));
-    DecodeMode = 2; std::printf("read+decode+lower %.1f ms\n", 1000*BestSeconds(Repeats, [&] { ReadTree(tree); }));
-    DecodeMode = 3; std::printf("read+scan %.1f ms\n", 1000*BestSeconds(Repeats, [&] { ReadTree(tree); }));
-    DecodeMode = 4; std::printf("read+match %.1f ms\n", 1000*BestSeconds(Repeats, [&] { ReadTree(tree); }));
-    DecodeMode = 0;
+    // Wine reads a file slowly the first few times after it was written: warm up first so
+    // neither side pays for it.
+    for (int i = 0; i < 3; ++i) ReadTree(tree);
+    // Interleaved, so the three figures share whatever else the machine is doing.
+    double read = 1e30, plain = 1e30, regex = 1e30;
     size_t plainHits = 0, regexHits = 0;
-    const double plain = BestSeconds(Repeats, [&] { plainHits = Search(L"needle", 0); });
-    const double regex = BestSeconds(Repeats, [&] { regexHits = Search(L"needle_[0-9]+", SCFIND_REGEXP); });
+    for (int r = 0; r < Repeats; ++r) {
+        read = std::min(read, BestSeconds(1, [&] { readBytes = ReadTree(tree); }));
+        plain = std::min(plain, BestSeconds(1, [&] { plainHits = Search(L"needle", 0); }));
+        regex = std::min(regex, BestSeconds(1, [&] { regexHits = Search(L"needle_[0-9]+", SCFIND_REGEXP); }));
+    }
     std::printf("read %.1f MiB; %zu plain hits, %zu regex hits\n", readBytes / 1048576.0, plainHits, regexHits);
     ReportRatio("find in files, plain word vs reading the files", "ms", plain * 1000, read * 1000, "<= 2.00");
     ReportRatio("find in files, regex vs reading the files", "ms", regex * 1000, read * 1000, "<= 2.00");

@@ -24,8 +24,12 @@ rg_best() {
 # Find in files is timed against ripgrep run natively on the same tree in the same run.
 find_in_files_bench() {
   local tree="$build/bench-find-tree" args=()
-  rm -rf "$tree"
-  "$WINE_BIN" "$1" --make-tree "Z:${tree//\//\\}"
+  # The tree is generated once (the same bytes every time): Wine reads freshly written files
+  # several times slower for a while, which would hide the search behind the writing.
+  if [ ! -f "$tree/.complete" ]; then
+    rm -rf "$tree"
+    "$WINE_BIN" "$1" --make-tree "Z:${tree//\//\\}" && sync && touch "$tree/.complete"
+  fi
   if ! command -v rg >/dev/null && [ "$(id -u)" -eq 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ripgrep >/dev/null || true
   fi

@@ -239,13 +239,22 @@ private:
 
 }  // namespace
 
-void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags,
+bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
-    if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return;
-    const bool fold = !(flags & SCFIND_MATCHCASE);
-    std::string needle = Utf16ToUtf8(query);
-    if (fold) {
-        for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
+    std::string needle;
+    bool fold = false;
+    if (flags & SCFIND_REGEXP) {
+        wchar_t unit = 0;
+        if (!regex || !TextRegexRequiredUnit(*regex, &unit) || unit >= 0x80) return false;
+        needle.assign(1, static_cast<char>(unit));
+    } else {
+        // A plain query never spans lines, but may hold a CR that stands inside a line.
+        if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return false;
+        fold = !(flags & SCFIND_MATCHCASE);
+        needle = Utf16ToUtf8(query);
+        if (fold) {
+            for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
+        }
     }
     const ByteSearcher searcher(needle, fold);
     const std::wstring prepared = LowerAscii(query);
@@ -253,7 +262,7 @@ void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
     int lineNumber = 1;
     for (;;) {
         const size_t candidate = searcher.Find(bytes, lineStart);
-        if (candidate == std::string_view::npos) return;
+        if (candidate == std::string_view::npos) return true;
         const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
         lineStart = SkipLineFeeds(text, lineStart, candidate, &lineNumber);
         const size_t lineEnd = FindLineFeed(text, candidate, bytes.size());
@@ -264,10 +273,9 @@ void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
         // decoded text.
         const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, trimmedEnd - lineStart);
         int column = 0, length = 0;
-        if (MatchLine(line, query, flags, column, length, nullptr, &prepared) &&
-            !onHit(lineNumber, line, column, length))
-            return;
-        if (!newline) return;
+        if (MatchLine(line, query, flags, column, length, regex, &prepared) && !onHit(lineNumber, line, column, length))
+            return true;
+        if (!newline) return true;
         lineStart = lineEnd + 1;
         ++lineNumber;
     }

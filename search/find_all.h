@@ -79,9 +79,11 @@ std::wstring LowerAscii(std::wstring_view text);
 // decoded file (split at LF, trailing CRs dropped) until it returns false.
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit);
-// The same for a plain query over valid UTF-8 bytes, decoding only the lines that hold the
-// query (the bytes hold it exactly when the decoded text does, ASCII folding included).
-void MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags,
+// The same over valid UTF-8 bytes, decoding only the lines that hold the plain query (the bytes
+// hold it exactly when the decoded text does, ASCII folding included) or the ASCII code unit
+// every match of the expression needs; each such line is then matched as decoded text. False,
+// having done nothing, for a query that allows no such shortcut.
+bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit);
 // Groups consecutive hits of the same document; a group keeps the collapsed flag of the first
 // old group with the same label.

@@ -79,18 +79,17 @@ void SearchFileText(const std::wstring& path, const std::wstring& query, int fla
         FindHits.push_back(std::move(hit));
         return !Full();
     };
-    // Plain queries over UTF-8 files search the bytes and decode only the lines that match.
+    // UTF-8 files are searched as bytes where the query allows, decoding only candidate lines.
     const uint8_t* b = bytes.data();
     const size_t n = bytes.size();
     const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-    if (!(flags & SCFIND_REGEXP) && !utf16 && query.find_first_of(L"\r\n") == std::wstring::npos) {
+    if (!utf16) {
         const size_t skip = (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
         int valid = 0;
         ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
-        if (valid) {
-            MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags, add);
+        if (valid && MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags,
+                                    regex, add))
             return;
-        }
     }
     const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
     if (text.empty()) return;

@@ -145,10 +145,10 @@ TEST(FindAllMatch, SearchingUtf8BytesFindsWhatTheDecodedTextHolds) {
             for (int flags : {0, Case, Word, Case | Word}) {
                 SCOPED_TRACE(Narrow(text + L" / " + query) + " / " + std::to_string(flags));
                 std::vector<Found> fromBytes;
-                MatchUtf8Lines(bytes, query, flags, [&](int line, std::wstring_view lineText, int column, int length) {
+                ASSERT_TRUE(MatchUtf8Lines(bytes, query, flags, nullptr, [&](int line, std::wstring_view lineText, int column, int length) {
                     fromBytes.push_back({line, std::wstring(lineText), column, length});
                     return true;
-                });
+                }));
                 const std::vector<Found> decoded = MatchAll(text, query, flags);
                 ASSERT_EQ(fromBytes.size(), decoded.size());
                 for (size_t i = 0; i < decoded.size(); ++i) {
@@ -160,6 +160,51 @@ TEST(FindAllMatch, SearchingUtf8BytesFindsWhatTheDecodedTextHolds) {
             }
         }
     }
+}
+
+TEST(FindAllMatch, ExpressionsSkipLinesWithoutAUnitEveryMatchNeeds) {
+    const struct {
+        const wchar_t* Pattern;
+        bool IgnoreCase;
+        wchar_t Unit;  // 0: none usable
+    } units[] = {
+        {L"needle_[0-9]+", true, L'_'}, {L"abc", false, L'c'}, {L"abc", true, 0},
+        {L"a|b", false, 0},             {L"k+", true, 0},      {L"x\\d;", true, L';'},
+    };
+    for (const auto& u : units) {
+        SCOPED_TRACE(Narrow(u.Pattern));
+        TextRegexPtr regex = CompileTextRegex(u.Pattern, u.IgnoreCase);
+        ASSERT_TRUE(regex);
+        wchar_t unit = 0;
+        EXPECT_EQ(TextRegexRequiredUnit(*regex, &unit), u.Unit != 0);
+        if (u.Unit) EXPECT_EQ(unit, u.Unit);
+    }
+
+    // Where the byte search applies, it lists what the decoded text gives.
+    const std::wstring text = L"a_1 b_22\r\nno unit here\n\u00E9_3 x_\n(_)\nlast_9";
+    const wchar_t* patterns[] = {L"[a-z]_\\d+", L"\\w_", L"(?<=\u00E9)_\\d", L"_$", L"^\\(_"};
+    for (const wchar_t* pattern : patterns) {
+        for (int flags : {Re, Re | Case, Re | Word}) {
+            SCOPED_TRACE(Narrow(pattern) + " / " + std::to_string(flags));
+            TextRegexPtr regex = CompileTextRegex(pattern, !(flags & Case));
+            std::vector<Found> fromBytes;
+            ASSERT_TRUE(MatchUtf8Lines(Utf16ToUtf8ForTest(text), pattern, flags, regex.get(),
+                                       [&](int line, std::wstring_view lineText, int column, int length) {
+                                           fromBytes.push_back({line, std::wstring(lineText), column, length});
+                                           return true;
+                                       }));
+            const std::vector<Found> decoded = MatchAll(text, pattern, flags);
+            ASSERT_EQ(fromBytes.size(), decoded.size());
+            for (size_t i = 0; i < decoded.size(); ++i) {
+                EXPECT_EQ(fromBytes[i].Line, decoded[i].Line);
+                EXPECT_EQ(fromBytes[i].Column, decoded[i].Column);
+                EXPECT_EQ(fromBytes[i].Length, decoded[i].Length);
+            }
+        }
+    }
+    TextRegexPtr letters = CompileTextRegex(L"abc", true);
+    EXPECT_FALSE(MatchUtf8Lines("abc", L"abc", Re, letters.get(), [](int, std::wstring_view, int, int) { return true; }))
+        << "no shortcut: the caller decodes";
 }
 
 TEST(FindAllMatch, HundredThousandCharacterLineInPlainAndRegexMode) {
@@ -182,7 +227,7 @@ TEST(FindAllMatch, HundredThousandCharacterLineInPlainAndRegexMode) {
         EXPECT_EQ(found[1].Column, 5);
     }
     std::vector<Found> fromBytes;
-    MatchUtf8Lines(Utf16ToUtf8ForTest(text), L"needle", 0, [&](int line, std::wstring_view, int column, int) {
+    MatchUtf8Lines(Utf16ToUtf8ForTest(text), L"needle", 0, nullptr, [&](int line, std::wstring_view, int column, int) {
         fromBytes.push_back({line, L"", column, 0});
         return true;
     });
