@@ -6,7 +6,6 @@
 #include "documents/large_file.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
-#include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 
@@ -16,6 +15,5 @@
 WEAK HWND SideBarWindow = nullptr;
 WEAK void ClampFolderTreeScroll() {}
 WEAK void RefreshSideBar() {}
-// Scroll strips, build rules.
-WEAK int HScrollWidthDirty = 1;
+// Build rules.
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }
