@@ -6,14 +6,9 @@
 #include "documents/large_file.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
-#include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 
 #define WEAK __attribute__((weak))
 
-// Side bar.
-WEAK HWND SideBarWindow = nullptr;
-WEAK void ClampFolderTreeScroll() {}
-WEAK void RefreshSideBar() {}
 // Build rules.
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }

@@ -12,12 +12,8 @@
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/typing_assist.h"
-#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
-#include "search/outline.h"
-#include "search/outline_panel.h"
-#include "search/results_list.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "tools/completion.h"
@@ -31,14 +27,6 @@
 
 #define WEAK __attribute__((weak))
 
-namespace {
-LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-}  // namespace
-
-// Document tabs, opening and saving, session.
-
 // Build, completion, hashes.
 WEAK void BuildAndRunActiveFile() {}
 WEAK int BuildCancelRequested = 0;
@@ -46,12 +34,3 @@ WEAK HANDLE BuildProcess = nullptr;
 extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
 WEAK void PaintBuildOutputHeader(HDC) {}
 WEAK void GotoBuildOutputLocation() {}
-
-// Menus, side bar, bars, toolbar, mouse, dialogs.
-WEAK LRESULT CALLBACK SideBarWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK void RebuildFolderTree() {}
-WEAK void RebuildFolderTreeAndRepaint() {}
-WEAK std::wstring OpenedFolder;
-WEAK std::set<std::wstring> ExpandedFolders;
-WEAK void RunSettingsDialog() {}
-WEAK void RunAboutBox() {}
