@@ -274,6 +274,13 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     // A volatile verb key cannot hold the lasting command key: the values before it are
     // written, and the failure is reported as one.
     HKEY volatileKey = nullptr;
+    // Its parents must last: in a fresh prefix they would be created volatile along with it,
+    // and no lasting key could be written under them afterwards.
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, verb.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
                               &volatileKey, nullptr),
               ERROR_SUCCESS);
