@@ -10,6 +10,7 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "search/results_list.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
@@ -200,7 +201,11 @@ void ShowFindPanel(int focusReplace) {
 
 void CloseFindPanel() {
     FindPanelVisible = 0;
-    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, TRUE);
+    FindHits.clear();
+    FindGroups.clear();
+    ResultRows.clear();
+    ResetResultListViewState();
+    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, FALSE);
     if (FindEdit) SetWindowTextW(FindEdit, L"");
     if (ReplaceEdit) SetWindowTextW(ReplaceEdit, L"");
     if (FindPanelWindow) ShowWindow(FindPanelWindow, SW_HIDE);
@@ -305,6 +310,10 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         ReleaseCapture();
         LayoutMainWindow();
         return 0;
+    case WM_CAPTURECHANGED:
+        // Alt+Tab or another window taking the mouse ends the drag; no button is held any more.
+        FindPanelResizing = 0;
+        break;
     default:
         break;
     }

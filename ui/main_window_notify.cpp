@@ -95,9 +95,8 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (Sci(editor, SCI_GETLENGTH) <= EightMiB) {
         HScrollWidthDirty = 1;
         Repaint(window, Layout.HScrollBar);
-        OutlineParsedTab = -1;
-        if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
     }
+    NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
     RestartCompletionTimer(editor);
 }
 
