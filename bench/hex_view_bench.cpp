@@ -122,9 +122,9 @@ void OpenBench(const std::wstring& folder) {
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 1000, 700);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    EditorAreaRect = RECT{0, 0, 988, 688};
-    VScrollBarRect = RECT{988, 0, 1000, 688};
-    HScrollBarRect = RECT{0, 688, 988, 700};
+    Layout.EditorArea = RECT{0, 0, 988, 688};
+    Layout.VScrollBar = RECT{988, 0, 1000, 688};
+    Layout.HScrollBar = RECT{0, 688, 988, 700};
 
     std::vector<char> buffer(32 * MiB);
     ReadFirstBytes(path, buffer);  // warm the file cache for both

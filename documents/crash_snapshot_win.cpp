@@ -12,7 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/modal.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 uint64_t LastCrashSnapshotSignature = 0;
 std::string CrashSnapshotBuffer;
@@ -160,7 +160,7 @@ void RecoverCrashSnapshot() {
             PutRecoveredText(*tab, entry.Text);
             UpdateMainWindowTitle();
             RefreshSideBar();
-            if (MainWindow) InvalidateRect(MainWindow, &TabBarRect, FALSE);
+            if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
             continue;
         }
         notPutBack += L"\n" + entry.Path;

@@ -10,7 +10,7 @@ int ProgrammaticTextChange = 0;
 int SaveInProgress = 0;
 int SkipNextActivationCheck = 0;
 
-LocalizedTable<3> ExternalChangeTexts = {
+LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts = {
     {L"تم تعديل الملف خارجيًا:\n", L"هل تريد إعادة التحميل؟", L"المخزن المؤقت كبير. هل تريد إعادة التحميل على أي حال؟"},
     {L"File telah diubah dari luar:\n", L"Muat ulang?", L"Buffer berukuran besar. Tetap muat ulang?"},
     {L"文件已在外部被修改：\n", L"是否重新加载？", L"缓冲区很大。仍要重新加载吗？"},
@@ -90,8 +90,9 @@ std::wstring FillPlaceholder(const std::wstring& format, const std::wstring& val
 }
 
 std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize) {
-    return std::wstring(Localized(ExternalChangeTexts, 0)) + path + L"\n" +
-           Localized(ExternalChangeTexts, storedSize > LargeBufferQuestionSize ? 2 : 1);
+    return std::wstring(Localized(ExternalChangeTexts, ExternalChangeModified)) + path + L"\n" +
+           Localized(ExternalChangeTexts,
+                     storedSize > LargeBufferQuestionSize ? ExternalChangeReloadLarge : ExternalChangeReload);
 }
 
 bool ExternalChangeNeedsQuestion(int autoReload, int modified, uint64_t storedSize) {

@@ -19,8 +19,14 @@ extern int SaveInProgress;
 // starting another check.
 extern int SkipNextActivationCheck;
 
-// 0 "File has been modified externally:\n", 1 "Reload?", 2 "The buffer is large. Reload anyway?"
-extern LocalizedTable<3> ExternalChangeTexts;
+// Columns of ExternalChangeTexts.
+enum ExternalChangeColumn : size_t {
+    ExternalChangeModified,     // "File has been modified externally:\n"
+    ExternalChangeReload,       // "Reload?"
+    ExternalChangeReloadLarge,  // "The buffer is large. Reload anyway?"
+    ExternalChangeTextCount
+};
+extern LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts;
 // The large file is neither text nor mappable.
 extern LocalizedTable<1> LargeFileErrorText;
 // 0 "Unable to read the file:\n%s" (an existing file that could not be read is opened

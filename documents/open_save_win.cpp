@@ -15,7 +15,7 @@
 #include "ui/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
         LayoutMainWindow();
     }
     RefreshReadOnlyState(tab);
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }
 
 // FinishDocumentLoad without the after-open steps (which may run message loops); the text,
@@ -412,12 +412,12 @@ bool ReloadTabTextFromFile(DocumentTab& tab) {
 void ConfirmAndReloadTab(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
     if (DocumentTabs[tabIndex].Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(TabPromptTexts, 2), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(MainWindow, Localized(TabPromptTexts, PromptNoFileToReload), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
-        const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, 1), DocumentTabs[tabIndex].Title);
+        const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptSaveBeforeReload), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return;
         tabIndex = FindTabOfEditor(editor, tabIndex);
@@ -446,7 +446,7 @@ void ConfirmAndReloadTab(int tabIndex) {
     }
     UpdateMainWindowTitle();
     RefreshSideBar();
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     if (!ok) ShowReadError(path);
 }
 
@@ -501,7 +501,7 @@ void CheckExternalChange(int tabIndex) {
     UpdateMainWindowTitle();
     RefreshSideBar();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     }
 }

@@ -4,13 +4,11 @@
 #include <string>
 
 #include "documents/large_file.h"
-#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
 #include "ui/tab_bar.h"
 
 #define WEAK __attribute__((weak))
 
-// Find panel, build rules.
-WEAK void RunFindAll() {}
+// Build rules.
 WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }

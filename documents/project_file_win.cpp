@@ -18,7 +18,7 @@ void SaveProjectFile(const std::wstring& path) {
         if (!tab.Path.empty()) paths.push_back(tab.Path);
     }
     if (!SaveTextAtomically(path, FormatProjectFile(OpenedFolder, paths), EncodingUtf8Bom)) return;
-    ShowMessageBox(MainWindow, Localized(GeneralMessages, 8), L"Tarvelo", MB_ICONINFORMATION);
+    ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageProjectSaved), L"Tarvelo", MB_ICONINFORMATION);
 }
 
 void OpenProjectFile(const std::wstring& path) {

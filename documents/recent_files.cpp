@@ -65,5 +65,5 @@ void AddRecentFile(const std::wstring& path) {
     SaveSettings();
     RebuildRecentFilesMenu();
     if (OpenDropdownIndex == 0) CloseDropdownMenu();  // the File menu shows the old list
-    if (IsWindow(MainWindow)) InvalidateRect(MainWindow, &MenuBarRect, FALSE);
+    if (IsWindow(MainWindow)) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
 }

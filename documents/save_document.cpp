@@ -17,7 +17,7 @@
 #include "ui/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawC
         const std::string utf8 = Utf16ToUtf8(text);
         SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
-    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
 }
 
 void ReloadStoresAfterSave(const std::wstring& name) {
@@ -120,8 +120,8 @@ void SaveDocument(int tabIndex, int saveAs) {
                 RefreshReadOnlyState(*tab);
                 UpdateMainWindowTitle();
                 if (MainWindow) {
-                    InvalidateRect(MainWindow, &StatusBarRect, FALSE);
-                    InvalidateRect(MainWindow, &TabBarRect, FALSE);
+                    InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+                    InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
                 }
                 return;
             }
@@ -170,7 +170,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         rawCodePageBytes = tab->Encoding == EncodingAnsi;
         largeFilePath = tab->Path;
         UnmapLargeFile(*tab);
-        if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+        if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
 
     if (tab->HexView) {
@@ -218,7 +218,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             if (!ok && lossy) {
                 // Nothing was written; the user decides whether the missing characters may become '?'.
                 const std::wstring question =
-                    FillPlaceholder(Localized(TabPromptTexts, 3), GetEncodingDisplayName(encoding));
+                    FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
                 if (ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
                 ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }
@@ -249,6 +249,6 @@ void SaveDocument(int tabIndex, int saveAs) {
         tab->FileTime = GetFileStamp(name, tab->FileSize);
         RefreshReadOnlyState(*tab);
     }
-    if (MainWindow) InvalidateRect(MainWindow, &TabBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
     ReloadStoresAfterSave(name);
 }

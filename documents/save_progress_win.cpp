@@ -2,7 +2,7 @@
 // UI thread's timers and posted messages running between chunks.
 #include "documents/atomic_save.h"
 #include "ui/main_window.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <commctrl.h>
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -3,22 +3,23 @@
 #include <climits>
 #include <cwchar>
 
-int EditorFontSize = 11;
-int EditorTabWidth = 2;
-int Zoom = 0;
-int WordWrap = 0;
-int NewFileEncoding = 0;
-std::wstring EditorFontFace = L"Consolas";
-std::vector<std::wstring> RecentFiles;
+EditorSettings CurrentSettings;
+int& EditorFontSize = CurrentSettings.FontSize;
+int& EditorTabWidth = CurrentSettings.TabWidth;
+int& Zoom = CurrentSettings.Zoom;
+int& WordWrap = CurrentSettings.WordWrap;
+int& NewFileEncoding = CurrentSettings.NewFileEncoding;
+std::wstring& EditorFontFace = CurrentSettings.FontFace;
+std::vector<std::wstring>& RecentFiles = CurrentSettings.RecentFiles;
 
-int StartMaximized = 0;
-int StatusBarVisible = 1;
-int OutlineVisible = 0;
-int ViewWhitespace = 0;
-int ViewLineEndings = 0;
-int ViewIndentGuides = 0;
-int AutoSaveOnFocusLoss = 0;
-int AutoReloadExternalChanges = 0;
+int StartMaximized = UiPrefs{}.Maximized;
+int StatusBarVisible = UiPrefs{}.Status;
+int OutlineVisible = UiPrefs{}.Outline;
+int ViewWhitespace = UiPrefs{}.ViewWs;
+int ViewLineEndings = UiPrefs{}.ViewEol;
+int ViewIndentGuides = UiPrefs{}.ViewIndent;
+int AutoSaveOnFocusLoss = UiPrefs{}.AutoSave;
+int AutoReloadExternalChanges = UiPrefs{}.AutoReload;
 
 std::wstring CachedSettingsFolder;
 int SettingsFolderCached = 0;

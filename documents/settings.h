@@ -11,51 +11,29 @@
 
 struct SubmenuEntry;  // ui/menu_model.h
 
-// ---- Values kept in settings.json (process-wide).
-extern int EditorFontSize;               // points, 8..32, initial 11
-extern int EditorTabWidth;               // columns, 1..16, initial 2
-extern int Zoom;                         // editor zoom steps, -20..40, initial 0
-extern int WordWrap;                     // 0/1
-extern int NewFileEncoding;              // EncodingId of new files, 0..6, initial 0 (UTF-8)
-extern std::wstring EditorFontFace;      // initial "Consolas"
-extern std::vector<std::wstring> RecentFiles;  // full paths, newest first, at most 10
+// ---- Values kept in settings.json: one record, with the initial values written here once.
 constexpr int MaxRecentFiles = 10;
-
-// ---- Values kept in ui.ini (process-wide ints, 0/1 unless noted). Owned here: the ones
-// below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (ui/localization.h),
-// CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
-// WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
-extern int StartMaximized;               // read by start-up only, initial 0
-extern int StatusBarVisible;             // initial 1
-extern int OutlineVisible;               // initial 0
-extern int ViewWhitespace;               // initial 0
-extern int ViewLineEndings;              // initial 0
-extern int ViewIndentGuides;             // initial 0
-extern int AutoSaveOnFocusLoss;          // initial 0
-extern int AutoReloadExternalChanges;    // initial 0
-
-// ---- Settings folder state.
-extern std::wstring CachedSettingsFolder;
-extern int SettingsFolderCached;
-extern int SettingsWriteWarningShown;
-// settings.json existed with content that could not be read at load (locked, no access);
-// while set, SaveSettings leaves the file alone instead of replacing it with defaults.
-extern int SettingsFileUnreadable;
-
-// ---- Pure parsing and formatting (no files, no globals).
-
-// The editor values of settings.json.
 struct EditorSettings {
-    int FontSize = 11;
-    int TabWidth = 2;
-    int Zoom = 0;
-    int WordWrap = 0;
-    int NewFileEncoding = 0;
+    int FontSize = 11;                        // points, 8..32
+    int TabWidth = 2;                         // columns, 1..16
+    int Zoom = 0;                             // editor zoom steps, -20..40
+    int WordWrap = 0;                         // 0/1
+    int NewFileEncoding = 0;                  // EncodingId of new files, 0..6 (UTF-8)
     std::wstring FontFace = L"Consolas";
-    std::vector<std::wstring> RecentFiles;
+    std::vector<std::wstring> RecentFiles;    // full paths, newest first, at most 10
 };
+// The process-wide values; LoadSettings parses into it and SaveSettings formats it.
+extern EditorSettings CurrentSettings;
+// The fields of CurrentSettings under the names the rest of the program uses.
+extern int& EditorFontSize;
+extern int& EditorTabWidth;
+extern int& Zoom;
+extern int& WordWrap;
+extern int& NewFileEncoding;
+extern std::wstring& EditorFontFace;
+extern std::vector<std::wstring>& RecentFiles;
 
-// The 17 values of ui.ini in file order.
+// ---- Values kept in ui.ini: the 17 values in file order, with their initial values.
 struct UiPrefs {
     int Maximized = 0;
     int Language = 4;
@@ -75,6 +53,28 @@ struct UiPrefs {
     int FindAllFiles = 0;
     int FindPreserve = 0;
 };
+// Process-wide ints (0/1 unless noted), starting from the values of UiPrefs{}. Owned here: the
+// ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (ui/localization.h),
+// CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
+// WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
+extern int StartMaximized;               // the file's Maximized, read by start-up only
+extern int StatusBarVisible;
+extern int OutlineVisible;
+extern int ViewWhitespace;
+extern int ViewLineEndings;
+extern int ViewIndentGuides;
+extern int AutoSaveOnFocusLoss;
+extern int AutoReloadExternalChanges;
+
+// ---- Settings folder state.
+extern std::wstring CachedSettingsFolder;
+extern int SettingsFolderCached;
+extern int SettingsWriteWarningShown;
+// settings.json existed with content that could not be read at load (locked, no access);
+// while set, SaveSettings leaves the file alone instead of replacing it with defaults.
+extern int SettingsFileUnreadable;
+
+// ---- Pure parsing and formatting (no files, no globals).
 
 // Backslash before every backslash and double quote; nothing else changes.
 std::wstring EscapeSettingsString(const std::wstring& text);
@@ -145,8 +145,6 @@ void RebuildRecentFilesMenu();
 bool SaveUiPrefs();
 void LoadUiPrefs();
 
-// The current values as records, and back (used by the load and save functions above).
-EditorSettings CurrentEditorSettings();
-void ApplyEditorSettings(const EditorSettings& settings);
+// The current ui.ini values as a record, and back (used by the load and save functions above).
 UiPrefs CurrentUiPrefs();
 void ApplyUiPrefs(const UiPrefs& prefs);

@@ -13,6 +13,8 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <iterator>
+
 namespace {
 
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -89,28 +91,6 @@ bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
 
 std::wstring GetSettingsFilePath() { return GetSettingsFolder() + L"settings.json"; }
 
-EditorSettings CurrentEditorSettings() {
-    EditorSettings s;
-    s.FontSize = EditorFontSize;
-    s.TabWidth = EditorTabWidth;
-    s.Zoom = Zoom;
-    s.WordWrap = WordWrap;
-    s.NewFileEncoding = NewFileEncoding;
-    s.FontFace = EditorFontFace;
-    s.RecentFiles = RecentFiles;
-    return s;
-}
-
-void ApplyEditorSettings(const EditorSettings& s) {
-    EditorFontSize = s.FontSize;
-    EditorTabWidth = s.TabWidth;
-    Zoom = s.Zoom;
-    WordWrap = s.WordWrap;
-    NewFileEncoding = s.NewFileEncoding;
-    EditorFontFace = s.FontFace;
-    RecentFiles = s.RecentFiles;
-}
-
 int SettingsFileUnreadable = 0;
 
 // True when the file has bytes that cannot be read now.
@@ -122,9 +102,7 @@ static bool FileHasUnreadableBytes(const std::wstring& path) {
 }
 
 void LoadSettings() {
-    EditorSettings s = CurrentEditorSettings();
-    ParseSettingsJson(ReadSettingsFile(L"settings.json"), s);
-    ApplyEditorSettings(s);
+    ParseSettingsJson(ReadSettingsFile(L"settings.json"), CurrentSettings);
     SettingsFileUnreadable =
         (!GetSettingsFolder().empty() && FileHasUnreadableBytes(GetSettingsFilePath())) ? 1 : 0;
 }
@@ -133,49 +111,50 @@ bool SaveSettings() {
     // Without any folder the name alone would land in whatever folder is current.
     if (GetSettingsFolder().empty()) return false;
     if (SettingsFileUnreadable) return false;
-    return WriteSettingsFile(GetSettingsFilePath(), FormatSettingsJson(CurrentEditorSettings()));
+    return WriteSettingsFile(GetSettingsFilePath(), FormatSettingsJson(CurrentSettings));
 }
+
+namespace {
+
+// Each ui.ini value but Maximized and the process-wide int that holds it. Maximized is written
+// from the window's state and read into StartMaximized.
+struct UiPrefBinding {
+    int UiPrefs::*Field;
+    int* Value;
+};
+const UiPrefBinding UiPrefBindings[] = {
+    {&UiPrefs::Language, &CurrentUiLanguage},
+    {&UiPrefs::Theme, &CurrentUiTheme},
+    {&UiPrefs::Scheme, &CurrentColorScheme},
+    {&UiPrefs::SideBar, &SideBarVisible},
+    {&UiPrefs::Status, &StatusBarVisible},
+    {&UiPrefs::Outline, &OutlineVisible},
+    {&UiPrefs::ViewWs, &ViewWhitespace},
+    {&UiPrefs::ViewEol, &ViewLineEndings},
+    {&UiPrefs::ViewIndent, &ViewIndentGuides},
+    {&UiPrefs::AutoSave, &AutoSaveOnFocusLoss},
+    {&UiPrefs::AutoReload, &AutoReloadExternalChanges},
+    {&UiPrefs::FindCase, &FindMatchCase},
+    {&UiPrefs::FindWord, &FindWholeWord},
+    {&UiPrefs::FindRegex, &FindRegex},
+    {&UiPrefs::FindAllFiles, &FindAllOpenFiles},
+    {&UiPrefs::FindPreserve, &FindPreserveCase},
+};
+// A value added to UiPrefs needs its binding here.
+static_assert(sizeof(UiPrefs) == (std::size(UiPrefBindings) + 1) * sizeof(int), "every ui.ini value is bound");
+
+}  // namespace
 
 UiPrefs CurrentUiPrefs() {
     UiPrefs p;
     p.Maximized = (WindowMaximized || FullScreenActive) ? 1 : 0;
-    p.Language = CurrentUiLanguage;
-    p.Theme = CurrentUiTheme;
-    p.Scheme = CurrentColorScheme;
-    p.SideBar = SideBarVisible;
-    p.Status = StatusBarVisible;
-    p.Outline = OutlineVisible;
-    p.ViewWs = ViewWhitespace;
-    p.ViewEol = ViewLineEndings;
-    p.ViewIndent = ViewIndentGuides;
-    p.AutoSave = AutoSaveOnFocusLoss;
-    p.AutoReload = AutoReloadExternalChanges;
-    p.FindCase = FindMatchCase;
-    p.FindWord = FindWholeWord;
-    p.FindRegex = FindRegex;
-    p.FindAllFiles = FindAllOpenFiles;
-    p.FindPreserve = FindPreserveCase;
+    for (const UiPrefBinding& b : UiPrefBindings) p.*b.Field = *b.Value;
     return p;
 }
 
 void ApplyUiPrefs(const UiPrefs& p) {
     StartMaximized = p.Maximized;
-    CurrentUiLanguage = p.Language;
-    CurrentUiTheme = p.Theme;
-    CurrentColorScheme = p.Scheme;
-    SideBarVisible = p.SideBar;
-    StatusBarVisible = p.Status;
-    OutlineVisible = p.Outline;
-    ViewWhitespace = p.ViewWs;
-    ViewLineEndings = p.ViewEol;
-    ViewIndentGuides = p.ViewIndent;
-    AutoSaveOnFocusLoss = p.AutoSave;
-    AutoReloadExternalChanges = p.AutoReload;
-    FindMatchCase = p.FindCase;
-    FindWholeWord = p.FindWord;
-    FindRegex = p.FindRegex;
-    FindAllOpenFiles = p.FindAllFiles;
-    FindPreserveCase = p.FindPreserve;
+    for (const UiPrefBinding& b : UiPrefBindings) *b.Value = p.*b.Field;
 }
 
 bool SaveUiPrefs() {

@@ -18,11 +18,17 @@ extern int SplitViewActive;
 
 // Title word of untitled tabs ("New File").
 extern LocalizedTable<1> NewFileWord;
-// 0 "Do you want to save the changes to %s?", 1 "%s has unsaved changes. Save before
-// reloading?", 2 "This tab has no associated file and cannot be reloaded.", 3 the question
-// before a save in a code page that cannot hold every character of the text (%s: the
-// encoding's name).
-extern LocalizedTable<4> TabPromptTexts;
+// Columns of TabPromptTexts.
+enum TabPromptColumn : size_t {
+    PromptSaveChanges,       // "Do you want to save the changes to %s?"
+    PromptSaveBeforeReload,  // "%s has unsaved changes. Save before reloading?"
+    PromptNoFileToReload,    // "This tab has no associated file and cannot be reloaded."
+    // Before a save in a code page that cannot hold every character of the text (%s: the
+    // encoding's name).
+    PromptCharactersLost,
+    TabPromptCount
+};
+extern LocalizedTable<TabPromptCount> TabPromptTexts;
 
 // A new editor window (class "Scintilla", id 2000) configured for the program; null on failure.
 HWND CreateEditorWindow(HWND parent);

@@ -19,6 +19,7 @@
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 constexpr int EditorControlId = 2000;
 
@@ -101,7 +102,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
 
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
-        const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, 0), DocumentTabs[tabIndex].Title);
+        const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return 0;
         tabIndex = FindTabOfEditor(editor, tabIndex);
@@ -136,8 +137,8 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     // The newly shown editor may have been hidden through a resize of the window.
     LayoutMainWindow();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     }
     return 1;
 }
@@ -149,12 +150,12 @@ void ActivateTab(int tabIndex) {
     }
     ActiveTabIndex = tabIndex;
 
-    if (TabBarRect.left < TabBarRect.right && TabBarRect.left < TabOverflowButtonX) {
+    if (Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left) {
         UpdateTabGeometry();
         const RECT edges = GetTabRect(tabIndex);
         if (edges.left < edges.right) {
             TabScrollOffset =
-                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, TabBarRect.left, TabOverflowButtonX);
+                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
         }
     }
 
@@ -168,8 +169,8 @@ void ActivateTab(int tabIndex) {
 
     UpdateMainWindowTitle();
     if (MainWindow) {
-        InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
-        InvalidateRect(MainWindow, &TabBarRect, FALSE);
+        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
     }
     SyncSplitView();
     LayoutMainWindow();

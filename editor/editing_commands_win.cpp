@@ -11,7 +11,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/modal.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -146,7 +146,7 @@ void ApplyLineTool(int op) {
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
         sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
-        RepaintMainWindowRect(StatusBarRect);
+        RepaintMainWindowRect(Layout.StatusBar);
         return;
     }
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
@@ -168,7 +168,7 @@ void ApplyLineTool(int op) {
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
     sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
     sci(SCI_ENDUNDOACTION);
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
 }
 
 void ShowWordCount() {
@@ -327,5 +327,5 @@ void ToggleComment() {
     if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
     else ToggleLineComment(sci, markers, s, e);
     sci(SCI_ENDUNDOACTION);
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
 }

@@ -230,12 +230,12 @@ void ApplyWordWrapSetting() {
         if (tab.Editor) SetWrap(tab.Editor);
     if (SplitViewActive && SplitEditorWindow) SetWrap(SplitEditorWindow);
     HScrollWidthDirty = 1;
-    if (MainWindow) InvalidateRect(MainWindow, &HScrollBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
 }
 
 void ApplyViewOptions() {
     for (DocumentTab& tab : DocumentTabs)
         if (tab.Editor) SetViewOptions(tab.Editor);
     if (SplitEditorWindow) SetViewOptions(SplitEditorWindow);
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }

@@ -21,6 +21,7 @@
 #include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 int SuppressNextChar = 0;
 int CtrlDragPending = 0;
@@ -60,7 +61,7 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 // ---- Hex view input.
 
 void RepaintHexView() {
-    if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }
 
 void HexKeyDown(DocumentTab& tab, int vk) {

@@ -15,6 +15,7 @@
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -31,10 +32,10 @@ void Invalidate(const RECT& r) {
 void AfterUndoOrRedo() {
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
-    Invalidate(EditorAreaRect);
-    Invalidate(VScrollBarRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
+    Invalidate(Layout.EditorArea);
+    Invalidate(Layout.VScrollBar);
 }
 
 struct ProgrammaticScope {
@@ -52,7 +53,7 @@ DocumentTab* TabOfEditor(HWND editor) {
 // with No where No is offered). The tab pointer is refreshed.
 bool AskToSave(DocumentTab*& tab, UINT buttons, bool noGoesOn) {
     HWND editor = tab->Editor;
-    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, 0), tab->Title);
+    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), tab->Title);
     const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | buttons);
     if (!(tab = TabOfEditor(editor))) return false;
     if (answer == IDNO) return noGoesOn;
@@ -163,8 +164,8 @@ void TurnHexViewOff(DocumentTab* tab) {
     SyncSplitView();
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
 }
 
 }  // namespace
@@ -173,9 +174,9 @@ void HexMarkEdited(DocumentTab& tab) {
     HexNoteEdit(tab);
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Invalidate(StatusBarRect);
-    Invalidate(TabBarRect);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.StatusBar);
+    Invalidate(Layout.TabBar);
+    Invalidate(Layout.EditorArea);
 }
 
 void HexUndo(DocumentTab& tab) {
@@ -204,15 +205,15 @@ void HexClickToCursor(int x, int y) {
     GetHexCellSize(cw, ch);
     if (cw <= 0 || ch <= 0) return;
     HexCursorFromPoint(x, y, cw, ch, tab->HexFirstRow, HexSizeOf(*tab), tab->HexCursor, tab->HexCursorLowNibble);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.EditorArea);
 }
 
 void HexScrollIntoView(DocumentTab& tab) {
-    const int visible = (EditorAreaRect.bottom - EditorAreaRect.top) / HexScrollRowPixels;
+    const int visible = (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels;
     tab.HexFirstRow = HexScrollTarget(tab.HexCursor, visible, HexSizeOf(tab), tab.HexFirstRow);
-    Invalidate(EditorAreaRect);
-    Invalidate(VScrollBarRect);
-    Invalidate(StatusBarRect);
+    Invalidate(Layout.EditorArea);
+    Invalidate(Layout.VScrollBar);
+    Invalidate(Layout.StatusBar);
 }
 
 void HexFindNext(const std::wstring& text, int forward) {
@@ -278,5 +279,5 @@ void ToggleHexView() {
     else TurnHexViewOn(tab);
     if (!(tab = ActiveTab())) return;
     RefreshReadOnlyState(*tab);
-    Invalidate(EditorAreaRect);
+    Invalidate(Layout.EditorArea);
 }

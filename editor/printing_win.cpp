@@ -144,7 +144,7 @@ void PrintActiveDocument() {
 
     if (!PrintDeviceCalls().HasPrinter()) {
         // Without a printer the system dialog would only open a message box of its own.
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, 16), L"Tarvelo", MB_ICONERROR);
+        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
         return;
     }
     PRINTDLGW dialog{};
@@ -159,7 +159,7 @@ void PrintActiveDocument() {
         if (dialog.hDC) DeleteDC(dialog.hDC);
         // A cancel is silent; a dialog that could not work is a job that cannot start.
         if (!chosen && CommDlgExtendedError() != 0)
-            ShowMessageBox(MainWindow, Localized(GeneralMessages, 16), L"Tarvelo", MB_ICONERROR);
+            ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
         return;
     }
 
@@ -178,10 +178,10 @@ void PrintActiveDocument() {
 
     switch (result) {
     case PrintNothing:
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, 15), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageNothingToPrint), L"Tarvelo", MB_ICONINFORMATION);
         break;
     case PrintCannotStart:
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, 16), L"Tarvelo", MB_ICONERROR);
+        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
         break;
     case PrintFailed:
         ShowMessageBox(MainWindow, Localized(PrintFailureTexts, 0), L"Tarvelo", MB_ICONERROR);

@@ -10,6 +10,7 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "search/results_list.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
@@ -200,7 +201,11 @@ void ShowFindPanel(int focusReplace) {
 
 void CloseFindPanel() {
     FindPanelVisible = 0;
-    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, TRUE);
+    FindHits.clear();
+    FindGroups.clear();
+    ResultRows.clear();
+    ResetResultListViewState();
+    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, FALSE);
     if (FindEdit) SetWindowTextW(FindEdit, L"");
     if (ReplaceEdit) SetWindowTextW(ReplaceEdit, L"");
     if (FindPanelWindow) ShowWindow(FindPanelWindow, SW_HIDE);
@@ -305,6 +310,10 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         ReleaseCapture();
         LayoutMainWindow();
         return 0;
+    case WM_CAPTURECHANGED:
+        // Alt+Tab or another window taking the mouse ends the drag; no button is held any more.
+        FindPanelResizing = 0;
+        break;
     default:
         break;
     }
@@ -375,7 +384,7 @@ LRESULT CALLBACK FindEditSubclassProc(HWND field, UINT message, WPARAM wParam, L
                 SetBkMode(dc, TRANSPARENT);
                 SetTextColor(dc, ThemeColors[UiColorTextDim]);
                 RECT r{client.left + 6, client.top, client.right - 6, client.bottom};
-                DrawTextW(dc, Localized(MenuItemCaptions, isFind ? 17 : 18), -1, &r,
+                DrawTextW(dc, Localized(MenuItemCaptions, isFind ? ItemCaptionFind : ItemCaptionReplace), -1, &r,
                           DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
                 SelectObject(dc, oldFont);
                 ReleaseDC(field, dc);

@@ -15,7 +15,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     }
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
     Sci(editor, SCI_SCROLLCARET);
-    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
 }
 
 void ReplaceCurrent() {

@@ -26,8 +26,10 @@ constexpr int OutlineMaxLines = 200000;
 constexpr int OutlineMaxRows = 10000;
 
 extern std::vector<OutlineEntry> OutlineEntries;
-// Tab index the outline rows were built for; -1 makes the next synchronisation rebuild them.
-extern int OutlineParsedTab;
+// Editor (document) the outline rows were built for; null makes the next synchronisation
+// rebuild them. Keyed by document, not tab index, so closing or moving tabs cannot leave the
+// rows of another document on show.
+extern HWND OutlineParsedEditor;
 extern int OutlineParsedLanguage;
 // Row that holds the caret; every rebuild resets it to -1.
 extern int OutlineCaretRow;

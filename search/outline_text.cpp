@@ -4,7 +4,7 @@
 #include "search/outline.h"
 
 std::vector<OutlineEntry> OutlineEntries;
-int OutlineParsedTab = -1;
+HWND OutlineParsedEditor = nullptr;
 int OutlineParsedLanguage = 0;
 int OutlineCaretRow = -1;
 int OutlineRowLine = 0;

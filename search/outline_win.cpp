@@ -11,8 +11,8 @@ bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLengt
 void BuildOutline(HWND editor) {
     OutlineEntries.clear();
     OutlineCaretRow = -1;
-    OutlineParsedTab = ActiveTabIndex;
     const DocumentTab* tab = ActiveTab();
+    OutlineParsedEditor = tab ? tab->Editor : nullptr;
     OutlineParsedLanguage = tab ? tab->Language : 0;
     if (!editor || !tab) return;
     const long long length = (long long)SendMessageW(editor, SCI_GETLENGTH, 0, 0);

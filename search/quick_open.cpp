@@ -8,7 +8,7 @@
 #include "ui/commands.h"
 #include "ui/menu_model.h"
 
-LocalizedTable<2> GoToBoxTexts = {
+LocalizedTable<GoToBoxTextCount> GoToBoxTexts = {
     {L"السطر:", L"انتقال"},
     {L"Baris:", L"Menuju"},
     {L"行:", L"转到"},
@@ -126,7 +126,7 @@ std::wstring CommandLabel(int id) {
             if (!entry.Separator && entry.Id == id) return WithShortcut(entry.Label, entry.ShortcutText);
         }
     }
-    std::wstring tools = Localized(MenuTitleCaptions, 5);
+    std::wstring tools = Localized(MenuTitleCaptions, TitleTools);
     if (id >= CmdCommandPalette && id <= CmdPlayMacro) {
         tools += L" \u2014 ";
         tools += Localized(PaletteCommandNames, static_cast<size_t>(id - CmdCommandPalette));

@@ -39,8 +39,9 @@ extern int CurrentPaletteMode;
 extern std::vector<PaletteItem> PaletteItems;
 extern std::vector<PaletteItem> PaletteAllItems;
 
-// 0 "Line:", 1 "Go".
-extern LocalizedTable<2> GoToBoxTexts;
+// Columns of GoToBoxTexts.
+enum GoToBoxColumn : size_t { GoToBoxLabel, GoToBoxButton, GoToBoxTextCount };  // "Line:", "Go"
+extern LocalizedTable<GoToBoxTextCount> GoToBoxTexts;
 // Names of the commands 220-224 for rows that no menu labels.
 extern LocalizedTable<5> PaletteCommandNames;
 constexpr int PaletteCommandCount = 67;

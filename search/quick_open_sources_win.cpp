@@ -15,7 +15,7 @@ std::vector<PaletteItem> PaletteAllItems;
 
 namespace {
 
-void AddHint(size_t column) { PaletteItems.push_back({Localized(GeneralMessages, column), PaletteItemHint, L""}); }
+void AddHint(GeneralMessageColumn column) { PaletteItems.push_back({Localized(GeneralMessages, column), PaletteItemHint, L""}); }
 
 LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageW(editor, message, wParam, lParam);
@@ -32,7 +32,7 @@ void BuildCommandItems() {
 void BuildGoToFileItems(const std::wstring& query) {
     PaletteItems.clear();
     if (OpenedFolder.empty()) {
-        AddHint(9);
+        AddHint(MessageNoFolderHint);
         return;
     }
     for (std::wstring& path : CollectGoToFilePaths(OpenedFolder, query)) {
@@ -45,23 +45,23 @@ void BuildGoToSymbolItems(const std::wstring& query) {
     PaletteItems.clear();
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor) {
-        AddHint(9);
+        AddHint(MessageNoFolderHint);
         return;
     }
     if (Sci(tab->Editor, SCI_GETLENGTH) > QuickOpenScanLimit) {
-        AddHint(10);
+        AddHint(MessageNoSymbolsHint);
         return;
     }
     const std::wstring text = GetEditorTextW(tab->Editor);
     for (const SymbolRow& row : FindSymbols(text, query))
         PaletteItems.push_back({SymbolLabel(row), PaletteItemGoToLine, std::to_wstring(row.line)});
-    if (PaletteItems.empty()) AddHint(10);
+    if (PaletteItems.empty()) AddHint(MessageNoSymbolsHint);
 }
 
 void BuildTextSearchItems(const std::wstring& query) {
     PaletteItems.clear();
     if (query.empty()) {
-        AddHint(11);
+        AddHint(MessageEnterKeywordsHint);
         return;
     }
     const std::string needle = Utf16ToUtf8(query);
@@ -69,7 +69,7 @@ void BuildTextSearchItems(const std::wstring& query) {
         if (PaletteItems.size() >= TextSearchRowLimit) break;
         CollectTextSearchHitsInTab(t, needle);
     }
-    if (PaletteItems.empty()) AddHint(12);
+    if (PaletteItems.empty()) AddHint(MessageNoMatchesHint);
 }
 
 void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {

@@ -67,7 +67,8 @@ void CreateControls(HWND window) {
     PaletteList = MakeChild(window, 0, L"LISTBOX", L"", WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS, 8, 44,
                             544, 260, ListId);
     ApplyDarkModeToWindow(PaletteList);
-    GoToLineLabel = MakeChild(window, 0, L"STATIC", Localized(GoToBoxTexts, 0), SS_CENTERIMAGE, 12, 10, 46, 24, LabelId);
+    GoToLineLabel =
+        MakeChild(window, 0, L"STATIC", Localized(GoToBoxTexts, GoToBoxLabel), SS_CENTERIMAGE, 12, 10, 46, 24, LabelId);
     // No ES_NUMBER: on a hex tab the field takes offsets such as 0x1F, which that style refuses.
     GoToLineEdit = MakeChild(window, 0, L"EDIT", L"", ES_MULTILINE | ES_AUTOHSCROLL, 58, 10, 122, 24, NumberEditId);
     if (GoToLineEdit) {
@@ -76,8 +77,8 @@ void CreateControls(HWND window) {
         GoToEditPreviousProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(GoToLineEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GoToEditSubclassProc)));
     }
-    GoToLineButton = MakeChild(window, 0, L"BUTTON", Localized(GoToBoxTexts, 1), BS_OWNERDRAW, 188, 10, 58, 24,
-                               GoButtonId);
+    GoToLineButton = MakeChild(window, 0, L"BUTTON", Localized(GoToBoxTexts, GoToBoxButton), BS_OWNERDRAW, 188, 10, 58,
+                               24, GoButtonId);
     GoToCloseButton = MakeChild(window, 0, L"BUTTON", L"\u00D7", BS_OWNERDRAW, 252, 10, 34, 24, CloseButtonId);
 }
 
@@ -305,8 +306,8 @@ void ShowGoToBox() {
     CurrentPaletteMode = PaletteModeGoToLine;
     if (PaletteQueryEdit) ShowWindow(PaletteQueryEdit, SW_HIDE);
     if (PaletteList) ShowWindow(PaletteList, SW_HIDE);
-    if (GoToLineLabel) SetWindowTextW(GoToLineLabel, Localized(GoToBoxTexts, 0));
-    if (GoToLineButton) SetWindowTextW(GoToLineButton, Localized(GoToBoxTexts, 1));
+    if (GoToLineLabel) SetWindowTextW(GoToLineLabel, Localized(GoToBoxTexts, GoToBoxLabel));
+    if (GoToLineButton) SetWindowTextW(GoToLineButton, Localized(GoToBoxTexts, GoToBoxButton));
     if (GoToLineEdit) SetWindowTextW(GoToLineEdit, L"");
     ShowGoToControls(SW_SHOW);
     PlacePopup(GoToBoxWidth, GoToBoxHeight);

@@ -1,6 +1,60 @@
-// Results list of the find panel and its clipboard export.
+// Results list of the find panel: painting, selection, scrolling, navigation and the
+// clipboard export. UI thread only.
 #pragma once
 #include <windows.h>
+
 #include <string>
+#include <vector>
+
+struct FindHit;
+
+constexpr int ResultRowHeight = 22;
+constexpr UINT_PTR ResultCopiedTimerId = 1;
+constexpr UINT ResultCopiedDelayMs = 900;
+
+extern int ResultListAnchorRow;
+extern int ResultListActiveRow;
+extern int ResultListHoverRow;
+extern int ResultListScrollY;
+extern int ResultListScrollX;
+extern int ResultListWidestText;
+extern int ResultListDragSelecting;
+extern int ResultListVThumbHover;
+extern int ResultListVThumbDragging;
+extern int ResultListHThumbHover;
+extern int ResultListHThumbDragging;
+extern int CopyAllButtonHover;
+extern int ResultCopiedFeedback;
+
 LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Selection and both scroll offsets back to their start (each find-all run).
+void ResetResultListSelectionAndScroll();
+// All view state but the copy button's flags (closing the panel).
+void ResetResultListViewState();
+void MeasureResultTextWidth();
+void ClampResultListVScroll();
+void ClampResultListHScroll();
+void ToggleResultGroupCollapsed(int group);
+void GotoResultMatch(int row);
 void CopyTextToClipboard(const std::wstring& text);
+void CopyAllHits();
+void CopySelectedHits();
+
+// ---- Pure parts.
+// "path:line: text" and CR LF (the title when the path is empty).
+void AppendHitText(std::wstring& text, const FindHit& hit);
+// The hits of the rows in [anchor, active] (either order) that are hit rows; all hits with no selection.
+std::wstring SelectedHitsText(int anchor, int active);
+// Thumb of a scroll bar: start and length along a track, given the view size, the content size,
+// the offset, the track's start and the track's length less the margins. False when all fits.
+struct ResultThumb {
+    int Start = 0;
+    int Length = 0;
+};
+bool VerticalResultThumb(int clientHeight, int rows, int scrollY, ResultThumb* thumb);
+bool HorizontalResultThumb(int clientWidth, int widestText, int scrollX, ResultThumb* thumb);
+// The scroll offset for a thumb dragged to pointer coordinate p (y or x); no thumb gives 0.
+int VerticalScrollForDrag(int clientHeight, int rows, int y);
+int HorizontalScrollForDrag(int clientWidth, int widestText, int x);
+// The match segment of a hit's text: start and length clamped to the text.
+void ResultMatchSpan(int textLength, int column, int length, int* start, int* count);

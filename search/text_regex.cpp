@@ -14,6 +14,7 @@ constexpr size_t JitStackMax = 8 * 1024 * 1024;
 
 struct TextRegex {
     pcre2_code* code = nullptr;
+    bool caseless = false;
     pcre2_match_data* matchData = nullptr;
     pcre2_match_context* matchContext = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
@@ -44,6 +45,7 @@ TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase) {
 
     TextRegexPtr regex(new TextRegex);
     regex->code = code;
+    regex->caseless = ignoreCase;
     // Without the JIT (unsupported here, or out of executable memory) the interpreter runs
     // under the same limits.
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
@@ -81,4 +83,21 @@ TextRegexResult SearchTextRegex(TextRegex& regex, std::wstring_view subject, siz
         }
     }
     return TextRegexResult::Match;
+}
+
+bool TextRegexRequiredUnit(const TextRegex& regex, wchar_t* unit) {
+    uint32_t type = 0, value = 0;
+    // The rightmost required unit is rarer than the first as a rule; either will do.
+    if (pcre2_pattern_info(regex.code, PCRE2_INFO_LASTCODETYPE, &type) == 0 && type == 1) {
+        pcre2_pattern_info(regex.code, PCRE2_INFO_LASTCODEUNIT, &value);
+    } else if (pcre2_pattern_info(regex.code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 1) {
+        pcre2_pattern_info(regex.code, PCRE2_INFO_FIRSTCODEUNIT, &value);
+    } else {
+        return false;
+    }
+    // Caseless matching folds beyond ASCII (k also matches the Kelvin sign): only units outside
+    // every case pair are safe then.
+    if (regex.caseless && (value >= 0x80 || (value | 0x20) - 'a' < 26)) return false;
+    *unit = static_cast<wchar_t>(value);
+    return true;
 }

@@ -38,3 +38,7 @@ struct TextRegexMatch {
 // Not thread-safe per TextRegex: each thread compiles its own.
 TextRegexResult SearchTextRegex(TextRegex& regex, std::wstring_view subject, size_t from,
                                 TextRegexMatch* match);
+
+// A code unit that every match holds, so subjects without it can be skipped unsearched; false
+// when the pattern names none, or only a letter whose other cases a caseless match would take.
+bool TextRegexRequiredUnit(const TextRegex& regex, wchar_t* unit);

@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -27,13 +28,13 @@ void PaintAbout(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     RECT client{};
     GetClientRect(window, &client);
-    PaintDialogFrameStart(dc, client, Localized(MenuItemCaptions, 35));
+    PaintDialogFrameStart(dc, client, Localized(MenuItemCaptions, ItemCaptionAbout));
     if (AppIconLarge) DrawIconEx(dc, 34, 72, AppIconLarge, 56, 56, 0, nullptr, DI_NORMAL);
     const UINT line = DT_SINGLELINE | DT_VCENTER;
     DrawLine(dc, L"Tarvelo", RECT{108, 62, client.right - 24, 98}, DialogTitleFont(), ThemeColors[UiColorText], line);
-    DrawLine(dc, std::wstring(Localized(GeneralMessages, 5)) + ProgramVersionText, RECT{110, 98, client.right - 24, 124},
-             DialogUiFont(), ThemeColors[UiColorTextSecondary], line);
-    DrawLine(dc, Localized(GeneralMessages, 6), RECT{34, 138, client.right - 34, 282}, DialogUiFont(),
+    DrawLine(dc, std::wstring(Localized(GeneralMessages, MessageVersion)) + ProgramVersionText,
+             RECT{110, 98, client.right - 24, 124}, DialogUiFont(), ThemeColors[UiColorTextSecondary], line);
+    DrawLine(dc, Localized(GeneralMessages, MessageAbout), RECT{34, 138, client.right - 34, 282}, DialogUiFont(),
              ThemeColors[UiColorTextSecondary], DT_WORDBREAK);
     HBRUSH border = CreateSolidBrush(ThemeColors[UiColorBorder]);
     RECT separator{34, 312, client.right - 34, 313};
@@ -75,7 +76,7 @@ HWND OpenAboutBox() {
     }
     int x = 0, y = 0;
     CenterOverMainWindow(AboutWidth, AboutHeight, x, y);
-    HWND box = CreateWindowExW(0, L"VyrAbout", Localized(MenuItemCaptions, 35), WS_POPUP | WS_CLIPCHILDREN, x, y,
+    HWND box = CreateWindowExW(0, L"VyrAbout", Localized(MenuItemCaptions, ItemCaptionAbout), WS_POPUP | WS_CLIPCHILDREN, x, y,
                                AboutWidth, AboutHeight, MainWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!box) return nullptr;
     AboutWindow = box;

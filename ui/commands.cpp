@@ -27,6 +27,7 @@
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 
@@ -143,8 +144,8 @@ void ToggleMacroRecording() {
         MacroRecording = 0;
     }
     RelabelMenusForLanguage();
-    RepaintMainWindowRect(StatusBarRect);
-    RepaintMainWindowRect(MenuBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
+    RepaintMainWindowRect(Layout.MenuBar);
 }
 
 void PlayMacro() {
@@ -291,7 +292,7 @@ void ExecuteCommand(int id) {
     case RouteUiLanguage:
         CurrentUiLanguage = route.Arg;
         RelabelMenusForLanguage();
-        RepaintMainWindowRect(StatusBarRect);
+        RepaintMainWindowRect(Layout.StatusBar);
         SaveUiPrefs();
         RebuildFolderTreeAndRepaint();
         break;

@@ -14,7 +14,7 @@
 #include "ui/main_window.h"
 #include "ui/modal.h"
 #include "ui/tab_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 
@@ -76,7 +76,7 @@ void ToggleColumnEditMode() {
         InvalidateRect(tab.Editor, nullptr, FALSE);
     }
     if (SplitViewActive && SplitEditorWindow) SetColumnModeOn(SplitEditorWindow, ColumnEditMode != 0);
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
 }
 
 void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
@@ -90,7 +90,7 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     sci(SCI_SETEOLMODE, mode);
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }
 
@@ -98,7 +98,7 @@ void SetSaveEncoding(DocumentTab& tab, int encoding) {
     if (tab.Encoding == encoding) return;
     tab.Encoding = encoding;
     tab.Modified = 1;
-    RepaintMainWindowRect(StatusBarRect);
+    RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }
 
@@ -199,7 +199,7 @@ void ToggleBookmark(HWND editor, const Editor& sci) {
     if (sci(SCI_MARKERGET, line) & (1 << BookmarkMarker)) sci(SCI_MARKERDELETE, line, BookmarkMarker);
     else sci(SCI_MARKERADD, line, BookmarkMarker);
     InvalidateRect(editor, nullptr, FALSE);
-    RepaintMainWindowRect(EditorAreaRect);
+    RepaintMainWindowRect(Layout.EditorArea);
 }
 
 }  // namespace
@@ -262,7 +262,7 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdClearBookmarks:
         sci(SCI_MARKERDELETEALL, BookmarkMarker);
         InvalidateRect(editor, nullptr, FALSE);
-        RepaintMainWindowRect(EditorAreaRect);
+        RepaintMainWindowRect(Layout.EditorArea);
         break;
     }
 }

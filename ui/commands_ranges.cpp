@@ -12,7 +12,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "ui/modal.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <process.h>
 #include <cstdlib>
@@ -75,7 +75,7 @@ void TogglePin(int t) {
         }
     }
     UpdateMainWindowTitle();
-    RepaintMainWindowRect(TabBarRect);
+    RepaintMainWindowRect(Layout.TabBar);
 }
 
 void CloseAllFromTabMenu() {
@@ -124,7 +124,7 @@ void OpenRecentFileCommand(int index) {
         if (index < static_cast<int>(RecentFiles.size())) RecentFiles.erase(RecentFiles.begin() + index);
         SaveSettings();
         RebuildRecentFilesMenu();
-        RepaintMainWindowRect(MenuBarRect);
+        RepaintMainWindowRect(Layout.MenuBar);
         return;
     }
     OpenFileInTab(path);
@@ -136,10 +136,10 @@ void ClearRecentFilesCommand() {
         SaveSettings();
         RebuildRecentFilesMenu();
         if (OpenDropdownIndex == 0) CloseDropdownMenu();
-        RepaintMainWindowRect(MenuBarRect);
+        RepaintMainWindowRect(Layout.MenuBar);
     }
     RebuildRecentFilesMenu();
-    RepaintMainWindowRect(MenuBarRect);
+    RepaintMainWindowRect(Layout.MenuBar);
 }
 
 const wchar_t* HashAlgorithmLabel(int algorithm) {
@@ -151,7 +151,7 @@ void StartFileHashCommand(int algorithm) {
     DocumentTab* tab = ActiveTab();
     if (!tab) return;
     if (tab->Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(HashMessageTexts, 1), L"Tarvelo", MB_ICONWARNING);
+        ShowMessageBox(MainWindow, Localized(HashMessageTexts, HashFileNotSaved), L"Tarvelo", MB_ICONWARNING);
         return;
     }
     int idle = 0;

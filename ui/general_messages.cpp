@@ -1,11 +1,8 @@
-// Messages shared by several features, by column (rows in UiLanguage order):
-// 0 no path to build, 1 build without output, 2 build cancelled (ends with a line feed),
-// 3 build already running, 4 "Read-only", 5 "Version " (followed by the version), 6 About text,
-// 7 project not opened, 8 project saved, 9-12 quick-open hints, 13 read-only save refused,
-// 14 save failed, 15 nothing to print, 16 print job failed, 17-20 file and folder errors.
+// Messages shared by several features: columns as GeneralMessageColumn names them, rows in
+// UiLanguage order.
 #include "ui/menu_model.h"
 
-LocalizedTable<21> GeneralMessages = {
+LocalizedTable<GeneralMessageCount> GeneralMessages = {
     {L"يرجى حفظ الملف قبل البناء", L"(اكتمل البناء، لا توجد مخرجات)", L"(تم إلغاء البناء)\n",
      L"عملية بناء قيد التشغيل بالفعل.", L"للقراءة فقط", L"الإصدار ",
      L"Tarvelo محرر نصوص خفيف\nلتجربة كتابة نظيفة وفعّالة.\n\nمبادئ التصميم\n"

@@ -5,30 +5,6 @@
 #pragma once
 #include <windows.h>
 
-// ---- Layout rectangles (client coordinates of the main window), written only by LayoutMainWindow.
-extern RECT TitleBarRect;
-extern RECT CaptionCloseRect;
-extern RECT CaptionMaximizeRect;
-extern RECT CaptionMinimizeRect;
-extern RECT SideBarToggleRect;
-extern RECT MenuBarRect;
-extern RECT ToolbarRect;
-extern RECT TabBarRect;
-extern RECT SideBarRect;
-extern RECT EditorAreaRect;
-extern RECT VScrollBarRect;
-extern RECT HScrollBarRect;
-extern RECT FindPanelRect;
-extern RECT BuildPanelRect;
-extern RECT BuildOutputEditorRect;
-extern RECT BuildCloseBoxRect;
-extern RECT StatusBarRect;
-extern RECT SplitLeftPaneRect;
-extern RECT SplitterRect;
-extern RECT SplitRightPaneRect;
-// Left edge of the 32 px tab-list button at the right end of the tab bar.
-extern int TabOverflowButtonX;
-
 // Width of the split view's left pane; 0 selects the default (half the column).
 extern int SplitPosition;
 
@@ -90,6 +66,11 @@ struct MainLayout {
 };
 
 MainLayout ComputeMainLayout(const MainLayoutInput& in);
+
+// The main window's regions (client coordinates), written only by LayoutMainWindow; painters,
+// hit tests and the mouse code read them here. TabListButton is the 32 px tab-list button at
+// the right end of the tab bar.
+extern MainLayout Layout;
 
 // Positions of the find panel's controls inside the panel's client area (cw x ch).
 struct FindPanelControlsLayout {

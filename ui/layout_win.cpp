@@ -16,27 +16,7 @@
 #include "ui/side_bar.h"
 #include "ui/themes.h"
 
-RECT TitleBarRect{};
-RECT CaptionCloseRect{};
-RECT CaptionMaximizeRect{};
-RECT CaptionMinimizeRect{};
-RECT SideBarToggleRect{};
-RECT MenuBarRect{};
-RECT ToolbarRect{};
-RECT TabBarRect{};
-RECT SideBarRect{};
-RECT EditorAreaRect{};
-RECT VScrollBarRect{};
-RECT HScrollBarRect{};
-RECT FindPanelRect{};
-RECT BuildPanelRect{};
-RECT BuildOutputEditorRect{};
-RECT BuildCloseBoxRect{};
-RECT StatusBarRect{};
-RECT SplitLeftPaneRect{};
-RECT SplitterRect{};
-RECT SplitRightPaneRect{};
-int TabOverflowButtonX = 0;
+MainLayout Layout;
 int SplitPosition = 0;
 int CaptionHotButton = 0;
 int CaptionArmedButton = 0;
@@ -173,31 +153,9 @@ void LayoutMainWindow() {
     in.SplitViewActive = SplitViewActive;
     in.SplitPosition = SplitPosition;
     in.DistractionFree = DistractionFreeActive;
-    const MainLayout l = ComputeMainLayout(in);
-
-    TitleBarRect = l.TitleBar;
-    CaptionCloseRect = l.CaptionClose;
-    CaptionMaximizeRect = l.CaptionMaximize;
-    CaptionMinimizeRect = l.CaptionMinimize;
-    SideBarToggleRect = l.SideBarToggle;
-    MenuBarRect = l.MenuBar;
-    ToolbarRect = l.Toolbar;
+    Layout = ComputeMainLayout(in);
     ComputeMenuBarTitleRects();
-    TabBarRect = l.TabBar;
-    TabOverflowButtonX = l.TabListButton.left;
-    SideBarRect = l.SideBar;
-    EditorAreaRect = l.EditorArea;
-    VScrollBarRect = l.VScrollBar;
-    HScrollBarRect = l.HScrollBar;
-    FindPanelRect = l.FindPanel;
-    BuildPanelRect = l.BuildPanel;
-    BuildOutputEditorRect = l.BuildOutputEditor;
-    BuildCloseBoxRect = l.BuildCloseBox;
-    StatusBarRect = l.StatusBar;
-    SplitLeftPaneRect = l.SplitLeftPane;
-    SplitterRect = l.Splitter;
-    SplitRightPaneRect = l.SplitRightPane;
-    SplitPosition = l.SplitPosition;
+    SplitPosition = Layout.SplitPosition;
 
     if (DistractionFreeActive) {
         Show(BuildOutputEditor, false);
@@ -205,7 +163,7 @@ void LayoutMainWindow() {
         Show(ResultListWindow, false);
         Show(OutlineWindow, false);
         Show(SplitEditorWindow, false);
-        if (tab) Place(tab->Editor, EditorAreaRect);
+        if (tab) Place(tab->Editor, Layout.EditorArea);
         Show(SideBarWindow, false);
         InvalidateRect(MainWindow, nullptr, TRUE);
         return;
@@ -213,15 +171,15 @@ void LayoutMainWindow() {
 
     if (BuildOutputVisible) {
         Show(BuildOutputEditor, true);
-        Place(BuildOutputEditor, BuildOutputEditorRect);
+        Place(BuildOutputEditor, Layout.BuildOutputEditor);
     } else {
         Show(BuildOutputEditor, false);
     }
 
     if (OutlineWindow) {
-        if (l.OutlineWidth > 0) {
+        if (Layout.OutlineWidth > 0) {
             Show(OutlineWindow, true);
-            Place(OutlineWindow, l.OutlinePanel);
+            Place(OutlineWindow, Layout.OutlinePanel);
             InvalidateRect(OutlineWindow, nullptr, FALSE);
         } else {
             Show(OutlineWindow, false);
@@ -229,14 +187,14 @@ void LayoutMainWindow() {
     }
 
     Show(SideBarWindow, SideBarVisible != 0);
-    Place(SideBarWindow, SideBarRect);
+    Place(SideBarWindow, Layout.SideBar);
 
-    if (tab) Place(tab->Editor, l.SplitLaidOut ? SplitLeftPaneRect : EditorAreaRect);
-    if (l.SplitLaidOut) Place(SplitEditorWindow, SplitRightPaneRect);
+    if (tab) Place(tab->Editor, Layout.SplitLaidOut ? Layout.SplitLeftPane : Layout.EditorArea);
+    if (Layout.SplitLaidOut) Place(SplitEditorWindow, Layout.SplitRightPane);
 
     if (FindPanelWindow) {
         Show(FindPanelWindow, FindPanelVisible != 0);
-        Place(FindPanelWindow, FindPanelRect);
+        Place(FindPanelWindow, Layout.FindPanel);
         PlaceFindPanelControls();
     }
     InvalidateRect(MainWindow, nullptr, TRUE);
@@ -244,10 +202,10 @@ void LayoutMainWindow() {
 
 const RECT* CaptionButtonRect(int code) {
     switch (code) {
-    case CaptionMinimize: return &CaptionMinimizeRect;
-    case CaptionMaximize: return &CaptionMaximizeRect;
-    case CaptionClose: return &CaptionCloseRect;
-    case CaptionSideBarToggle: return &SideBarToggleRect;
+    case CaptionMinimize: return &Layout.CaptionMinimize;
+    case CaptionMaximize: return &Layout.CaptionMaximize;
+    case CaptionClose: return &Layout.CaptionClose;
+    case CaptionSideBarToggle: return &Layout.SideBarToggle;
     default: return nullptr;
     }
 }
@@ -294,20 +252,20 @@ void PaintCaptionButton(HDC dc, const RECT& rect, int code, int hovered) {
 }
 
 void PaintTitleBar(HDC dc) {
-    const RECT& r = TitleBarRect;
+    const RECT& r = Layout.TitleBar;
     FillRectWithColor(dc, r, ThemeColors[UiColorBar]);
     if (AppIconSmall) DrawIconEx(dc, r.left + 12, r.top + 7, AppIconSmall, 18, 18, 0, nullptr, DI_NORMAL);
 
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, ThemeColors[UiColorText]);
     HGDIOBJ oldFont = SelectObject(dc, TitleFont ? (HGDIOBJ)TitleFont : GetStockObject(DEFAULT_GUI_FONT));
-    RECT titleRect{r.left + 32, r.top, SideBarToggleRect.left - 6, r.bottom};
+    RECT titleRect{r.left + 32, r.top, Layout.SideBarToggle.left - 6, r.bottom};
     DrawTextW(dc, L"Tarvelo", -1, &titleRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
-    if (CaptionHotButton == CaptionSideBarToggle) FillRectWithColor(dc, SideBarToggleRect, ThemeColors[UiColorHover]);
+    if (CaptionHotButton == CaptionSideBarToggle) FillRectWithColor(dc, Layout.SideBarToggle, ThemeColors[UiColorHover]);
     SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, SideBarVisible ? ThemeColors[UiColorText] : ThemeColors[UiColorTextDim]);
-    RECT toggle = SideBarToggleRect;
+    RECT toggle = Layout.SideBarToggle;
     DrawTextW(dc, L"\u2630", -1, &toggle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     SetTextColor(dc, oldColor);

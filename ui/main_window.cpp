@@ -20,6 +20,7 @@
 #include "ui/mouse_input.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"
@@ -192,29 +193,29 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
 void PaintScrollStripsWhenNeeded(HDC dc, const RECT& update) {
     DocumentTab* tab = ActiveTab();
     bool hex = tab && tab->HexView;
-    if (Meets(VScrollBarRect, update) || Meets(HScrollBarRect, update) || (hex && Meets(EditorAreaRect, update)))
+    if (Meets(Layout.VScrollBar, update) || Meets(Layout.HScrollBar, update) || (hex && Meets(Layout.EditorArea, update)))
         PaintScrollBarsAndHexView(dc);
 }
 
 void PaintRegions(HDC dc, const RECT& update, const RECT& client) {
-    if (Meets(TitleBarRect, update)) PaintTitleBar(dc);
-    if (Meets(MenuBarRect, update)) PaintMenuBar(dc);
-    if (Meets(ToolbarRect, update)) PaintToolbar(dc);
-    if (Meets(TabBarRect, update)) PaintTabBar(dc);
+    if (Meets(Layout.TitleBar, update)) PaintTitleBar(dc);
+    if (Meets(Layout.MenuBar, update)) PaintMenuBar(dc);
+    if (Meets(Layout.Toolbar, update)) PaintToolbar(dc);
+    if (Meets(Layout.TabBar, update)) PaintTabBar(dc);
     if (DistractionFreeActive) {
-        RECT rest{client.left, TabBarRect.bottom, client.right, client.bottom};
+        RECT rest{client.left, Layout.TabBar.bottom, client.right, client.bottom};
         if (Meets(rest, update)) FillRectWithColor(dc, rest, ThemeColors[UiColorWindow]);
         PaintScrollStripsWhenNeeded(dc, update);
         return;
     }
-    if (Meets(StatusBarRect, update)) PaintStatusBar(dc);
-    if (Meets(EditorAreaRect, update)) FillRectWithColor(dc, EditorAreaRect, ThemeColors[UiColorEditorArea]);
+    if (Meets(Layout.StatusBar, update)) PaintStatusBar(dc);
+    if (Meets(Layout.EditorArea, update)) FillRectWithColor(dc, Layout.EditorArea, ThemeColors[UiColorEditorArea]);
     PaintScrollStripsWhenNeeded(dc, update);
-    if (BuildOutputVisible && !IsEmptyRect(BuildPanelRect) && Meets(BuildPanelRect, update)) PaintBuildOutputHeader(dc);
-    if (SplitViewActive && !IsEmptyRect(SplitterRect) && Meets(SplitterRect, update)) {
-        FillRectWithColor(dc, SplitterRect, ThemeColors[UiColorBar]);
-        int centre = (SplitterRect.left + SplitterRect.right) / 2;
-        RECT line{centre - 1, SplitterRect.top, centre + 1, SplitterRect.bottom};
+    if (BuildOutputVisible && !IsEmptyRect(Layout.BuildPanel) && Meets(Layout.BuildPanel, update)) PaintBuildOutputHeader(dc);
+    if (SplitViewActive && !IsEmptyRect(Layout.Splitter) && Meets(Layout.Splitter, update)) {
+        FillRectWithColor(dc, Layout.Splitter, ThemeColors[UiColorBar]);
+        int centre = (Layout.Splitter.left + Layout.Splitter.right) / 2;
+        RECT line{centre - 1, Layout.Splitter.top, centre + 1, Layout.Splitter.bottom};
         bool lit = SplitterHot || SplitterDragActive;
         FillRectWithColor(dc, line, ThemeColors[lit ? UiColorAccent : UiColorBorder]);
     }
@@ -336,7 +337,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 int AskToSaveTab(int index) {
     if (index < 0 || index >= static_cast<int>(DocumentTabs.size())) return IDNO;
-    std::wstring text = Localized(TabPromptTexts, 0);
+    std::wstring text = Localized(TabPromptTexts, PromptSaveChanges);
     size_t at = text.find(L"%s");
     if (at != std::wstring::npos) text.replace(at, 2, DocumentTabs[index].Title);
     return ShowMessageBox(MainWindow, text, L"Tarvelo", MB_YESNOCANCEL | MB_ICONQUESTION);

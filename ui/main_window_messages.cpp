@@ -24,7 +24,7 @@
 
 #include <Scintilla.h>
 
-LocalizedTable<4> HashMessageTexts = {
+LocalizedTable<HashMessageCount> HashMessageTexts = {
     {L"تم النسخ إلى الحافظة", L"الملف غير محفوظ؛ احفظه أولاً.", L"تعذّرت قراءة الملف.",
      L"خوارزمية التجزئة هذه غير متوفرة على هذا النظام."},
     {L"Disalin ke papan klip", L"Berkas belum disimpan; simpan dulu.", L"Tidak dapat membaca berkas.",
@@ -96,12 +96,12 @@ void OnHashResult(HWND window, LPARAM lParam) {
     if (status == HashOk) {
         HashResultText = outcome->Digest;
         PutTextOnClipboard(window, outcome->Digest);
-        std::wstring text = title + L": " + outcome->Digest + L"\n" + Localized(HashMessageTexts, 0);
+        std::wstring text = title + L": " + outcome->Digest + L"\n" + Localized(HashMessageTexts, HashCopied);
         ShowMessageBox(window, text, title, MB_ICONINFORMATION);
     } else if (status == HashUnavailable) {
-        ShowMessageBox(window, title + L": " + Localized(HashMessageTexts, 3), L"Tarvelo", MB_ICONWARNING);
+        ShowMessageBox(window, title + L": " + Localized(HashMessageTexts, HashAlgorithmMissing), L"Tarvelo", MB_ICONWARNING);
     } else {
-        ShowMessageBox(window, Localized(HashMessageTexts, 2), L"Tarvelo", MB_ICONWARNING);
+        ShowMessageBox(window, Localized(HashMessageTexts, HashReadFailed), L"Tarvelo", MB_ICONWARNING);
     }
 }
 

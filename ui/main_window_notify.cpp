@@ -15,7 +15,7 @@
 #include "ui/main_window_parts.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 
@@ -71,11 +71,11 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
                 LoadNextLargeFileStep(*tab);
         }
     }
-    Repaint(window, StatusBarRect);
+    Repaint(window, Layout.StatusBar);
     SyncOutlineWithCaret();
     if (n.updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL)) {
         RECT both{};
-        UnionRect(&both, &VScrollBarRect, &HScrollBarRect);
+        UnionRect(&both, &Layout.VScrollBar, &Layout.HScrollBar);
         Repaint(window, both);
     }
 }
@@ -86,7 +86,7 @@ void OnSavePoint(HWND window, bool reached) {
     tab->Modified = reached ? 0 : 1;
     UpdateMainWindowTitle();
     RefreshSideBar();
-    Repaint(window, TabBarRect);
+    Repaint(window, Layout.TabBar);
 }
 
 void OnModified(HWND window, HWND editor, const SCNotification& n) {
@@ -94,10 +94,9 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
     if (Sci(editor, SCI_GETLENGTH) <= EightMiB) {
         HScrollWidthDirty = 1;
-        Repaint(window, HScrollBarRect);
-        OutlineParsedTab = -1;
-        if (OutlineWindow) InvalidateRect(OutlineWindow, nullptr, FALSE);
+        Repaint(window, Layout.HScrollBar);
     }
+    NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
     RestartCompletionTimer(editor);
 }
 

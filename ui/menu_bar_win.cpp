@@ -172,11 +172,11 @@ void ComputeMenuBarTitleRects() {
     }
     if (old) SelectObject(dc, old);
     ReleaseDC(MainWindow, dc);
-    MenuBarTitleRects = LayOutMenuBarTitles(widths, MenuBarRect);
+    MenuBarTitleRects = LayOutMenuBarTitles(widths, Layout.MenuBar);
 }
 
 void PaintMenuBar(HDC dc) {
-    FillRectWithColor(dc, MenuBarRect, ThemeColors[UiColorBar]);
+    FillRectWithColor(dc, Layout.MenuBar, ThemeColors[UiColorBar]);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = MenuFont ? SelectObject(dc, MenuFont) : nullptr;
     for (size_t i = 0; i < MenuBarTitleRects.size() && i < Menus.size(); ++i) {
@@ -190,13 +190,13 @@ void PaintMenuBar(HDC dc) {
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (old) SelectObject(dc, old);
-    RECT line{MenuBarRect.left, MenuBarRect.bottom - 1, MenuBarRect.right, MenuBarRect.bottom};
+    RECT line{Layout.MenuBar.left, Layout.MenuBar.bottom - 1, Layout.MenuBar.right, Layout.MenuBar.bottom};
     FillRectWithColor(dc, line, ThemeColors[UiColorBorder]);
 }
 
 void OpenMenuBarDropdown(int index) {
     if (index < 0 || index >= static_cast<int>(MenuBarTitleRects.size())) return;
-    POINT p{MenuBarTitleRects[index].left, MenuBarRect.bottom};
+    POINT p{MenuBarTitleRects[index].left, Layout.MenuBar.bottom};
     ClientToScreen(MainWindow, &p);
     OpenDropdownMenu(index, p);
 }
@@ -235,7 +235,7 @@ void OpenDropdownMenu(int index, POINT screenPoint) {
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
     PaintDropdownMenu();
     SetCapture(DropdownMenuWindow);
-    if (MainWindow) InvalidateRect(MainWindow, &MenuBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
 }
 
 void CloseDropdownMenu() {
@@ -246,7 +246,7 @@ void CloseDropdownMenu() {
     if (DropdownMenuWindow && GetCapture() == DropdownMenuWindow) ReleaseCapture();
     HideSubmenu();
     if (DropdownMenuWindow) ShowWindow(DropdownMenuWindow, SW_HIDE);
-    if (MainWindow) InvalidateRect(MainWindow, &MenuBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
 }
 
 void PaintDropdownMenu() {

@@ -8,7 +8,7 @@ LocalizedTable<1> UiLanguageNames = {
     {L"Português"}, {L"Русский"}, {L"ไทย"}, {L"Türkçe"}, {L"Українська"}, {L"Tiếng Việt"},
 };
 
-LocalizedTable<16> MenuTitleCaptions = {
+LocalizedTable<MenuTitleCaptionCount> MenuTitleCaptions = {
     {L"ملف", L"تحرير", L"بحث", L"عرض", L"انتقال", L"أدوات", L"مشروع", L"تفضيلات", L"اللغة", L"مساعدة",
      L"نظام الألوان", L"السمة", L"سطر", L"عمود", L"محدد", L"مسافات"},
     {L"File", L"Edit", L"Cari", L"Tampilan", L"Menuju", L"Alat", L"Proyek", L"Preferensi", L"Bahasa", L"Bantuan",
@@ -51,7 +51,7 @@ LocalizedTable<16> MenuTitleCaptions = {
      L"Bảng màu", L"Giao diện", L"Dòng", L"Cột", L"đã chọn", L"Dấu cách"},
 };
 
-LocalizedTable<38> MenuItemCaptions = {
+LocalizedTable<MenuItemCaptionCount> MenuItemCaptions = {
     {L"ملف جديد", L"فتح ملف", L"فتح مجلد", L"حفظ", L"حفظ باسم", L"حفظ الكل", L"إغلاق الملف", L"إغلاق الكل", L"خروج",
      L"تراجع", L"إعادة", L"قص", L"نسخ", L"لصق", L"حذف", L"تحديد الكل", L"تبديل التعليق", L"بحث", L"استبدال",
      L"بحث شامل", L"البحث عن التالي", L"البحث عن السابق", L"الشريط الجانبي", L"شريط الحالة", L"ملء الشاشة",

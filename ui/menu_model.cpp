@@ -16,7 +16,10 @@ SubmenuEntry Entry(int id, const wchar_t* label, const wchar_t* shortcut = L"") 
 SubmenuEntry EntrySeparator() { return SubmenuEntry{0, L"", true, L""}; }
 
 // Menu k of the bar shows MenuTitleCaptions column TitleColumns[k] (the table keeps View before Goto).
-constexpr int TitleColumns[MenuBarMenuCount] = {0, 1, 2, 4, 3, 5, 6, 7, 8, 9};
+constexpr MenuTitleColumn TitleColumns[MenuBarMenuCount] = {
+    TitleFile,  TitleEdit,    TitleFind,        TitleGoto,     TitleView,
+    TitleTools, TitleProject, TitlePreferences, TitleLanguage, TitleHelp,
+};
 
 template <size_t N>
 const wchar_t* Text(const wchar_t* const (&table)[UiLanguageCount][N], int language, size_t column) {
@@ -63,10 +66,10 @@ const wchar_t* OwnCaption(int id, int language, bool macroRecording, bool& keep)
     case CmdEditBuildConfig: return Text(BuildMacroCaptions, language, 4);
     case CmdToggleAutoSave: return Text(AutoSaveReloadCaptions, language, 0);
     case CmdToggleAutoReload: return Text(AutoSaveReloadCaptions, language, 1);
-    case CmdAbout: return Text(MenuItemCaptions, language, 35);
-    case CmdOpenHomepage: return Text(MenuItemCaptions, language, 33);
-    case CmdZoomIn: return Text(MenuItemCaptions, language, 36);
-    case CmdZoomOut: return Text(MenuItemCaptions, language, 37);
+    case CmdAbout: return Text(MenuItemCaptions, language, ItemCaptionAbout);
+    case CmdOpenHomepage: return Text(MenuItemCaptions, language, ItemCaptionHomepage);
+    case CmdZoomIn: return Text(MenuItemCaptions, language, ItemCaptionZoomIn);
+    case CmdZoomOut: return Text(MenuItemCaptions, language, ItemCaptionZoomOut);
     case CmdResetZoom: return Text(ResetZoomCaption, language, 0);
     case CmdToggleBookmark: return Text(BookmarkTextToolCaptions, language, 0);
     case CmdNextBookmark: return Text(BookmarkTextToolCaptions, language, 1);

@@ -47,10 +47,34 @@ extern std::vector<std::vector<SubmenuEntry>> SubmenuLists;
 // ---- Localized captions (one row per UiLanguage).
 // Each language's own name; the Language menu shows the whole column, unchanged by the language.
 extern LocalizedTable<1> UiLanguageNames;
-// Menu titles 0-9 (3 "View", 4 "Goto"), 10 "Color Scheme", 11 "Theme", status-bar words 12-15.
-extern LocalizedTable<16> MenuTitleCaptions;
+// Columns of MenuTitleCaptions: the menu titles (View before Goto), two submenu titles and the
+// status bar's words.
+enum MenuTitleColumn : size_t {
+    TitleFile, TitleEdit, TitleFind, TitleView, TitleGoto, TitleTools, TitleProject, TitlePreferences,
+    TitleLanguage, TitleHelp, TitleColorScheme, TitleTheme,
+    StatusWordLine,      // "Ln"
+    StatusWordColumn,    // "Col"
+    StatusWordSelected,  // "selected"
+    StatusWordSpaces,    // "Spaces"
+    MenuTitleCaptionCount
+};
+extern LocalizedTable<MenuTitleCaptionCount> MenuTitleCaptions;
 // Item captions, also toolbar tooltips and dialog captions (31, 32, 34 serve the settings dialog).
-extern LocalizedTable<38> MenuItemCaptions;
+// The menu model takes most columns in order; the ones read by name:
+enum MenuItemCaptionColumn : size_t {
+    ItemCaptionFind = 17,
+    ItemCaptionReplace = 18,
+    ItemCaptionSettings = 29,
+    ItemCaptionColorScheme = 31,
+    ItemCaptionTheme = 32,
+    ItemCaptionHomepage = 33,
+    ItemCaptionNewVersion = 34,
+    ItemCaptionAbout = 35,
+    ItemCaptionZoomIn = 36,
+    ItemCaptionZoomOut = 37,
+    MenuItemCaptionCount
+};
+extern LocalizedTable<MenuItemCaptionCount> MenuItemCaptions;
 extern LocalizedTable<1> HexModeCaption;
 extern LocalizedTable<2> FoldOutlineCaptions;  // "Fold All", "Outline"
 extern LocalizedTable<2> IndentCaptions;
@@ -74,9 +98,32 @@ extern LocalizedTable<3> ViewOptionCaptions;
 extern LocalizedTable<7> LineEditCaptions;
 extern LocalizedTable<1> WordWrapCaption;
 extern LocalizedTable<1> RecentFilesCaption;
-// Assorted messages used by several features, by column: 0-2 build, 4 "Read-only", 5-6 About,
-// 8 project saved, 9-12 quick-open hints, 13-14 saving, 15-16 printing.
-extern LocalizedTable<21> GeneralMessages;
+// Columns of GeneralMessages, messages used by several features.
+enum GeneralMessageColumn : size_t {
+    MessageSaveBeforeBuild,     // "Please save the file before building"
+    MessageBuildWithoutOutput,  // "(Build completed, no output)"
+    MessageBuildCancelled,      // "(Build cancelled)\n": the output follows on the next line
+    MessageBuildRunning,        // "A build is already running."
+    MessageReadOnly,            // "Read-only" (status bar)
+    MessageVersion,             // "Version ", the version follows
+    MessageAbout,               // the About box's text
+    MessageProjectNotOpened,    // "Unable to open the project."
+    MessageProjectSaved,        // "Project saved"
+    MessageNoFolderHint,        // "(No folder open) enter :line or @symbol"
+    MessageNoSymbolsHint,       // "(No symbols found)"
+    MessageEnterKeywordsHint,   // "Enter search keywords"
+    MessageNoMatchesHint,       // "No matches found"
+    MessageReadOnlyUseSaveAs,   // "The file is read-only; use Save As."
+    MessageUnableToSave,        // "Unable to save the file. ..."
+    MessageNothingToPrint,      // "There is no content to print."
+    MessagePrintFailed,         // "Unable to start the print job."
+    MessageUnableToOpenFile,
+    MessageUnableToOpenFolder,
+    MessageUnableToReadFile,
+    MessageUnableToCreateFile,
+    GeneralMessageCount
+};
+extern LocalizedTable<GeneralMessageCount> GeneralMessages;
 
 // ---- Pure model operations (tested directly).
 // The eleven menus and seven submenu lists with their English captions.

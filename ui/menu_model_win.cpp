@@ -23,13 +23,13 @@ void RelabelMenusForLanguage() {
     if (Menus.size() < (size_t)MenuBarMenuCount) return;
     RelabelMenuModel(Menus, SubmenuLists, CurrentUiLanguage, MacroRecording != 0, ContextTabPinned());
     RebuildRecentFilesMenu();
-    if (GoToLineLabel && IsWindow(GoToLineLabel)) SetWindowTextW(GoToLineLabel, Localized(GoToBoxTexts, 0));
+    if (GoToLineLabel && IsWindow(GoToLineLabel)) SetWindowTextW(GoToLineLabel, Localized(GoToBoxTexts, GoToBoxLabel));
     if (GoToLineButton && IsWindow(GoToLineButton)) {
-        SetWindowTextW(GoToLineButton, Localized(GoToBoxTexts, 1));
+        SetWindowTextW(GoToLineButton, Localized(GoToBoxTexts, GoToBoxButton));
         InvalidateRect(GoToLineButton, nullptr, TRUE);  // owner-drawn: paints its text itself
     }
     if (FindPanelWindow && IsWindow(FindPanelWindow)) InvalidateRect(FindPanelWindow, nullptr, TRUE);
-    if (MainWindow && IsWindow(MainWindow)) InvalidateRect(MainWindow, &MenuBarRect, FALSE);
+    if (MainWindow && IsWindow(MainWindow)) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
 }
 
 void RelabelPinTabItem() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool InMenuBarBand(POINT m) { return m.y >= MenuBarRect.top && m.y < MenuBarRect.bottom; }
+bool InMenuBarBand(POINT m) { return m.y >= Layout.MenuBar.top && m.y < Layout.MenuBar.bottom; }
 
 bool InDropdownBody(POINT client) {
     return client.x >= MenuShadowMargin && client.x < DropdownWidth + MenuShadowMargin &&

@@ -113,22 +113,22 @@ int64_t HexWheelFirstRow(int64_t first, int delta, uint64_t byteCount) {
     return Clamp(first + delta / -120, 0, HexRowCount(byteCount) - 1);
 }
 
-int ClassifyLeftPress(const LeftPressInput& in) {
+int ClassifyLeftPress(const LeftPressInput& in, const MainLayout& layout) {
     const POINT p = in.Point;
     if (p.y < TitleBarHeight && in.CaptionButton != CaptionNone) return LeftPressCaptionButton;
     if (in.ToolbarButton >= 0) return LeftPressToolbarButton;
-    if (Inside(in.MenuBar, p)) return LeftPressMenuBar;
+    if (Inside(layout.MenuBar, p)) return LeftPressMenuBar;
     if (in.DropdownOpen) return LeftPressCloseDropdownOnly;
-    if (Inside(in.TabBar, p)) return LeftPressTabBar;
-    if (Inside(in.StatusBar, p)) return LeftPressStatusBar;
-    if (in.BuildOutputVisible && Inside(in.BuildPanel, p)) return LeftPressBuildPanel;
+    if (Inside(layout.TabBar, p)) return LeftPressTabBar;
+    if (Inside(layout.StatusBar, p)) return LeftPressStatusBar;
+    if (in.BuildOutputVisible && Inside(layout.BuildPanel, p)) return LeftPressBuildPanel;
     if (!in.HasActiveTab) return LeftPressDefault;
-    if (Inside(in.VScroll, p)) return LeftPressVScrollStrip;
-    if (Inside(in.HScroll, p)) return LeftPressHScrollStrip;
+    if (Inside(layout.VScrollBar, p)) return LeftPressVScrollStrip;
+    if (Inside(layout.HScrollBar, p)) return LeftPressHScrollStrip;
     if (in.SplitViewActive && !in.ActiveTabHex) {
-        if (Inside(in.Splitter, p)) return LeftPressSplitter;
-        if (Inside(in.SplitRightPane, p)) return LeftPressSplitRightPane;
+        if (Inside(layout.Splitter, p)) return LeftPressSplitter;
+        if (Inside(layout.SplitRightPane, p)) return LeftPressSplitRightPane;
     }
-    if (Inside(in.EditorArea, p)) return LeftPressEditorArea;
+    if (Inside(layout.EditorArea, p)) return LeftPressEditorArea;
     return LeftPressDefault;
 }

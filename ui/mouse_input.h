@@ -108,7 +108,6 @@ struct LeftPressInput {
     int ActiveTabHex = 0;
     int SplitViewActive = 0;
     int BuildOutputVisible = 0;
-    RECT MenuBar{}, TabBar{}, StatusBar{}, BuildPanel{}, VScroll{}, HScroll{}, Splitter{}, SplitRightPane{},
-        EditorArea{};
 };
-int ClassifyLeftPress(const LeftPressInput& in);
+struct MainLayout;  // ui/layout.h
+int ClassifyLeftPress(const LeftPressInput& in, const MainLayout& layout);

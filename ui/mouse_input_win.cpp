@@ -15,9 +15,10 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/scroll_strips.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
-#include "ui/themes.h"
 #include "ui/toolbar.h"
+#include "ui/window_helpers.h"
 
 #include <Scintilla.h>
 
@@ -45,9 +46,7 @@ namespace {
 
 bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// The 32 px tab-list button at the right end of the tab bar.
-RECT TabListButtonArea() { return RECT{TabOverflowButtonX, TabBarRect.top, TabOverflowButtonX + 32, TabBarRect.bottom}; }
-bool OnTabListButton(int x, int y) { return Inside(TabBarRect, x, y) && Inside(TabListButtonArea(), x, y); }
+bool OnTabListButton(int x, int y) { return Inside(Layout.TabBar, x, y) && Inside(Layout.TabListButton, x, y); }
 
 int MenuBarTitleUnder(int x, int y) {
     for (size_t i = 0; i < MenuBarTitleRects.size(); ++i)
@@ -81,7 +80,7 @@ void EndTabDrag(HWND window) {
     PressedTabIndex = -1;
     PressedTabX = -1;
     if (GetCapture() == window) ReleaseCapture();
-    Repaint(window, TabBarRect);
+    Repaint(window, Layout.TabBar);
 }
 
 void EndThumbDrag(HWND window) {
@@ -89,8 +88,8 @@ void EndThumbDrag(HWND window) {
     VScrollThumbDrag = 0;
     HScrollThumbDrag = 0;
     if (GetCapture() == window) ReleaseCapture();
-    Repaint(window, VScrollBarRect);
-    Repaint(window, HScrollBarRect);
+    Repaint(window, Layout.VScrollBar);
+    Repaint(window, Layout.HScrollBar);
 }
 
 // ---- Mouse move.
@@ -111,7 +110,7 @@ void MoveTabDrag(HWND window, int x) {
     DraggedTabIndex = target;
     UpdateMainWindowTitle();
     UpdateTabGeometry();
-    Repaint(window, TabBarRect);
+    Repaint(window, Layout.TabBar);
 }
 
 void SetFlag(HWND window, int& flag, int value, const RECT& r) {
@@ -121,27 +120,27 @@ void SetFlag(HWND window, int& flag, int value, const RECT& r) {
 }
 
 void HoverToolbar(HWND window, int x, int y) {
-    if (Inside(ToolbarRect, x, y)) {
+    if (Inside(Layout.Toolbar, x, y)) {
         const int hit = HitTestToolbar(x, y);
         if (hit == ToolbarHotButton) return;
         const int old = ToolbarHotButton;
         ToolbarHotButton = hit;
-        if (old >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, old));
-        if (hit >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, hit));
+        if (old >= 0) Repaint(window, ToolbarButtonRect(Layout.Toolbar, old));
+        if (hit >= 0) Repaint(window, ToolbarButtonRect(Layout.Toolbar, hit));
         ScheduleToolbarTooltip(hit);
     } else if (ToolbarHotButton >= 0) {
         const int old = ToolbarHotButton;
         ToolbarHotButton = -1;
-        Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        Repaint(window, ToolbarButtonRect(Layout.Toolbar, old));
         HideTooltip();
     }
 }
 
 void HoverStrips(HWND window, int x, int y) {
-    const int v = Inside(VScrollBarRect, x, y) ? 1 : 0;
-    if (v || !VScrollThumbDrag) SetFlag(window, VScrollStripHot, v, VScrollBarRect);
-    const int h = Inside(HScrollBarRect, x, y) ? 1 : 0;
-    if (h || !HScrollThumbDrag) SetFlag(window, HScrollStripHot, h, HScrollBarRect);
+    const int v = Inside(Layout.VScrollBar, x, y) ? 1 : 0;
+    if (v || !VScrollThumbDrag) SetFlag(window, VScrollStripHot, v, Layout.VScrollBar);
+    const int h = Inside(Layout.HScrollBar, x, y) ? 1 : 0;
+    if (h || !HScrollThumbDrag) SetFlag(window, HScrollStripHot, h, Layout.HScrollBar);
 }
 
 void DragVerticalThumb(HWND window, int y) {
@@ -150,10 +149,10 @@ void DragVerticalThumb(HWND window, int y) {
     const VerticalExtent e = ActiveVerticalExtent(*tab);
     if (e.Visible >= e.Total) return;
     const int64_t first =
-        FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
+        FirstFromThumbDrag(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total);
     if (tab->HexView) {
         tab->HexFirstRow = first;
-        Repaint(window, EditorAreaRect);
+        Repaint(window, Layout.EditorArea);
     } else {
         PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
         // One scroll per pass of the message loop, however many moves arrive.
@@ -162,18 +161,18 @@ void DragVerticalThumb(HWND window, int y) {
             PendingScrollPosted = 1;
         }
     }
-    Repaint(window, VScrollBarRect);
+    Repaint(window, Layout.VScrollBar);
 }
 
 void DragHorizontalThumb(HWND window, int x) {
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor) return;
     const int width = HScrollWidthCache;
-    const int w = Width(HScrollBarRect);
+    const int w = Width(Layout.HScrollBar);
     if (w >= width) return;
     const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
-    SendMessageW(tab->Editor, SCI_SETXOFFSET, FirstFromThumbDrag(x, HScrollBarRect.left, w, xoff, w, width), 0);
-    Repaint(window, HScrollBarRect);
+    SendMessageW(tab->Editor, SCI_SETXOFFSET, FirstFromThumbDrag(x, Layout.HScrollBar.left, w, xoff, w, width), 0);
+    Repaint(window, Layout.HScrollBar);
 }
 
 // Also repaints the title, so no title stays lit after the pointer left it.
@@ -184,7 +183,7 @@ void ClearMenuBarHover(HWND window) {
 }
 
 void HoverMenuBar(HWND window, int x, int y) {
-    if (!Inside(MenuBarRect, x, y)) {
+    if (!Inside(Layout.MenuBar, x, y)) {
         ClearMenuBarHover(window);
         return;
     }
@@ -211,19 +210,19 @@ LRESULT OnMouseMove(HWND window, int x, int y, WPARAM keys) {
         if (TrackMouseEvent(&track)) MouseLeaveTracking = 1;
     }
     if (SplitterDragActive && ActiveTab()) {
-        const int position = ClampSplitPosition(x, EditorAreaRect.left, Width(EditorAreaRect));
+        const int position = ClampSplitPosition(x, Layout.EditorArea.left, Width(Layout.EditorArea));
         if (position != SplitPosition) {
             SplitPosition = position;
             LayoutMainWindow();
         }
         return 0;
     }
-    const int splitterHot = SplitViewActive && ActiveTab() && !ActiveHex() && Inside(SplitterRect, x, y) ? 1 : 0;
-    SetFlag(window, SplitterHot, splitterHot, SplitterRect);
+    const int splitterHot = SplitViewActive && ActiveTab() && !ActiveHex() && Inside(Layout.Splitter, x, y) ? 1 : 0;
+    SetFlag(window, SplitterHot, splitterHot, Layout.Splitter);
     if (RectangularDragActive && ActiveTab() && !ActiveHex()) {
         HWND editor = ActiveTab()->Editor;
-        const LRESULT position = SendMessageW(editor, SCI_POSITIONFROMPOINT, x - EditorAreaRect.left,
-                                              y - EditorAreaRect.top);
+        const LRESULT position = SendMessageW(editor, SCI_POSITIONFROMPOINT, x - Layout.EditorArea.left,
+                                              y - Layout.EditorArea.top);
         SendMessageW(editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
         return 0;
     }
@@ -237,11 +236,11 @@ LRESULT OnMouseMove(HWND window, int x, int y, WPARAM keys) {
         MoveTabDrag(window, x);
         return 0;
     }
-    SetFlag(window, TabListButtonHot, OnTabListButton(x, y) ? 1 : 0, TabListButtonArea());
+    SetFlag(window, TabListButtonHot, OnTabListButton(x, y) ? 1 : 0, Layout.TabListButton);
     HoverToolbar(window, x, y);
     HoverStrips(window, x, y);
-    if (BuildOutputVisible && !IsEmpty(BuildPanelRect))
-        SetFlag(window, BuildCloseBoxHot, Inside(BuildCloseBoxRect, x, y) ? 1 : 0, BuildCloseBoxRect);
+    if (BuildOutputVisible && !IsEmpty(Layout.BuildPanel))
+        SetFlag(window, BuildCloseBoxHot, Inside(Layout.BuildCloseBox, x, y) ? 1 : 0, Layout.BuildCloseBox);
     if (VScrollThumbDrag) DragVerticalThumb(window, y);
     if (HScrollThumbDrag) DragHorizontalThumb(window, x);
     HoverMenuBar(window, x, y);
@@ -277,7 +276,7 @@ void CopyActivePathToClipboard(HWND window) {
 void PressTabBar(HWND window, int x, int y) {
     if (OnTabListButton(x, y)) {
         TabListButtonHot = 0;
-        Repaint(window, TabBarRect);
+        Repaint(window, Layout.TabBar);
         ShowTabListMenu();
         return;
     }
@@ -310,31 +309,31 @@ void PressStatusBar(HWND window, int x, int y) {
 }
 
 void PressBuildPanel(int x, int y) {
-    if (Inside(BuildCloseBoxRect, x, y)) {
+    if (Inside(Layout.BuildCloseBox, x, y)) {
         BuildOutputVisible = 0;
         LayoutMainWindow();
         return;
     }
     if (!BuildOutputEditor) return;
     SetFocus(BuildOutputEditor);
-    if (y >= BuildPanelRect.top + 26)
+    if (y >= Layout.BuildPanel.top + 26)
         PostMessageW(BuildOutputEditor, WM_LBUTTONDOWN, MK_LBUTTON,
-                     PointParam(x - BuildOutputEditorRect.left, y - BuildOutputEditorRect.top));
+                     PointParam(x - Layout.BuildOutputEditor.left, y - Layout.BuildOutputEditor.top));
 }
 
 void PressVerticalStrip(HWND window, int y) {
     DocumentTab* tab = ActiveTab();
     const VerticalExtent e = ActiveVerticalExtent(*tab);
     const StripPress press =
-        ClassifyStripPress(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total, e.Visible);
+        ClassifyStripPress(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total, e.Visible);
     if (press.Kind == StripPressPage) {
         if (tab->HexView) {
             tab->HexFirstRow = press.NewFirst;
-            Repaint(window, EditorAreaRect);
+            Repaint(window, Layout.EditorArea);
         } else if (tab->Editor) {
             SendMessageW(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
         }
-        Repaint(window, VScrollBarRect);
+        Repaint(window, Layout.VScrollBar);
     } else if (press.Kind == StripPressThumb) {
         VScrollThumbDrag = 1;
         SetCapture(window);
@@ -345,12 +344,12 @@ void PressHorizontalStrip(HWND window, int x) {
     DocumentTab* tab = ActiveTab();
     if (!tab->Editor) return;
     const int width = HorizontalContentWidth(*tab);
-    const int w = Width(HScrollBarRect);
+    const int w = Width(Layout.HScrollBar);
     const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
-    const StripPress press = ClassifyStripPress(x, HScrollBarRect.left, w, xoff, w, width, w / 2);
+    const StripPress press = ClassifyStripPress(x, Layout.HScrollBar.left, w, xoff, w, width, w / 2);
     if (press.Kind == StripPressPage) {
         SendMessageW(tab->Editor, SCI_SETXOFFSET, press.NewFirst, 0);
-        Repaint(window, HScrollBarRect);
+        Repaint(window, Layout.HScrollBar);
     } else if (press.Kind == StripPressThumb) {
         HScrollThumbDrag = 1;
         SetCapture(window);
@@ -360,7 +359,7 @@ void PressHorizontalStrip(HWND window, int x) {
 void PressEditorArea(HWND window, int x, int y) {
     DocumentTab* tab = ActiveTab();
     if (!tab->Editor) return;
-    const int rx = x - EditorAreaRect.left, ry = y - EditorAreaRect.top;
+    const int rx = x - Layout.EditorArea.left, ry = y - Layout.EditorArea.top;
     if (!ColumnEditMode || tab->HexView) {
         SetFocus(tab->Editor);
         PostMessageW(tab->Editor, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(rx, ry));
@@ -386,21 +385,12 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
     in.HasActiveTab = ActiveTab() != nullptr;
     in.ActiveTabHex = ActiveHex();
     in.SplitViewActive = SplitViewActive;
-    in.BuildOutputVisible = BuildOutputVisible && !IsEmpty(BuildPanelRect);
-    in.MenuBar = MenuBarRect;
-    in.TabBar = TabBarRect;
-    in.StatusBar = StatusBarRect;
-    in.BuildPanel = BuildPanelRect;
-    in.VScroll = VScrollBarRect;
-    in.HScroll = HScrollBarRect;
-    in.Splitter = SplitterRect;
-    in.SplitRightPane = SplitRightPaneRect;
-    in.EditorArea = EditorAreaRect;
-    switch (ClassifyLeftPress(in)) {
+    in.BuildOutputVisible = BuildOutputVisible && !IsEmpty(Layout.BuildPanel);
+    switch (ClassifyLeftPress(in, Layout)) {
     case LeftPressToolbarButton: {
         const int old = ToolbarHotButton;
         ToolbarHotButton = -1;
-        if (old >= 0) Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        if (old >= 0) Repaint(window, ToolbarButtonRect(Layout.Toolbar, old));
         CloseDropdownMenu();
         ExecuteCommand(ToolbarTable[in.ToolbarButton].Command);
         return true;
@@ -421,13 +411,13 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
     case LeftPressSplitter:
         SplitterDragActive = 1;
         SetCapture(window);
-        Repaint(window, SplitterRect);
+        Repaint(window, Layout.Splitter);
         return true;
     case LeftPressSplitRightPane:
         if (!SplitEditorWindow) return true;
         SetFocus(SplitEditorWindow);
         PostMessageW(SplitEditorWindow, WM_LBUTTONDOWN, MK_LBUTTON,
-                     PointParam(x - SplitRightPaneRect.left, y - SplitRightPaneRect.top));
+                     PointParam(x - Layout.SplitRightPane.left, y - Layout.SplitRightPane.top));
         return true;
     case LeftPressEditorArea: PressEditorArea(window, x, y); return true;
     default: return false;
@@ -447,7 +437,7 @@ bool OnLeftButtonUp(HWND window, int x, int y) {
     if (SplitterDragActive) {
         SplitterDragActive = 0;
         if (GetCapture() == window) ReleaseCapture();
-        Repaint(window, SplitterRect);
+        Repaint(window, Layout.Splitter);
         return true;
     }
     if (RectangularDragActive) {
@@ -463,7 +453,7 @@ bool OnLeftButtonUp(HWND window, int x, int y) {
 }
 
 bool OnRightButtonUp(HWND window, int x, int y) {
-    if (!Inside(TabBarRect, x, y)) return false;
+    if (!Inside(Layout.TabBar, x, y)) return false;
     const int tab = HitTestTab(x);
     if (tab < 0 || tab >= static_cast<int>(DocumentTabs.size())) return false;
     if (tab != ActiveTabIndex) ActivateTab(tab);
@@ -483,8 +473,8 @@ bool OnMouseWheel(HWND window, WPARAM wParam) {
     if (!tab || !tab->HexView) return false;
     const int notches = TakeWheelNotches(HexWheelRemainder, GET_WHEEL_DELTA_WPARAM(wParam));
     tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, notches * WHEEL_DELTA, HexByteCount(*tab));
-    Repaint(window, EditorAreaRect);
-    Repaint(window, VScrollBarRect);
+    Repaint(window, Layout.EditorArea);
+    Repaint(window, Layout.VScrollBar);
     return true;
 }
 
@@ -493,7 +483,7 @@ void OnCaptureChanged(HWND window) {
         DraggedTabIndex = -1;
         PressedTabIndex = -1;
         PressedTabX = -1;
-        Repaint(window, TabBarRect);
+        Repaint(window, Layout.TabBar);
     }
     RectangularDragActive = 0;
     SplitterDragActive = 0;
@@ -502,8 +492,8 @@ void OnCaptureChanged(HWND window) {
         FinishScrollThumbDrag();
         VScrollThumbDrag = 0;
         HScrollThumbDrag = 0;
-        Repaint(window, VScrollBarRect);
-        Repaint(window, HScrollBarRect);
+        Repaint(window, Layout.VScrollBar);
+        Repaint(window, Layout.HScrollBar);
     }
 }
 
@@ -512,17 +502,17 @@ void OnMouseLeave(HWND window) {
     if (ToolbarHotButton >= 0) {
         const int old = ToolbarHotButton;
         ToolbarHotButton = -1;
-        Repaint(window, ToolbarButtonRect(ToolbarRect, old));
+        Repaint(window, ToolbarButtonRect(Layout.Toolbar, old));
     }
-    SetFlag(window, VScrollStripHot, 0, VScrollBarRect);
-    SetFlag(window, HScrollStripHot, 0, HScrollBarRect);
-    SetFlag(window, TabListButtonHot, 0, TabListButtonArea());
+    SetFlag(window, VScrollStripHot, 0, Layout.VScrollBar);
+    SetFlag(window, HScrollStripHot, 0, Layout.HScrollBar);
+    SetFlag(window, TabListButtonHot, 0, Layout.TabListButton);
     // Leaving through the title bar or the menu bar must not leave a button or title lit.
     if (const RECT* old = CaptionButtonRect(CaptionHotButton)) Repaint(window, *old);
     CaptionHotButton = CaptionNone;
     ClearMenuBarHover(window);
-    SetFlag(window, BuildCloseBoxHot, 0, BuildCloseBoxRect);
-    SetFlag(window, SplitterHot, 0, SplitterRect);
+    SetFlag(window, BuildCloseBoxHot, 0, Layout.BuildCloseBox);
+    SetFlag(window, SplitterHot, 0, Layout.Splitter);
     HideTooltip();
 }
 
@@ -538,7 +528,7 @@ bool HandleMainWindowMouse(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         POINT p{};
         GetCursorPos(&p);
         ScreenToClient(window, &p);
-        if (!Inside(SplitterRect, p.x, p.y)) return false;
+        if (!Inside(Layout.Splitter, p.x, p.y)) return false;
         SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
         *result = 1;
         return true;

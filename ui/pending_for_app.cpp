@@ -12,12 +12,8 @@
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/typing_assist.h"
-#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
-#include "search/outline.h"
-#include "search/outline_panel.h"
-#include "search/results_list.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "tools/completion.h"
@@ -30,20 +26,6 @@
 #include "ui/toolbar.h"
 
 #define WEAK __attribute__((weak))
-
-namespace {
-LRESULT CALLBACK DefaultProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-}  // namespace
-
-// Document tabs, opening and saving, session.
-
-// Search, outline.
-WEAK void SyncOutlineWithCaret() {}
-WEAK void CopyTextToClipboard(const std::wstring&) {}
-WEAK LRESULT CALLBACK ResultListWndProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
-WEAK LRESULT CALLBACK OutlineWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefaultProcedure(w, m, wp, lp); }
 
 // Build, completion, hashes.
 WEAK void BuildAndRunActiveFile() {}

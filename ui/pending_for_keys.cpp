@@ -17,6 +17,5 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK HWND OutlineWindow = nullptr;
 WEAK HWND BuildOutputEditor = nullptr;
 WEAK int BuildOutputVisible = 0;

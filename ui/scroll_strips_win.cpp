@@ -13,6 +13,7 @@
 #include "ui/main_window.h"
 #include "ui/mouse_input.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 int HScrollWidthDirty = 1;
 int HScrollWidthCache = 0;
@@ -61,25 +62,25 @@ void DrawText(HDC dc, const std::wstring& text, int left, int top, int right, in
 
 void PaintHexView(HDC dc, const DocumentTab& tab) {
     const int saved = SaveDC(dc);
-    IntersectClipRect(dc, EditorAreaRect.left, EditorAreaRect.top, EditorAreaRect.right, EditorAreaRect.bottom);
+    IntersectClipRect(dc, Layout.EditorArea.left, Layout.EditorArea.top, Layout.EditorArea.right, Layout.EditorArea.bottom);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ oldFont = HexViewFont ? SelectObject(dc, HexViewFont) : nullptr;
     int cw = 0, ch = 0;
     GetHexCellSize(cw, ch);
-    const int x0 = EditorAreaRect.left, y0 = EditorAreaRect.top;
+    const int x0 = Layout.EditorArea.left, y0 = Layout.EditorArea.top;
     const uint64_t size = HexSizeOf(tab);
     if (cw > 0 && ch > 0) {
         if (tab.HexCursor >= 0 && static_cast<uint64_t>(tab.HexCursor) < size) {
             const int64_t row = tab.HexCursor / 16 - tab.HexFirstRow;
             const int c = HexCaretCell(static_cast<int>(tab.HexCursor % 16), tab.HexCursorLowNibble);
-            if (row >= 0 && row * ch < EditorAreaRect.bottom - y0) {
+            if (row >= 0 && row * ch < Layout.EditorArea.bottom - y0) {
                 const RECT cell{x0 + c * cw, y0 + static_cast<int>(row) * ch, x0 + (c + 1) * cw,
                                 y0 + static_cast<int>(row + 1) * ch};
                 FillRectWithColor(dc, cell, ThemeColors[UiColorSelection]);
             }
         }
         const int64_t totalRows = static_cast<int64_t>((size + 15) / 16);
-        const int visibleRows = (EditorAreaRect.bottom - EditorAreaRect.top) / ch;
+        const int visibleRows = (Layout.EditorArea.bottom - Layout.EditorArea.top) / ch;
         std::wstring offsetText, hexText, charText;
         for (int r = 0; r < visibleRows && tab.HexFirstRow + r < totalRows; ++r) {
             const uint64_t offset = (static_cast<uint64_t>(tab.HexFirstRow) + r) * 16;
@@ -102,7 +103,7 @@ VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
     VerticalStripExtent e;
     if (tab.HexView) {
         e.Total = HexTotalRows(HexSizeOf(tab));
-        e.Visible = std::max<int>(1, (EditorAreaRect.bottom - EditorAreaRect.top) / HexScrollRowPixels);
+        e.Visible = std::max<int>(1, (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels);
         e.First = tab.HexFirstRow;
     } else if (tab.Editor) {
         // First and visible count display lines; so must the total, or wrapped text never
@@ -152,27 +153,27 @@ void PaintScrollBarsAndHexView(HDC dc) {
     const DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor) return;
     const COLORREF background = ThemeColors[UiColorEditorArea];
-    if (!IsEmpty(VScrollBarRect)) {
-        FillRectWithColor(dc, VScrollBarRect, background);
+    if (!IsEmpty(Layout.VScrollBar)) {
+        FillRectWithColor(dc, Layout.VScrollBar, background);
         const VerticalStripExtent e = VerticalExtentOf(*tab);
-        const ScrollThumb t = ComputeScrollThumb(VScrollBarRect.top, VScrollBarRect.bottom - VScrollBarRect.top,
+        const ScrollThumb t = ComputeScrollThumb(Layout.VScrollBar.top, Layout.VScrollBar.bottom - Layout.VScrollBar.top,
                                                  e.First, e.Visible, e.Total);
         if (t.Scrollable)
-            DrawThumb(dc, VScrollBarRect.left + 2, t.Start, VScrollBarRect.right - 2, t.Start + t.Length,
+            DrawThumb(dc, Layout.VScrollBar.left + 2, t.Start, Layout.VScrollBar.right - 2, t.Start + t.Length,
                       ThumbColor(VScrollThumbDrag, VScrollStripHot));
     }
-    if (!IsEmpty(HScrollBarRect)) {
-        FillRectWithColor(dc, HScrollBarRect, background);
+    if (!IsEmpty(Layout.HScrollBar)) {
+        FillRectWithColor(dc, Layout.HScrollBar, background);
         const int width = HorizontalExtentOf(*tab);
-        const int track = HScrollBarRect.right - HScrollBarRect.left;
+        const int track = Layout.HScrollBar.right - Layout.HScrollBar.left;
         const int offset = static_cast<int>(Sci(tab->Editor, SCI_GETXOFFSET));
-        const ScrollThumb t = ComputeScrollThumb(HScrollBarRect.left, track, offset, track, width);
+        const ScrollThumb t = ComputeScrollThumb(Layout.HScrollBar.left, track, offset, track, width);
         if (t.Scrollable)
-            DrawThumb(dc, t.Start, HScrollBarRect.top + 2, t.Start + t.Length, HScrollBarRect.bottom - 2,
+            DrawThumb(dc, t.Start, Layout.HScrollBar.top + 2, t.Start + t.Length, Layout.HScrollBar.bottom - 2,
                       ThumbColor(HScrollThumbDrag, HScrollStripHot));
     }
-    if (!IsEmpty(VScrollBarRect) && !IsEmpty(HScrollBarRect)) {
-        const RECT corner{VScrollBarRect.left, HScrollBarRect.top, VScrollBarRect.right, HScrollBarRect.bottom};
+    if (!IsEmpty(Layout.VScrollBar) && !IsEmpty(Layout.HScrollBar)) {
+        const RECT corner{Layout.VScrollBar.left, Layout.HScrollBar.top, Layout.VScrollBar.right, Layout.HScrollBar.bottom};
         FillRectWithColor(dc, corner, background);
     }
     if (tab->HexView) PaintHexView(dc, *tab);

@@ -16,6 +16,7 @@
 #include "ui/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void CreateSettingsControls(HWND dialog) {
 
     Button(dialog, Localized(ShellIntegrationCaptions, 0), 20, 392, 165, 30, SettingsRegisterVerbButton);
     Button(dialog, Localized(ShellIntegrationCaptions, 1), 195, 392, 165, 30, SettingsAssociateButton);
-    Button(dialog, Localized(MenuItemCaptions, 34), 20, 428, 165, 30, SettingsNewVersionButton, false);
+    Button(dialog, Localized(MenuItemCaptions, ItemCaptionNewVersion), 20, 428, 165, 30, SettingsNewVersionButton, false);
 }
 
 BOOL CALLBACK SetChildFont(HWND child, LPARAM font) {
@@ -150,7 +151,7 @@ void PaintSettings(HWND window) {
     } labels[] = {
         {48, Localized(SettingsDialogCaptions, 5)}, {88, Localized(SettingsDialogCaptions, 1)},
         {128, Localized(SettingsDialogCaptions, 2)}, {168, Localized(ZoomCaption, 0)},
-        {208, Localized(MenuTitleCaptions, 11)},     {248, Localized(MenuTitleCaptions, 10)},
+        {208, Localized(MenuTitleCaptions, TitleTheme)}, {248, Localized(MenuTitleCaptions, TitleColorScheme)},
         {296, Localized(SettingsDialogCaptions, 6)},
     };
     HGDIOBJ oldFont = SelectObject(dc, DialogTitleFont());
@@ -401,7 +402,7 @@ void ApplySettings(HWND dialog) {
             ConfigureEditorView(tab.Editor);
             ApplyLanguageStyles(tab.Editor, tab.Language);
         }
-        if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+        if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
     const int theme = static_cast<int>(SendDlgItemMessageW(dialog, SettingsThemeCombo, CB_GETCURSEL, 0, 0));
     if (theme >= 0 && theme < UiThemeCount) CurrentUiTheme = theme;

@@ -258,7 +258,7 @@ std::wstring BuildKeyBindingHelpText(const std::vector<KeyBinding>& bindings) {
         for (const KeyBinding& b : bindings) text += b.KeyText + L"  ->  " + b.CommandText + L"\r\n";
     }
     text += L"\r\n---- ";
-    text += Localized(MenuItemCaptions, 29);
+    text += Localized(MenuItemCaptions, ItemCaptionSettings);
     text += L" (keybindings.json) ----\r\n";
     return text;
 }

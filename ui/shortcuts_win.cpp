@@ -126,6 +126,6 @@ void LoadKeyBindings() {
 }
 
 void ShowKeyBindingHelp() {
-    ShowMessageBox(MainWindow, BuildKeyBindingHelpText(KeyBindings), Localized(MenuItemCaptions, 29),
+    ShowMessageBox(MainWindow, BuildKeyBindingHelpText(KeyBindings), Localized(MenuItemCaptions, ItemCaptionSettings),
                    MB_ICONINFORMATION);
 }

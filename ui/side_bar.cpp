@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 HWND SideBarWindow = nullptr;
 int SideBarVisible = 1;

@@ -9,7 +9,7 @@
 #include "ui/layout.h"
 #include "ui/localization.h"
 #include "ui/main_window.h"
-#include "ui/tab_bar.h"
+#include "ui/status_bar.h"
 #include "ui/themes.h"
 
 StatusBarContent CurrentStatusBarContent() {
@@ -45,14 +45,14 @@ std::vector<StatusSegmentSpan> MeasureStatusSegments(HDC dc, const std::vector<S
     std::vector<int> widths;
     for (const StatusSegment& s : segments) widths.push_back(TextWidth(dc, s.Text));
     if (oldFont) SelectObject(dc, oldFont);
-    return PlaceStatusSegments(widths, StatusBarRect.right);
+    return PlaceStatusSegments(widths, Layout.StatusBar.right);
 }
 
 static bool StatusBarShown() { return StatusBarVisible && !DistractionFreeActive; }
 
 void PaintStatusBar(HDC dc) {
     if (!StatusBarShown()) return;
-    FillRectWithColor(dc, StatusBarRect, ThemeColors[UiColorBar]);
+    FillRectWithColor(dc, Layout.StatusBar, ThemeColors[UiColorBar]);
     const StatusBarContent content = CurrentStatusBarContent();
     if (!content.HasTab) return;
 
@@ -60,16 +60,16 @@ void PaintStatusBar(HDC dc) {
     if (UiFont) SelectObject(dc, UiFont);
     SetTextColor(dc, ThemeColors[UiColorTextSecondary]);
     const std::vector<StatusSegmentSpan> spans = MeasureStatusSegments(dc, content.Segments);
-    const int leftLimit = spans.empty() ? StatusBarRect.right - StatusBarTextMargin : spans[0].Left;
+    const int leftLimit = spans.empty() ? Layout.StatusBar.right - StatusBarTextMargin : spans[0].Left;
 
-    RECT left{StatusBarRect.left + StatusBarTextMargin, StatusBarRect.top, leftLimit, StatusBarRect.bottom};
+    RECT left{Layout.StatusBar.left + StatusBarTextMargin, Layout.StatusBar.top, leftLimit, Layout.StatusBar.bottom};
     if (left.left < left.right)
         DrawTextW(dc, content.LeftText.c_str(), static_cast<int>(content.LeftText.size()), &left,
                   DT_PATH_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 
     for (size_t i = content.Segments.size(); i-- > 0;) {
         const std::wstring& text = content.Segments[i].Text;
-        RECT r{StatusBarRect.left, StatusBarRect.top, spans[i].Right, StatusBarRect.bottom};
+        RECT r{Layout.StatusBar.left, Layout.StatusBar.top, spans[i].Right, Layout.StatusBar.bottom};
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
 }
@@ -77,7 +77,7 @@ void PaintStatusBar(HDC dc) {
 int HitTestStatusBar(int x, int y) {
     if (!StatusBarShown() || !ActiveTab()) return StatusHitNone;
     const POINT p{x, y};
-    if (!PtInRect(&StatusBarRect, p)) return StatusHitNone;
+    if (!PtInRect(&Layout.StatusBar, p)) return StatusHitNone;
     const StatusBarContent content = CurrentStatusBarContent();
     HDC dc = GetDC(MainWindow);
     if (!dc) return StatusHitNone;
@@ -86,7 +86,7 @@ int HitTestStatusBar(int x, int y) {
     const int prefixWidth = TextWidth(dc, content.Prefix);
     if (oldFont) SelectObject(dc, oldFont);
     ReleaseDC(MainWindow, dc);
-    return ClassifyStatusBarClick(x, spans, content.Segments, StatusBarRect.left, prefixWidth,
+    return ClassifyStatusBarClick(x, spans, content.Segments, Layout.StatusBar.left, prefixWidth,
                                   ActiveTab()->Path.empty());
 }
 
@@ -116,7 +116,7 @@ void ApplyStatusLanguageChoice(int id) {
     if (!tab || language < 0 || language >= LanguageMenuRowCount) return;
     tab->Language = language;
     if (tab->Editor) ApplyLanguageStyles(tab->Editor, language);
-    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
 }
 
 void ShowStatusBarMenu(int kind) {

@@ -18,7 +18,7 @@ HDC TabMeasureDc = nullptr;
 static bool TabCacheValid() {
     const size_t count = DocumentTabs.size();
     if (TabTitleCache.size() != count || TabWidths.size() != count || TabEdges.size() != count + 1) return false;
-    if (TabCacheBarLeft != TabBarRect.left || TabCacheOverflowButtonX != TabOverflowButtonX ||
+    if (TabCacheBarLeft != Layout.TabBar.left || TabCacheOverflowButtonX != Layout.TabListButton.left ||
         TabCacheScrollOffset != TabScrollOffset)
         return false;
     for (size_t i = 0; i < count; ++i) {
@@ -45,26 +45,26 @@ void UpdateTabGeometry() {
         sum += TabWidths[i];
     }
     if (oldFont) SelectObject(TabMeasureDc, oldFont);
-    TabScrollOffset = ClampTabScrollOffset(TabScrollOffset, sum, TabBarRect.left, TabOverflowButtonX);
-    TabEdges = ComputeTabEdges(TabWidths, TabBarRect.left, TabScrollOffset);
-    TabCacheBarLeft = TabBarRect.left;
-    TabCacheOverflowButtonX = TabOverflowButtonX;
+    TabScrollOffset = ClampTabScrollOffset(TabScrollOffset, sum, Layout.TabBar.left, Layout.TabListButton.left);
+    TabEdges = ComputeTabEdges(TabWidths, Layout.TabBar.left, TabScrollOffset);
+    TabCacheBarLeft = Layout.TabBar.left;
+    TabCacheOverflowButtonX = Layout.TabListButton.left;
     TabCacheScrollOffset = TabScrollOffset;
 }
 
 // Reads the cache as it stands, so painting and dragging do not compare every title per tab.
 RECT GetTabRect(int index) {
     if (index < 0 || index + 1 >= static_cast<int>(TabEdges.size())) return RECT{};
-    return RECT{TabEdges[index], TabBarRect.top, TabEdges[index + 1], TabBarRect.bottom};
+    return RECT{TabEdges[index], Layout.TabBar.top, TabEdges[index + 1], Layout.TabBar.bottom};
 }
 
 int HitTestTab(int x) {
     UpdateTabGeometry();
-    return HitTestTabEdges(TabEdges, x, TabBarRect.left, TabOverflowButtonX);
+    return HitTestTabEdges(TabEdges, x, Layout.TabBar.left, Layout.TabListButton.left);
 }
 
 RECT TabListButtonRect() {
-    return RECT{TabOverflowButtonX, TabBarRect.top, TabOverflowButtonX + TabListButtonWidth, TabBarRect.bottom};
+    return RECT{Layout.TabListButton.left, Layout.TabBar.top, Layout.TabListButton.left + TabListButtonWidth, Layout.TabBar.bottom};
 }
 
 void ReleaseTabBarMeasureDc() {
@@ -107,21 +107,21 @@ static void PaintTab(HDC dc, int index) {
 
 void PaintTabBar(HDC dc) {
     UpdateTabGeometry();
-    FillRectWithColor(dc, TabBarRect, ThemeColors[UiColorBar]);
+    FillRectWithColor(dc, Layout.TabBar, ThemeColors[UiColorBar]);
 
     // Tabs are clipped where the strip ends, at the tab-list button.
     int saved = SaveDC(dc);
-    const int stripRight = std::max<int>(TabBarRect.left, std::min<int>(TabBarRect.right, TabOverflowButtonX));
-    IntersectClipRect(dc, TabBarRect.left, TabBarRect.top, stripRight, TabBarRect.bottom);
+    const int stripRight = std::max<int>(Layout.TabBar.left, std::min<int>(Layout.TabBar.right, Layout.TabListButton.left));
+    IntersectClipRect(dc, Layout.TabBar.left, Layout.TabBar.top, stripRight, Layout.TabBar.bottom);
     for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
         const RECT r = GetTabRect(i);
-        if (r.right <= TabBarRect.left || r.left >= stripRight) continue;
+        if (r.right <= Layout.TabBar.left || r.left >= stripRight) continue;
         PaintTab(dc, i);
     }
     RestoreDC(dc, saved);
 
     saved = SaveDC(dc);
-    IntersectClipRect(dc, TabBarRect.left, TabBarRect.top, TabBarRect.right, TabBarRect.bottom);
+    IntersectClipRect(dc, Layout.TabBar.left, Layout.TabBar.top, Layout.TabBar.right, Layout.TabBar.bottom);
     const RECT button = TabListButtonRect();
     FillRectWithColor(dc, button, ThemeColors[TabListButtonHot ? UiColorHover : UiColorBar]);
     const int cx = (button.left + button.right) / 2;

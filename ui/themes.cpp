@@ -1,4 +1,4 @@
-// Theme and scheme tables and the pure colour and path helpers.
+// Theme and scheme tables and the pure colour helpers.
 #include "ui/themes.h"
 
 const UiTheme UiThemeTable[UiThemeCount] = {
@@ -56,20 +56,4 @@ COLORREF SchemeColors[ColorSchemeSlotCount] = {
 int ColorLuminance(COLORREF color) {
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     return (299 * r + 587 * g + 114 * b) / 1000;
-}
-
-int ClampedZoom(int zoom, int delta) {
-    long long z = static_cast<long long>(zoom) + delta;
-    if (z < -20) z = -20;
-    if (z > 40) z = 40;
-    return static_cast<int>(z);
-}
-
-std::wstring PathLeafName(const std::wstring& path) {
-    const size_t sep = path.find_last_of(L"\\/");
-    return sep == std::wstring::npos ? path : path.substr(sep + 1);
-}
-
-POINT CenterBoxInRect(const RECT& r, int width, int height) {
-    return POINT{(r.left + r.right - width) / 2, (r.top + r.bottom - height) / 2};
 }

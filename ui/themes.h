@@ -1,10 +1,9 @@
 // The colour vocabulary of the window and the editors: 7 UI themes of 13 colours, 11
 // syntax colour schemes of 6 colours, the current theme's and scheme's colours, the seven
-// fonts every painter shares, and small window helpers used everywhere.
+// fonts every painter shares, and the fill and dark-mode helpers of the painters.
 // Colours are stored packed as 0x00BBGGRR (red in the low byte), as GDI and Scintilla take them.
 #pragma once
 #include <windows.h>
-#include <string>
 
 // #RRGGBB as written in design notes, packed to 0x00BBGGRR.
 constexpr COLORREF HexColor(unsigned rgb) {
@@ -68,23 +67,8 @@ extern const SharedFontSpec SharedFontSpecs[SharedFontCount];  // in creation or
 void CreateSharedFonts();   // creates all seven (deleting any still held)
 void DeleteSharedFonts();   // deletes and clears each handle
 
-// ---- Window helpers.
+// ---- Painting helpers.
 // Fills rect with one colour through the stock DC brush; returns the final SelectObject's result.
 HGDIOBJ FillRectWithColor(HDC dc, const RECT& rect, COLORREF color);
 // Dark title bar and dark-mode controls where the platform offers them; null window: nothing.
 void ApplyDarkModeToWindow(HWND window);
-// Zoom + delta clamped to -20..40 (pure).
-int ClampedZoom(int zoom, int delta);
-// Changes Zoom for every editor, repaints the status bar and saves settings; no-op when unchanged.
-void ChangeEditorZoom(int delta);
-// Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
-std::wstring PathLeafName(const std::wstring& path);
-// Top-left of a width x height box centred over the main window, or over the primary
-// work area when that centre lies on no monitor.
-void CenterOverMainWindow(int width, int height, int& x, int& y);
-// The extent of one "M" in font (the system font when null), measured against the main window.
-SIZE MeasureCharacterCell(HFONT font);
-// Pure centring arithmetic used above.
-POINT CenterBoxInRect(const RECT& r, int width, int height);
-// Sets the main window's text to "Tarvelo" and repaints the title bar.
-void UpdateMainWindowTitle();

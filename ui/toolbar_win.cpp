@@ -84,10 +84,10 @@ void LoadToolbarIcons() {
     }
 }
 
-int HitTestToolbar(int x, int y) { return ToolbarButtonAt(ToolbarRect, x, y); }
+int HitTestToolbar(int x, int y) { return ToolbarButtonAt(Layout.Toolbar, x, y); }
 
 void PaintToolbar(HDC dc) {
-    const RECT& bar = ToolbarRect;
+    const RECT& bar = Layout.Toolbar;
     FillRectWithColor(dc, bar, ThemeColors[UiColorBar]);
     std::unique_ptr<Gdiplus::Graphics> graphics;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -186,7 +186,7 @@ void ShowTooltip(int index) {
     if (freeText) {
         a = b = TooltipAnchorPoint;
     } else {
-        const RECT button = ToolbarButtonRect(ToolbarRect, index);
+        const RECT button = ToolbarButtonRect(Layout.Toolbar, index);
         a = POINT{button.left, button.top};
         b = POINT{button.left, button.top + ToolbarButtonHeight};
         if (MainWindow) {

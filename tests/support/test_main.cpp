@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <Scintilla.h>
 
+#include "support/test_support.h"
+
 int main(int argc, char** argv) {
     // Tests must never wait on Windows' own error dialogs.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
     Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
     testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+    RemoveTempFolders();
     CoUninitialize();
     return result;
 }

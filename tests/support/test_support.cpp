@@ -1,6 +1,7 @@
 #include "test_support.h"
 #include "ui/gdiplus_include.h"
 #include <atomic>
+#include <mutex>
 
 std::wstring ArtifactsFolder() {
     wchar_t buffer[MAX_PATH * 2] = {};
@@ -16,6 +17,44 @@ std::wstring ArtifactsFolder() {
     return folder;
 }
 
+namespace {
+// Test files reach gigabytes (sparse and 100 MiB files); left behind, they fill the disk run by run.
+std::vector<std::wstring>& TempFolders() {
+    static std::vector<std::wstring> folders;
+    return folders;
+}
+std::mutex& TempFoldersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+}  // namespace
+
+void RemoveTempFolders() {
+    std::lock_guard<std::mutex> lock(TempFoldersLock());
+    for (const std::wstring& folder : TempFolders()) RemoveTree(folder);
+    TempFolders().clear();
+}
+
 std::wstring MakeTempFolder(const std::wstring& tag) {
     static std::atomic<int> counter{0};
     wchar_t temp[MAX_PATH * 2] = {};
@@ -23,7 +62,11 @@ std::wstring MakeTempFolder(const std::wstring& tag) {
     for (;;) {
         std::wstring folder = std::wstring(temp) + L"tv-" + tag + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(counter++);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+        if (CreateDirectoryW(folder.c_str(), nullptr)) {
+            std::lock_guard<std::mutex> lock(TempFoldersLock());
+            TempFolders().push_back(folder);
+            return folder;
+        }
         if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
     }
 }

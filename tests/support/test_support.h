@@ -6,8 +6,11 @@
 
 // Folder for screenshots and other test artefacts (TARVELO_ARTIFACTS, else the temp folder).
 std::wstring ArtifactsFolder();
-// A new empty folder under the temp folder, unique per call.
+// A new empty folder under the temp folder, unique per call; removed with its contents by
+// RemoveTempFolders when the test program ends.
 std::wstring MakeTempFolder(const std::wstring& tag);
+// Deletes every folder MakeTempFolder made (best effort: files still open stay).
+void RemoveTempFolders();
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);

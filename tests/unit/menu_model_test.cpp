@@ -313,12 +313,12 @@ TEST(CaptionTables, EnglishRowsAsTheOtherFeaturesQuoteThem) {
 TEST(CaptionTables, GeneralMessagesKeepTheirShapeInEveryLanguage) {
     for (int row = 0; row < UiLanguageCount; ++row) {
         SCOPED_TRACE(row);
-        std::wstring cancelled = GeneralMessages[row][2];
+        std::wstring cancelled = GeneralMessages[row][MessageBuildCancelled];
         EXPECT_EQ(cancelled.back(), L'\n');  // the build output follows on the next line
-        std::wstring version = GeneralMessages[row][5];
+        std::wstring version = GeneralMessages[row][MessageVersion];
         EXPECT_EQ(version.back(), L' ');  // "v1.4" follows
         // About text: a sentence over two lines, an empty line, a heading and three principles.
-        std::wstring about = GeneralMessages[row][6];
+        std::wstring about = GeneralMessages[row][MessageAbout];
         std::vector<std::wstring> lines;
         size_t start = 0;
         for (size_t nl; (nl = about.find(L'\n', start)) != std::wstring::npos; start = nl + 1)
@@ -329,7 +329,7 @@ TEST(CaptionTables, GeneralMessagesKeepTheirShapeInEveryLanguage) {
         for (int i : {0, 1, 3, 4, 5, 6}) EXPECT_FALSE(lines[i].empty()) << i;
         EXPECT_NE(lines[0].find(L"Tarvelo"), std::wstring::npos);
         // Quick-open hint keeps the typed syntax.
-        std::wstring hint = GeneralMessages[row][9];
+        std::wstring hint = GeneralMessages[row][MessageNoFolderHint];
         EXPECT_NE(hint.find(L":"), std::wstring::npos);
         EXPECT_NE(hint.find(L"@"), std::wstring::npos);
     }

@@ -155,15 +155,16 @@ TEST(HexWheel, RowsPastTheIntRangeScroll) {
 TEST(LeftPress, TheFirstRegionThatHoldsThePointWins) {
     LeftPressInput base;
     base.HasActiveTab = 1;
-    base.MenuBar = {0, 32, 800, 62};
-    base.TabBar = {0, 92, 800, 126};
-    base.StatusBar = {0, 576, 800, 600};
-    base.EditorArea = {0, 126, 788, 564};
-    base.VScroll = {788, 126, 800, 564};
-    base.HScroll = {0, 564, 788, 576};
-    base.Splitter = {400, 126, 406, 564};
-    base.SplitRightPane = {406, 126, 788, 564};
-    base.BuildPanel = {0, 400, 800, 576};
+    MainLayout layout;
+    layout.MenuBar = {0, 32, 800, 62};
+    layout.TabBar = {0, 92, 800, 126};
+    layout.StatusBar = {0, 576, 800, 600};
+    layout.EditorArea = {0, 126, 788, 564};
+    layout.VScrollBar = {788, 126, 800, 564};
+    layout.HScrollBar = {0, 564, 788, 576};
+    layout.Splitter = {400, 126, 406, 564};
+    layout.SplitRightPane = {406, 126, 788, 564};
+    layout.BuildPanel = {0, 400, 800, 576};
 
     struct Case {
         const char* Name;
@@ -200,6 +201,6 @@ TEST(LeftPress, TheFirstRegionThatHoldsThePointWins) {
         in.ActiveTabHex = c.Hex;
         in.SplitViewActive = c.Split;
         in.BuildOutputVisible = c.Build;
-        EXPECT_EQ(ClassifyLeftPress(in), c.Expected) << c.Name;
+        EXPECT_EQ(ClassifyLeftPress(in, layout), c.Expected) << c.Name;
     }
 }

@@ -71,13 +71,13 @@ TEST_F(PaletteLabels, CommandsWithoutAMenuItemFallBackToTools) {
 
     UseLanguage(UiGerman);
     EXPECT_EQ(CommandLabel(CmdCommandPalette),
-              std::wstring(MenuTitleCaptions[UiGerman][5]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
+              std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
     EXPECT_NE(CommandLabel(CmdNewFile), L"New File (Ctrl+N)");
 }
 
 TEST_F(PaletteLabels, OwnTextTablesAreFilledInEveryLanguage) {
-    EXPECT_STREQ(GoToBoxTexts[UiEnglish][0], L"Line:");
-    EXPECT_STREQ(GoToBoxTexts[UiEnglish][1], L"Go");
+    EXPECT_STREQ(GoToBoxTexts[UiEnglish][GoToBoxLabel], L"Line:");
+    EXPECT_STREQ(GoToBoxTexts[UiEnglish][GoToBoxButton], L"Go");
     const wchar_t* names[] = {L"Command Palette", L"Build", L"Cancel Build", L"Record Macro", L"Playback Macro"};
     for (int k = 0; k < 5; ++k) EXPECT_STREQ(PaletteCommandNames[UiEnglish][k], names[k]);
     for (int row = 0; row < UiLanguageCount; ++row) {
@@ -271,7 +271,7 @@ TEST(GoToFile, NoOpenFolderGivesTheHint) {
     BuildGoToFileItems(L"abc");
     ASSERT_EQ(PaletteItems.size(), 1u);
     EXPECT_EQ(PaletteItems[0].kind, PaletteItemHint);
-    EXPECT_EQ(PaletteItems[0].label, GeneralMessages[UiEnglish][9]);
+    EXPECT_EQ(PaletteItems[0].label, GeneralMessages[UiEnglish][MessageNoFolderHint]);
     OpenedFolder = saved;
 }
 

@@ -8,7 +8,7 @@
 #include "ui/commands.h"
 #include "ui/localization.h"
 #include "support/test_support.h"
-#include "ui/tab_bar.h"
+#include "ui/status_bar.h"
 
 namespace {
 std::vector<int> Kinds(const std::vector<StatusSegment>& segments) {

@@ -3,6 +3,7 @@
 #include <string>
 #include "editor/editor_config.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

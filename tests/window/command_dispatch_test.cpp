@@ -214,7 +214,7 @@ TEST_F(MainWindowTest, HashCommandsNeedASavedFileAndOneJobAtATime) {
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdHashFirst + 1);  // untitled tab
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(Asked[0], Localized(HashMessageTexts, 1));
+    EXPECT_EQ(Asked[0], Localized(HashMessageTexts, HashFileNotSaved));
 
     OpenFileInTab(WriteFile(L"hashed.txt", "abc"));
     HashBusy.store(1);

@@ -16,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/scroll_strips.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -57,7 +57,7 @@ TEST_F(FileHashWindowTest, EachResultBoxShowsItsOwnJobEvenWhenTheNextJobFinished
 
     const std::wstring md5 = L"900150983cd24fb0d6963f7d28e17f72";
     const std::wstring sha256 = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
-    const std::wstring copied = Localized(HashMessageTexts, 0);
+    const std::wstring copied = Localized(HashMessageTexts, HashCopied);
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[0].Text, L"MD5: " + md5 + L"\n" + copied);
     EXPECT_EQ(Boxes[0].Caption, L"MD5");
@@ -79,7 +79,7 @@ TEST_F(FileHashWindowTest, FailuresSayWhatWentWrong) {
         ASSERT_TRUE(WaitForIdleWorker());
         PumpUntilBoxes(1);
         ASSERT_EQ(Boxes.size(), 1u) << algorithm;
-        EXPECT_EQ(Boxes[0].Text, Localized(HashMessageTexts, 2));
+        EXPECT_EQ(Boxes[0].Text, Localized(HashMessageTexts, HashReadFailed));
         EXPECT_EQ(Boxes[0].Caption, L"Tarvelo");
         EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
     }
@@ -90,7 +90,7 @@ TEST_F(FileHashWindowTest, FailuresSayWhatWentWrong) {
     auto* outcome = new HashOutcome{HashAlgorithmSha256, HashUnavailable, L""};
     SendMessageW(MainWindow, HashResultMessage, 0, reinterpret_cast<LPARAM>(outcome));
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, L"SHA-256: " + std::wstring(Localized(HashMessageTexts, 3)));
+    EXPECT_EQ(Boxes[0].Text, L"SHA-256: " + std::wstring(Localized(HashMessageTexts, HashAlgorithmMissing)));
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_EQ(HashResultText, L"earlier digest") << "a failure leaves the last digest";
 }

@@ -196,10 +196,10 @@ TEST_F(HexViewWindowTest, PainterDrawsTheCaretCellTheThumbAndTheCorner) {
     Tab().HexBytes.assign(16 * 1000, 0x41);
     Tab().HexCursor = 16 + 9;  // row 1, byte 9
     Tab().HexCursorLowNibble = 1;
-    const RECT savedArea = EditorAreaRect, savedV = VScrollBarRect, savedH = HScrollBarRect;
-    EditorAreaRect = RECT{0, 0, 600, 300};
-    VScrollBarRect = RECT{600, 0, 612, 300};
-    HScrollBarRect = RECT{0, 300, 600, 312};
+    const RECT savedArea = Layout.EditorArea, savedV = Layout.VScrollBar, savedH = Layout.HScrollBar;
+    Layout.EditorArea = RECT{0, 0, 600, 300};
+    Layout.VScrollBar = RECT{600, 0, 612, 300};
+    Layout.HScrollBar = RECT{0, 300, 600, 312};
 
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
@@ -234,9 +234,9 @@ TEST_F(HexViewWindowTest, PainterDrawsTheCaretCellTheThumbAndTheCorner) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    EditorAreaRect = savedArea;
-    VScrollBarRect = savedV;
-    HScrollBarRect = savedH;
+    Layout.EditorArea = savedArea;
+    Layout.VScrollBar = savedV;
+    Layout.HScrollBar = savedH;
 }
 
 TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {

@@ -91,11 +91,11 @@ TEST(TitleBarPainting, HoveredCloseButtonIsRedOverTheBar) {
     in.Width = 900;
     in.Height = 600;
     const MainLayout l = ComputeMainLayout(in);
-    TitleBarRect = l.TitleBar;
-    CaptionCloseRect = l.CaptionClose;
-    CaptionMaximizeRect = l.CaptionMaximize;
-    CaptionMinimizeRect = l.CaptionMinimize;
-    SideBarToggleRect = l.SideBarToggle;
+    Layout.TitleBar = l.TitleBar;
+    Layout.CaptionClose = l.CaptionClose;
+    Layout.CaptionMaximize = l.CaptionMaximize;
+    Layout.CaptionMinimize = l.CaptionMinimize;
+    Layout.SideBarToggle = l.SideBarToggle;
 
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);

@@ -72,14 +72,14 @@ protected:
 
 TEST_F(LaidOutMainWindow, PlacesTheActiveEditorInTheEditorArea) {
     LayoutMainWindow();
-    EXPECT_EQ(TitleBarRect.right, 1100);
-    EXPECT_EQ(CaptionCloseRect.left, 1054);
+    EXPECT_EQ(Layout.TitleBar.right, 1100);
+    EXPECT_EQ(Layout.CaptionClose.left, 1054);
     const RECT r = ChildRect(editor);
-    EXPECT_EQ(r.left, EditorAreaRect.left);
+    EXPECT_EQ(r.left, Layout.EditorArea.left);
     EXPECT_EQ(r.top, 126);
-    EXPECT_EQ(r.right, EditorAreaRect.right);
-    EXPECT_EQ(r.bottom, EditorAreaRect.bottom);
-    EXPECT_EQ(VScrollBarRect.right, 1100);
+    EXPECT_EQ(r.right, Layout.EditorArea.right);
+    EXPECT_EQ(r.bottom, Layout.EditorArea.bottom);
+    EXPECT_EQ(Layout.VScrollBar.right, 1100);
 
     DistractionFreeActive = 1;
     LayoutMainWindow();
@@ -91,15 +91,15 @@ TEST_F(LaidOutMainWindow, PlacesTheActiveEditorInTheEditorArea) {
 
     // Without a main window nothing is computed.
     MainWindow = nullptr;
-    TitleBarRect = RECT{};
+    Layout.TitleBar = RECT{};
     LayoutMainWindow();
-    EXPECT_EQ(TitleBarRect.right, 0);
+    EXPECT_EQ(Layout.TitleBar.right, 0);
 }
 
 TEST_F(LaidOutMainWindow, CaptionButtonsActOnlyOnAReleaseOverThemselves) {
     LayoutMainWindow();
-    const POINT close = Centre(CaptionCloseRect);
-    const POINT minimize = Centre(CaptionMinimizeRect);
+    const POINT close = Centre(Layout.CaptionClose);
+    const POINT minimize = Centre(Layout.CaptionMinimize);
 
     // Close pressed, released elsewhere: the window stays.
     EXPECT_TRUE(PressCaptionButton(window, close.x, close.y));
@@ -148,7 +148,7 @@ TEST_F(LaidOutMainWindow, MaximiseCoversTheWorkAreaAndRestores) {
     EXPECT_EQ(r.left, info.rcWork.left);
     EXPECT_EQ(r.right, info.rcWork.right);
     EXPECT_EQ(r.bottom, info.rcWork.bottom);
-    EXPECT_EQ(TitleBarRect.right, info.rcWork.right - info.rcWork.left);  // laid out again
+    EXPECT_EQ(Layout.TitleBar.right, info.rcWork.right - info.rcWork.left);  // laid out again
 
     // Distraction-free from maximised, then Escape's leave: back to the work area.
     ToggleDistractionFree(window);

@@ -73,7 +73,7 @@ TEST_F(MenuDropdownTest, FileMenuOpensBelowItsTitleWithTheMouseCaptured) {
     EXPECT_EQ(r.right - r.left, DropdownWidth + 24);
     EXPECT_EQ(r.bottom - r.top, 464);
 
-    POINT title{MenuBarTitleRects[MenuFile].left, MenuBarRect.bottom};
+    POINT title{MenuBarTitleRects[MenuFile].left, Layout.MenuBar.bottom};
     ClientToScreen(MainWindow, &title);
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -203,7 +203,7 @@ TEST_F(MenuDropdownTest, RightPressInsideClosesAndReachesTheMainWindow) {
 TEST_F(MenuDropdownTest, HoveringAnotherTitleSwitchesMenusAndTheOpenTitleCloses) {
     OpenMenuBarDropdown(MenuFile);
     auto titlePoint = [](int i) {
-        POINT p{(MenuBarTitleRects[i].left + MenuBarTitleRects[i].right) / 2, (MenuBarRect.top + MenuBarRect.bottom) / 2};
+        POINT p{(MenuBarTitleRects[i].left + MenuBarTitleRects[i].right) / 2, (Layout.MenuBar.top + Layout.MenuBar.bottom) / 2};
         ClientToScreen(MainWindow, &p);
         return FromScreen(p);
     };
@@ -304,7 +304,7 @@ TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
     EXPECT_EQ(corner(MenuEdit), ThemeColors[UiColorActive]);
     EXPECT_EQ(corner(MenuView), ThemeColors[UiColorHover]);
     EXPECT_EQ(corner(MenuFile), ThemeColors[UiColorBar]);
-    EXPECT_EQ(GetPixel(dc, MenuBarRect.right - 2, MenuBarRect.bottom - 1), ThemeColors[UiColorBorder]);
+    EXPECT_EQ(GetPixel(dc, Layout.MenuBar.right - 2, Layout.MenuBar.bottom - 1), ThemeColors[UiColorBorder]);
     // The hot title that is also the open one shows as open.
     MenuBarHotIndex = MenuEdit;
     PaintMenuBar(dc);

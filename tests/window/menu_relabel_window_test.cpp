@@ -32,7 +32,7 @@ bool NeedsPaint(HWND window, const RECT& area) {
 TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
     HWND savedMain = MainWindow, savedFind = FindPanelWindow, savedLabel = GoToLineLabel,
          savedButton = GoToLineButton;
-    RECT savedMenuBar = MenuBarRect;
+    RECT savedMenuBar = Layout.MenuBar;
     int savedLanguage = CurrentUiLanguage;
 
     HWND host = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
@@ -48,7 +48,7 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
     FindPanelWindow = panel;
     GoToLineLabel = label;
     GoToLineButton = button;
-    MenuBarRect = RECT{0, 0, 500, 30};
+    Layout.MenuBar = RECT{0, 0, 500, 30};
     PumpMessagesFor(50);
 
     BuildMenuModel();
@@ -58,11 +58,11 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
         ValidateRect(panel, nullptr);
         CurrentUiLanguage = language;
         RelabelMenusForLanguage();
-        EXPECT_EQ(TextOf(label), GoToBoxTexts[language][0]);
-        EXPECT_EQ(TextOf(button), GoToBoxTexts[language][1]);
+        EXPECT_EQ(TextOf(label), GoToBoxTexts[language][GoToBoxLabel]);
+        EXPECT_EQ(TextOf(button), GoToBoxTexts[language][GoToBoxButton]);
         EXPECT_TRUE(NeedsPaint(panel, RECT{0, 0, 200, 200}));
-        EXPECT_TRUE(NeedsPaint(host, MenuBarRect));
-        EXPECT_EQ(Menus[MenuFile].Title, MenuTitleCaptions[language][0]);
+        EXPECT_TRUE(NeedsPaint(host, Layout.MenuBar));
+        EXPECT_EQ(Menus[MenuFile].Title, MenuTitleCaptions[language][TitleFile]);
     }
     EXPECT_EQ(TextOf(label), L"Line:");
     EXPECT_EQ(TextOf(button), L"Go");
@@ -72,7 +72,7 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
     FindPanelWindow = savedFind;
     GoToLineLabel = savedLabel;
     GoToLineButton = savedButton;
-    MenuBarRect = savedMenuBar;
+    Layout.MenuBar = savedMenuBar;
     CurrentUiLanguage = savedLanguage;
     Menus.clear();
     SubmenuLists.clear();

@@ -9,6 +9,7 @@
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 #include "ui/mouse_input.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/toolbar.h"
 
@@ -40,10 +41,10 @@ protected:
 }  // namespace
 
 TEST_F(MouseInputTest, ToolbarButtonClickRunsItsCommand) {
-    ASSERT_GT(ToolbarRect.bottom, ToolbarRect.top);
+    ASSERT_GT(Layout.Toolbar.bottom, Layout.Toolbar.top);
     const size_t before = DocumentTabs.size();
     ToolbarHotButton = 0;
-    POINT p = Centre(ToolbarButtonRect(ToolbarRect, 0));  // New File
+    POINT p = Centre(ToolbarButtonRect(Layout.Toolbar, 0));  // New File
     ASSERT_EQ(HitTestToolbar(p.x, p.y), 0);
     Press(p.x, p.y);
     EXPECT_EQ(DocumentTabs.size(), before + 1);
@@ -53,7 +54,7 @@ TEST_F(MouseInputTest, ToolbarButtonClickRunsItsCommand) {
     // Copy (button 7) copies the selection of the active editor.
     SetText(ActiveEditor(), "toolbar copy");
     SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 7);
-    p = Centre(ToolbarButtonRect(ToolbarRect, 7));
+    p = Centre(ToolbarButtonRect(Layout.Toolbar, 7));
     Press(p.x, p.y);
     SendMessageW(ActiveEditor(), SCI_SETSEL, 12, 12);
     SendMessageW(ActiveEditor(), SCI_PASTE, 0, 0);
@@ -61,7 +62,7 @@ TEST_F(MouseInputTest, ToolbarButtonClickRunsItsCommand) {
 
     // A press in the gap between two buttons runs nothing.
     const size_t tabs = DocumentTabs.size();
-    RECT first = ToolbarButtonRect(ToolbarRect, 0);
+    RECT first = ToolbarButtonRect(Layout.Toolbar, 0);
     Press(first.right, p.y);
     EXPECT_EQ(DocumentTabs.size(), tabs);
 }
@@ -70,10 +71,10 @@ TEST_F(MouseInputTest, SplitterDragIsClampedToBothEdges) {
     ExecuteCommand(CmdToggleSplitView);
     PumpMessagesFor(20);
     ASSERT_TRUE(SplitViewActive);
-    ASSERT_GT(SplitterRect.right, SplitterRect.left) << "split view not laid out";
-    const RECT area = EditorAreaRect;
+    ASSERT_GT(Layout.Splitter.right, Layout.Splitter.left) << "split view not laid out";
+    const RECT area = Layout.EditorArea;
     const int width = area.right - area.left;
-    POINT s = Centre(SplitterRect);
+    POINT s = Centre(Layout.Splitter);
 
     Move(s.x, s.y);
     EXPECT_EQ(SplitterHot, 1);
@@ -83,7 +84,7 @@ TEST_F(MouseInputTest, SplitterDragIsClampedToBothEdges) {
 
     Move(area.left + 200, s.y, MK_LBUTTON);
     EXPECT_EQ(SplitPosition, 200);
-    EXPECT_EQ(SplitterRect.left, area.left + 200);  // laid out again
+    EXPECT_EQ(Layout.Splitter.left, area.left + 200);  // laid out again
     Move(area.left + 10, s.y, MK_LBUTTON);
     EXPECT_EQ(SplitPosition, 80);
     Move(area.right + 300, s.y, MK_LBUTTON);
@@ -100,7 +101,7 @@ TEST_F(MouseInputTest, SplitterDragIsClampedToBothEdges) {
 
 TEST_F(MouseInputTest, CloseButtonActsOnlyOnAReleaseOverIt) {
     SessionStateSaved = 1;  // leave the test process's session files alone
-    POINT close = Centre(CaptionCloseRect);
+    POINT close = Centre(Layout.CaptionClose);
     ASSERT_EQ(CaptionButtonAt(close.x, close.y), CaptionClose);
 
     // Pressed, then released elsewhere in the window: the window stays.
@@ -119,7 +120,7 @@ TEST_F(MouseInputTest, CloseButtonActsOnlyOnAReleaseOverIt) {
 }
 
 TEST_F(MouseInputTest, MinimiseReleasedOutsideDoesNothing) {
-    POINT min = Centre(CaptionMinimizeRect);
+    POINT min = Centre(Layout.CaptionMinimize);
     Press(min.x, min.y);
     Release(min.x - 200, min.y + 100);
     EXPECT_FALSE(IsIconic(MainWindow));
@@ -134,28 +135,28 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
     PumpMessagesFor(20);
     const int visible = static_cast<int>(SendMessageW(ActiveEditor(), SCI_LINESONSCREEN, 0, 0));
     ASSERT_GT(visible, 0);
-    ASSERT_GT(VScrollBarRect.bottom, VScrollBarRect.top);
-    const int x = (VScrollBarRect.left + VScrollBarRect.right) / 2;
+    ASSERT_GT(Layout.VScrollBar.bottom, Layout.VScrollBar.top);
+    const int x = (Layout.VScrollBar.left + Layout.VScrollBar.right) / 2;
 
     SendMessageW(ActiveEditor(), SCI_SETFIRSTVISIBLELINE, visible / 2, 0);
-    Press(x, VScrollBarRect.top + 1);  // above the thumb: up, never above line 0
+    Press(x, Layout.VScrollBar.top + 1);  // above the thumb: up, never above line 0
     EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
-    Release(x, VScrollBarRect.top + 1);
+    Release(x, Layout.VScrollBar.top + 1);
 
-    Press(x, VScrollBarRect.bottom - 1);  // below the thumb: one screen down
+    Press(x, Layout.VScrollBar.bottom - 1);  // below the thumb: one screen down
     EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), visible);
-    Release(x, VScrollBarRect.bottom - 1);
+    Release(x, Layout.VScrollBar.bottom - 1);
 
     // A press on the thumb starts a drag; dragging to the bottom asks for the last screen.
     const int total = static_cast<int>(SendMessageW(ActiveEditor(), SCI_GETLINECOUNT, 0, 0));
-    ScrollThumb thumb = ComputeScrollThumb(VScrollBarRect.top, VScrollBarRect.bottom - VScrollBarRect.top, visible,
+    ScrollThumb thumb = ComputeScrollThumb(Layout.VScrollBar.top, Layout.VScrollBar.bottom - Layout.VScrollBar.top, visible,
                                            visible, total);
     Press(x, thumb.Start + thumb.Length / 2);
     EXPECT_EQ(VScrollThumbDrag, 1);
-    Move(x, VScrollBarRect.bottom + 50, MK_LBUTTON);
+    Move(x, Layout.VScrollBar.bottom + 50, MK_LBUTTON);
     EXPECT_EQ(PendingFirstVisibleLine, total - visible);
     EXPECT_EQ(PendingScrollPosted, 1);
-    Release(x, VScrollBarRect.bottom + 50);
+    Release(x, Layout.VScrollBar.bottom + 50);
     EXPECT_EQ(VScrollThumbDrag, 0);
     // The end of the drag applies the pending line and forgets it.
     EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), total - visible);
@@ -166,7 +167,7 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
     // Content that fits: a click does nothing.
     SetText(ActiveEditor(), "short\n");
     SendMessageW(ActiveEditor(), SCI_SETFIRSTVISIBLELINE, 0, 0);
-    Press(x, VScrollBarRect.bottom - 1);
+    Press(x, Layout.VScrollBar.bottom - 1);
     EXPECT_EQ(VScrollThumbDrag, 0);
     EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
@@ -195,7 +196,7 @@ TEST_F(MouseInputTest, WheelScrollsAHexTabByRowsAddingUpPartialNotches) {
 
 TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
     ASSERT_NE(TooltipWindow, nullptr);
-    RECT b3 = ToolbarButtonRect(ToolbarRect, 3);
+    RECT b3 = ToolbarButtonRect(Layout.Toolbar, 3);
     POINT p = Centre(b3);
     Move(p.x, p.y);
     EXPECT_EQ(ToolbarHotButton, 3);
@@ -213,7 +214,7 @@ TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
     EXPECT_TRUE(tip.top == below.y + 3 || tip.bottom <= below.y - 24) << tip.top;
 
     // The next button while visible: shown at once, moved one button step.
-    RECT b4 = ToolbarButtonRect(ToolbarRect, 4);
+    RECT b4 = ToolbarButtonRect(Layout.Toolbar, 4);
     Move(Centre(b4).x, Centre(b4).y);
     EXPECT_EQ(ToolbarHotButton, 4);
     EXPECT_EQ(TooltipPendingButton, -1);
@@ -224,7 +225,7 @@ TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
 
     // Leaving the toolbar hides it; hovering again waits again, and a tooltip whose button is
     // no longer hot when the delay ends is not shown.
-    Move(p.x, ToolbarRect.bottom + 40);
+    Move(p.x, Layout.Toolbar.bottom + 40);
     EXPECT_EQ(ToolbarHotButton, -1);
     EXPECT_FALSE(IsWindowVisible(TooltipWindow));
     Move(p.x, p.y);
@@ -238,7 +239,7 @@ TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {
     Move(p.x, p.y);
     PumpMessagesFor(700);
     ASSERT_TRUE(IsWindowVisible(TooltipWindow));
-    Press(5, ToolbarRect.top + 1);  // in the toolbar, off every button
+    Press(5, Layout.Toolbar.top + 1);  // in the toolbar, off every button
     EXPECT_FALSE(IsWindowVisible(TooltipWindow));
 }
 
@@ -251,7 +252,7 @@ TEST_F(MouseInputTest, TabDragStartsPastFivePixelsAndKeepsPinnedTabsInFront) {
     HWND first = DocumentTabs[0].Editor, second = DocumentTabs[1].Editor, third = DocumentTabs[2].Editor;
     RECT t1 = GetTabRect(1), t2 = GetTabRect(2);
     ASSERT_GT(t2.right, t2.left);
-    const int y = (TabBarRect.top + TabBarRect.bottom) / 2;
+    const int y = (Layout.TabBar.top + Layout.TabBar.bottom) / 2;
     const int x1 = t1.left + 20;
 
     Press(x1, y);
@@ -292,10 +293,10 @@ TEST_F(MouseInputTest, StatusBarPathClickCopiesThePathAndSaysSo) {
     OpenFileInTab(path);
     LayoutMainWindow();
     PumpMessagesFor(20);
-    ASSERT_GT(StatusBarRect.bottom, StatusBarRect.top) << "status bar hidden";
-    const int y = (StatusBarRect.top + StatusBarRect.bottom) / 2;
+    ASSERT_GT(Layout.StatusBar.bottom, Layout.StatusBar.top) << "status bar hidden";
+    const int y = (Layout.StatusBar.top + Layout.StatusBar.bottom) / 2;
     int pathX = -1;
-    for (int x = StatusBarRect.left; x < StatusBarRect.right && pathX < 0; x += 4)
+    for (int x = Layout.StatusBar.left; x < Layout.StatusBar.right && pathX < 0; x += 4)
         if (HitTestStatusBar(x, y) == StatusHitPath) pathX = x;
     ASSERT_GE(pathX, 0) << "no path segment found";
 
@@ -329,7 +330,7 @@ TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
     Press(file.x, file.y);
     ASSERT_EQ(OpenDropdownIndex, 0);
     const size_t tabs = DocumentTabs.size();
-    POINT newFile = Centre(ToolbarButtonRect(ToolbarRect, 0));
+    POINT newFile = Centre(ToolbarButtonRect(Layout.Toolbar, 0));
     Press(newFile.x, newFile.y + 200);
     EXPECT_EQ(OpenDropdownIndex, -1);
     EXPECT_EQ(DocumentTabs.size(), tabs);
@@ -341,7 +342,7 @@ TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {
     LayoutMainWindow();
     UpdateTabGeometry();
     RECT t0 = GetTabRect(0);
-    const int y = (TabBarRect.top + TabBarRect.bottom) / 2;
+    const int y = (Layout.TabBar.top + Layout.TabBar.bottom) / 2;
     SendMessageW(MainWindow, WM_RBUTTONUP, 0, At(t0.left + 20, y));
     EXPECT_EQ(ActiveTabIndex, 0);
     EXPECT_EQ(ContextMenuTabIndex, 0);
@@ -350,10 +351,10 @@ TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {
 }
 
 TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
-    POINT close = Centre(CaptionCloseRect);
+    POINT close = Centre(Layout.CaptionClose);
     Move(close.x, close.y);
     EXPECT_EQ(CaptionHotButton, CaptionClose);
-    Move(close.x, TitleBarRect.bottom + 10);  // below the title bar
+    Move(close.x, Layout.TitleBar.bottom + 10);  // below the title bar
     EXPECT_EQ(CaptionHotButton, CaptionNone);
 
     ComputeMenuBarTitleRects();
@@ -365,7 +366,7 @@ TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
     EXPECT_EQ(MenuBarHotIndex, -1);
     EXPECT_EQ(CaptionHotButton, CaptionClose);
 
-    POINT button = Centre(ToolbarButtonRect(ToolbarRect, 2));
+    POINT button = Centre(ToolbarButtonRect(Layout.Toolbar, 2));
     Move(button.x, button.y);
     EXPECT_EQ(ToolbarHotButton, 2);
     SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);
@@ -384,16 +385,16 @@ TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
 TEST_F(MouseInputTest, BuildPanelCloseBoxHidesThePanel) {
     BuildOutputVisible = 1;
     LayoutMainWindow();
-    if (BuildPanelRect.bottom <= BuildPanelRect.top || BuildCloseBoxRect.right <= BuildCloseBoxRect.left) {
+    if (Layout.BuildPanel.bottom <= Layout.BuildPanel.top || Layout.BuildCloseBox.right <= Layout.BuildCloseBox.left) {
         BuildOutputVisible = 0;
         LayoutMainWindow();
         GTEST_SKIP() << "the build panel is not laid out";
     }
-    POINT box = Centre(BuildCloseBoxRect);
+    POINT box = Centre(Layout.BuildCloseBox);
     Move(box.x, box.y);
     EXPECT_EQ(BuildCloseBoxHot, 1);
     Press(box.x, box.y);
     EXPECT_EQ(BuildOutputVisible, 0);
-    EXPECT_EQ(BuildPanelRect.bottom - BuildPanelRect.top, 0);  // laid out without it
+    EXPECT_EQ(Layout.BuildPanel.bottom - Layout.BuildPanel.top, 0);  // laid out without it
     BuildCloseBoxHot = 0;
 }

@@ -33,7 +33,7 @@ protected:
         DocumentTabs.swap(SavedTabs);
         ActiveTabIndex = SavedActive;
         OutlineEntries.clear();
-        OutlineParsedTab = -1;
+        OutlineParsedEditor = nullptr;
     }
 
     void SetText(const char* utf8) { SendMessageW(Editor, SCI_SETTEXT, 0, (LPARAM)utf8); }
@@ -47,7 +47,7 @@ TEST_F(OutlineBuildTest, RebuildsFromTheEditorTextForTheActiveTab) {
     OutlineEntries = {{0, 0, OutlineKindHeading, L"stale"}, {1, 0, OutlineKindHeading, L"stale"}};
     OutlineCaretRow = 1;
     BuildOutline(Editor);
-    EXPECT_EQ(OutlineParsedTab, 1);
+    EXPECT_EQ(OutlineParsedEditor, Editor);
     EXPECT_EQ(OutlineParsedLanguage, LangPython);
     EXPECT_EQ(OutlineCaretRow, -1);
     ASSERT_EQ(OutlineEntries.size(), 3u);
@@ -66,7 +66,7 @@ TEST_F(OutlineBuildTest, HexViewAndMissingEditorOrTabGiveNoRows) {
     DocumentTabs[1].HexView = 1;
     BuildOutline(Editor);
     EXPECT_TRUE(OutlineEntries.empty());
-    EXPECT_EQ(OutlineParsedTab, 1);
+    EXPECT_EQ(OutlineParsedEditor, Editor);
     EXPECT_EQ(OutlineParsedLanguage, LangMarkdown);
 
     DocumentTabs[1].HexView = 0;
@@ -78,6 +78,6 @@ TEST_F(OutlineBuildTest, HexViewAndMissingEditorOrTabGiveNoRows) {
     ActiveTabIndex = -1;
     BuildOutline(Editor);
     EXPECT_TRUE(OutlineEntries.empty());
-    EXPECT_EQ(OutlineParsedTab, -1);
+    EXPECT_EQ(OutlineParsedEditor, nullptr);
     EXPECT_EQ(OutlineParsedLanguage, 0);
 }

@@ -208,7 +208,7 @@ TEST_F(PrintingWindowTest, HexTabPrintsADumpAndAnEmptyOneSaysSo) {
     EXPECT_TRUE(Pages.empty());
     EXPECT_TRUE(JobNames.empty()) << "no job is started for nothing";
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, 15));
+    EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageNothingToPrint));
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONINFORMATION));
     EXPECT_EQ(GetObjectType(JobDc), 0u);
 }
@@ -245,9 +245,9 @@ TEST_F(PrintingWindowTest, AFailingPrinterCallAbortsTheJobAndSaysSo) {
         ASSERT_EQ(Boxes.size(), 1u) << c.Name;
         EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR)) << c.Name;
         if (c.Column == 16) {
-            EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, 16)) << c.Name;
+            EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessagePrintFailed)) << c.Name;
         } else {
-            EXPECT_NE(Boxes[0].Text, Localized(GeneralMessages, 16)) << c.Name;
+            EXPECT_NE(Boxes[0].Text, Localized(GeneralMessages, MessagePrintFailed)) << c.Name;
             EXPECT_EQ(Boxes[0].Text, L"Printing failed; the print job was cancelled.") << c.Name;
         }
         EXPECT_EQ(GetObjectType(JobDc), 0u) << c.Name;

@@ -138,7 +138,7 @@ TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
     const std::vector<std::wstring> german = ListRows();
     ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
     ASSERT_EQ(german.size(), 67u);
-    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][5]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
+    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
 }
 
@@ -186,7 +186,7 @@ TEST_F(QuickOpenTest, AtJumpsToASymbolOrFallsBackToAPlainSearch) {
 
     OpenPalette(PaletteModeGoToAnything);
     Query(L"@_value");
-    ASSERT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][10]});
+    ASSERT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoSymbolsHint]});
     Key(PaletteQueryEdit, VK_RETURN);
     EXPECT_EQ(SelectedText(editor), "_VALUE");  // not case-sensitive
 
@@ -194,7 +194,7 @@ TEST_F(QuickOpenTest, AtJumpsToASymbolOrFallsBackToAPlainSearch) {
     OpenPalette(PaletteModeGoToSymbol);
     EXPECT_EQ(ListRows(), std::vector<std::wstring>{L"main   (3)"});
     Query(L"zzz");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][10]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoSymbolsHint]});
 }
 
 TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
@@ -209,7 +209,7 @@ TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
 
     OpenPalette(PaletteModeGoToAnything);
     Query(L"#");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][11]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageEnterKeywordsHint]});
     Query(L"#ab");
     const std::wstring first = DocumentTabs[0].Title + L":1: ab AB ab";
     const std::wstring third = DocumentTabs[2].Title + L":2: find ab here";
@@ -220,7 +220,7 @@ TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
     EXPECT_EQ(CaretLine(ActiveEditor()), 1);
 
     Query(L"#nothing here");
-    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][12]});
+    EXPECT_EQ(ListRows(), std::vector<std::wstring>{GeneralMessages[UiEnglish][MessageNoMatchesHint]});
 
     // A row whose tab has closed since does nothing.
     OpenPalette(PaletteModeGoToAnything);
@@ -401,8 +401,8 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     EXPECT_GT(tab->HexFirstRow, static_cast<int64_t>(target / 16) - 200);
 
     // The caret cell is painted on the cursor's row.
-    const RECT savedArea = EditorAreaRect;
-    EditorAreaRect = RECT{0, 0, 640, 300};
+    const RECT savedArea = Layout.EditorArea;
+    Layout.EditorArea = RECT{0, 0, 640, 300};
     HexScrollIntoView(*tab);
     int cw = 0, ch = 0;
     GetHexCellSize(cw, ch);
@@ -421,7 +421,7 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    EditorAreaRect = savedArea;
+    Layout.EditorArea = savedArea;
 
     // Two digits overwrite the byte there; find next goes to the match, not to 2,147,483,647.
     SendMessageW(tab->Editor, WM_CHAR, '4', 1);

@@ -18,7 +18,7 @@ protected:
         MainWindowTest::SetUp();
         SavedFolder = CachedSettingsFolder;
         SavedCached = SettingsFolderCached;
-        SavedSettings = CurrentEditorSettings();
+        SavedSettings = CurrentSettings;
         SavedPrefs = CurrentUiPrefs();
         CachedSettingsFolder = Folder + L"\\";
         SettingsFolderCached = 1;
@@ -33,7 +33,7 @@ protected:
         UpdateCheckUrl = SavedUrl;
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
-        ApplyEditorSettings(SavedSettings);
+        CurrentSettings = SavedSettings;
         ApplyUiPrefs(SavedPrefs);
         ApplyThemeColors();
         MainWindowTest::TearDown();
@@ -166,7 +166,7 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     EXPECT_NE(SendMessageW(editor, SCI_GETWRAPMODE, 0, 0), SC_WRAP_NONE);
 
     // Both stores were written.
-    ApplyEditorSettings(EditorSettings{});
+    CurrentSettings = EditorSettings{};
     LoadSettings();
     EXPECT_EQ(Zoom, 40);
     EXPECT_EQ(NewFileEncoding, 3);

@@ -22,7 +22,7 @@ struct SettingsFolderScope {
     std::wstring SavedFolder = CachedSettingsFolder;
     int SavedCached = SettingsFolderCached;
     int SavedWarning = SettingsWriteWarningShown;
-    EditorSettings SavedSettings = CurrentEditorSettings();
+    EditorSettings SavedSettings = CurrentSettings;
     UiPrefs SavedPrefs = CurrentUiPrefs();
     int SavedStartMaximized = StartMaximized;
 
@@ -36,7 +36,7 @@ struct SettingsFolderScope {
         SettingsFolderCached = SavedCached;
         SettingsWriteWarningShown = SavedWarning;
         SettingsFileUnreadable = 0;
-        ApplyEditorSettings(SavedSettings);
+        CurrentSettings = SavedSettings;
         ApplyUiPrefs(SavedPrefs);
         StartMaximized = SavedStartMaximized;
         ResetModalHandlers();
@@ -127,7 +127,7 @@ TEST(SettingsFolder, PortableFolderDeeperThanMaxPath) {
 
 TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
     SettingsFolderScope scope(L"settings-save");
-    ApplyEditorSettings(EditorSettings{});
+    CurrentSettings = EditorSettings{};
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadFileBytes(scope.Folder + L"settings.json"),
               Bom + "{\n  \"fontSize\": 11,\n  \"tabWidth\": 2,\n  \"zoom\": 0,\n  \"wrap\": false,\n"
@@ -162,11 +162,11 @@ TEST(SettingsFiles, LoadReadsBackWhatWasSaved) {
     NewFileEncoding = 5;
     EditorFontFace = L"Back\\slash \"Mono\"";
     RecentFiles = {L"C:\\one.txt", L"C:\\two \"2\".txt"};
-    EditorSettings saved = CurrentEditorSettings();
+    EditorSettings saved = CurrentSettings;
     ASSERT_TRUE(SaveSettings());
-    ApplyEditorSettings(EditorSettings{});
+    CurrentSettings = EditorSettings{};
     LoadSettings();
-    EXPECT_EQ(FormatSettingsJson(CurrentEditorSettings()), FormatSettingsJson(saved));
+    EXPECT_EQ(FormatSettingsJson(CurrentSettings), FormatSettingsJson(saved));
 
     CurrentUiLanguage = UiGerman;
     SideBarVisible = 0;

@@ -8,6 +8,7 @@
 #include "main_window_fixture.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 
@@ -66,13 +67,13 @@ TEST_F(TabAndStatusBarTest, EveryTabGetsAnEdgeAndAHitWithinTheStrip) {
     UpdateTabGeometry();
     ASSERT_EQ(TabEdges.size(), 4u);
     ASSERT_EQ(TabTitleCache.size(), 3u);
-    EXPECT_EQ(TabEdges[0], TabBarRect.left);
+    EXPECT_EQ(TabEdges[0], Layout.TabBar.left);
     for (int i = 0; i < 3; ++i) {
         const RECT r = GetTabRect(i);
         EXPECT_GE(r.right - r.left, TabMinWidth);
         EXPECT_LE(r.right - r.left, TabMaxWidth);
-        EXPECT_EQ(r.top, TabBarRect.top);
-        EXPECT_EQ(r.bottom, TabBarRect.bottom);
+        EXPECT_EQ(r.top, Layout.TabBar.top);
+        EXPECT_EQ(r.bottom, Layout.TabBar.bottom);
         EXPECT_EQ(HitTestTab((r.left + r.right) / 2), i);
     }
     const RECT none = GetTabRect(3);
@@ -80,7 +81,7 @@ TEST_F(TabAndStatusBarTest, EveryTabGetsAnEdgeAndAHitWithinTheStrip) {
     EXPECT_TRUE(IsRectEmpty(&none));
     const RECT negative = GetTabRect(-1);
     EXPECT_TRUE(negative.left == 0 && negative.right == 0 && negative.bottom == 0);
-    EXPECT_EQ(HitTestTab(TabOverflowButtonX + 5), -1);
+    EXPECT_EQ(HitTestTab(Layout.TabListButton.left + 5), -1);
 
     // A title change is seen by the next geometry request.
     DocumentTabs[0].Title = L"renamed.txt";
@@ -94,20 +95,20 @@ TEST_F(TabAndStatusBarTest, ActivatingATabBeyondTheButtonScrollsItIntoViewAndLay
     UpdateTabGeometry();
     EXPECT_GT(TabScrollOffset, 0);
     const RECT last = GetTabRect(6);
-    EXPECT_LE(last.right, TabOverflowButtonX);
-    EXPECT_GE(last.left, TabBarRect.left);
+    EXPECT_LE(last.right, Layout.TabListButton.left);
+    EXPECT_GE(last.left, Layout.TabBar.left);
     EXPECT_EQ(HitTestTab((last.left + last.right) / 2), 6);
 
     // Scrolling far beyond the end stops with the last tab ending at the button.
     TabScrollOffset = 100000;
     UpdateTabGeometry();
-    EXPECT_EQ(TabEdges.back(), TabOverflowButtonX);
+    EXPECT_EQ(TabEdges.back(), Layout.TabListButton.left);
 
     // Fewer tabs than the space holds: the scroll goes back to 0.
     while (DocumentTabs.size() > 2) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
     UpdateTabGeometry();
     EXPECT_EQ(TabScrollOffset, 0);
-    EXPECT_EQ(TabEdges[0], TabBarRect.left);
+    EXPECT_EQ(TabEdges[0], Layout.TabBar.left);
 }
 
 TEST_F(TabAndStatusBarTest, StatusBarShowsPositionSelectionSpacesAndPath) {
@@ -147,7 +148,7 @@ TEST_F(TabAndStatusBarTest, StatusBarClicksFindTheirSegments) {
     const auto spans = MeasureStatusSegments(dc, content.Segments);
     ReleaseDC(MainWindow, dc);
     ASSERT_EQ(spans.size(), content.Segments.size());
-    const int y = (StatusBarRect.top + StatusBarRect.bottom) / 2;
+    const int y = (Layout.StatusBar.top + Layout.StatusBar.bottom) / 2;
     const int expected[] = {StatusHitEol, StatusHitEncoding, StatusHitLanguage, StatusHitNone, StatusHitNone};
     ASSERT_EQ(spans.size(), 5u);  // line endings, encoding, language, "*", UI language
     for (size_t i = 0; i < spans.size(); ++i) {
@@ -156,18 +157,18 @@ TEST_F(TabAndStatusBarTest, StatusBarClicksFindTheirSegments) {
             EXPECT_LT(spans[i - 1].Right, spans[i].Left);
         }
     }
-    EXPECT_EQ(spans.back().Right, StatusBarRect.right - StatusBarTextMargin);
-    EXPECT_EQ(HitTestStatusBar(StatusBarRect.left + 14, y), StatusHitPosition);
+    EXPECT_EQ(spans.back().Right, Layout.StatusBar.right - StatusBarTextMargin);
+    EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, y), StatusHitPosition);
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPath);
     // Outside the bar, hidden, or without an active tab: nothing.
-    EXPECT_EQ(HitTestStatusBar(StatusBarRect.left + 14, StatusBarRect.top - 1), StatusHitNone);
+    EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, Layout.StatusBar.top - 1), StatusHitNone);
     StatusBarVisible = 0;
-    EXPECT_EQ(HitTestStatusBar(StatusBarRect.left + 14, y), StatusHitNone);
+    EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, y), StatusHitNone);
     StatusBarVisible = 1;
     tab.Path.clear();
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPosition);
     ActiveTabIndex = -1;
-    EXPECT_EQ(HitTestStatusBar(StatusBarRect.left + 14, y), StatusHitNone);
+    EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, y), StatusHitNone);
     EXPECT_FALSE(CurrentStatusBarContent().HasTab);
     ActiveTabIndex = 0;
 }
@@ -179,7 +180,7 @@ TEST_F(TabAndStatusBarTest, PaintedStripsUseTheThemeAndTheFixedTabColours) {
     DocumentTabs[2].Modified = 1;
     ActivateTab(1);
     Canvas canvas;
-    EXPECT_EQ(canvas.At(StatusBarRect.left + 2, StatusBarRect.top + 1), ThemeColors[UiColorBar]);
+    EXPECT_EQ(canvas.At(Layout.StatusBar.left + 2, Layout.StatusBar.top + 1), ThemeColors[UiColorBar]);
     const COLORREF dots[] = {TabDotSavedColor, TabDotModifiedColor, TabDotReadOnlyColor};
     for (int i = 0; i < 3; ++i) {
         const RECT r = GetTabRect(i);
@@ -208,10 +209,10 @@ TEST_F(TabAndStatusBarTest, HiddenStatusBarPaintsNothing) {
     const RECT probe{0, 0, client.right, client.bottom};
     FillRectWithColor(dc, probe, RGB(1, 2, 3));
     RECT bar{0, client.bottom - StatusBarHeight, client.right, client.bottom};
-    const RECT saved = StatusBarRect;
-    StatusBarRect = bar;
+    const RECT saved = Layout.StatusBar;
+    Layout.StatusBar = bar;
     PaintStatusBar(dc);
-    StatusBarRect = saved;
+    Layout.StatusBar = saved;
     EXPECT_EQ(GetPixel(dc, 5, client.bottom - 5), RGB(1, 2, 3));
     SelectObject(dc, old);
     DeleteObject(bitmap);

@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 namespace {
 

@@ -1,0 +1,330 @@
+// Find all: the line matcher, grouping and the rows of the results list.
+#include "search/find_all.h"
+
+#include <Scintilla.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <emmintrin.h>
+
+#include "documents/encoding.h"
+
+#include "search/text_regex.h"
+
+std::vector<FindHit> FindHits;
+std::vector<FindGroup> FindGroups;
+std::vector<ResultRow> ResultRows;
+
+LocalizedTable<1> FindSummaryText = {
+    {L"%d \u0646\u062A\u064A\u062C\u0629 \u0641\u064A %d \u0645\u0644\u0641"},  // Arabic
+    {L"%d kecocokan dalam %d berkas"},
+    {L"%d \u4E2A\u5339\u914D\uFF0C\u5171 %d \u4E2A\u6587\u4EF6"},
+    {L"%d Treffer in %d Dateien"},
+    {L"%d matches in %d files"},
+    {L"%d coincidencias en %d archivos"},
+    {L"%d correspondances dans %d fichiers"},
+    {L"%d \u092E\u093F\u0932\u093E\u0928, %d \u092B\u093C\u093E\u0907\u0932\u094B\u0902 \u092E\u0947\u0902"},
+    {L"%d corrispondenze in %d file"},
+    {L"%d \u4EF6\u4E00\u81F4 (%d \u30D5\u30A1\u30A4\u30EB)"},
+    {L"%d\uAC1C \uC77C\uCE58 (%d\uAC1C \uD30C\uC77C)"},
+    {L"%d overeenkomsten in %d bestanden"},
+    {L"%d \u0645\u0648\u0631\u062F \u062F\u0631 %d \u0641\u0627\u06CC\u0644"},
+    {L"%d dopasowa\u0144 w %d plikach"},
+    {L"%d correspond\u00EAncias em %d arquivos"},
+    {L"%d \u0441\u043E\u0432\u043F\u0430\u0434\u0435\u043D\u0438\u0439 \u0432 %d \u0444\u0430\u0439\u043B\u0430\u0445"},
+    {L"\u0E1E\u0E1A %d \u0E23\u0E32\u0E22\u0E01\u0E32\u0E23\u0E43\u0E19 %d \u0E44\u0E1F\u0E25\u0E4C"},
+    {L"%d dosyada %d e\u015Fle\u015Fme"},
+    {L"%d \u0437\u0431\u0456\u0433\u0456\u0432 \u0443 %d \u0444\u0430\u0439\u043B\u0430\u0445"},
+    {L"%d k\u1EBFt qu\u1EA3 trong %d t\u1EC7p"},
+};
+
+namespace {
+
+bool IsWordChar(wchar_t ch) { return ch == L'_' || iswalnum(ch); }
+
+// Neither neighbour of [start, end) that exists is a word character.
+bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
+    if (start > 0 && IsWordChar(line[start - 1])) return false;
+    if (end < line.size() && IsWordChar(line[end])) return false;
+    return true;
+}
+
+wchar_t LowerAsciiChar(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
+
+// Plain search in a line whose case is already settled (both sides lowered, or match case).
+bool MatchPlain(std::wstring_view line, std::wstring_view query, bool wholeWord, int& column, int& length) {
+    if (query.empty()) return false;
+    size_t from = 0;
+    while (from <= line.size()) {
+        const size_t at = line.find(query, from);
+        if (at == std::wstring_view::npos) return false;
+        if (!wholeWord || StandsAlone(line, at, at + query.size())) {
+            column = static_cast<int>(at);
+            length = static_cast<int>(query.size());
+            return true;
+        }
+        from = at + 1;
+    }
+    return false;
+}
+
+bool MatchRegex(std::wstring_view line, TextRegex& regex, bool wholeWord, int& column, int& length) {
+    size_t from = 0;
+    TextRegexMatch match;
+    while (from <= line.size()) {
+        if (SearchTextRegex(regex, line, from, &match) != TextRegexResult::Match) return false;
+        const size_t start = match.start(), end = match.end();
+        // An empty match lists nothing; the search goes on after it, so x* still finds "xx".
+        if (end > start && (!wholeWord || StandsAlone(line, start, end))) {
+            column = static_cast<int>(start);
+            length = static_cast<int>(end - start);
+            return true;
+        }
+        size_t next = end > start ? end : start + 1;
+        // Never resume inside a surrogate pair.
+        if (next < line.size() && next > 0 && (line[next] & 0xFC00) == 0xDC00 && (line[next - 1] & 0xFC00) == 0xD800)
+            ++next;
+        from = next;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::wstring LowerAscii(std::wstring_view text) {
+    std::wstring lowered(text);
+    for (wchar_t& c : lowered) c = LowerAsciiChar(c);
+    return lowered;
+}
+
+bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int& column, int& length,
+               TextRegex* regex, const std::wstring* prepared) {
+    const bool wholeWord = (flags & SCFIND_WHOLEWORD) != 0;
+    if (flags & SCFIND_REGEXP) return regex && MatchRegex(line, *regex, wholeWord, column, length);
+    if (flags & SCFIND_MATCHCASE) return MatchPlain(line, query, wholeWord, column, length);
+    const std::wstring lowered = LowerAscii(line);
+    return MatchPlain(lowered, prepared ? *prepared : LowerAscii(query), wholeWord, column, length);
+}
+
+void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+    const bool plain = !(flags & SCFIND_REGEXP);
+    if (plain && query.empty()) return;
+    if (!plain && !regex) return;
+    const bool fold = plain && !(flags & SCFIND_MATCHCASE);
+    // Plain searches lower the whole text once and jump from one candidate to the next, so
+    // lines without the query are never looked at one by one.
+    const std::wstring lowered = fold ? LowerAscii(text) : std::wstring();
+    const std::wstring_view haystack = fold ? std::wstring_view(lowered) : std::wstring_view(text);
+    const std::wstring needle = fold ? LowerAscii(query) : query;
+    const std::wstring_view all(text);
+    size_t lineStart = 0;
+    int lineNumber = 1;
+    while (lineStart <= all.size()) {
+        if (plain) {
+            const size_t candidate = haystack.find(needle, lineStart);
+            if (candidate == std::wstring_view::npos) return;
+            // Move to the line that holds the candidate.
+            for (size_t p = haystack.find(L'\n', lineStart); p != std::wstring_view::npos && p < candidate;
+                 p = haystack.find(L'\n', p + 1)) {
+                ++lineNumber;
+                lineStart = p + 1;
+            }
+        }
+        size_t lineEnd = all.find(L'\n', lineStart);
+        const bool last = lineEnd == std::wstring_view::npos;
+        if (last) lineEnd = all.size();
+        size_t trimmedEnd = lineEnd;
+        while (trimmedEnd > lineStart && all[trimmedEnd - 1] == L'\r') --trimmedEnd;
+        const std::wstring_view line = all.substr(lineStart, trimmedEnd - lineStart);
+        int column = 0, length = 0;
+        bool hit;
+        if (plain) hit = MatchPlain(haystack.substr(lineStart, trimmedEnd - lineStart), needle,
+                                    (flags & SCFIND_WHOLEWORD) != 0, column, length);
+        else hit = MatchLine(line, query, flags, column, length, regex, nullptr);
+        if (hit && !onHit(lineNumber, line, column, length)) return;
+        if (last) return;
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+    }
+}
+
+namespace {
+
+uint8_t LowerAsciiByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
+
+// Index of the first line feed in [from, n), or n. The C runtime's memchr goes byte by byte.
+size_t FindLineFeed(const uint8_t* text, size_t from, size_t n) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t pos = from;
+    for (; pos + 16 <= n; pos += 16) {
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
+        if (mask) return pos + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    for (; pos < n; ++pos) {
+        if (text[pos] == '\n') return pos;
+    }
+    return n;
+}
+
+// Counts the line feeds in [from, to) and returns the index after the last one (from when none).
+size_t SkipLineFeeds(const uint8_t* text, size_t from, size_t to, int* count) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    size_t after = from, pos = from;
+    for (; pos + 16 <= to; pos += 16) {
+        const unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
+        if (!mask) continue;
+        *count += __builtin_popcount(mask);
+        after = pos + 32 - static_cast<size_t>(__builtin_clz(mask));
+    }
+    for (; pos < to; ++pos) {
+        if (text[pos] == '\n') {
+            ++*count;
+            after = pos + 1;
+        }
+    }
+    return after;
+}
+
+// Finds needle (lowered when folding) in bytes from `from`; npos when absent. Sixteen
+// positions at a time compare the needle's first and last bytes, then check the rest.
+class ByteSearcher {
+public:
+    ByteSearcher(std::string needle, bool fold) : Needle(std::move(needle)), Fold(fold) {}
+    size_t Find(std::string_view bytes, size_t from) const {
+        const size_t m = Needle.size(), n = bytes.size();
+        if (m == 0 || n < m) return std::string_view::npos;
+        const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
+        const auto* needle = reinterpret_cast<const uint8_t*>(Needle.data());
+        const uint8_t first = needle[0], last = needle[m - 1];
+        const __m128i firstLower = _mm_set1_epi8(static_cast<char>(first));
+        const __m128i firstUpper = _mm_set1_epi8(static_cast<char>(Other(first)));
+        const __m128i lastLower = _mm_set1_epi8(static_cast<char>(last));
+        const __m128i lastUpper = _mm_set1_epi8(static_cast<char>(Other(last)));
+        size_t pos = from;
+        for (; pos + m - 1 + 16 <= n; pos += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos + m - 1));
+            const __m128i firstHit = _mm_or_si128(_mm_cmpeq_epi8(a, firstLower), _mm_cmpeq_epi8(a, firstUpper));
+            const __m128i lastHit = _mm_or_si128(_mm_cmpeq_epi8(b, lastLower), _mm_cmpeq_epi8(b, lastUpper));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(firstHit, lastHit)));
+            while (mask) {
+                const size_t at = pos + static_cast<size_t>(__builtin_ctz(mask));
+                if (Equal(text + at + 1, needle + 1, m > 2 ? m - 2 : 0)) return at;
+                mask &= mask - 1;
+            }
+        }
+        for (; pos + m <= n; ++pos) {
+            if (Equal(text + pos, needle, m)) return pos;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    // The byte's other case when folding (itself otherwise).
+    uint8_t Other(uint8_t c) const { return (Fold && c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 32) : c; }
+    bool Equal(const uint8_t* a, const uint8_t* b, size_t n) const {
+        if (!Fold) return memcmp(a, b, n) == 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (LowerAsciiByte(a[i]) != b[i]) return false;
+        }
+        return true;
+    }
+    std::string Needle;
+    bool Fold;
+};
+
+}  // namespace
+
+bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+    std::string needle;
+    bool fold = false;
+    if (flags & SCFIND_REGEXP) {
+        wchar_t unit = 0;
+        if (!regex || !TextRegexRequiredUnit(*regex, &unit) || unit >= 0x80) return false;
+        needle.assign(1, static_cast<char>(unit));
+    } else {
+        // A plain query never spans lines, but may hold a CR that stands inside a line.
+        if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return false;
+        fold = !(flags & SCFIND_MATCHCASE);
+        needle = Utf16ToUtf8(query);
+        if (fold) {
+            for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
+        }
+    }
+    const ByteSearcher searcher(needle, fold);
+    const std::wstring prepared = LowerAscii(query);
+    size_t lineStart = 0;
+    int lineNumber = 1;
+    for (;;) {
+        const size_t candidate = searcher.Find(bytes, lineStart);
+        if (candidate == std::string_view::npos) return true;
+        const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
+        lineStart = SkipLineFeeds(text, lineStart, candidate, &lineNumber);
+        const size_t lineEnd = FindLineFeed(text, candidate, bytes.size());
+        const bool newline = lineEnd < bytes.size();
+        size_t trimmedEnd = lineEnd;
+        while (trimmedEnd > lineStart && bytes[trimmedEnd - 1] == '\r') --trimmedEnd;
+        // The decoded line decides, so whole words and columns follow the same rules as
+        // decoded text.
+        const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, trimmedEnd - lineStart);
+        int column = 0, length = 0;
+        if (MatchLine(line, query, flags, column, length, regex, &prepared) && !onHit(lineNumber, line, column, length))
+            return true;
+        if (!newline) return true;
+        lineStart = lineEnd + 1;
+        ++lineNumber;
+    }
+}
+
+std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups) {
+    std::vector<FindGroup> groups;
+    for (size_t i = 0; i < hits.size();) {
+        size_t j = i + 1;
+        while (j < hits.size() && hits[j].Editor == hits[i].Editor && hits[j].Tab == hits[i].Tab &&
+               hits[j].Path == hits[i].Path)
+            ++j;
+        FindGroup group;
+        group.Label = hits[i].Title.empty() ? hits[i].Path : hits[i].Title;
+        group.FirstHit = static_cast<int>(i);
+        group.HitCount = static_cast<int>(j - i);
+        for (const FindGroup& old : oldGroups) {
+            if (old.Label == group.Label) {
+                group.Collapsed = old.Collapsed;
+                break;
+            }
+        }
+        groups.push_back(std::move(group));
+        i = j;
+    }
+    return groups;
+}
+
+std::vector<ResultRow> BuildRows(const std::vector<FindHit>& hits, const std::vector<FindGroup>& groups) {
+    std::vector<ResultRow> rows;
+    rows.reserve(1 + groups.size() + hits.size());
+    if (hits.empty()) return rows;
+    rows.push_back({ResultRowSummary, -1, -1});
+    for (size_t g = 0; g < groups.size(); ++g) {
+        rows.push_back({ResultRowGroup, static_cast<int>(g), -1});
+        if (groups[g].Collapsed) continue;
+        for (int j = 0; j < groups[g].HitCount; ++j)
+            rows.push_back({ResultRowHit, static_cast<int>(g), groups[g].FirstHit + j});
+    }
+    return rows;
+}
+
+void BuildResultRows() { ResultRows = BuildRows(FindHits, FindGroups); }
+
+std::wstring FoldPathKey(const std::wstring& path) {
+    std::wstring key = path;
+    for (wchar_t& c : key) {
+        if (c == L'/') c = L'\\';
+    }
+    if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}

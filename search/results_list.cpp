@@ -1,0 +1,79 @@
+// The results list's clipboard lines and scroll-bar arithmetic.
+#include "search/results_list.h"
+
+#include <algorithm>
+
+#include "search/find_all.h"
+
+void AppendHitText(std::wstring& text, const FindHit& hit) {
+    text += hit.Path.empty() ? hit.Title : hit.Path;
+    text += L':';
+    text += std::to_wstring(hit.Line);
+    text += L": ";
+    text += hit.LineText;
+    text += L"\r\n";
+}
+
+std::wstring SelectedHitsText(int anchor, int active) {
+    std::wstring text;
+    if (FindHits.empty()) return text;
+    text.reserve(FindHits.size() * 96);
+    if (anchor < 0 || active < 0) {
+        for (const FindHit& hit : FindHits) AppendHitText(text, hit);
+        return text;
+    }
+    const int last = static_cast<int>(ResultRows.size()) - 1;
+    for (int r = std::max(0, std::min(anchor, active)); r <= std::min(last, std::max(anchor, active)); ++r) {
+        const ResultRow& row = ResultRows[static_cast<size_t>(r)];
+        if (row.Kind == ResultRowHit && row.Hit >= 0 && row.Hit < static_cast<int>(FindHits.size()))
+            AppendHitText(text, FindHits[static_cast<size_t>(row.Hit)]);
+    }
+    return text;
+}
+
+bool VerticalResultThumb(int h, int rows, int scrollY, ResultThumb* thumb) {
+    const long long content = static_cast<long long>(rows) * ResultRowHeight;
+    if (h <= 0 || content <= h) return false;
+    const int length = std::max(20, static_cast<int>(static_cast<double>(h - 16) * h / content));
+    thumb->Length = length;
+    thumb->Start = static_cast<int>(static_cast<double>(scrollY) / (content - h) * (h - 16 - length)) + 8;
+    return true;
+}
+
+bool HorizontalResultThumb(int w, int widestText, int scrollX, ResultThumb* thumb) {
+    const int visible = std::max(0, w - 70);
+    const int content = widestText + 48;
+    if (content <= visible) return false;
+    const int length = std::max(20, static_cast<int>(static_cast<double>(visible) * (w - 16) / content));
+    thumb->Length = length;
+    thumb->Start = static_cast<int>(static_cast<double>(scrollX) / (content - visible) * (w - 16 - length)) + 2;
+    return true;
+}
+
+namespace {
+// Position along a track of `travel` pixels as a fraction in [0, 1]; a track with no room to
+// travel (the thumb fills it) gives 0 instead of dividing by zero.
+double TrackFraction(int offset, int travel) {
+    if (travel <= 0) return 0;
+    return std::clamp(static_cast<double>(offset) / travel, 0.0, 1.0);
+}
+}  // namespace
+
+int VerticalScrollForDrag(int h, int rows, int y) {
+    ResultThumb thumb;
+    if (!VerticalResultThumb(h, rows, 0, &thumb)) return 0;
+    const double f = TrackFraction(y - thumb.Length / 2 - 8, h - thumb.Length - 16);
+    return static_cast<int>(f * (rows * ResultRowHeight - h));
+}
+
+int HorizontalScrollForDrag(int w, int widestText, int x) {
+    ResultThumb thumb;
+    if (!HorizontalResultThumb(w, widestText, 0, &thumb)) return 0;
+    const double f = TrackFraction(x - thumb.Length / 2 - 2, w - thumb.Length - 16);
+    return static_cast<int>(f * (widestText + 48 - std::max(0, w - 70)));
+}
+
+void ResultMatchSpan(int textLength, int column, int length, int* start, int* count) {
+    *start = std::clamp(column, 0, textLength);
+    *count = (length < 0 || length > textLength - *start) ? textLength - *start : length;
+}

@@ -1,0 +1,333 @@
+// Find all's line matcher, line walk, grouping, rows and clipboard lines.
+#include <gtest/gtest.h>
+
+#include <Scintilla.h>
+
+#include <string>
+#include <vector>
+
+#include "search/find_all.h"
+#include "search/results_list.h"
+#include "search/text_regex.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int Case = SCFIND_MATCHCASE, Word = SCFIND_WHOLEWORD, Re = SCFIND_REGEXP;
+
+struct MatchCase {
+    const wchar_t* Line;
+    const wchar_t* Query;
+    int Flags;
+    int Column;  // -1: no match
+    int Length;
+};
+
+struct Found {
+    int Line;
+    std::wstring Text;
+    int Column, Length;
+};
+
+std::string Utf16ToUtf8ForTest(const std::wstring& text) {
+    std::string out(text.size() * 3 + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::vector<Found> MatchAll(const std::wstring& text, const std::wstring& query, int flags) {
+    TextRegexPtr regex = (flags & Re) ? CompileTextRegex(query, !(flags & Case)) : nullptr;
+    std::vector<Found> found;
+    MatchTextLines(text, query, flags, regex.get(), [&](int line, std::wstring_view lineText, int column, int length) {
+        found.push_back({line, std::wstring(lineText), column, length});
+        return true;
+    });
+    return found;
+}
+
+}  // namespace
+
+TEST(FindAllMatch, MatchLineInEveryMode) {
+    const MatchCase cases[] = {
+        // Plain, folding ASCII letters only.
+        {L"a foo foo foo", L"foo", 0, 2, 3},
+        {L"Hello World", L"WORLD", 0, 6, 5},
+        {L"Hello World", L"WORLD", Case, -1, 0},
+        {L"\u00C4rger", L"\u00E4rger", 0, -1, 0},
+        {L"\u00E4rger", L"\u00E4rger", 0, 0, 5},
+        {L"abc", L"", 0, -1, 0},
+        // Whole word, the line's ends counting as non-word neighbours.
+        {L"foo", L"foo", Word, 0, 3},
+        {L"xfoo foo_ foo", L"foo", Word, 10, 3},
+        {L"bar foo", L"foo", Word, 4, 3},
+        {L"foo.bar", L"foo", Word, 0, 3},
+        {L"foox", L"foo", Word, -1, 0},
+        {L"\u00E9foo", L"foo", Word, -1, 0},
+        {L"FOO bar", L"foo", Word, 0, 3},
+        // Columns are UTF-16 units, also after a character outside the BMP.
+        {L"\U0001F600 foo", L"foo", 0, 3, 3},
+        // Regular expressions.
+        {L"a1b22", L"\\d\\d", Re, 3, 2},
+        {L"ABC", L"b", Re, 1, 1},
+        {L"ABC", L"b", Re | Case, -1, 0},
+        {L"say A", L"\\u0041", Re | Case, 4, 1},
+        {L"abxx", L"x*", Re, 2, 2},
+        {L"xfoo foo", L"fo+", Re | Word, 5, 3},
+        {L"foo", L"fo+", Re | Word, 0, 3},
+        {L"foofoo", L"fo+", Re | Word, -1, 0},
+        {L"\U0001F600x", L"x", Re, 2, 1},
+        {L"abc", L"(", Re, -1, 0},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(Narrow(std::wstring(c.Line) + L" / " + c.Query + L" / " + std::to_wstring(c.Flags)));
+        TextRegexPtr regex = (c.Flags & Re) ? CompileTextRegex(c.Query, !(c.Flags & Case)) : nullptr;
+        int column = -7, length = -7;
+        const bool hit = MatchLine(c.Line, c.Query, c.Flags, column, length, regex.get(), nullptr);
+        EXPECT_EQ(hit, c.Column >= 0);
+        if (hit && c.Column >= 0) {
+            EXPECT_EQ(column, c.Column);
+            EXPECT_EQ(length, c.Length);
+        }
+        // A prepared (lowered) query gives the same answer as lowering on the spot.
+        if (!(c.Flags & (Re | Case))) {
+            const std::wstring prepared = LowerAscii(c.Query);
+            int column2 = -7, length2 = -7;
+            EXPECT_EQ(MatchLine(c.Line, c.Query, c.Flags, column2, length2, nullptr, &prepared), hit);
+        }
+    }
+    int column = 0, length = 0;
+    EXPECT_FALSE(MatchLine(L"abc", L"b", Re, column, length, nullptr, nullptr)) << "regex mode without an expression";
+}
+
+TEST(FindAllMatch, LinesSplitAtLineFeedsWithOneHitPerLine) {
+    const std::wstring text = L"one foo foo foo\r\r\nnone\nfoo_x foo\r\n\nlast foo";
+    const std::vector<Found> plain = MatchAll(text, L"FOO", 0);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[0].Line, 1);
+    EXPECT_EQ(plain[0].Text, L"one foo foo foo") << "every trailing CR is dropped";
+    EXPECT_EQ(plain[0].Column, 4);
+    EXPECT_EQ(plain[1].Line, 3);
+    EXPECT_EQ(plain[1].Column, 0);
+    EXPECT_EQ(plain[2].Line, 5);
+    EXPECT_EQ(plain[2].Text, L"last foo");
+
+    const std::vector<Found> word = MatchAll(text, L"foo", Word);
+    ASSERT_EQ(word.size(), 3u);
+    EXPECT_EQ(word[1].Line, 3);
+    EXPECT_EQ(word[1].Column, 6) << "foo_x is not the word foo";
+
+    const std::vector<Found> regex = MatchAll(text, L"^\\w+$", Re);
+    ASSERT_EQ(regex.size(), 1u);
+    EXPECT_EQ(regex[0].Line, 2);
+
+    EXPECT_TRUE(MatchAll(text, L"foo\nnone", 0).empty()) << "a query never spans lines";
+    EXPECT_TRUE(MatchAll(L"", L"x", 0).empty());
+
+    // The walk stops when the caller says so.
+    int calls = 0;
+    MatchTextLines(text, L"foo", 0, nullptr, [&](int, std::wstring_view, int, int) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2);
+}
+
+TEST(FindAllMatch, SearchingUtf8BytesFindsWhatTheDecodedTextHolds) {
+    const std::wstring texts[] = {
+        L"one foo foo\r\r\nnone\nfoo_x FOO\r\n\nlast foo",
+        L"\u00C4rger \u00E4rger\n\U0001F600 Foo\n\u00E9foo foo\u00E9 foo",
+        L"needle at the end without line feed: needle",
+        L"\n\n\n",
+    };
+    const wchar_t* queries[] = {L"foo", L"FOO", L"\u00E4rger", L"o f", L"needle", L"\U0001F600 f"};
+    for (const std::wstring& text : texts) {
+        const std::string bytes = Utf16ToUtf8ForTest(text);
+        for (const wchar_t* query : queries) {
+            for (int flags : {0, Case, Word, Case | Word}) {
+                SCOPED_TRACE(Narrow(text + L" / " + query) + " / " + std::to_string(flags));
+                std::vector<Found> fromBytes;
+                ASSERT_TRUE(MatchUtf8Lines(bytes, query, flags, nullptr, [&](int line, std::wstring_view lineText, int column, int length) {
+                    fromBytes.push_back({line, std::wstring(lineText), column, length});
+                    return true;
+                }));
+                const std::vector<Found> decoded = MatchAll(text, query, flags);
+                ASSERT_EQ(fromBytes.size(), decoded.size());
+                for (size_t i = 0; i < decoded.size(); ++i) {
+                    EXPECT_EQ(fromBytes[i].Line, decoded[i].Line);
+                    EXPECT_EQ(fromBytes[i].Text, decoded[i].Text);
+                    EXPECT_EQ(fromBytes[i].Column, decoded[i].Column);
+                    EXPECT_EQ(fromBytes[i].Length, decoded[i].Length);
+                }
+            }
+        }
+    }
+}
+
+TEST(FindAllMatch, ExpressionsSkipLinesWithoutAUnitEveryMatchNeeds) {
+    const struct {
+        const wchar_t* Pattern;
+        bool IgnoreCase;
+        wchar_t Unit;  // 0: none usable
+    } units[] = {
+        {L"needle_[0-9]+", true, L'_'}, {L"abc", false, L'c'}, {L"abc", true, 0},
+        {L"a|b", false, 0},             {L"k+", true, 0},      {L"x\\d;", true, L';'},
+    };
+    for (const auto& u : units) {
+        SCOPED_TRACE(Narrow(u.Pattern));
+        TextRegexPtr regex = CompileTextRegex(u.Pattern, u.IgnoreCase);
+        ASSERT_TRUE(regex);
+        wchar_t unit = 0;
+        EXPECT_EQ(TextRegexRequiredUnit(*regex, &unit), u.Unit != 0);
+        if (u.Unit) EXPECT_EQ(unit, u.Unit);
+    }
+
+    // Where the byte search applies, it lists what the decoded text gives.
+    const std::wstring text = L"a_1 b_22\r\nno unit here\n\u00E9_3 x_\n(_)\nlast_9";
+    const wchar_t* patterns[] = {L"[a-z]_\\d+", L"\\w_", L"(?<=\u00E9)_\\d", L"_$", L"^\\(_"};
+    for (const wchar_t* pattern : patterns) {
+        for (int flags : {Re, Re | Case, Re | Word}) {
+            SCOPED_TRACE(Narrow(pattern) + " / " + std::to_string(flags));
+            TextRegexPtr regex = CompileTextRegex(pattern, !(flags & Case));
+            std::vector<Found> fromBytes;
+            ASSERT_TRUE(MatchUtf8Lines(Utf16ToUtf8ForTest(text), pattern, flags, regex.get(),
+                                       [&](int line, std::wstring_view lineText, int column, int length) {
+                                           fromBytes.push_back({line, std::wstring(lineText), column, length});
+                                           return true;
+                                       }));
+            const std::vector<Found> decoded = MatchAll(text, pattern, flags);
+            ASSERT_EQ(fromBytes.size(), decoded.size());
+            for (size_t i = 0; i < decoded.size(); ++i) {
+                EXPECT_EQ(fromBytes[i].Line, decoded[i].Line);
+                EXPECT_EQ(fromBytes[i].Column, decoded[i].Column);
+                EXPECT_EQ(fromBytes[i].Length, decoded[i].Length);
+            }
+        }
+    }
+    TextRegexPtr letters = CompileTextRegex(L"abc", true);
+    EXPECT_FALSE(MatchUtf8Lines("abc", L"abc", Re, letters.get(), [](int, std::wstring_view, int, int) { return true; }))
+        << "no shortcut: the caller decodes";
+}
+
+TEST(FindAllMatch, HundredThousandCharacterLineInPlainAndRegexMode) {
+    std::wstring line(100000, L'a');
+    line.replace(99990, 6, L"needle");
+    const std::wstring text = L"first\n" + line + L"\r\nlast needle";
+    for (int flags : {0, Case, Word, Re, Re | Word}) {
+        SCOPED_TRACE(flags);
+        const std::vector<Found> found = MatchAll(text, (flags & Re) ? L"ne+dle" : L"needle", flags);
+        if (flags & Word) {
+            ASSERT_EQ(found.size(), 1u) << "the long line's needle is glued to its a's";
+            EXPECT_EQ(found[0].Line, 3);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0].Line, 2);
+        EXPECT_EQ(found[0].Column, 99990);
+        EXPECT_EQ(found[0].Length, 6);
+        EXPECT_EQ(found[0].Text.size(), 100000u);
+        EXPECT_EQ(found[1].Column, 5);
+    }
+    std::vector<Found> fromBytes;
+    MatchUtf8Lines(Utf16ToUtf8ForTest(text), L"needle", 0, nullptr, [&](int line, std::wstring_view, int column, int) {
+        fromBytes.push_back({line, L"", column, 0});
+        return true;
+    });
+    ASSERT_EQ(fromBytes.size(), 2u);
+    EXPECT_EQ(fromBytes[0].Column, 99990);
+    // A pattern that backtracks without end gives up on the line instead of hanging or crashing.
+    const std::vector<Found> runaway = MatchAll(std::wstring(100000, L'a') + L"\nab", L"(a+)+$x|ab", Re);
+    ASSERT_EQ(runaway.size(), 1u);
+    EXPECT_EQ(runaway[0].Line, 2);
+}
+
+TEST(FindAllGroups, ConsecutiveHitsOfOneDocumentFormAGroupAndKeepTheirCollapsedFlag) {
+    HWND editorA = reinterpret_cast<HWND>(0x10), editorB = reinterpret_cast<HWND>(0x20);
+    auto hit = [](HWND editor, int tab, const wchar_t* path, const wchar_t* title, int line) {
+        FindHit h;
+        h.Editor = editor;
+        h.Tab = tab;
+        h.Path = path;
+        h.Title = title;
+        h.Line = line;
+        h.LineText = L"text " + std::to_wstring(line);
+        return h;
+    };
+    const std::vector<FindHit> hits = {
+        hit(editorA, 0, L"C:\\p\\main.c", L"main.c", 1),  hit(editorA, 0, L"C:\\p\\main.c", L"main.c", 4),
+        hit(editorB, 1, L"", L"", 2),                     hit(nullptr, -1, L"C:\\p\\sub\\main.c", L"main.c", 7),
+        hit(nullptr, -1, L"C:\\p\\sub\\main.c", L"main.c", 9), hit(nullptr, -1, L"C:\\p\\b.txt", L"b.txt", 3),
+    };
+    std::vector<FindGroup> groups = GroupFindHits(hits, {});
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].Label, L"main.c");
+    EXPECT_EQ(groups[0].HitCount, 2);
+    EXPECT_EQ(groups[1].Label, L"") << "an untitled tab without a title is labelled by its (empty) path";
+    EXPECT_EQ(groups[2].FirstHit, 3);
+    EXPECT_EQ(groups[2].HitCount, 2);
+    EXPECT_EQ(groups[3].FirstHit, 5);
+
+    std::vector<ResultRow> rows = BuildRows(hits, groups);
+    ASSERT_EQ(rows.size(), 1u + 4u + 6u);
+    EXPECT_EQ(rows[0].Kind, ResultRowSummary);
+    EXPECT_EQ(rows[1].Kind, ResultRowGroup);
+    EXPECT_EQ(rows[2].Hit, 0);
+    EXPECT_EQ(rows[3].Hit, 1);
+
+    // Collapsing main.c hides its rows; a re-run keeps it collapsed, and a different file of
+    // the same name follows the label.
+    groups[0].Collapsed = 1;
+    const std::vector<FindGroup> again = GroupFindHits(hits, groups);
+    EXPECT_EQ(again[0].Collapsed, 1);
+    EXPECT_EQ(again[2].Collapsed, 1);
+    EXPECT_EQ(again[3].Collapsed, 0);
+    rows = BuildRows(hits, again);
+    EXPECT_EQ(rows.size(), 1u + 4u + 2u);
+    EXPECT_TRUE(BuildRows({}, {}).empty()) << "no summary row without hits";
+
+    // Clipboard lines: path (title when untitled), line, text; a selection copies its hit rows only.
+    FindHits = hits;
+    FindGroups = again;
+    ResultRows = rows;
+    EXPECT_EQ(SelectedHitsText(-1, -1),
+              L"C:\\p\\main.c:1: text 1\r\nC:\\p\\main.c:4: text 4\r\n:2: text 2\r\n"
+              L"C:\\p\\sub\\main.c:7: text 7\r\nC:\\p\\sub\\main.c:9: text 9\r\nC:\\p\\b.txt:3: text 3\r\n");
+    // Rows: 0 summary, 1 main.c (collapsed), 2 untitled, 3 its hit, 4 sub main.c (collapsed), 5 b.txt, 6 hit.
+    EXPECT_EQ(SelectedHitsText(6, 0), L":2: text 2\r\nC:\\p\\b.txt:3: text 3\r\n");
+    FindHits.clear();
+    FindGroups.clear();
+    ResultRows.clear();
+    EXPECT_EQ(SelectedHitsText(-1, -1), L"");
+}
+
+TEST(FindAllGroups, WindowsPathsCompareCaseInsensitively) {
+    EXPECT_EQ(FoldPathKey(L"C:\\Work\\A.txt"), FoldPathKey(L"c:/work/a.TXT"));
+    EXPECT_EQ(FoldPathKey(L"C:\\\u00C4.txt"), FoldPathKey(L"c:\\\u00E4.txt"));
+    EXPECT_NE(FoldPathKey(L"C:\\a.txt"), FoldPathKey(L"C:\\b.txt"));
+}
+
+TEST(ResultListGeometry, ThumbsDragsAndMatchSpans) {
+    ResultThumb thumb;
+    EXPECT_FALSE(VerticalResultThumb(220, 10, 0, &thumb)) << "ten rows fit in 220 pixels";
+    ASSERT_TRUE(VerticalResultThumb(220, 20, 0, &thumb));
+    EXPECT_EQ(thumb.Start, 8);
+    EXPECT_EQ(thumb.Length, (220 - 16) * 220 / 440);
+    ASSERT_TRUE(VerticalResultThumb(220, 20, 220, &thumb));
+    EXPECT_EQ(thumb.Start + thumb.Length, 220 - 8) << "scrolled to the end, the thumb ends at the track's end";
+    EXPECT_EQ(VerticalScrollForDrag(220, 20, 1000), 220);
+    EXPECT_EQ(VerticalScrollForDrag(220, 20, -50), 0);
+    // Everything fits, or the thumb fills its track: no division by zero, no scrolling.
+    EXPECT_EQ(VerticalScrollForDrag(220, 5, 100), 0);
+    EXPECT_EQ(VerticalScrollForDrag(36, 3, 30), 0);
+    EXPECT_EQ(HorizontalScrollForDrag(300, 10, 100), 0);
+    EXPECT_FALSE(HorizontalResultThumb(300, 182, 0, &thumb));
+    ASSERT_TRUE(HorizontalResultThumb(300, 500, 0, &thumb));
+    EXPECT_EQ(HorizontalScrollForDrag(300, 500, 5000), 500 + 48 - 230);
+
+    int start = 0, count = 0;
+    ResultMatchSpan(3, 5, 3, &start, &count);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(count, 0) << "a column past the text highlights nothing";
+    ResultMatchSpan(10, 2, -1, &start, &count);
+    EXPECT_EQ(count, 8);
+    ResultMatchSpan(10, 8, 5, &start, &count);
+    EXPECT_EQ(count, 2);
+}

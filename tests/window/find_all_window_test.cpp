@@ -1,0 +1,401 @@
+// Find all and find in files inside a real main window, and the results list that shows them.
+#include "window/main_window_fixture.h"
+
+#include <algorithm>
+
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+#include "search/results_list.h"
+#include "ui/side_bar.h"
+
+namespace {
+
+class FindAllTest : public MainWindowTest {
+protected:
+    std::wstring SavedSettingsFolder;
+    int SavedSettingsCached = 0;
+    std::wstring SavedOpenedFolder;
+    std::wstring Tree;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SavedSettingsFolder = CachedSettingsFolder;
+        SavedSettingsCached = SettingsFolderCached;
+        CachedSettingsFolder = Folder + L"\\";
+        SettingsFolderCached = 1;
+        SavedOpenedFolder = OpenedFolder;
+        SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+        ASSERT_NE(ResultListWindow, nullptr);
+        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        Tree = Folder + L"\\tree";
+        CreateDirectoryW(Tree.c_str(), nullptr);
+    }
+
+    void TearDown() override {
+        CloseFindPanel();
+        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        OpenedFolder = SavedOpenedFolder;
+        MainWindowTest::TearDown();
+        FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
+        FindPanelVisible = 0;
+        CachedSettingsFolder = SavedSettingsFolder;
+        SettingsFolderCached = SavedSettingsCached;
+    }
+
+    std::wstring TreeFile(const std::wstring& relative, const std::string& bytes) {
+        const std::wstring path = Tree + L"\\" + relative;
+        for (size_t slash = path.find(L'\\', Tree.size() + 1); slash != std::wstring::npos;
+             slash = path.find(L'\\', slash + 1))
+            CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+
+    // An untitled tab holding text, made active.
+    static HWND NewTab(const char* text) {
+        OpenNewTab(L"", MainWindow);
+        HWND editor = ActiveEditor();
+        SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        return editor;
+    }
+
+    static void Search(const wchar_t* text) {
+        ShowFindPanel(0);
+        SetWindowTextW(FindEdit, text);
+        RunFindAll();
+    }
+
+    // Hits as "label:line:column:length".
+    static std::vector<std::string> HitList() {
+        std::vector<std::string> out;
+        for (const FindHit& hit : FindHits) {
+            out.push_back(Narrow(hit.Title) + ":" + std::to_string(hit.Line) + ":" + std::to_string(hit.Column) + ":" +
+                          std::to_string(hit.Length));
+        }
+        return out;
+    }
+
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = p;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    static int RowOfHit(int hit) {
+        for (size_t r = 0; r < ResultRows.size(); ++r) {
+            if (ResultRows[r].Kind == ResultRowHit && ResultRows[r].Hit == hit) return static_cast<int>(r);
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(FindAllTest, ActiveTabOrEveryOpenTabThenTheFolderWithOpenFilesListedOnce) {
+    TreeFile(L"a.txt", "alpha needle\nneedle needle needle\n");
+    TreeFile(L".git\\objects.txt", "needle\n");
+    TreeFile(L".gitignore", "needle\n");
+    TreeFile(L"sub\\c.txt", "x\r\nthe Needle\r\n");
+    TreeFile(L"sub\\big.txt", std::string(2097153, 'n') + "needle");
+    OpenedFolder = Tree;
+    // The same file open under a name that differs only in case.
+    OpenFileInTab(Tree + L"\\A.TXT");
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    NewTab("no match here\nbut a needle there\n");
+
+    Search(L"needle");
+    EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:6:6"})) << "the active tab only";
+
+    FindAllOpenFiles = 1;
+    RunFindAll();
+    const std::vector<std::string> hits = HitList();
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "A.TXT:1:6:6"), 1);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "A.TXT:2:0:6"), 1) << "one hit per line";
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), ".gitignore:1:0:6"), 1);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "c.txt:2:4:6"), 1);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), "New File 2:2:6:6"), 1);
+    EXPECT_EQ(hits.size(), 5u) << "not a.txt from disk, not .git, not a file over 2 MiB";
+    for (const FindHit& hit : FindHits) EXPECT_EQ(hit.Title == L"A.TXT" || hit.Title == L"New File 2", hit.Editor != nullptr);
+    EXPECT_EQ(FindGroups.size(), 4u);
+    ASSERT_FALSE(ResultRows.empty());
+    EXPECT_EQ(ResultRows[0].Kind, ResultRowSummary);
+    EXPECT_EQ(ResultRows.size(), 1u + 4u + 5u);
+
+    // Match case and regular expressions on disk go through the file matcher.
+    FindMatchCase = 1;
+    RunFindAll();
+    EXPECT_EQ(std::count_if(FindHits.begin(), FindHits.end(), [](const FindHit& h) { return h.Title == L"c.txt"; }), 0);
+    FindRegex = 1;
+    FindMatchCase = 0;
+    SetWindowTextW(FindEdit, L"N[e]+dle$");
+    RunFindAll();
+    const std::vector<std::string> regexHits = HitList();
+    EXPECT_EQ(std::count(regexHits.begin(), regexHits.end(), "c.txt:2:4:6"), 1);
+}
+
+TEST_F(FindAllTest, HundredThousandCharacterLineInAnOpenTabAndOnDiskInBothModes) {
+    std::string line(100000, 'a');
+    line.replace(99990, 6, "needle");
+    // A character outside the BMP before the match counts two UTF-16 units, in tabs and in files.
+    const std::string text = "first\n" + line + "\n\xF0\x9F\x98\x80 needle\n";
+    TreeFile(L"long.txt", text);
+    OpenedFolder = Tree;
+    HWND editor = NewTab(text.c_str());
+    FindAllOpenFiles = 1;
+    for (int regex : {0, 1}) {
+        SCOPED_TRACE(regex);
+        FindRegex = regex;
+        Search(regex ? L"ne+dle" : L"needle");
+        EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:99990:6", "New File 2:3:3:6", "long.txt:2:99990:6",
+                                                       "long.txt:3:3:6"}));
+        ASSERT_EQ(FindHits.size(), 4u);
+        EXPECT_EQ(FindHits[0].Editor, editor);
+        EXPECT_EQ(FindHits[0].LineText.size(), 100000u);
+        EXPECT_EQ(FindHits[0].Start, 6 + 99990);
+        EXPECT_EQ(FindHits[0].End, 6 + 99996);
+        EXPECT_EQ(FindHits[2].LineText, FindHits[0].LineText);
+    }
+}
+
+namespace {
+
+// A directory symbolic link; false when this system cannot make one.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        RemoveDirectoryW(link.c_str());
+        DeleteFileW(link.c_str());
+    }
+    // Wine runs host programs: let the host make the link.
+    using UnixName = char* (*)(const wchar_t*);
+    auto toUnix = reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!toUnix) return false;
+    char* unixLink = toUnix(link.c_str());
+    char* unixTarget = toUnix(target.c_str());
+    if (!unixLink || !unixTarget) return false;
+    std::string command = std::string("ln -s \"") + unixTarget + "\" \"" + unixLink + "\"";
+    HeapFree(GetProcessHeap(), 0, unixLink);
+    HeapFree(GetProcessHeap(), 0, unixTarget);
+    std::wstring wide(command.begin(), command.end());
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The host program is not a Wine process: its handle does not say when it ends.
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    for (int i = 0; i < 100 && attributes == INVALID_FILE_ATTRIBUTES; ++i) {
+        attributes = GetFileAttributesW(link.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) Sleep(50);
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
+    TreeFile(L"top.txt", "needle\n");
+    TreeFile(L"sub\\inner.txt", "needle\n");
+    ASSERT_TRUE(MakeFolderLink(Tree + L"\\sub\\loop", Tree)) << "could not make a folder link";
+    ASSERT_TRUE(MakeFolderLink(Tree + L"\\sub\\self", Tree + L"\\sub"));
+    WIN32_FIND_DATAW data{};
+    HANDLE probe = FindFirstFileW((Tree + L"\\sub\\loop\\*").c_str(), &data);
+    ASSERT_NE(probe, INVALID_HANDLE_VALUE) << "the link leads back into the tree";
+    FindClose(probe);
+    OpenedFolder = Tree;
+    FindAllOpenFiles = 1;
+    Search(L"needle");
+    EXPECT_EQ(HitList(), (std::vector<std::string>{"top.txt:1:0:6", "inner.txt:1:0:6"}));
+}
+
+TEST_F(FindAllTest, HitsFollowTheirDocumentAfterTabsCloseOrMove) {
+    // Every tab switch re-runs find all while the panel is open, so each step searches again
+    // and then changes the tabs behind the results' back.
+    const std::wstring onDisk = TreeFile(L"kept.txt", "one\ntwo needle\n");
+    HWND first = ActiveEditor();
+    SendMessageW(first, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("needle in the first\n"));
+    HWND second = NewTab("x\ny\nz needle in the second\n");
+    OpenFileInTab(onDisk);
+    HWND third = ActiveEditor();
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    AnswerMessageBoxes({IDNO});
+    FindAllOpenFiles = 1;
+    auto rowOf = [](HWND editor, const std::wstring& path) {
+        for (size_t r = 0; r < ResultRows.size(); ++r) {
+            const ResultRow& row = ResultRows[r];
+            if (row.Kind == ResultRowHit && FindHits[static_cast<size_t>(row.Hit)].Editor == editor &&
+                FindHits[static_cast<size_t>(row.Hit)].Path == path)
+                return static_cast<int>(r);
+        }
+        return -1;
+    };
+
+    // Moving tabs: the second tab's hit still selects its match in its own editor.
+    Search(L"needle");
+    ASSERT_EQ(FindHits.size(), 3u);
+    const int secondRow = rowOf(second, L"");
+    std::swap(DocumentTabs[0], DocumentTabs[1]);
+    GotoResultMatch(secondRow);
+    EXPECT_EQ(ActiveEditor(), second);
+    EXPECT_EQ(SendMessageW(second, SCI_GETSELECTIONSTART, 0, 0), 6);
+    EXPECT_EQ(SendMessageW(second, SCI_GETSELECTIONEND, 0, 0), 12);
+
+    // Closing a tab before it shifts the others; the file's hit still finds its tab.
+    Search(L"needle");
+    const int thirdRow = rowOf(third, onDisk), firstRow = rowOf(first, L"");
+    DocumentTabs[1].Modified = 0;
+    ASSERT_EQ(CloseTab(1, 0), 1);  // "first" sits at index 1 after the swap
+    const std::string secondText = EditorText(second);
+    SendMessageW(third, SCI_SETSEL, 0, 0);
+    SendMessageW(second, SCI_SETSEL, 0, 0);
+    // The closed untitled tab's hit goes nowhere and selects nothing in another document.
+    GotoResultMatch(firstRow);
+    EXPECT_EQ(SendMessageW(second, SCI_GETSELECTIONEND, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(third, SCI_GETSELECTIONEND, 0, 0), 0);
+    GotoResultMatch(thirdRow);
+    EXPECT_EQ(ActiveEditor(), third);
+    EXPECT_EQ(SendMessageW(third, SCI_GETSELECTIONSTART, 0, 0), 8);
+    EXPECT_EQ(SendMessageW(third, SCI_GETSELECTIONEND, 0, 0), 14);
+
+    // A closed file's hit opens the file again and goes to its line.
+    Search(L"needle");
+    const int fileRow = rowOf(third, onDisk);
+    const int thirdIndex = FindTabOfEditor(third);
+    DocumentTabs[static_cast<size_t>(thirdIndex)].Modified = 0;
+    ASSERT_EQ(CloseTab(thirdIndex, 0), 1);
+    GotoResultMatch(fileRow);
+    ASSERT_NE(ActiveTab(), nullptr);
+    EXPECT_EQ(ActiveTab()->Path, onDisk);
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_LINEFROMPOSITION, SendMessageW(ActiveEditor(), SCI_GETCURRENTPOS, 0, 0), 0), 1);
+    EXPECT_EQ(EditorText(second), secondText);
+}
+
+TEST_F(FindAllTest, ResultListKeysClicksClipboardAndClosingThePanel) {
+    HWND editor = ActiveEditor();
+    SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("a needle\nb\nc needle\nd needle\n"));
+    Search(L"needle");
+    ASSERT_EQ(ResultRows.size(), 5u);  // summary, group, three hits
+
+    SendMessageW(ResultListWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(ResultListAnchorRow, 1) << "Down from no selection selects the file header";
+    SendMessageW(ResultListWindow, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(ResultListAnchorRow, 2);
+    SendMessageW(ResultListWindow, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0), 8);
+
+    // Click the third hit row, Shift+click the second: Ctrl+C copies both, in row order.
+    SendMessageW(ResultListWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 4 * 22 + 5));
+    SendMessageW(ResultListWindow, WM_LBUTTONUP, 0, MAKELPARAM(100, 4 * 22 + 5));
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(ResultListWindow, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(100, 3 * 22 + 5));
+    SendMessageW(ResultListWindow, WM_LBUTTONUP, 0, MAKELPARAM(100, 3 * 22 + 5));
+    keys[VK_SHIFT] = 0;
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(ResultListWindow, WM_KEYDOWN, 'C', 0);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(ResultListAnchorRow, 4);
+    EXPECT_EQ(ResultListActiveRow, 3);
+    const std::wstring title = ActiveTab()->Title;
+    EXPECT_EQ(ClipboardText(), title + L":3: c needle\r\n" + title + L":4: d needle\r\n");
+
+    // A click on the file header collapses it and clears the selection; the summary still counts.
+    SendMessageW(ResultListWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 22 + 5));
+    EXPECT_EQ(ResultRows.size(), 2u);
+    EXPECT_EQ(ResultListAnchorRow, -1);
+    EXPECT_EQ(FindHits.size(), 3u);
+
+    // The copy-all button copies every hit and shows OK.
+    RECT client{};
+    GetClientRect(ResultListWindow, &client);
+    SendMessageW(ResultListWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 30, 10));
+    EXPECT_EQ(ResultCopiedFeedback, 1);
+    EXPECT_EQ(ClipboardText(), title + L":1: a needle\r\n" + title + L":3: c needle\r\n" + title + L":4: d needle\r\n");
+    SendMessageW(ResultListWindow, WM_TIMER, ResultCopiedTimerId, 0);
+    EXPECT_EQ(ResultCopiedFeedback, 0);
+
+    // Closing the panel forgets the results and the list's view state.
+    ResultListHoverRow = 1;
+    ResultListScrollY = 22;
+    ResultListDragSelecting = 1;
+    ResultListVThumbDragging = 1;
+    CloseFindPanel();
+    EXPECT_TRUE(FindHits.empty());
+    EXPECT_TRUE(FindGroups.empty());
+    EXPECT_TRUE(ResultRows.empty());
+    EXPECT_EQ(ResultListHoverRow, -1);
+    EXPECT_EQ(ResultListScrollY, 0);
+    EXPECT_EQ(ResultListDragSelecting, 0);
+    EXPECT_EQ(ResultListVThumbDragging, 0);
+    EXPECT_EQ(ResultListWidestText, 0);
+}
+
+TEST_F(FindAllTest, LosingTheMouseCaptureEndsDragsOfThePanelEdgeAndTheList) {
+    ShowFindPanel(0);
+    SendMessageW(FindPanelWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 200));
+    EXPECT_EQ(FindPanelResizing, 1);
+    ReleaseCapture();  // as Alt+Tab does
+    SendMessageW(FindPanelWindow, WM_CAPTURECHANGED, 0, 0);
+    EXPECT_EQ(FindPanelResizing, 0);
+    const int width = FindPanelWidth;
+    SendMessageW(FindPanelWindow, WM_MOUSEMOVE, 0, MAKELPARAM(-100, 200));
+    EXPECT_EQ(FindPanelWidth, width) << "no resizing without a button held";
+
+    ResultListDragSelecting = ResultListHThumbDragging = 1;
+    SendMessageW(ResultListWindow, WM_CAPTURECHANGED, 0, 0);
+    EXPECT_EQ(ResultListDragSelecting, 0);
+    EXPECT_EQ(ResultListHThumbDragging, 0);
+}
+
+TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
+    FindAllOpenFiles = 1;
+    OpenedFolder = Tree;
+    // 3001 small files: exactly 3000 are searched.
+    for (int i = 0; i < 3001; ++i) TreeFile(L"f" + std::to_wstring(i) + L".txt", "needle\n");
+    Search(L"needle");
+    EXPECT_EQ(FindHits.size(), 3000u);
+
+    // A 70 MiB file is not read but counts towards the 64 MiB budget: the rest of its folder
+    // is still searched and no further folder is entered.
+    const std::wstring budget = Folder + L"\\budget";
+    CreateDirectoryW(budget.c_str(), nullptr);
+    CreateDirectoryW((budget + L"\\sub").c_str(), nullptr);
+    HANDLE big = CreateFileW((budget + L"\\big.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(big, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 70ll << 20;
+    SetFilePointerEx(big, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(big);
+    CloseHandle(big);
+    WriteFileBytes(budget + L"\\a.txt", "needle\n");
+    WriteFileBytes(budget + L"\\sub\\b.txt", "needle\n");
+    OpenedFolder = budget;
+    RunFindAll();
+    EXPECT_EQ(HitList(), std::vector<std::string>{"a.txt:1:0:6"});
+
+    // The 10001st matching line stops the run.
+    OpenedFolder.clear();
+    std::string lines;
+    for (int i = 0; i < 10001; ++i) lines += "needle\n";
+    NewTab(lines.c_str());
+    RunFindAll();
+    EXPECT_EQ(FindHits.size(), 10000u);
+    EXPECT_EQ(FindHits.back().Line, 10000);
+}

@@ -1,0 +1,21 @@
+// Small helpers used across the window code: editor zoom, path leaf names, centring boxes over
+// the main window, measuring a character cell and the main window's title.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// Zoom + delta clamped to -20..40 (pure).
+int ClampedZoom(int zoom, int delta);
+// Changes Zoom for every editor, repaints the status bar and saves settings; no-op when unchanged.
+void ChangeEditorZoom(int delta);
+// Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
+std::wstring PathLeafName(const std::wstring& path);
+// Top-left of a width x height box centred over the main window, or over the primary
+// work area when that centre lies on no monitor.
+void CenterOverMainWindow(int width, int height, int& x, int& y);
+// Pure centring arithmetic used above.
+POINT CenterBoxInRect(const RECT& r, int width, int height);
+// The extent of one "M" in font (the system font when null), measured against the main window.
+SIZE MeasureCharacterCell(HFONT font);
+// Sets the main window's text to "Tarvelo" and repaints the title bar.
+void UpdateMainWindowTitle();
