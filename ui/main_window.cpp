@@ -128,7 +128,7 @@ LRESULT OnClose(HWND window) {
             return 0;
         }
     }
-    DeleteFileW(GetCrashFilePath().c_str());
+    DeleteCrashFile();
     DestroyWindow(window);
     return 0;
 }
@@ -166,7 +166,7 @@ LRESULT OnEndSession(WPARAM ending) {
     bool unsaved = false;
     for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
     if (unsaved) WriteCrashSnapshot();
-    else DeleteFileW(GetCrashFilePath().c_str());
+    else DeleteCrashFile();
     return 0;
 }
 
