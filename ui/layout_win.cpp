@@ -142,6 +142,12 @@ void RunModeEvent(HWND window, int event) {
     LayoutMainWindow();
     if (step.EnteringDistractionFree) {
         if (HWND editor = ActiveEditor()) SetFocus(editor);
+    } else if (current.DistractionFree && !step.Next.DistractionFree) {
+        // Keys must not go on into a window the mode left hidden.
+        HWND focus = GetFocus();
+        if (!focus || !IsWindowVisible(focus) || focus == window) {
+            if (HWND editor = ActiveEditor()) SetFocus(editor);
+        }
     }
 }
 
@@ -232,10 +238,15 @@ void LayoutMainWindow() {
     Place(SideBarWindow, SideBarRect);
 
     if (tab) Place(tab->Editor, l.SplitLaidOut ? SplitLeftPaneRect : EditorAreaRect);
-    if (l.SplitLaidOut) Place(SplitEditorWindow, SplitRightPaneRect);
+    if (l.SplitLaidOut) {
+        Place(SplitEditorWindow, SplitRightPaneRect);
+        // Distraction-free mode hid it; a laid-out pane must not stay blank.
+        Show(SplitEditorWindow, true);
+    }
 
     if (FindPanelWindow) {
         Show(FindPanelWindow, FindPanelVisible != 0);
+        if (FindPanelVisible) Show(ResultListWindow, true);
         Place(FindPanelWindow, FindPanelRect);
         PlaceFindPanelControls();
     }

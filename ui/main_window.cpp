@@ -311,6 +311,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         }
         break;
+    case WM_LBUTTONDBLCLK: {
+        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+        if (y < TitleBarHeight && CaptionButtonAt(x, y) == CaptionNone) {
+            ToggleMaximizeToWorkArea(window);
+            return 0;
+        }
+        break;
+    }
     case WM_SETCURSOR:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
