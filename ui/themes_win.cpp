@@ -89,6 +89,14 @@ void ChangeEditorZoom(int delta) {
     SaveSettings();
 }
 
+void FollowEditorZoom(HWND editor) {
+    if (!editor) return;
+    const int own = static_cast<int>(SendMessageW(editor, SCI_GETZOOM, 0, 0));
+    if (own == Zoom) return;  // the program's own SCI_SETZOOM
+    ChangeEditorZoom(own - Zoom);
+    if (SendMessageW(editor, SCI_GETZOOM, 0, 0) != Zoom) SendMessageW(editor, SCI_SETZOOM, Zoom, 0);
+}
+
 void CenterOverMainWindow(int width, int height, int& x, int& y) {
     if (MainWindow && IsIconic(MainWindow)) ShowWindow(MainWindow, SW_RESTORE);
     RECT r{};
