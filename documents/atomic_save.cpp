@@ -121,7 +121,9 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     std::wstring temp = path + L".vyrtmp";
     SaveWriter writer;
     if (!BeginSave(temp, writer)) return false;
-    writer.Estimate = 2 * (uint64_t)text.size() + 4;
+    // The bytes this save writes, so the window shows from the real size and the bar ends full.
+    writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
+                            : converted.size() + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
     bool ok;
     if (encoding == EncodingUtf16Le) {
