@@ -142,12 +142,6 @@ void RunModeEvent(HWND window, int event) {
     LayoutMainWindow();
     if (step.EnteringDistractionFree) {
         if (HWND editor = ActiveEditor()) SetFocus(editor);
-    } else if (current.DistractionFree && !step.Next.DistractionFree) {
-        // Keys must not go on into a window the mode left hidden.
-        HWND focus = GetFocus();
-        if (!focus || !IsWindowVisible(focus) || focus == window) {
-            if (HWND editor = ActiveEditor()) SetFocus(editor);
-        }
     }
 }
 

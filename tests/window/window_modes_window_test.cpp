@@ -73,6 +73,13 @@ TEST_F(WindowModesTest, LeavingDistractionFreeShowsTheSplitEditorAndTheResultsLi
         EXPECT_EQ(pane.right, SplitRightPaneRect.right) << how;
         EXPECT_EQ(ChildRect(ActiveEditor()).right, SplitLeftPaneRect.right) << how;
     }
+    // A press in the right pane gives the focus to the editor shown there.
+    SetFocus(ActiveEditor());
+    const POINT inPane{(SplitRightPaneRect.left + SplitRightPaneRect.right) / 2, SplitRightPaneRect.top + 20};
+    SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inPane.x, inPane.y));
+    SendMessageW(MainWindow, WM_LBUTTONUP, 0, MAKELPARAM(inPane.x, inPane.y));
+    EXPECT_EQ(GetFocus(), SplitEditorWindow);
+    EXPECT_TRUE(Shown(GetFocus()));
 }
 
 TEST_F(WindowModesTest, AMaximisedOrFullScreenTitleStripDoesNotMoveTheWindow) {
