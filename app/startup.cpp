@@ -170,10 +170,11 @@ int RunApplication(HINSTANCE instance) {
     if (AppIconSmall) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIconSmall));
     if (AppIconLarge) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(AppIconLarge));
 
+    HoldRecentFileSaves();
     RestoreSession();
     RecoverCrashSnapshot();
-
     for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
+    ReleaseRecentFileSaves();
 
     LayoutMainWindow();
     if (StartMaximized) MaximizeToWorkArea(window);
