@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
 #include <vector>
 
 int SaveNestingDepth = 0;
@@ -65,6 +67,20 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
     return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
 }
 
+// UTF-8 of the whole text in one buffer that is never zero-filled.
+struct Utf8Buffer {
+    std::unique_ptr<char[]> Bytes;
+    size_t Size = 0;
+};
+
+bool ConvertToUtf8(const std::wstring& text, Utf8Buffer& out) {
+    if (text.size() > (size_t)INT_MAX) return false;
+    out.Size = Utf8LengthOfUtf16(text.data(), text.size());
+    out.Bytes.reset(new (std::nothrow) char[out.Size ? out.Size : 1]);
+    if (!out.Bytes) return false;
+    return EncodeUtf16AsUtf8(text.data(), text.size(), out.Bytes.get()) == out.Bytes.get() + out.Size;
+}
+
 bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
     const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
     std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
@@ -108,8 +124,12 @@ bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
 bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
     if (lossy) *lossy = 0;
     bool utf16 = encoding == EncodingUtf16Le || encoding == EncodingUtf16Be;
+    bool utf8 = !utf16 && CodePageFor(encoding) == CP_UTF8;
     std::string converted;
-    if (!utf16) {
+    Utf8Buffer utf8Bytes;
+    if (utf8) {
+        if (!ConvertToUtf8(text, utf8Bytes)) return false;
+    } else if (!utf16) {
         int lost = 0;
         if (!ConvertText(text, CodePageFor(encoding), converted, &lost)) return false;
         if (!text.empty() && converted.empty()) return false;
@@ -121,9 +141,11 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     std::wstring temp = path + L".vyrtmp";
     SaveWriter writer;
     if (!BeginSave(temp, writer)) return false;
+    const char* bytes = utf8 ? utf8Bytes.Bytes.get() : converted.data();
+    const size_t byteCount = utf8 ? utf8Bytes.Size : converted.size();
     // The bytes this save writes, so the window shows from the real size and the bar ends full.
     writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
-                            : converted.size() + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
+                            : byteCount + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
     bool ok;
     if (encoding == EncodingUtf16Le) {
@@ -132,7 +154,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
     } else {
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
-             WriteFileChunked(writer, converted.data(), converted.size());
+             WriteFileChunked(writer, bytes, byteCount);
     }
     return FinishSave(writer, temp, path, ok);
 }
