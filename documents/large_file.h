@@ -21,6 +21,9 @@ constexpr int LargeFileUntilLineMaxSteps = 8192;
 // place when saved to its own path (256 MiB; tests lower them to reach these paths).
 extern uint64_t LargeFileInPlaceMinimum;
 extern uint64_t HexInPlaceMinimum;
+// Tests set it to make the next mapping after a hex save fail (a full disk, a file locked by
+// a scanner); cleared by that save.
+extern int FailNextHexRemap;
 
 // A half-open byte range [Begin, End).
 struct ByteRange {

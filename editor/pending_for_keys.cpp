@@ -7,16 +7,10 @@ int PendingForKeysEditorAnchor = 0;
 #include <cstdint>
 
 #include "editor/editing_commands.h"
-#include "editor/hex_view.h"
 #include "tools/completion.h"
 
 #define WEAK __attribute__((weak))
 
-WEAK uint8_t HexGetByte(DocumentTab&, uint64_t) { return 0; }
-WEAK void HexSetByte(DocumentTab&, uint64_t, uint8_t) {}
-WEAK void HexPushUndo(DocumentTab&, const HexUndoRecord&) {}
-WEAK void HexMarkEdited(DocumentTab&) {}
-WEAK void HexClickToCursor(int, int) {}
 WEAK GhostTextState GhostText;
 WEAK int CompletionGeneration = 0;
 WEAK int CompletionRequestCaret = 0;

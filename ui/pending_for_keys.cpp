@@ -9,7 +9,6 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/outline_panel.h"
-#include "search/quick_open.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "ui/menu_bar.h"
@@ -18,9 +17,6 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK HWND PaletteWindow = nullptr;
-WEAK void OpenPalette(int) {}
-WEAK void ShowGoToBox() {}
 WEAK HWND OutlineWindow = nullptr;
 WEAK HWND BuildOutputEditor = nullptr;
 WEAK int BuildOutputVisible = 0;

@@ -124,7 +124,7 @@ TEST(HexWheel, ScrollsWholeRowsAndStopsAtTheLastRow) {
     } cases[] = {
         {5, 120, 1600, 4},     // one notch up
         {5, -120, 1600, 6},    // one notch down
-        {5, 60, 1600, 5},      // a partial notch does nothing
+        {5, 60, 1600, 5},      // below a notch: callers add partial deltas up (TakeWheelNotches)
         {5, -360, 1600, 8},
         {98, -360, 1600, 99},  // 100 rows: never past row 99
         {0, 240, 1600, 0},     // never above row 0
