@@ -73,12 +73,17 @@ struct Utf8Buffer {
     size_t Size = 0;
 };
 
+// Room for three bytes a unit (the most a unit takes) spares a counting pass; the pages past
+// the real size are never touched. Only when that much cannot be had is the size counted first.
 bool ConvertToUtf8(const std::wstring& text, Utf8Buffer& out) {
     if (text.size() > (size_t)INT_MAX) return false;
-    out.Size = Utf8LengthOfUtf16(text.data(), text.size());
-    out.Bytes.reset(new (std::nothrow) char[out.Size ? out.Size : 1]);
-    if (!out.Bytes) return false;
-    return EncodeUtf16AsUtf8(text.data(), text.size(), out.Bytes.get()) == out.Bytes.get() + out.Size;
+    out.Bytes.reset(new (std::nothrow) char[3 * text.size() + 1]);
+    if (!out.Bytes) {
+        out.Bytes.reset(new (std::nothrow) char[Utf8LengthOfUtf16(text.data(), text.size()) + 1]);
+        if (!out.Bytes) return false;
+    }
+    out.Size = static_cast<size_t>(EncodeUtf16AsUtf8(text.data(), text.size(), out.Bytes.get()) - out.Bytes.get());
+    return true;
 }
 
 bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {

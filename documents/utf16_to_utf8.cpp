@@ -1,8 +1,12 @@
 // UTF-16 to UTF-8 without the platform converter, so the save of a large text converts at
-// memory speed: runs of ASCII go eight units at a time, everything else one character at a time.
+// memory speed: runs of ASCII and of three-byte characters (CJK) go eight units at a time,
+// everything else one character at a time.
 #include "documents/encoding.h"
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
+
+#define SSSE3_TARGET __attribute__((target("ssse3")))
 
 namespace {
 
@@ -68,6 +72,54 @@ inline bool HasSurrogate(__m128i v) {
 
 inline int CountLanes(__m128i mask) { return __builtin_popcount(_mm_movemask_epi8(mask)) / 2; }
 
+// Eight units of U+0800..U+FFFF that are no surrogates, as 24 bytes of three-byte sequences.
+SSSE3_TARGET inline void EncodeThreeByteBlock(__m128i v, char* out) {
+    const __m128i low6 = _mm_set1_epi16(0x3F), continuation = _mm_set1_epi16(0x80);
+    const __m128i lead = _mm_or_si128(_mm_srli_epi16(v, 12), _mm_set1_epi16(0xE0));
+    const __m128i middle = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 6), low6), continuation);
+    const __m128i last = _mm_or_si128(_mm_and_si128(v, low6), continuation);
+    const __m128i leadsAndMiddles = _mm_packus_epi16(lead, middle);  // 8 leads, then 8 middles
+    const __m128i lasts = _mm_packus_epi16(last, last);
+    // Output byte k is byte k % 3 of character k / 3.
+    const __m128i fromPairLow = _mm_setr_epi8(0, 8, -1, 1, 9, -1, 2, 10, -1, 3, 11, -1, 4, 12, -1, 5);
+    const __m128i fromLastLow = _mm_setr_epi8(-1, -1, 0, -1, -1, 1, -1, -1, 2, -1, -1, 3, -1, -1, 4, -1);
+    const __m128i fromPairHigh = _mm_setr_epi8(13, -1, 6, 14, -1, 7, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i fromLastHigh = _mm_setr_epi8(-1, 5, -1, -1, 6, -1, -1, 7, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i first16 = _mm_or_si128(_mm_shuffle_epi8(leadsAndMiddles, fromPairLow), _mm_shuffle_epi8(lasts, fromLastLow));
+    const __m128i next8 = _mm_or_si128(_mm_shuffle_epi8(leadsAndMiddles, fromPairHigh), _mm_shuffle_epi8(lasts, fromLastHigh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), next8);
+}
+
+// Inlined into its caller, so the three-byte blocks are compiled for SSSE3 only there.
+template <bool ThreeByteBlocks>
+inline __attribute__((always_inline)) char* Encode(const uint16_t* p, size_t length, char* out) {
+    size_t i = 0;
+    while (i + 8 <= length) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i aboveAscii = Above(v, 0x7F);
+        if (_mm_movemask_epi8(aboveAscii) == 0) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+            out += 8;
+            i += 8;
+            continue;
+        }
+        if constexpr (ThreeByteBlocks) {
+            if (_mm_movemask_epi8(Above(v, 0x7FF)) == 0xFFFF && !HasSurrogate(v)) {
+                EncodeThreeByteBlock(v, out);
+                out += 24;
+                i += 8;
+                continue;
+            }
+        }
+        for (const size_t end = i + 8; i < end;) i += EncodeAt(p, length, i, out);
+    }
+    while (i < length) i += EncodeAt(p, length, i, out);
+    return out;
+}
+
+SSSE3_TARGET char* EncodeSsse3(const uint16_t* p, size_t length, char* out) { return Encode<true>(p, length, out); }
+
 }  // namespace
 
 size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length) {
@@ -97,18 +149,7 @@ size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length) {
 }
 
 char* EncodeUtf16AsUtf8(const wchar_t* text, size_t length, char* out) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
     const uint16_t* p = reinterpret_cast<const uint16_t*>(text);
-    size_t i = 0;
-    while (i + 8 <= length) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        if (_mm_movemask_epi8(Above(v, 0x7F)) == 0) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
-            out += 8;
-            i += 8;
-            continue;
-        }
-        for (const size_t end = i + 8; i < end;) i += EncodeAt(p, length, i, out);
-    }
-    while (i < length) i += EncodeAt(p, length, i, out);
-    return out;
+    return ssse3 ? EncodeSsse3(p, length, out) : Encode<false>(p, length, out);
 }

@@ -36,6 +36,9 @@ TEST(Utf16ToUtf8, MatchesThePlatformConversion) {
         {"ASCII over two blocks and a tail", L"The quick brown fox jumps over"},
         {"range edges", std::wstring{0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xE000, 0xFFFF, 'x', 0, 'y'}},
         {"accents and ideographs", L"caf\u00E9 cr\u00E8me \u4E2D\u6587\u6587\u672C, \u7F16\u8F91\u5668"},
+        {"ideographs over whole blocks", L"\u4E2D\u6587\u0800\uFFFF\uE000\uD7FF\u7F16\u8F91\u5668\u4E2D\u6587\u6587"
+                                         L"\u672C\u7F16\u8F91\u5668\u4E2D\u6587\u6587\u672C"},
+        {"a block of ideographs but one", L"\u4E2D\u6587\u6587\u672Cx\u7F16\u8F91\u5668"},
         {"a pair inside a block", L"ab\U0001F600cdefgh"},
         {"a pair across two blocks", eight + L"\U0001F600" + L"tail"},
         {"an unpaired high surrogate at the end", L"abcdefgh" + std::wstring(1, (wchar_t)0xD83D)},
