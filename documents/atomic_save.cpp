@@ -6,6 +6,8 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 int SaveNestingDepth = 0;
@@ -67,22 +69,39 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
     return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
 }
 
-// UTF-8 of the whole text in one buffer that is never zero-filled.
-struct Utf8Buffer {
-    std::unique_ptr<char[]> Bytes;
-    size_t Size = 0;
-};
-
-// Room for three bytes a unit (the most a unit takes) spares a counting pass; the pages past
-// the real size are never touched. Only when that much cannot be had is the size counted first.
-bool ConvertToUtf8(const std::wstring& text, Utf8Buffer& out) {
-    if (text.size() > (size_t)INT_MAX) return false;
-    out.Bytes.reset(new (std::nothrow) char[3 * text.size() + 1]);
-    if (!out.Bytes) {
-        out.Bytes.reset(new (std::nothrow) char[Utf8LengthOfUtf16(text.data(), text.size()) + 1]);
-        if (!out.Bytes) return false;
+// The text as UTF-8, a chunk at a time: a second thread converts the next chunk into the other
+// of two reused buffers while this one writes, so a large save costs about its writing alone
+// (a whole converted copy would also cost more in fresh pages than the conversion itself).
+bool WriteUtf8Converted(SaveWriter& writer, const std::wstring& text) {
+    const size_t chunkUnits = SaveChunkBytes / 3;  // at most three bytes a unit: one write a chunk
+    std::vector<std::pair<size_t, size_t>> chunks;  // (first unit, units)
+    for (size_t start = 0; start < text.size();) {
+        size_t units = std::min(text.size() - start, chunkUnits);
+        // A surrogate pair is never split between two chunks.
+        if (start + units < text.size() && units > 1 && (text[start + units - 1] & 0xFC00) == 0xD800) --units;
+        chunks.push_back({start, units});
+        start += units;
     }
-    out.Size = static_cast<size_t>(EncodeUtf16AsUtf8(text.data(), text.size(), out.Bytes.get()) - out.Bytes.get());
+    if (chunks.empty()) return true;
+    const size_t room = 3 * std::min(text.size(), chunkUnits) + 1;
+    std::unique_ptr<char[]> buffers[2] = {std::unique_ptr<char[]>(new (std::nothrow) char[room]),
+                                          std::unique_ptr<char[]>(new (std::nothrow) char[chunks.size() > 1 ? room : 1])};
+    if (!buffers[0] || !buffers[1]) return false;
+    auto convert = [&](size_t k) {
+        return static_cast<size_t>(
+            EncodeUtf16AsUtf8(text.data() + chunks[k].first, chunks[k].second, buffers[k % 2].get()) -
+            buffers[k % 2].get());
+    };
+    size_t ready = convert(0);
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        size_t next = 0;
+        std::thread converter;
+        if (k + 1 < chunks.size()) converter = std::thread([&] { next = convert(k + 1); });
+        const bool written = WriteFileChunked(writer, buffers[k % 2].get(), ready);
+        if (converter.joinable()) converter.join();
+        if (!written) return false;
+        ready = next;
+    }
     return true;
 }
 
@@ -131,9 +150,8 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     bool utf16 = encoding == EncodingUtf16Le || encoding == EncodingUtf16Be;
     bool utf8 = !utf16 && CodePageFor(encoding) == CP_UTF8;
     std::string converted;
-    Utf8Buffer utf8Bytes;
     if (utf8) {
-        if (!ConvertToUtf8(text, utf8Bytes)) return false;
+        if (text.size() > (size_t)INT_MAX) return false;
     } else if (!utf16) {
         int lost = 0;
         if (!ConvertText(text, CodePageFor(encoding), converted, &lost)) return false;
@@ -146,8 +164,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     std::wstring temp = path + L".vyrtmp";
     SaveWriter writer;
     if (!BeginSave(temp, writer)) return false;
-    const char* bytes = utf8 ? utf8Bytes.Bytes.get() : converted.data();
-    const size_t byteCount = utf8 ? utf8Bytes.Size : converted.size();
+    const size_t byteCount = utf8 ? Utf8LengthOfUtf16(text.data(), text.size()) : converted.size();
     // The bytes this save writes, so the window shows from the real size and the bar ends full.
     writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
                             : byteCount + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
@@ -159,7 +176,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
     } else {
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
-             WriteFileChunked(writer, bytes, byteCount);
+             (utf8 ? WriteUtf8Converted(writer, text) : WriteFileChunked(writer, converted.data(), byteCount));
     }
     return FinishSave(writer, temp, path, ok);
 }

@@ -70,7 +70,6 @@ inline bool HasSurrogate(__m128i v) {
     return _mm_movemask_epi8(_mm_cmpeq_epi16(top, _mm_set1_epi16(static_cast<short>(0xD800)))) != 0;
 }
 
-inline int CountLanes(__m128i mask) { return __builtin_popcount(_mm_movemask_epi8(mask)) / 2; }
 
 // Eight units of U+0800..U+FFFF that are no surrogates, as 24 bytes of three-byte sequences.
 SSSE3_TARGET inline void EncodeThreeByteBlock(__m128i v, char* out) {
@@ -125,12 +124,24 @@ SSSE3_TARGET char* EncodeSsse3(const uint16_t* p, size_t length, char* out) { re
 size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length) {
     const uint16_t* p = reinterpret_cast<const uint16_t*>(text);
     size_t extra = 0, i = 0;
+    // Per lane: one more byte above U+007F and another above U+07FF, summed in 16-bit lanes
+    // (at most 2 a step) and folded into extra while they still read as positive.
+    __m128i lanes = _mm_setzero_si128();
+    int steps = 0;
+    auto fold = [&] {
+        const __m128i pairs = _mm_madd_epi16(lanes, _mm_set1_epi16(1));
+        alignas(16) int32_t sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), pairs);
+        extra += static_cast<size_t>(sums[0]) + sums[1] + sums[2] + sums[3];
+        lanes = _mm_setzero_si128();
+        steps = 0;
+    };
     while (i + 8 <= length) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         if (!HasSurrogate(v)) {
-            // One more byte above U+007F and another above U+07FF.
-            extra += CountLanes(Above(v, 0x7F)) + CountLanes(Above(v, 0x7FF));
+            lanes = _mm_sub_epi16(_mm_sub_epi16(lanes, Above(v, 0x7F)), Above(v, 0x7FF));
             i += 8;
+            if (++steps == 8192) fold();
             continue;
         }
         // A pair may take one unit past these eight.
@@ -140,6 +151,7 @@ size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length) {
             i += units;
         }
     }
+    fold();
     while (i < length) {
         size_t units = 1;
         extra += ExtraBytesAt(p, length, i, &units);

@@ -55,11 +55,16 @@ TEST(Utf16ToUtf8, LongMixedTextMatchesThePlatformConversion) {
     unsigned state = 12345;
     const wchar_t pieces[][4] = {{'a', 'b', 'c', 0}, {0x4E2D, 0}, {0xE9, 'x', 0}, {0xD83D, 0xDE00, 0}, {'\r', '\n', 0},
                                  {0xDC00, 0}, {0x7FF, 0x800, 0}, {0xD800, 0}};
-    while (text.size() < 100000) {
+    while (text.size() < 400000) {
         state = state * 1103515245u + 12345u;
         const wchar_t* piece = pieces[(state >> 16) % 8];
         const int repeat = 1 + (state >> 8) % 20;
         for (int r = 0; r < repeat; ++r) text += piece;
     }
     EXPECT_EQ(Converted(text), PlatformUtf8(text));
+    // Long runs of one width, so the vector counts add up over many blocks.
+    for (wchar_t unit : {L'a', L'\u00E9', L'\u4E2D'}) {
+        const std::wstring run(300001, unit);
+        EXPECT_EQ(Converted(run), PlatformUtf8(run)) << (int)unit;
+    }
 }
