@@ -16,9 +16,9 @@ struct HexUndoRecord {
     int64_t Offset = 0;  // replacements reach past 2 GiB in mapped documents
     uint8_t OldByte = 0;
     uint8_t NewByte = 0;
-    int CursorBefore = 0;
+    int64_t CursorBefore = 0;
     int LowNibbleBefore = 0;
-    int CursorAfter = 0;
+    int64_t CursorAfter = 0;
     int LowNibbleAfter = 0;
 };
 
@@ -54,9 +54,9 @@ struct DocumentTab {
     std::deque<HexUndoRecord> HexRedoStack;
     uint64_t HexChangeCount = 0;
     uint64_t HexChangeCountAtSave = 0;
-    int32_t HexCursor = 0;
+    int64_t HexCursor = 0;  // mapped documents run past 4 GiB
     int32_t HexCursorLowNibble = 0;
-    int32_t HexFirstRow = 0;
+    int64_t HexFirstRow = 0;
     int LargeFile = 0;
     int LargeFileTruncated = 0;
     HANDLE LargeFileHandle = nullptr;

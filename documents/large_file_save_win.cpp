@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <climits>
 #include <cstring>
 
 #include "documents/atomic_save.h"
@@ -151,7 +150,7 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
     HWND editor = tab.Editor;
     if (!tab.LargeFile || !tab.LargeFileData || tab.LargeFileTruncated || !editor) return 0;
     const uint64_t b = EditorLength(editor);
-    if (b > tab.LargeFileSize + OneGiB || b > static_cast<uint64_t>(INT_MAX)) return 0;
+    if (b > tab.LargeFileSize + OneGiB || b > EditorTextLimit) return 0;
     const char* d = EditorBytes(editor);
     if (b > 0 && !d) return 0;
     if (EditorLength(editor) != b) return 0;

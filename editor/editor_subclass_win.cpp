@@ -315,9 +315,11 @@ EscapeContext CurrentEscapeContext(HWND window) {
 }
 
 // Runs the first step of the Escape chain that applies; false when none does.
-bool RunEscape(HWND window) {
+bool RunEscape(HWND window, UINT message, LPARAM keyData) {
     const EscapeContext c = CurrentEscapeContext(window);
-    switch (EscapeChainAction(c)) {
+    const int action = EscapeChainAction(c);
+    if (action != EscapePassOn) DiscardTranslatedCharacter(message, keyData);
+    switch (action) {
     case EscapeClearGhostText:
         ClearGhostText(window);
         InvalidateRect(window, nullptr, FALSE);
@@ -333,7 +335,7 @@ bool RunEscape(HWND window) {
 }
 
 // Returns true when the key was handled here; false passes it on.
-bool HandleKeyDown(HWND window, UINT message, int vk) {
+bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     const KeyModifiers m = CurrentKeyModifiers();
     if (message == WM_KEYDOWN && !m.Ctrl && (vk == VK_BACK || vk == VK_DELETE || vk == VK_RETURN))
         RestartCompletionTimer(window);
@@ -349,7 +351,11 @@ bool HandleKeyDown(HWND window, UINT message, int vk) {
     c.UserBindingMatches = binding >= 0;
     c.BuiltinCommand = BuiltinShortcutCommand(vk, m);
 
-    switch (RouteEditorKey(c)) {
+    const int route = RouteEditorKey(c);
+    // A key taken here types nothing; the component would insert a control character that
+    // follows a key-down it did not see.
+    if (route != EditorKeyPassOn && route != EditorKeyEscape) DiscardTranslatedCharacter(message, keyData);
+    switch (route) {
     case EditorKeyAcceptGhostText:
         if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor) {
             const std::string copy = GhostText.Text;
@@ -401,7 +407,7 @@ bool HandleKeyDown(HWND window, UINT message, int vk) {
         SuppressNextChar = 1;
         return true;
     case EditorKeyEscape:
-        return RunEscape(window);
+        return RunEscape(window, message, keyData);
     default:
         return false;
     }
@@ -469,7 +475,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         const int vk = (int)wParam;
         if (message == WM_SYSKEYDOWN && vk == VK_F4) return PassOn(window, tab, message, wParam, lParam);
-        if (HandleKeyDown(window, message, vk)) {
+        if (HandleKeyDown(window, message, vk, lParam)) {
             SuppressNextSysChar = message == WM_SYSKEYDOWN;
             return 0;
         }

@@ -5,7 +5,6 @@
 #include <emmintrin.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "documents/encoding.h"
@@ -16,8 +15,6 @@ uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b
 
 // The raw bytes the patches lie over (the mapping, or the in-memory vector without patches).
 const uint8_t* RawBytes(const DocumentTab& tab) { return tab.HexMapped ? tab.HexData : tab.HexBytes.data(); }
-
-int32_t CursorLimit(uint64_t offset) { return static_cast<int32_t>(std::min<uint64_t>(offset, INT_MAX)); }
 
 void InsertByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
     tab.HexBytes.insert(tab.HexBytes.begin() + static_cast<ptrdiff_t>(offset), value);
@@ -65,7 +62,7 @@ void UpdateModifiedFromCount(DocumentTab& tab) {
 }
 
 HexUndoRecord Record(int kind, int64_t offset, uint8_t oldByte, uint8_t newByte, const DocumentTab& before,
-                     int32_t cursorAfter, int32_t lowAfter) {
+                     int64_t cursorAfter, int32_t lowAfter) {
     HexUndoRecord r;
     r.Kind = kind;
     r.Offset = offset;
@@ -196,16 +193,16 @@ void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble) {
     const uint64_t size = HexSizeOf(tab);
     if (offset < 0) offset = 0;
     if (size > 0 && static_cast<uint64_t>(offset) >= size) offset = static_cast<int64_t>(size - 1);
-    tab.HexCursor = CursorLimit(static_cast<uint64_t>(offset));
+    tab.HexCursor = offset;
     tab.HexCursorLowNibble = lowNibble != 0;
     const int64_t lastRow = std::max<int64_t>(1, HexTotalRows(size)) - 1;
-    if (tab.HexFirstRow > lastRow) tab.HexFirstRow = static_cast<int32_t>(lastRow);
+    if (tab.HexFirstRow > lastRow) tab.HexFirstRow = lastRow;
 }
 
 int HexApplyKey(DocumentTab& tab, int vk) {
     const uint64_t size = HexSizeOf(tab);
     const bool writable = !tab.HexMapped && !tab.ReadOnlyByAttribute;
-    int32_t& cursor = tab.HexCursor;
+    int64_t& cursor = tab.HexCursor;
     int32_t& low = tab.HexCursorLowNibble;
     switch (vk) {
     case VK_LEFT:
@@ -214,26 +211,27 @@ int HexApplyKey(DocumentTab& tab, int vk) {
         return HexKeyMoved;
     case VK_RIGHT:
         if (!low) low = 1;
-        else if (static_cast<uint64_t>(cursor) + 1 < size && cursor < INT_MAX) ++cursor, low = 0;
+        else if (static_cast<uint64_t>(cursor) + 1 < size) ++cursor, low = 0;
         return HexKeyMoved;
     case VK_UP:
         if (cursor - 16 >= 0) cursor -= 16;
         return HexKeyMoved;
     case VK_DOWN:
-        if (static_cast<uint64_t>(cursor) + 16 < size && cursor <= INT_MAX - 16) cursor += 16;
+        if (static_cast<uint64_t>(cursor) + 16 < size) cursor += 16;
         return HexKeyMoved;
     case VK_HOME:
         cursor = 0;
         low = 0;
         return HexKeyMoved;
     case VK_END:
-        cursor = size == 0 ? 0 : CursorLimit(size - 1);
+        cursor = size == 0 ? 0 : static_cast<int64_t>(size - 1);
         low = 1;
         return HexKeyMoved;
     case VK_BACK: {
         if (!writable || cursor <= 0 || static_cast<uint64_t>(cursor) > size) return HexKeyIgnored;
         const uint64_t at = static_cast<uint64_t>(cursor) - 1;
-        const HexUndoRecord r = Record(HexEditDelete, static_cast<int64_t>(at), tab.HexBytes[at], 0, tab, cursor - 1, low);
+        const HexUndoRecord r = Record(HexEditDelete, static_cast<int64_t>(at), tab.HexBytes[static_cast<size_t>(at)], 0,
+                                       tab, cursor - 1, low);
         EraseByte(tab, at);
         HexPushUndo(tab, r);
         --cursor;
@@ -241,14 +239,15 @@ int HexApplyKey(DocumentTab& tab, int vk) {
     }
     case VK_DELETE: {
         if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size) return HexKeyIgnored;
-        const HexUndoRecord r = Record(HexEditDelete, cursor, tab.HexBytes[cursor], 0, tab, cursor, low);
+        const HexUndoRecord r =
+            Record(HexEditDelete, cursor, tab.HexBytes[static_cast<size_t>(cursor)], 0, tab, cursor, low);
         EraseByte(tab, static_cast<uint64_t>(cursor));
         HexPushUndo(tab, r);
         return HexKeyEdited;
     }
     case VK_RETURN: {
-        if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size || cursor == INT_MAX) return HexKeyIgnored;
-        const HexUndoRecord r = Record(HexEditInsert, static_cast<int64_t>(cursor) + 1, 0, 0, tab, cursor + 1, 0);
+        if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size) return HexKeyIgnored;
+        const HexUndoRecord r = Record(HexEditInsert, cursor + 1, 0, 0, tab, cursor + 1, 0);
         InsertByte(tab, static_cast<uint64_t>(cursor) + 1, 0);
         HexPushUndo(tab, r);
         ++cursor;
@@ -268,7 +267,7 @@ int HexDigitValue(int c) {
 
 bool HexApplyDigit(DocumentTab& tab, int digit) {
     const uint64_t size = HexSizeOf(tab);
-    const int32_t cursor = tab.HexCursor;
+    const int64_t cursor = tab.HexCursor;
     if (digit < 0 || digit > 15 || tab.ReadOnlyByAttribute || cursor < 0 || static_cast<uint64_t>(cursor) >= size)
         return false;
     const int nibble = tab.HexCursorLowNibble;
@@ -279,25 +278,23 @@ bool HexApplyDigit(DocumentTab& tab, int digit) {
     if (!nibble) {
         tab.HexCursorLowNibble = 1;
     } else {
-        if (static_cast<uint64_t>(cursor) + 1 < size && cursor < INT_MAX) ++tab.HexCursor;
+        if (static_cast<uint64_t>(cursor) + 1 < size) ++tab.HexCursor;
         tab.HexCursorLowNibble = 0;
     }
     return true;
 }
 
-int64_t HexTotalRows(uint64_t size) {
-    return static_cast<int64_t>(std::min<uint64_t>(size / 16 + (size % 16 != 0), INT_MAX));
-}
+int64_t HexTotalRows(uint64_t size) { return static_cast<int64_t>(size / 16 + (size % 16 != 0)); }
 
-int32_t HexFirstRowAfterNotches(int32_t first, int notches, uint64_t size) {
-    int64_t row = static_cast<int64_t>(first) - notches;
+int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size) {
+    int64_t row = first - notches;
     const int64_t rows = HexTotalRows(size);
     if (row > rows - 1) row = rows - 1;
     if (row < 0) row = 0;
-    return static_cast<int32_t>(row);
+    return row;
 }
 
-bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t size, int32_t& cursor,
+bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
                         int32_t& lowNibble) {
     if (cw <= 0 || ch <= 0 || x < 0 || y < 0) return false;
     const int column = x / cw;
@@ -305,8 +302,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t
     if (row < 0) row = 0;
     const uint64_t base = static_cast<uint64_t>(row) * 16;
     if (column <= 9) {
-        if (base < size && row < 134217728) {
-            cursor = static_cast<int32_t>(base);
+        if (base < size) {
+            cursor = static_cast<int64_t>(base);
             lowNibble = 0;
             return true;
         }
@@ -316,8 +313,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t
         const int h = column < 34 ? column - 10 : column - 11;
         const int byte = h / 3;
         const uint64_t at = base + static_cast<uint64_t>(byte);
-        if (byte <= 15 && at < size && at <= INT_MAX) {
-            cursor = static_cast<int32_t>(at);
+        if (byte <= 15 && at < size) {
+            cursor = static_cast<int64_t>(at);
             lowNibble = h % 3 == 0 ? 0 : 1;
             return true;
         }
@@ -325,8 +322,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t
     }
     if (column <= 74) {
         const uint64_t at = base + static_cast<uint64_t>(column - 59);
-        if (at < size && at <= INT_MAX) {
-            cursor = static_cast<int32_t>(at);
+        if (at < size) {
+            cursor = static_cast<int64_t>(at);
             lowNibble = 0;
             return true;
         }
@@ -334,14 +331,13 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t
     return false;
 }
 
-int32_t HexScrollTarget(int32_t cursor, int visibleRows, uint64_t size, int32_t firstRow) {
+int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
     const int64_t visible = std::max(1, visibleRows);
     const int64_t total = static_cast<int64_t>((size + 15) / 16);
     if (visible >= total) return firstRow;
     int64_t first = (cursor < 0 ? 0 : cursor / 16) - visible / 2;
     first = std::min(first, total - visible);
-    first = std::max<int64_t>(first, 0);
-    return static_cast<int32_t>(std::min<int64_t>(first, INT_MAX));
+    return std::max<int64_t>(first, 0);
 }
 
 int HexCaretCell(int col, int lowNibble) { return 10 + 3 * col + (col >= 8 ? 1 : 0) + (lowNibble ? 1 : 0); }
@@ -486,6 +482,16 @@ bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, cons
                         HexFindInRange(tab, 0, start, pattern, foldCase, true, found);
     return HexFindInRange(tab, 0, start, pattern, foldCase, false, found) ||
            HexFindInRange(tab, start, size, pattern, foldCase, false, found);
+}
+
+bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
+    // Forward starts one past the cursor; backward the first position tried is the one before it.
+    const uint64_t start = tab.HexCursor < 0 ? 0 : static_cast<uint64_t>(tab.HexCursor) + (forward ? 1 : 0);
+    uint64_t found = 0;
+    if (!HexSearchWrapped(tab, start, forward, pattern, foldCase, found)) return false;
+    tab.HexCursor = static_cast<int64_t>(found);
+    tab.HexCursorLowNibble = 0;
+    return true;
 }
 
 void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& replacement) {

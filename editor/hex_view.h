@@ -41,16 +41,16 @@ int HexApplyKey(DocumentTab& tab, int vk);
 int HexDigitValue(int c);
 // Overwrites the nibble under the cursor and advances; false when nothing was typed.
 bool HexApplyDigit(DocumentTab& tab, int digit);
-// Rows of a document of size bytes, at most INT_MAX.
+// Rows of a document of size bytes.
 int64_t HexTotalRows(uint64_t size);
 // First row after scrolling by whole notches (positive: towards the top), within the rows.
-int32_t HexFirstRowAfterNotches(int32_t first, int notches, uint64_t size);
+int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size);
 // Cursor for a press at (x, y) in the editor area with cells of cw x ch; false when the press
 // selects nothing.
-bool HexCursorFromPoint(int x, int y, int cw, int ch, int32_t firstRow, uint64_t size, int32_t& cursor,
+bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
                         int32_t& lowNibble);
 // HexFirstRow that centres the cursor when the document has more rows than fit.
-int32_t HexScrollTarget(int32_t cursor, int visibleRows, uint64_t size, int32_t firstRow);
+int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
 // Cell column of the caret for byte column col (0-15) and nibble.
 int HexCaretCell(int col, int lowNibble);
 // The three texts of the row at offset: "%08llX", the hex digits, the characters.
@@ -64,7 +64,7 @@ bool ParseHexPattern(const std::wstring& text, std::vector<uint8_t>& bytes);
 std::vector<uint8_t> HexPatternFromText(const std::wstring& text, bool& fromText);
 bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern, bool foldCase);
 bool HexMatchesAtFolded(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern);
-// The first match in wrap order from start (see the view's find next); false when none.
+// The first match in wrap order from start (see HexFindFromCursor); false when none.
 bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
                       bool foldCase, uint64_t& found);
 // The first start position in [from, to) where the pattern matches (forward) or the last one
@@ -73,6 +73,9 @@ bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const st
                     bool foldCase, bool forward, uint64_t& found);
 // The first occurrence of pattern in data; null when none.
 const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length);
+// Find next (forward) or previous from the cursor, wrapping; a match takes the cursor (high
+// digit). False when there is none.
+bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
 // Writes replacement at offset, one undo record per byte (cursor as it is).
 void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& replacement);
 // Replace all from the cursor, wrapping, at most HexReplaceAllLimit + 1 replacements; the count.

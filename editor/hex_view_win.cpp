@@ -130,7 +130,10 @@ void TurnHexViewOff(DocumentTab* tab) {
         SendMessageW(editor, SCI_SETREADONLY, 0, 0);
         ProgrammaticScope programmatic;
         if (large) {
+            // No undo copy of the text being dropped (the undo buffer is emptied below).
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             SendMessageW(editor, SCI_CLEARALL, 0, 0);
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
             tab->Modified = 0;
@@ -219,15 +222,8 @@ void HexFindNext(const std::wstring& text, int forward) {
     const std::vector<uint8_t> pattern = HexPatternFromText(text, fromText);
     if (pattern.empty()) return;
     const bool foldCase = fromText && !FindMatchCase;
-    const uint64_t start = tab->HexCursor < 0 ? 0 : static_cast<uint64_t>(tab->HexCursor) + (forward ? 1 : 0);
-    uint64_t found = 0;
-    if (HexSearchWrapped(*tab, start, forward != 0, pattern, foldCase, found)) {
-        tab->HexCursor = static_cast<int32_t>(std::min<uint64_t>(found, INT_MAX));
-        tab->HexCursorLowNibble = 0;
-        HexScrollIntoView(*tab);
-    } else {
-        MessageBeep(MB_ICONASTERISK);
-    }
+    if (HexFindFromCursor(*tab, pattern, foldCase, forward != 0)) HexScrollIntoView(*tab);
+    else MessageBeep(MB_ICONASTERISK);
 }
 
 void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all) {
@@ -255,7 +251,7 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
         }
         uint64_t found = 0;
         if (HexSearchWrapped(*tab, (p + find.size()) % size, true, find, foldCase, found)) {
-            tab->HexCursor = static_cast<int32_t>(std::min<uint64_t>(found, INT_MAX));
+            tab->HexCursor = static_cast<int64_t>(found);
             tab->HexCursorLowNibble = 0;
             HexScrollIntoView(*tab);
         } else {

@@ -183,7 +183,7 @@ int ParseLeadingInt(std::wstring_view text) {
     return static_cast<int>(value);
 }
 
-bool ParseGoToOffset(std::wstring_view text, uint64_t documentSize, int32_t* offset) {
+bool ParseGoToOffset(std::wstring_view text, uint64_t documentSize, int64_t* offset) {
     auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -221,8 +221,8 @@ bool ParseGoToOffset(std::wstring_view text, uint64_t documentSize, int32_t* off
     // The last byte; an empty document has none, so its cursor stays at 0.
     const uint64_t last = documentSize == 0 ? 0 : documentSize - 1;
     if (value > last) value = last;
-    if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) value = std::numeric_limits<int32_t>::max();
-    *offset = static_cast<int32_t>(value);
+    if (value > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) value = std::numeric_limits<int64_t>::max();
+    *offset = static_cast<int64_t>(value);
     return true;
 }
 

@@ -99,8 +99,8 @@ EnterAction EnterActionFor(int mode, int rowKind, const std::wstring& query);
 int ParseLeadingInt(std::wstring_view text);
 // A hex-view offset typed in the go-to box ("0x1F", "1f", "255", with blanks around). False
 // when the text is not a number; otherwise the offset clamped to the document (the last byte,
-// 0 for an empty document) and to the int range of the hex cursor.
-bool ParseGoToOffset(std::wstring_view text, uint64_t documentSize, int32_t* offset);
+// 0 for an empty document).
+bool ParseGoToOffset(std::wstring_view text, uint64_t documentSize, int64_t* offset);
 // "tab:" index U+0001 line, and its reading (false when it is not of that form).
 std::wstring FormatTextHitData(int tabIndex, int line);
 bool ParseTextHitData(const std::wstring& data, int* tabIndex, int* line);

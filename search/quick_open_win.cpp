@@ -349,7 +349,7 @@ void GoToLineOrOffset() {
         SetFocus(tab->Editor);
         return;
     }
-    int32_t offset = 0;
+    int64_t offset = 0;
     if (!ParseGoToOffset(buffer, HexSizeOf(*tab), &offset)) return;
     tab->HexCursor = offset;
     tab->HexCursorLowNibble = 0;

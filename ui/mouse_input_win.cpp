@@ -149,12 +149,13 @@ void DragVerticalThumb(HWND window, int y) {
     if (!tab) return;
     const VerticalExtent e = ActiveVerticalExtent(*tab);
     if (e.Visible >= e.Total) return;
-    const int first = FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
+    const int64_t first =
+        FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
     if (tab->HexView) {
         tab->HexFirstRow = first;
         Repaint(window, EditorAreaRect);
     } else {
-        PendingFirstVisibleLine = first;
+        PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
         // One scroll per pass of the message loop, however many moves arrive.
         if (!PendingScrollPosted) {
             PostMessageW(window, ApplyPendingScrollMessage, 0, 0);

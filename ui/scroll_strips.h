@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
 #include "documents/document_tab.h"
 
 // Set when the horizontal extent of the active document must be measured again.
@@ -22,7 +24,7 @@ constexpr UINT ApplyPendingScrollMessage = WM_APP + 0x3F4;
 // display lines of a text editor (wrapped lines count once per display line, as the first
 // visible line does).
 struct VerticalStripExtent {
-    int Total = 0, Visible = 0, First = 0;
+    int64_t Total = 0, Visible = 0, First = 0;  // hex rows of a mapped document pass INT_MAX
 };
 VerticalStripExtent VerticalExtentOf(const DocumentTab& tab);
 // The horizontal extent, measured again when it is dirty or belongs to another editor.

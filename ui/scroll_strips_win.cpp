@@ -70,8 +70,8 @@ void PaintHexView(HDC dc, const DocumentTab& tab) {
     const uint64_t size = HexSizeOf(tab);
     if (cw > 0 && ch > 0) {
         if (tab.HexCursor >= 0 && static_cast<uint64_t>(tab.HexCursor) < size) {
-            const int64_t row = tab.HexCursor / 16 - static_cast<int64_t>(tab.HexFirstRow);
-            const int c = HexCaretCell(tab.HexCursor % 16, tab.HexCursorLowNibble);
+            const int64_t row = tab.HexCursor / 16 - tab.HexFirstRow;
+            const int c = HexCaretCell(static_cast<int>(tab.HexCursor % 16), tab.HexCursorLowNibble);
             if (row >= 0 && row * ch < EditorAreaRect.bottom - y0) {
                 const RECT cell{x0 + c * cw, y0 + static_cast<int>(row) * ch, x0 + (c + 1) * cw,
                                 y0 + static_cast<int>(row + 1) * ch};
@@ -81,7 +81,7 @@ void PaintHexView(HDC dc, const DocumentTab& tab) {
         const int64_t totalRows = static_cast<int64_t>((size + 15) / 16);
         const int visibleRows = (EditorAreaRect.bottom - EditorAreaRect.top) / ch;
         std::wstring offsetText, hexText, charText;
-        for (int r = 0; r < visibleRows && static_cast<int64_t>(tab.HexFirstRow) + r < totalRows; ++r) {
+        for (int r = 0; r < visibleRows && tab.HexFirstRow + r < totalRows; ++r) {
             const uint64_t offset = (static_cast<uint64_t>(tab.HexFirstRow) + r) * 16;
             const int y = y0 + r * ch;
             HexRowTexts(tab, offset, offsetText, hexText, charText);
@@ -101,7 +101,7 @@ void PaintHexView(HDC dc, const DocumentTab& tab) {
 VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
     VerticalStripExtent e;
     if (tab.HexView) {
-        e.Total = static_cast<int>(HexTotalRows(HexSizeOf(tab)));
+        e.Total = HexTotalRows(HexSizeOf(tab));
         e.Visible = std::max<int>(1, (EditorAreaRect.bottom - EditorAreaRect.top) / HexScrollRowPixels);
         e.First = tab.HexFirstRow;
     } else if (tab.Editor) {

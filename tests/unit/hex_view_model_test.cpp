@@ -2,6 +2,7 @@
 // patched mappings and replace all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-DocumentTab MemoryTab(std::vector<uint8_t> bytes, int32_t cursor = 0, int32_t low = 0) {
+DocumentTab MemoryTab(std::vector<uint8_t> bytes, int64_t cursor = 0, int32_t low = 0) {
     DocumentTab tab;
     tab.HexView = 1;
     tab.HexBytes = std::move(bytes);
@@ -42,9 +43,11 @@ std::vector<uint8_t> Bytes(const DocumentTab& tab) {
 TEST(HexModel, CursorKeysStopAtRowAndFileEnds) {
     struct Case {
         size_t Size;
-        int32_t Cursor, Low;
+        int64_t Cursor;
+        int32_t Low;
         int Vk;
-        int32_t WantCursor, WantLow;
+        int64_t WantCursor;
+        int32_t WantLow;
     } cases[] = {
         {40, 0, 0, VK_LEFT, 0, 0},     // first digit of the file: nothing
         {40, 5, 0, VK_LEFT, 4, 1},     // to the low digit of the byte before
@@ -337,7 +340,8 @@ TEST(HexModel, ClicksMapCellsToBytesAndNibbles) {
     struct Case {
         int Column, Row;
         bool Hit;
-        int32_t Cursor, Low;
+        int64_t Cursor;
+        int32_t Low;
     } cases[] = {
         {0, 0, true, 0, 0},    {9, 1, true, 16, 0},  {10, 0, true, 0, 0},  {11, 0, true, 0, 1},
         {12, 0, true, 0, 1},   {33, 0, true, 7, 1},  {34, 0, true, 7, 1},  {35, 0, true, 8, 0},
@@ -345,7 +349,8 @@ TEST(HexModel, ClicksMapCellsToBytesAndNibbles) {
         {75, 0, false, 0, 0},  {60, 2, true, 33, 0}, {60, 3, false, 0, 0},  // past the 40 bytes
     };
     for (const Case& c : cases) {
-        int32_t cursor = -1, low = -1;
+        int64_t cursor = -1;
+        int32_t low = -1;
         EXPECT_EQ(HexCursorFromPoint(c.Column * 8 + 3, c.Row * 17 + 5, 8, 17, 0, 40, cursor, low), c.Hit)
             << c.Column << "," << c.Row;
         if (c.Hit) {
@@ -353,10 +358,9 @@ TEST(HexModel, ClicksMapCellsToBytesAndNibbles) {
             EXPECT_EQ(low, c.Low) << c.Column << "," << c.Row;
         }
     }
-    int32_t cursor = 0, low = 0;
+    int64_t cursor = 0;
+    int32_t low = 0;
     EXPECT_FALSE(HexCursorFromPoint(0, 0, 0, 17, 0, 40, cursor, low));
-    // Offsets past 2 GiB cannot hold the cursor.
-    EXPECT_FALSE(HexCursorFromPoint(60 * 8, 0, 8, 17, 134217728, 3ull << 30, cursor, low));
 }
 
 TEST(HexModel, WheelNotchesAccumulatePartialDeltas) {
@@ -409,5 +413,145 @@ TEST(HexModel, UndoRestoresAReplacementPastTwoGibibytes) {
     EXPECT_EQ(HexGetByte(tab, beyond), 0x11);
     ASSERT_TRUE(HexRedoStep(tab));
     EXPECT_EQ(HexGetByte(tab, beyond), 0x22);
-    EXPECT_EQ(tab.HexCursor, 0);  // the cursor cannot follow past 2 GiB
+    EXPECT_EQ(tab.HexCursor, 0);  // replacements keep the cursor where it was
+}
+
+namespace {
+
+constexpr uint64_t TwoGiB = 1ull << 31, FourGiB = 1ull << 32;
+
+// A mapped document of many GiB over reserved address space: only the windows a test commits
+// hold (zero) bytes, so every read must stay inside them.
+struct SparseDocument {
+    uint8_t* Base = nullptr;
+    DocumentTab Tab;
+    explicit SparseDocument(uint64_t size) {
+        Base = static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS));
+        Tab.HexView = 1;
+        Tab.HexMapped = 1;
+        Tab.HexData = Base;
+        Tab.HexSize = size;
+        Tab.HexSavedStateValid = 1;
+    }
+    ~SparseDocument() { VirtualFree(Base, 0, MEM_RELEASE); }
+    // Commits the 64 KiB around offset (inside the document).
+    void Commit(uint64_t offset) {
+        const uint64_t from = (offset > 32768 ? offset - 32768 : 0) & ~uint64_t(4095);
+        const uint64_t to = std::min(Tab.HexSize, offset + 32768);
+        ASSERT_NE(VirtualAlloc(Base + from, static_cast<SIZE_T>(to - from), MEM_COMMIT, PAGE_READWRITE), nullptr);
+    }
+};
+
+}  // namespace
+
+// Mapped documents run past 2 and 4 GiB: keys, digits, clicks and scrolling reach every byte.
+TEST(HexModel, CursorMovesAndTypingReachBytesPastFourGibibytes) {
+    const uint64_t size = 5 * FourGiB / 4 + 40;  // 5 GiB and 40 bytes
+    SparseDocument doc(size);
+    ASSERT_NE(doc.Base, nullptr);
+    struct Case {
+        int64_t Cursor;
+        int32_t Low;
+        int Vk;
+        int64_t WantCursor;
+        int32_t WantLow;
+    } cases[] = {
+        {TwoGiB - 1, 1, VK_RIGHT, TwoGiB, 0},      // across 2^31
+        {TwoGiB, 0, VK_LEFT, TwoGiB - 1, 1},
+        {TwoGiB - 8, 0, VK_DOWN, TwoGiB + 8, 0},
+        {FourGiB - 1, 1, VK_RIGHT, FourGiB, 0},    // across 2^32
+        {FourGiB + 4, 1, VK_UP, FourGiB - 12, 1},
+        {FourGiB - 12, 0, VK_DOWN, FourGiB + 4, 0},
+        {int64_t(size) - 20, 0, VK_DOWN, int64_t(size) - 4, 0},
+        {int64_t(size) - 10, 0, VK_DOWN, int64_t(size) - 10, 0},  // no byte 16 further on
+        {int64_t(size) - 1, 1, VK_RIGHT, int64_t(size) - 1, 1},   // the last digit
+        {7, 0, VK_END, int64_t(size) - 1, 1},
+        {FourGiB + 3, 1, VK_HOME, 0, 0},
+    };
+    for (const Case& c : cases) {
+        doc.Tab.HexCursor = c.Cursor;
+        doc.Tab.HexCursorLowNibble = c.Low;
+        EXPECT_EQ(HexApplyKey(doc.Tab, c.Vk), HexKeyMoved);
+        EXPECT_EQ(doc.Tab.HexCursor, c.WantCursor) << c.Vk << " from " << c.Cursor;
+        EXPECT_EQ(doc.Tab.HexCursorLowNibble, c.WantLow) << c.Vk << " from " << c.Cursor;
+    }
+
+    // Two digits overwrite the byte past 4 GiB and move on; undo puts byte and cursor back.
+    const uint64_t at = FourGiB + 0x1234;
+    doc.Commit(at);
+    doc.Tab.HexCursor = static_cast<int64_t>(at);
+    doc.Tab.HexCursorLowNibble = 0;
+    ASSERT_TRUE(HexApplyDigit(doc.Tab, 0xA));
+    ASSERT_TRUE(HexApplyDigit(doc.Tab, 0x5));
+    EXPECT_EQ(HexGetByte(doc.Tab, at), 0xA5);
+    EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(at) + 1);
+    ASSERT_TRUE(HexUndoStep(doc.Tab));
+    ASSERT_TRUE(HexUndoStep(doc.Tab));
+    EXPECT_EQ(HexGetByte(doc.Tab, at), 0x00);
+    EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(at));
+    EXPECT_EQ(doc.Tab.HexCursorLowNibble, 0);
+
+    // Clamping keeps the whole offset; the first row follows to the last row.
+    doc.Tab.HexFirstRow = int64_t(size);
+    HexSetCursor(doc.Tab, int64_t(size) + 99, 1);
+    EXPECT_EQ(doc.Tab.HexCursor, int64_t(size) - 1);
+    EXPECT_EQ(doc.Tab.HexFirstRow, int64_t((size + 15) / 16) - 1);
+
+    // Clicks on rows past 2^27 (2 GiB) and 2^28 (4 GiB), and scrolling to them.
+    const int64_t rowPast4G = int64_t(FourGiB / 16) + 3;
+    int64_t cursor = -1;
+    int32_t low = -1;
+    ASSERT_TRUE(HexCursorFromPoint(60 * 8, 17 * 2, 8, 17, rowPast4G - 2, size, cursor, low));
+    EXPECT_EQ(cursor, rowPast4G * 16 + 1);
+    ASSERT_TRUE(HexCursorFromPoint(11 * 8, 0, 8, 17, int64_t(TwoGiB / 16), size, cursor, low));
+    EXPECT_EQ(cursor, int64_t(TwoGiB));
+    EXPECT_EQ(low, 1);
+    ASSERT_TRUE(HexCursorFromPoint(0, 0, 8, 17, int64_t(size / 16), size, cursor, low));
+    EXPECT_EQ(cursor, int64_t(size / 16 * 16));
+    EXPECT_FALSE(HexCursorFromPoint(0, 17, 8, 17, int64_t(size / 16), size, cursor, low));  // past the end
+    EXPECT_EQ(HexScrollTarget(int64_t(FourGiB) + 160, 10, size, 0), int64_t(FourGiB / 16) + 5);
+    EXPECT_EQ(HexScrollTarget(int64_t(size) - 1, 10, size, 0), int64_t((size + 15) / 16) - 10);
+    EXPECT_EQ(HexFirstRowAfterNotches(int64_t(FourGiB / 16), -3, size), int64_t(FourGiB / 16) + 3);
+    EXPECT_EQ(HexFirstRowAfterNotches(int64_t(size), -3, size), int64_t((size + 15) / 16) - 1);
+}
+
+// Find next and previous land on the match itself, past 2^31 and past 2^32, wrapping included.
+// Each search starts near its match: the bytes between are not there to read.
+TEST(HexModel, FindFromCursorLandsOnMatchesPastTwoAndFourGibibytes) {
+    const uint64_t size = 5 * FourGiB / 4;
+    SparseDocument doc(size);
+    ASSERT_NE(doc.Base, nullptr);
+    const uint64_t near2G = TwoGiB + 5, near4G = FourGiB + 100, end = size - 30;
+    for (uint64_t at : {near2G, near4G, end, uint64_t(100)}) doc.Commit(at);
+    for (uint64_t at : {near2G, near4G, near4G + 500, uint64_t(40)}) doc.Base[at] = 0xDE, doc.Base[at + 1] = 0xAD;
+    doc.Tab.HexPatches[end] = 0xDE;  // a patched match near the end
+    doc.Tab.HexPatches[end + 1] = 0xAD;
+    doc.Base[near4G + 200] = 'K';
+    doc.Base[near4G + 300] = 0x77;
+    doc.Tab.HexPatches[near4G + 300] = 0x78;  // found by its new value only
+
+    const std::vector<uint8_t> deAd{0xDE, 0xAD};
+    struct Case {
+        std::vector<uint8_t> Pattern;
+        bool Fold, Forward;
+        uint64_t Cursor, Want;
+    } cases[] = {
+        {deAd, false, true, TwoGiB - 10, near2G},  // not 2,147,483,647
+        {deAd, false, true, near4G - 50, near4G},
+        {deAd, false, true, near4G, near4G + 500},
+        {deAd, false, false, near4G + 1, near4G},
+        {deAd, false, false, near4G + 500, near4G},
+        {deAd, false, true, end - 5, end},
+        {deAd, false, true, end, 40},              // wraps to the front
+        {deAd, false, false, 40, end},             // wraps to the end
+        {{'k'}, true, true, near4G, near4G + 200}, // folded text
+        {{0x78}, false, true, near4G + 250, near4G + 300},
+    };
+    for (const Case& c : cases) {
+        doc.Tab.HexCursor = static_cast<int64_t>(c.Cursor);
+        doc.Tab.HexCursorLowNibble = 1;
+        ASSERT_TRUE(HexFindFromCursor(doc.Tab, c.Pattern, c.Fold, c.Forward)) << c.Cursor;
+        EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(c.Want)) << c.Cursor << (c.Forward ? " next" : " previous");
+        EXPECT_EQ(doc.Tab.HexCursorLowNibble, 0);
+    }
 }

@@ -176,7 +176,7 @@ TEST(QuickOpenNumbers, HexOffsetsAreParsedAndKeptInsideTheDocument) {
         const wchar_t* text;
         uint64_t size;
         bool valid;
-        int32_t offset;
+        int64_t offset;
     } cases[] = {
         {L" FF ", 1000, true, 255},
         {L"\tff\t", 1000, true, 255},
@@ -188,7 +188,13 @@ TEST(QuickOpenNumbers, HexOffsetsAreParsedAndKeptInsideTheDocument) {
         {L"0", 1000, true, 0},
         {L"5000", 1000, true, 999},   // beyond the end: the last byte
         {L"0xFFFFFFFFFFFFFFFFFFFF", 1000, true, 999},
-        {L"0xFFFFFFFFFF", 1ull << 40, true, INT32_MAX},  // the cursor is an int
+        {L"0xFFFFFFFFFF", 1ull << 40, true, 0xFFFFFFFFFF},
+        {L"0x80000005", 3ull << 30, true, 0x80000005},   // past 2^31
+        {L"2147483653", 3ull << 30, true, 2147483653},
+        {L"0x100001234", 5ull << 30, true, 0x100001234}, // past 2^32
+        {L"4294967312", 5ull << 30, true, 4294967312},
+        {L"0x7FFFFFFF", 5ull << 30, true, 0x7FFFFFFF},
+        {L"0x200000000", 5ull << 30, true, (5ll << 30) - 1},  // beyond the end: the last byte
         {L"7", 0, true, 0},           // an empty document: offset 0, never -1
         {L"1g", 1000, false, 0},
         {L"0x", 1000, false, 0},
@@ -199,7 +205,7 @@ TEST(QuickOpenNumbers, HexOffsetsAreParsedAndKeptInsideTheDocument) {
         {L"   ", 1000, false, 0},
     };
     for (const Case& c : cases) {
-        int32_t offset = -5;
+        int64_t offset = -5;
         EXPECT_EQ(ParseGoToOffset(c.text, c.size, &offset), c.valid) << Narrow(c.text);
         if (c.valid) {
             EXPECT_EQ(offset, c.offset) << Narrow(c.text);

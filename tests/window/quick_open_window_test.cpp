@@ -3,11 +3,17 @@
 // byte offsets typed into the go-to box.
 #include "window/main_window_fixture.h"
 
+#include "documents/large_file.h"
+#include "documents/open_save.h"
 #include "documents/settings.h"
+#include "editor/hex_view.h"
 #include "search/quick_open.h"
 #include "ui/commands.h"
+#include "ui/layout.h"
 #include "ui/menu_model.h"
+#include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -351,4 +357,88 @@ TEST_F(QuickOpenTest, GoToBoxTakesHexOffsetsOnAHexTab) {
     EXPECT_FALSE(Shown());
     EXPECT_EQ(tab.HexCursor, 0);
     tab.HexView = 0;
+}
+
+namespace {
+// Writes bytes at offset into an open file.
+bool WriteAt(HANDLE file, uint64_t offset, const std::string& bytes) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD written = 0;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+           ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+}  // namespace
+
+// A sparse file past 4 GiB in the hex view: the go-to box, find next and typed digits reach
+// its far bytes, the caret is painted there, and undo takes the byte back.
+TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
+    const uint64_t target = 0x100001234ull, match = 0x100003000ull, size = (5ull << 30) + 8;
+    const std::wstring path = Folder + L"\\big.bin";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool written = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file) &&
+                         WriteAt(file, target, "\x5A") && WriteAt(file, match, "\xDE\xAD\xBE\xEF");
+    CloseHandle(file);
+    ASSERT_TRUE(written);
+
+    OpenFileInTab(path);
+    DocumentTab* tab = ActiveTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->HexView, 1);
+    ASSERT_EQ(tab->HexMapped, 1);
+    ASSERT_EQ(HexSizeOf(*tab), size);
+
+    ShowGoToBox();
+    TypeInto(GoToLineEdit, L"0x100001234");
+    Key(GoToLineEdit, VK_RETURN);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target));
+    EXPECT_LE(tab->HexFirstRow, static_cast<int64_t>(target / 16));
+    EXPECT_GT(tab->HexFirstRow, static_cast<int64_t>(target / 16) - 200);
+
+    // The caret cell is painted on the cursor's row.
+    const RECT savedArea = EditorAreaRect;
+    EditorAreaRect = RECT{0, 0, 640, 300};
+    HexScrollIntoView(*tab);
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(cw, 0);
+    const int64_t row = static_cast<int64_t>(target / 16) - tab->HexFirstRow;
+    ASSERT_GE(row, 0);
+    ASSERT_LT((row + 1) * ch, 300);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 300);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PaintScrollBarsAndHexView(dc);
+    const int cell = HexCaretCell(static_cast<int>(target % 16), 0);
+    EXPECT_EQ(GetPixel(dc, cell * cw + cw / 2, static_cast<int>(row) * ch + 1), ThemeColors[UiColorSelection]);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EditorAreaRect = savedArea;
+
+    // Two digits overwrite the byte there; find next goes to the match, not to 2,147,483,647.
+    SendMessageW(tab->Editor, WM_CHAR, '4', 1);
+    SendMessageW(tab->Editor, WM_CHAR, '1', 1);
+    EXPECT_EQ(HexGetByte(*tab, target), 0x41);
+    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target) + 1);
+    EXPECT_EQ(tab->Modified, 1);
+    HexFindNext(L"de ad be ef", 1);
+    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(match));
+
+    HexUndo(*tab);
+    HexUndo(*tab);
+    EXPECT_EQ(HexGetByte(*tab, target), 0x5A);
+    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target));
+    EXPECT_EQ(tab->HexCursorLowNibble, 0);
+
+    UnmapHexView(*tab);
+    tab->HexView = 0;
+    DeleteFileW(path.c_str());
 }

@@ -273,13 +273,13 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     ASSERT_NE(OpenSettingsDialog(), nullptr);
     // A volatile verb key cannot hold the lasting command key: the values before it are
     // written, and the failure is reported as one.
-    // Only the verb key itself: missing parents would be created volatile too, and a prefix
-    // without the classes key would then refuse every lasting key under it.
-    HKEY parentKey = nullptr;
+    // Its parents are made lasting first: created on the way, they would be volatile too and
+    // refuse the lasting keys of the retry below (a fresh prefix has none of them).
+    HKEY parent = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell", 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_ALL_ACCESS, nullptr, &parentKey, nullptr),
+                              KEY_ALL_ACCESS, nullptr, &parent, nullptr),
               ERROR_SUCCESS);
-    RegCloseKey(parentKey);
+    RegCloseKey(parent);
     HKEY volatileKey = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, verb.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
                               &volatileKey, nullptr),
