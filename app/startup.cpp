@@ -33,20 +33,22 @@ namespace {
 
 constexpr wchar_t MainWindowClassName[] = L"TarveloClass";
 
+enum HandOver { HandOverDone, HandOverRefused, HandOverNoWindow };
+
 // Looks for the running instance's window (up to 20 times, 100 ms apart) and hands the files
-// over. True when this process should end.
-bool HandOverToRunningInstance() {
+// over.
+HandOver HandOverToRunningInstance() {
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (HWND running = FindWindowW(MainWindowClassName, nullptr)) {
             if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
             SetForegroundWindow(running);
             BringWindowToTop(running);
             // A hand-over that fails or times out leaves the files to this process.
-            return ForwardCommandLineToRunningInstance(running);
+            return ForwardCommandLineToRunningInstance(running) ? HandOverDone : HandOverRefused;
         }
         Sleep(100);
     }
-    return false;
+    return HandOverNoWindow;
 }
 
 void AllowDarkModeForApplication() {
@@ -124,7 +126,12 @@ HWND CreateMainWindow(HINSTANCE instance) {
 int RunApplication(HINSTANCE instance) {
     SetProcessDPIAware();
     SingleInstanceMutex = CreateMutexW(nullptr, FALSE, L"Tarvelo_SingleInstance");
-    if (SingleInstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS && HandOverToRunningInstance()) return 0;
+    if (SingleInstanceMutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        const HandOver handOver = HandOverToRunningInstance();
+        if (handOver == HandOverDone) return 0;
+        // The running instance keeps its session: this process opens its own files only.
+        SessionFilesOwnedElsewhere = handOver == HandOverRefused;
+    }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Gdiplus::GdiplusStartupInput gdiplusInput;
@@ -163,10 +170,11 @@ int RunApplication(HINSTANCE instance) {
     if (AppIconSmall) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIconSmall));
     if (AppIconLarge) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(AppIconLarge));
 
+    HoldRecentFileSaves();
     RestoreSession();
     RecoverCrashSnapshot();
-
     for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
+    ReleaseRecentFileSaves();
 
     LayoutMainWindow();
     if (StartMaximized) MaximizeToWorkArea(window);

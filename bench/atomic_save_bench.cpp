@@ -44,7 +44,7 @@ int wmain() {
         const char* label = total == size ? "with progress window" : "no window";
         std::string bytes(total, 'a');
         for (size_t i = 0; i < total; i += 61) bytes[i] = '\n';
-        std::wstring text(total / 2 - 2, L'a');  // estimate 2 x units + 4
+        std::wstring text(total / 2 - 1, L'a');  // estimate 2 x units + 2 (the mark) = total
         for (size_t i = 0; i < text.size(); i += 37) text[i] = L'\u4E2D';
 
         bool ok = true;
@@ -66,8 +66,8 @@ int wmain() {
         if (!ok) allSaved = false;
     }
 
-    // UTF-8 from text converts first (no window: the estimate is 2 x 35 Mi units).
-    std::wstring utf8Text(size / 3, L'\u4E2D');
+    // UTF-8 from text converts first (no window: 3 bytes a unit, just under 100 MiB).
+    std::wstring utf8Text((size - 4) / 3, L'\u4E2D');
     std::string utf8Bytes = Utf16ToUtf8(utf8Text);
     bool ok = true;
     double program = BestSeconds(repeats, [&] { ok &= SaveTextAtomically(target, utf8Text, EncodingUtf8); });

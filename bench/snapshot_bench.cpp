@@ -8,6 +8,7 @@
 
 #include "bench_support.h"
 #include "documents/document_tab.h"
+#include "documents/encoding.h"
 #include "documents/session.h"
 #include "documents/tabs.h"
 
@@ -86,6 +87,46 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1: nothing is written");
 }
 
+// Where one tick's time goes, for one 8 MiB tab, each part against the same plain write.
+void Breakdown(const std::string& text, const std::wstring& folder) {
+    const std::wstring target = folder + L"\\parts.json", temporary = target + L".vyrtmp";
+    std::vector<CrashSnapshotEntry> entries(1);
+    entries[0].Title = L"New File 1";
+    entries[0].Text = text.data();
+    entries[0].TextBytes = text.size();
+    std::string buffer;
+    AppendCrashSnapshotUtf8(buffer, entries, 0);
+    const double plain = PlainWriteSeconds(folder + L"\\plain.json", buffer);
+    auto report = [&](const char* part, double seconds) {
+        char name[96];
+        std::snprintf(name, sizeof name, "snapshot tick part: %s", part);
+        ReportRatio(name, "ms", seconds * 1000, plain * 1000, "the parts add up to the tick");
+    };
+    volatile uint64_t sink = 0;
+    report("hash of the text", BestSeconds(5, [&] { sink = sink + SnapshotHash(text.data(), text.size(), 0); }));
+    report("UTF-8 check", BestSeconds(5, [&] {
+               int valid = 0;
+               ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &valid, nullptr,
+                                   nullptr, nullptr);
+               sink = sink + valid;
+           }));
+    report("escape into the kept buffer", BestSeconds(5, [&] {
+               buffer.clear();
+               AppendCrashSnapshotUtf8(buffer, entries, 0);
+           }));
+    auto writeTemporary = [&](bool flush) {
+        HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &written, nullptr);
+        if (flush) FlushFileBuffers(file);
+        CloseHandle(file);
+        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    };
+    report("write + rename", BestSeconds(5, [&] { writeTemporary(false); }));
+    report("write + flush + rename", BestSeconds(5, [&] { writeTemporary(true); }));
+    DeleteFileW(target.c_str());
+}
+
 }  // namespace
 
 int wmain() {
@@ -94,6 +135,7 @@ int wmain() {
     SetEnvironmentVariableW(L"TMP", folder.c_str());
     SetEnvironmentVariableW(L"TEMP", folder.c_str());
     const std::string text = MakeText();
+    Breakdown(text, folder);
     Measure(1, text, folder);
     Measure(10, text, folder);
     DeleteFileW(GetCrashFilePath().c_str());

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 int SaveNestingDepth = 0;
@@ -65,6 +69,42 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
     return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
 }
 
+// The text as UTF-8, a chunk at a time: a second thread converts the next chunk into the other
+// of two reused buffers while this one writes, so a large save costs about its writing alone
+// (a whole converted copy would also cost more in fresh pages than the conversion itself).
+bool WriteUtf8Converted(SaveWriter& writer, const std::wstring& text) {
+    const size_t chunkUnits = SaveChunkBytes / 3;  // at most three bytes a unit: one write a chunk
+    std::vector<std::pair<size_t, size_t>> chunks;  // (first unit, units)
+    for (size_t start = 0; start < text.size();) {
+        size_t units = std::min(text.size() - start, chunkUnits);
+        // A surrogate pair is never split between two chunks.
+        if (start + units < text.size() && units > 1 && (text[start + units - 1] & 0xFC00) == 0xD800) --units;
+        chunks.push_back({start, units});
+        start += units;
+    }
+    if (chunks.empty()) return true;
+    const size_t room = 3 * std::min(text.size(), chunkUnits) + 1;
+    std::unique_ptr<char[]> buffers[2] = {std::unique_ptr<char[]>(new (std::nothrow) char[room]),
+                                          std::unique_ptr<char[]>(new (std::nothrow) char[chunks.size() > 1 ? room : 1])};
+    if (!buffers[0] || !buffers[1]) return false;
+    auto convert = [&](size_t k) {
+        return static_cast<size_t>(
+            EncodeUtf16AsUtf8(text.data() + chunks[k].first, chunks[k].second, buffers[k % 2].get()) -
+            buffers[k % 2].get());
+    };
+    size_t ready = convert(0);
+    for (size_t k = 0; k < chunks.size(); ++k) {
+        size_t next = 0;
+        std::thread converter;
+        if (k + 1 < chunks.size()) converter = std::thread([&] { next = convert(k + 1); });
+        const bool written = WriteFileChunked(writer, buffers[k % 2].get(), ready);
+        if (converter.joinable()) converter.join();
+        if (!written) return false;
+        ready = next;
+    }
+    return true;
+}
+
 bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
     const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
     std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
@@ -108,8 +148,11 @@ bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
 bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
     if (lossy) *lossy = 0;
     bool utf16 = encoding == EncodingUtf16Le || encoding == EncodingUtf16Be;
+    bool utf8 = !utf16 && CodePageFor(encoding) == CP_UTF8;
     std::string converted;
-    if (!utf16) {
+    if (utf8) {
+        if (text.size() > (size_t)INT_MAX) return false;
+    } else if (!utf16) {
         int lost = 0;
         if (!ConvertText(text, CodePageFor(encoding), converted, &lost)) return false;
         if (!text.empty() && converted.empty()) return false;
@@ -121,7 +164,10 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     std::wstring temp = path + L".vyrtmp";
     SaveWriter writer;
     if (!BeginSave(temp, writer)) return false;
-    writer.Estimate = 2 * (uint64_t)text.size() + 4;
+    const size_t byteCount = utf8 ? Utf8LengthOfUtf16(text.data(), text.size()) : converted.size();
+    // The bytes this save writes, so the window shows from the real size and the bar ends full.
+    writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
+                            : byteCount + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
     bool ok;
     if (encoding == EncodingUtf16Le) {
@@ -130,7 +176,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
     } else {
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
-             WriteFileChunked(writer, converted.data(), converted.size());
+             (utf8 ? WriteUtf8Converted(writer, text) : WriteFileChunked(writer, converted.data(), byteCount));
     }
     return FinishSave(writer, temp, path, ok);
 }

@@ -51,6 +51,8 @@ uint64_t HashText(const std::wstring& text, uint64_t seed) {
 
 // force: write even when nothing changed since the last write.
 void WriteCrashSnapshotFromTabs(bool force) {
+    // The running instance's snapshot may be all that holds its unsaved work.
+    if (SessionFilesOwnedElsewhere) return;
     const std::wstring path = GetCrashFilePath();
     std::vector<int> saved;
     int active = -1;
@@ -141,6 +143,7 @@ void RecoverIntoNewTab(const std::wstring& text) {
 void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
 
 void RecoverCrashSnapshot() {
+    if (SessionFilesOwnedElsewhere) return;
     const std::wstring text = DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr);
     if (text.empty()) return;
     std::wstring notPutBack;

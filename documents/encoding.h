@@ -66,6 +66,11 @@ std::wstring EncodingDisplayNameForCodePage(int encoding, unsigned ansiCodePage)
 
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD; empty on failure.
 std::string Utf16ToUtf8(const std::wstring& text);
+// The same conversion without the platform and without a size limit, for large texts: the
+// exact UTF-8 byte count, and the bytes written to out (which has room for that count); the
+// end of what was written is returned.
+size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length);
+char* EncodeUtf16AsUtf8(const wchar_t* text, size_t length, char* out);
 // NUL-terminated UTF-8 to UTF-16 (stops at the first NUL); malformed sequences become U+FFFD.
 std::wstring Utf8ToUtf16(const char* text);
 inline std::wstring Utf8ToUtf16(const std::string& text) { return Utf8ToUtf16(text.c_str()); }

@@ -59,11 +59,34 @@ void RebuildRecentFilesMenu() {
     ComputeMenuBarTitleRects();
 }
 
-void AddRecentFile(const std::wstring& path) {
-    if (path.empty()) return;
-    PushRecentFile(RecentFiles, path);
+namespace {
+
+int RecentFileSavesHeld = 0;
+bool RecentFilesChangedWhileHeld = false;
+
+void StoreAndShowRecentFiles() {
     SaveSettings();
     RebuildRecentFilesMenu();
     if (OpenDropdownIndex == 0) CloseDropdownMenu();  // the File menu shows the old list
     if (IsWindow(MainWindow)) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
+}
+
+}  // namespace
+
+void AddRecentFile(const std::wstring& path) {
+    if (path.empty()) return;
+    PushRecentFile(RecentFiles, path);
+    if (RecentFileSavesHeld > 0) {
+        RecentFilesChangedWhileHeld = true;
+        return;
+    }
+    StoreAndShowRecentFiles();
+}
+
+void HoldRecentFileSaves() { ++RecentFileSavesHeld; }
+
+void ReleaseRecentFileSaves() {
+    if (RecentFileSavesHeld <= 0 || --RecentFileSavesHeld > 0 || !RecentFilesChangedWhileHeld) return;
+    RecentFilesChangedWhileHeld = false;
+    StoreAndShowRecentFiles();
 }

@@ -120,6 +120,11 @@ std::wstring GetCrashFolder();
 // GetCrashFolder() + "crash.json" (the bare name when the folder is unknown).
 std::wstring GetCrashFilePath();
 
+// Set at start-up when a running instance was found but did not take this process's files:
+// this process then opens its own files only, and session.json and crash.json stay the
+// running instance's (neither restored, written nor deleted here).
+extern int SessionFilesOwnedElsewhere;
+
 // Shut-down: writes session.json (deletes it when no tab qualifies); failures are silent.
 void SaveSession();
 // Start-up, after the main window exists and before RecoverCrashSnapshot. Shows the main
@@ -133,6 +138,8 @@ void WriteCrashSnapshot();
 // modified, then rewrites crash.json from the tabs so it is replaced only once the
 // recovered text is safe in the new one.
 void RecoverCrashSnapshot();
+// Deletes crash.json (the clean shut-down with nothing left unsaved).
+void DeleteCrashFile();
 // Command 241.
 void SaveProjectFile(const std::wstring& path);
 // Command 240.

@@ -50,7 +50,14 @@ std::wstring GetCrashFolder() {
 
 std::wstring GetCrashFilePath() { return GetCrashFolder() + L"crash.json"; }
 
+int SessionFilesOwnedElsewhere = 0;
+
+void DeleteCrashFile() {
+    if (!SessionFilesOwnedElsewhere) DeleteFileW(GetCrashFilePath().c_str());
+}
+
 void SaveSession() {
+    if (SessionFilesOwnedElsewhere) return;
     std::vector<SessionTab> saved;
     int active = 0;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
@@ -71,6 +78,7 @@ void SaveSession() {
 }
 
 void RestoreSession() {
+    if (SessionFilesOwnedElsewhere) return;
     const std::wstring text = DecodeBytesToText(ReadWholeFile(GetSessionFilePath()), nullptr, nullptr);
     if (text.empty()) return;
     const SessionContents session = ParseSessionJson(text);

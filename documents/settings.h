@@ -141,6 +141,10 @@ std::wstring GetSettingsFilePath();
 void LoadSettings();
 bool SaveSettings();
 void AddRecentFile(const std::wstring& path);
+// Between these (they nest), AddRecentFile only updates the list; settings.json is written and
+// the menu rebuilt once when the last hold ends, so a start that opens many files writes once.
+void HoldRecentFileSaves();
+void ReleaseRecentFileSaves();
 void RebuildRecentFilesMenu();
 bool SaveUiPrefs();
 void LoadUiPrefs();

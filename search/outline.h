@@ -64,7 +64,9 @@ bool StartsWithKeywordAt(const std::wstring& text, int i, const wchar_t* keyword
 int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name = nullptr);
 // The line with comments dropped and every string literal reduced to its two quotes; the
 // block-comment flag carries an unfinished /* ... */ to the next line. With rustLifetimes a quote
-// before an identifier that is not a one-character literal ('a, 'static) is kept as code.
-std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes = false);
+// before an identifier that is not a one-character literal ('a, 'static) is kept as code. With
+// digitSeparators a quote inside a number (C++ 1'000, 0xFF'FF) is kept as code too.
+std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes = false,
+                                     bool digitSeparators = false);
 // Adds a heading row for a trimmed line that looks like a heading and says whether it did.
 bool DetectPlainTextHeading(const std::wstring& text, int line);

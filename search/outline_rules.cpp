@@ -194,8 +194,9 @@ void RunRules(const std::vector<std::wstring>& lines, int count, int language) {
     switch (language) {
     case LangCpp: case LangCSharp: case LangJsTs: case LangJava: case LangGo: case LangRust: case LangPhp:
         for (int j = 0; j < count; ++j)
-            ParseCLikeOutlineLine(StripCommentsAndStrings(lines[j], state.InBlockComment, language == LangRust), j,
-                                  state.Depth, language);
+            ParseCLikeOutlineLine(
+                StripCommentsAndStrings(lines[j], state.InBlockComment, language == LangRust, language == LangCpp), j,
+                state.Depth, language);
         return;
     case LangPython: for (int j = 0; j < count; ++j) PythonLine(lines[j], j); return;
     case LangCss: for (int j = 0; j < count; ++j) CssLine(lines[j], j, state); return;

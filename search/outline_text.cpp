@@ -64,7 +64,21 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
     return i;
 }
 
-std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes) {
+namespace {
+
+// The quote at the end of `code` continues a number: the run of identifier characters and
+// earlier separators before it starts with a digit (1'000, 0x1F'FF; not u8'a' or L'x').
+bool QuoteContinuesNumber(const std::wstring& code, const std::wstring& line, size_t quote) {
+    if (quote + 1 >= line.size() || !iswalnum(line[quote + 1])) return false;
+    size_t start = code.size();
+    while (start > 0 && (IsIdentifierChar(code[start - 1]) || code[start - 1] == L'\'')) --start;
+    return start < code.size() && iswdigit(code[start]);
+}
+
+}  // namespace
+
+std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes,
+                                     bool digitSeparators) {
     std::wstring out;
     out.reserve(line.size());
     const size_t size = line.size();
@@ -86,6 +100,11 @@ std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComm
         }
         if (rustLifetimes && ch == L'\'' && i + 1 < size && IsIdentifierChar(line[i + 1]) &&
             (i + 2 >= size || line[i + 2] != L'\'')) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        if (digitSeparators && ch == L'\'' && QuoteContinuesNumber(out, line, i)) {
             out += ch;
             ++i;
             continue;

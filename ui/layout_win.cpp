@@ -190,10 +190,15 @@ void LayoutMainWindow() {
     Place(SideBarWindow, Layout.SideBar);
 
     if (tab) Place(tab->Editor, Layout.SplitLaidOut ? Layout.SplitLeftPane : Layout.EditorArea);
-    if (Layout.SplitLaidOut) Place(SplitEditorWindow, Layout.SplitRightPane);
+    if (Layout.SplitLaidOut) {
+        Place(SplitEditorWindow, Layout.SplitRightPane);
+        // Distraction-free mode hid it; a laid-out pane must not stay blank.
+        Show(SplitEditorWindow, true);
+    }
 
     if (FindPanelWindow) {
         Show(FindPanelWindow, FindPanelVisible != 0);
+        if (FindPanelVisible) Show(ResultListWindow, true);
         Place(FindPanelWindow, Layout.FindPanel);
         PlaceFindPanelControls();
     }

@@ -129,7 +129,7 @@ LRESULT OnClose(HWND window) {
             return 0;
         }
     }
-    DeleteFileW(GetCrashFilePath().c_str());
+    DeleteCrashFile();
     DestroyWindow(window);
     return 0;
 }
@@ -167,7 +167,7 @@ LRESULT OnEndSession(WPARAM ending) {
     bool unsaved = false;
     for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
     if (unsaved) WriteCrashSnapshot();
-    else DeleteFileW(GetCrashFilePath().c_str());
+    else DeleteCrashFile();
     return 0;
 }
 
@@ -312,6 +312,14 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             return 0;
         }
         break;
+    case WM_LBUTTONDBLCLK: {
+        const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+        if (y < TitleBarHeight && CaptionButtonAt(x, y) == CaptionNone) {
+            ToggleMaximizeToWorkArea(window);
+            return 0;
+        }
+        break;
+    }
     case WM_SETCURSOR:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:

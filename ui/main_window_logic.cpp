@@ -21,7 +21,9 @@ std::vector<std::wstring> ParseOpenFilesPayload(ULONG_PTR tag, const void* data,
 }
 
 int MainWindowHitTestAt(int x, int y, int right, int bottom, bool onCaptionButton, bool fullScreenOrMaximized) {
-    if (y < 32) return onCaptionButton ? HTCLIENT : HTCAPTION;
+    // A maximised or full-screen window is not moved by its title strip: there it is client
+    // area, whose double click MainWndProc turns into the restore.
+    if (y < 32) return onCaptionButton || fullScreenOrMaximized ? HTCLIENT : HTCAPTION;
     if (fullScreenOrMaximized) return HTCLIENT;
     const int border = 6;
     if (x < border) return y > bottom - border ? HTBOTTOMLEFT : HTLEFT;

@@ -141,6 +141,9 @@ bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case SCN_MODIFIED:
         if (active) OnModified(window, sender, n);
         break;
+    case SCN_ZOOM:
+        FollowEditorZoom(sender);
+        break;
     case SCN_MODIFYATTEMPTRO:
         if (active) OnModifyAttemptReadOnly();
         break;

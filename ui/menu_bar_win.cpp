@@ -25,7 +25,11 @@ using namespace Gdiplus;
 
 Color Opaque(COLORREF c) { return Color(255, GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-RECT PrimaryWorkArea() {
+// The work area of the monitor that shows the main window: menus open on the window's own
+// monitor, not on the primary one.
+RECT MenuWorkArea() {
+    MONITORINFO info{sizeof(info)};
+    if (GetMonitorInfoW(MonitorFromWindow(MainWindow, MONITOR_DEFAULTTONEAREST), &info)) return info.rcWork;
     RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     return work;
@@ -185,7 +189,9 @@ void PaintMenuBar(HDC dc) {
         bool hot = !open && static_cast<int>(i) == MenuBarHotIndex;
         if (open) FillRectWithColor(dc, r, ThemeColors[UiColorActive]);
         else if (hot) FillRectWithColor(dc, r, ThemeColors[UiColorHover]);
-        SetTextColor(dc, open || hot ? RGB(255, 255, 255) : ThemeColors[UiColorText]);
+        // The theme's text colour on every title: fixed white vanished on the light themes'
+        // grey hover and open backgrounds.
+        SetTextColor(dc, ThemeColors[UiColorText]);
         DrawTextW(dc, Menus[i].Title.c_str(), static_cast<int>(Menus[i].Title.size()), &r,
                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -229,7 +235,7 @@ void OpenDropdownMenu(int index, POINT screenPoint) {
     DropdownRowOffsets = rows.Rows;
     DropdownHeight = rows.Height;
 
-    POINT body = PlaceDropdownBody(screenPoint, DropdownWidth, DropdownHeight, PrimaryWorkArea());
+    POINT body = PlaceDropdownBody(screenPoint, DropdownWidth, DropdownHeight, MenuWorkArea());
     SetWindowPos(DropdownMenuWindow, HWND_TOPMOST, body.x - MenuShadowMargin, body.y - MenuShadowMargin,
                  DropdownWidth + 2 * MenuShadowMargin, DropdownHeight + 2 * MenuShadowMargin,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -323,7 +329,7 @@ void OpenSubmenu(int list, POINT anchor) {
     RECT dropdown{};
     GetWindowRect(DropdownMenuWindow, &dropdown);
     POINT at = PlaceSubmenuWindow(POINT{dropdown.right - 2 * MenuShadowMargin, anchor.y - 8}, SubmenuWidth,
-                                  SubmenuHeight, PrimaryWorkArea());
+                                  SubmenuHeight, MenuWorkArea());
     SetWindowPos(SubmenuWindow, HWND_TOPMOST, at.x, at.y, SubmenuWidth + 2 * MenuShadowMargin,
                  SubmenuHeight + 2 * MenuShadowMargin, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     PaintSubmenu(list);

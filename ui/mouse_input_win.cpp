@@ -281,14 +281,13 @@ void PressTabBar(HWND window, int x, int y) {
         return;
     }
     UpdateTabGeometry();
-    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
-        if (TabCloseCrossHit(GetTabRect(i).right, x)) {
-            CloseTab(i, 1);
-            return;
-        }
-    }
+    // Only a tab in view is hit, so a cross scrolled out of sight closes nothing.
     const int tab = HitTestTab(x);
     if (tab < 0) return;
+    if (TabCloseCrossHit(GetTabRect(tab).right, x)) {
+        CloseTab(tab, 1);
+        return;
+    }
     ActivateTab(tab);
     PressedTabX = x;
     PressedTabIndex = tab;

@@ -8,6 +8,9 @@
 int ClampedZoom(int zoom, int delta);
 // Changes Zoom for every editor, repaints the status bar and saves settings; no-op when unchanged.
 void ChangeEditorZoom(int delta);
+// SCN_ZOOM of a shown editor: a zoom the editor made itself (its Ctrl+Numpad keys) becomes the
+// program's zoom through ChangeEditorZoom, and an editor zoomed past the range is set back.
+void FollowEditorZoom(HWND editor);
 // Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
 std::wstring PathLeafName(const std::wstring& path);
 // Top-left of a width x height box centred over the main window, or over the primary

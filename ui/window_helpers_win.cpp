@@ -30,6 +30,14 @@ void ChangeEditorZoom(int delta) {
     SaveSettings();
 }
 
+void FollowEditorZoom(HWND editor) {
+    if (!editor) return;
+    const int own = static_cast<int>(SendMessageW(editor, SCI_GETZOOM, 0, 0));
+    if (own == Zoom) return;  // the program's own SCI_SETZOOM
+    ChangeEditorZoom(own - Zoom);
+    if (SendMessageW(editor, SCI_GETZOOM, 0, 0) != Zoom) SendMessageW(editor, SCI_SETZOOM, Zoom, 0);
+}
+
 SIZE MeasureCharacterCell(HFONT font) {
     HDC windowDc = GetDC(MainWindow);
     HDC dc = CreateCompatibleDC(windowDc);

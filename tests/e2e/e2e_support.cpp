@@ -94,6 +94,10 @@ static void EndLeftoverInstances() {
 
 RunningApp StartApp(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs) {
     EndLeftoverInstances();
+    return StartAppBesideRunningInstance(folder, arguments, timeoutMs);
+}
+
+RunningApp StartAppBesideRunningInstance(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs) {
     RunningApp app;
     app.Folder = folder;
     app.TempFolder = folder + L"\\temp";

@@ -16,6 +16,10 @@ std::wstring PrepareAppFolder(const std::wstring& tag);
 // Starts the copy in folder with the arguments (already quoted as needed); waits for its
 // main window up to timeoutMs. Window stays null when none appeared.
 RunningApp StartApp(const std::wstring& folder, const std::wstring& arguments, DWORD timeoutMs = 15000);
+// As StartApp, but ends no instance first: for starts while a running instance (or a window
+// standing in for one) is there.
+RunningApp StartAppBesideRunningInstance(const std::wstring& folder, const std::wstring& arguments,
+                                         DWORD timeoutMs = 15000);
 // Runs the copy to completion (a second instance); returns its exit code or -1 on time-out.
 int RunAppToExit(const std::wstring& folder, const std::wstring& arguments, const std::wstring& workingFolder,
                  DWORD timeoutMs = 15000);

@@ -40,6 +40,46 @@ struct RunningFirstInstance {
     }
 };
 
+// Stands in for a running instance that does not take the files: holds the instance mutex and
+// a main window of the program's class whose thread never answers while the test waits.
+struct UnansweringRunningInstance {
+    HANDLE Mutex = nullptr;
+    HWND Window = nullptr;
+    UnansweringRunningInstance() {
+        Mutex = CreateMutexW(nullptr, FALSE, L"Tarvelo_SingleInstance");
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TarveloClass";
+        RegisterClassW(&wc);
+        Window = CreateWindowExW(0, L"TarveloClass", L"Tarvelo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    }
+    // Gone before any later start ends leftover instances by their window's process.
+    ~UnansweringRunningInstance() {
+        if (Window) DestroyWindow(Window);
+        UnregisterClassW(L"TarveloClass", GetModuleHandleW(nullptr));
+        if (Mutex) CloseHandle(Mutex);
+    }
+};
+
+std::wstring JsonEscaped(const std::wstring& path) {
+    std::wstring out;
+    for (wchar_t c : path) {
+        if (c == L'\\') out += L'\\';
+        out += c;
+    }
+    return out;
+}
+
+BOOL CALLBACK CollectEditorTexts(HWND window, LPARAM lParam) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000)
+        reinterpret_cast<std::vector<std::wstring>*>(lParam)->push_back(ReadWindowText(window));
+    return TRUE;
+}
+
 }  // namespace
 
 TEST(SingleInstanceE2E, SecondStartWithAFileHandsItOverAndExitsWithZero) {
@@ -74,4 +114,46 @@ TEST(SingleInstanceE2E, RelativePathsResolveAgainstTheSendersFolder) {
 
     EXPECT_EQ(RunAppToExit(first.App.Folder, L"notes.txt", senderFolder), 0);
     EXPECT_TRUE(WaitForEditorText(first.App.Window, L"the sender's notes"));
+}
+
+TEST(SingleInstanceE2E, AFailedHandOverOpensOnlyItsOwnFilesAndLeavesTheSessionAlone) {
+    std::wstring folder = PrepareAppFolder(L"refused");
+    std::wstring restored = folder + L"\\from session.txt", own = folder + L"\\own.txt";
+    WriteFileBytes(restored, "a file of the running instance's session\n");
+    WriteFileBytes(own, "the file this start was given\n");
+    std::wstring sessionFile = folder + L"\\session.json";
+    std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": \"" + JsonEscaped(restored) +
+                           L"\" },\n    { \"path\": \"\", \"text\": \"untitled of the session\" }\n  ]\n}\n";
+    WriteFileBytes(sessionFile, "\xEF\xBB\xBF" + Narrow(session));
+    const std::string sessionBytes = ReadFileBytes(sessionFile);
+    std::wstring crashFolder = folder + L"\\temp\\Tarvelo";
+    CreateDirectoryW(crashFolder.c_str(), nullptr);
+    std::wstring crashFile = crashFolder + L"\\crash.json";
+    const std::string crash =
+        "{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": \"\", \"title\": \"Untitled\", \"text\": \"unsaved work "
+        "of the running instance\" }\n  ]\n}\n";
+    WriteFileBytes(crashFile, "\xEF\xBB\xBF" + crash);
+
+    RunningApp second;
+    {
+        UnansweringRunningInstance running;
+        ASSERT_NE(running.Window, nullptr);
+        second = StartAppBesideRunningInstance(folder, L"\"" + own + L"\"");
+    }
+    ScreenshotOnFailure shot{second.Window};
+    ASSERT_NE(second.Window, nullptr) << "the start did not go on as an instance of its own";
+    std::vector<std::wstring> texts;
+    EnumChildWindows(second.Window, CollectEditorTexts, reinterpret_cast<LPARAM>(&texts));
+    int ownTabs = 0;
+    for (const std::wstring& t : texts) {
+        ownTabs += t == L"the file this start was given\n";
+        EXPECT_EQ(t.find(L"session"), std::wstring::npos) << "the session was restored: " << Narrow(t);
+        EXPECT_EQ(t.find(L"unsaved work"), std::wstring::npos) << "the crash snapshot was recovered";
+    }
+    EXPECT_EQ(ownTabs, 1);
+
+    // Closing leaves the running instance's session and snapshot as they were.
+    CloseApp(second);
+    EXPECT_EQ(ReadFileBytes(sessionFile), sessionBytes);
+    EXPECT_EQ(ReadFileBytes(crashFile), "\xEF\xBB\xBF" + crash);
 }

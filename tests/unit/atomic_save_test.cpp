@@ -46,6 +46,29 @@ TEST(AtomicSave, WritesExactBytesPerEncoding) {
     EXPECT_EQ(SaveNestingDepth, 0);
 }
 
+TEST(AtomicSave, LargeUtf8TextIsWrittenWholeAcrossItsConversionChunks) {
+    // Over three conversion chunks, each part written with its own character, and surrogate
+    // pairs where whole chunks would end.
+    const size_t chunkUnits = SaveChunkBytes / 3;
+    std::wstring text;
+    const wchar_t parts[] = {L'a', L'\u00E9', L'\u4E2D', L'z'};
+    for (wchar_t part : parts) {
+        text.append(chunkUnits - 1 - text.size() % chunkUnits, part);
+        text += L"\U0001F600";
+    }
+    const std::string expected = Utf16ToUtf8(text);
+    ASSERT_FALSE(expected.empty());
+    const std::wstring path = MakeTempFolder(L"save-utf8-chunks") + L"\\large.txt";
+    for (int encoding : {EncodingUtf8, EncodingUtf8Bom}) {
+        ASSERT_TRUE(SaveTextAtomically(path, text, encoding)) << encoding;
+        const std::string written = ReadFileBytes(path);
+        const std::string mark = encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
+        ASSERT_EQ(written.size(), mark.size() + expected.size()) << encoding;
+        EXPECT_TRUE(written.compare(0, mark.size(), mark) == 0) << encoding;
+        EXPECT_TRUE(written.compare(mark.size(), std::string::npos, expected) == 0) << encoding;
+    }
+}
+
 TEST(AtomicSave, Utf8BytesAreWrittenAsGiven) {
     std::wstring folder = MakeTempFolder(L"save-utf8");
     struct Case { std::string bytes; int withBom; std::string file; } cases[] = {

@@ -141,6 +141,9 @@ TEST(BraceOutline, CommentsAndStringsHideCode) {
          {{2, 0, V, L"s"}, {4, 0, F, L"after"}}},
         {"braces inside strings keep the depth", LangJava, L"class A {\n  String s = \"}}}\";\n  void m() {\n",
          {{0, 0, T, L"A"}, {2, 1, F, L"m"}}},
+        {"C++ digit separators keep the brace depth", LangCpp,
+         L"int limits[] = { 1'000 };\nlong big = 0x7FFF'FFFF;\nvoid after() {\n}\nvoid next() {\n",
+         {{0, 0, V, L"limits"}, {1, 0, V, L"big"}, {2, 0, F, L"after"}, {4, 0, F, L"next"}}},
         {"template literal", LangJsTs, L"const t = `${x} }`;\nfunction after() {\n", {{0, 0, V, L"t"}, {1, 0, F, L"after"}}},
     };
     for (const Case& c : cases) ExpectRows(c);

@@ -92,6 +92,28 @@ TEST(OutlineTextOperations, StripCommentsAndStringsKeepsCodeOnly) {
     }
 }
 
+TEST(OutlineTextOperations, DigitSeparatorsAreCodeNotCharacterLiterals) {
+    const struct {
+        std::wstring line;
+        std::wstring expected;
+    } cases[] = {
+        {L"x = 1'000; {", L"x = 1'000; {"},
+        {L"h = 0xFF'FF'FF; b = 0b1010'0101;", L"h = 0xFF'FF'FF; b = 0b1010'0101;"},
+        {L"d = 1'000.5, e = 2.000'5;", L"d = 1'000.5, e = 2.000'5;"},
+        {L"c = u8'a' + L'}' + U'x';", L"c = u8'' + L'' + U'';"},
+        {L"f(1,'{'); g(x1 '}')", L"f(1,''); g(x1 '')"},
+        {L"n = 1'", L"n = 1''"},  // nothing follows: an unfinished literal as before
+    };
+    for (const auto& c : cases) {
+        bool flag = false;
+        EXPECT_EQ(StripCommentsAndStrings(c.line, flag, false, true), c.expected)
+            << std::string(c.line.begin(), c.line.end());
+    }
+    // Other languages keep reading the quote as the start of a literal.
+    bool flag = false;
+    EXPECT_EQ(StripCommentsAndStrings(L"x = 1'000; {", flag), L"x = 1''");
+}
+
 TEST(OutlineLineSplit, LineEndsMatchTheEditorsLineNumbers) {
     EXPECT_EQ(SplitOutlineLines(L"a\nb\n"), (std::vector<std::wstring>{L"a", L"b"}));
     EXPECT_EQ(SplitOutlineLines(L"a\r\nb"), (std::vector<std::wstring>{L"a", L"b"}));

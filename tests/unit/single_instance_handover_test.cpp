@@ -114,5 +114,6 @@ TEST(MainWindowHitTest, CaptionBandButtonsAndResizeEdges) {
     EXPECT_EQ(MainWindowHitTestAt(500, 698, r, b, false, false), HTBOTTOM);
     EXPECT_EQ(MainWindowHitTestAt(500, 300, r, b, false, false), HTCLIENT);
     EXPECT_EQ(MainWindowHitTestAt(2, 698, r, b, false, true), HTCLIENT) << "no resize edges when maximised";
-    EXPECT_EQ(MainWindowHitTestAt(500, 10, r, b, false, true), HTCAPTION);
+    EXPECT_EQ(MainWindowHitTestAt(500, 10, r, b, false, true), HTCLIENT) << "a maximised title strip drags nothing";
+    EXPECT_EQ(MainWindowHitTestAt(990, 10, r, b, true, true), HTCLIENT);
 }

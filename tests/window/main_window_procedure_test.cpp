@@ -7,6 +7,7 @@
 #include "documents/settings.h"
 #include "ui/commands.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 #include <cstring>
 
@@ -247,4 +248,46 @@ TEST_F(MainWindowTest, EndingTheSessionKeepsUnsavedWorkRecoverable) {
     SessionStateSaved = 0;
     SendMessageW(MainWindow, WM_ENDSESSION, TRUE, 0);
     EXPECT_FALSE(FileExists(crash)) << "nothing unsaved: the snapshot goes";
+}
+
+TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
+    // The editor's own Ctrl+Numpad keys zoom one editor; the program's zoom, every other
+    // editor and settings.json follow it.
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    const int savedZoom = Zoom;
+    ChangeEditorZoom(-Zoom);
+    HWND other = ActiveEditor();
+    OpenNewTab(L"", MainWindow);
+    HWND editor = ActiveEditor();
+    ASSERT_NE(editor, other);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE savedCtrl = keys[VK_CONTROL];
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const struct {
+        WPARAM Key;
+        int Zoom;
+    } steps[] = {{VK_ADD, 1}, {VK_ADD, 2}, {VK_SUBTRACT, 1}, {VK_DIVIDE, 0}, {VK_SUBTRACT, -1}};
+    for (const auto& step : steps) {
+        SendMessageW(editor, WM_KEYDOWN, step.Key, 1);
+        EXPECT_EQ(Zoom, step.Zoom) << step.Key;
+        EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
+        EXPECT_EQ(SendMessageW(other, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
+        const std::string stored = ReadFileBytes(GetSettingsFilePath());
+        EXPECT_NE(stored.find("\"zoom\": " + std::to_string(step.Zoom) + ","), std::string::npos) << stored;
+    }
+    // At the top of the range the key changes nothing, the editor included.
+    ChangeEditorZoom(40 - Zoom);
+    SendMessageW(editor, WM_KEYDOWN, VK_ADD, 1);
+    EXPECT_EQ(Zoom, 40);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), 40);
+    keys[VK_CONTROL] = savedCtrl;
+    SetKeyboardState(keys);
+    ChangeEditorZoom(savedZoom - Zoom);
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
 }

@@ -4,6 +4,7 @@
 
 #include "documents/encoding.h"
 #include "documents/settings.h"
+#include "editor/editor_config.h"
 #include "ui/commands.h"
 #include "ui/gdiplus_include.h"
 #include "ui/layout.h"
@@ -56,6 +57,12 @@ protected:
         GetWindowRect(w, &r);
         return r;
     }
+    // The work area of the monitor that shows the main window.
+    static RECT WindowWorkArea() {
+        MONITORINFO info{sizeof(info)};
+        GetMonitorInfoW(MonitorFromWindow(MainWindow, MONITOR_DEFAULTTONEAREST), &info);
+        return info.rcWork;
+    }
 
     ULONG_PTR GdiplusToken = 0;
 };
@@ -75,8 +82,7 @@ TEST_F(MenuDropdownTest, FileMenuOpensBelowItsTitleWithTheMouseCaptured) {
 
     POINT title{MenuBarTitleRects[MenuFile].left, Layout.MenuBar.bottom};
     ClientToScreen(MainWindow, &title);
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT work = WindowWorkArea();
     EXPECT_EQ(r.left + 12, title.x);
     if (title.y + 464 <= work.bottom) {
         EXPECT_EQ(r.top + 12, title.y);
@@ -227,8 +233,7 @@ TEST_F(MenuDropdownTest, LosingTheCaptureClosesTheMenu) {
 }
 
 TEST_F(MenuDropdownTest, TabContextMenuOpensAtThePointWithinTheWorkArea) {
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT work = WindowWorkArea();
     OpenDropdownMenu(MenuTabContext, POINT{work.right - 5, work.top + 50});
     EXPECT_EQ(OpenDropdownIndex, MenuTabContext);
     RECT r = WindowRect(DropdownMenuWindow);
@@ -236,6 +241,80 @@ TEST_F(MenuDropdownTest, TabContextMenuOpensAtThePointWithinTheWorkArea) {
     EXPECT_EQ(r.top + 12, work.top + 50);
     OpenDropdownMenu(MenuCount, POINT{0, 0});  // no such menu
     EXPECT_EQ(OpenDropdownIndex, MenuTabContext);
+}
+
+TEST_F(MenuDropdownTest, MenusKeepToTheWorkAreaOfTheWindowsMonitorNotThePrimaryOne) {
+    // The primary work area is made to lie elsewhere (a small area in the corner, as when the
+    // window is on a second monitor); the platform then still reports the window's monitor.
+    const RECT work = WindowWorkArea();
+    RECT savedPrimary{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &savedPrimary, 0);
+    RECT corner{work.left, work.top, work.left + 200, work.top + 150};
+    SystemParametersInfoW(SPI_SETWORKAREA, 0, &corner, 0);
+    struct RestorePrimary {
+        RECT Saved;
+        ~RestorePrimary() { SystemParametersInfoW(SPI_SETWORKAREA, 0, &Saved, 0); }
+    } restore{savedPrimary};
+    RECT primary{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &primary, 0);
+    const RECT monitor = WindowWorkArea();
+    if (!EqualRect(&primary, &corner) || EqualRect(&monitor, &corner))
+        GTEST_SKIP() << "the primary work area cannot be set apart from the monitor's here";
+
+    const POINT at{work.left + 400, work.top + 120};
+    OpenDropdownMenu(MenuTabContext, at);
+    RECT r = WindowRect(DropdownMenuWindow);
+    EXPECT_EQ(r.left + MenuShadowMargin, at.x);
+    EXPECT_EQ(r.top + MenuShadowMargin, at.y);
+    CloseDropdownMenu();
+
+    // Near the monitor's right edge it still moves in; a sub-menu opens beside its row.
+    OpenDropdownMenu(MenuTools, POINT{work.right - 5, work.top + 60});
+    r = WindowRect(DropdownMenuWindow);
+    EXPECT_EQ(r.right, work.right - MenuShadowMargin);
+    CloseDropdownMenu();
+    OpenDropdownMenu(MenuTools, at);
+    const int row = RowOfId(MenuTools, -(SubmenuLineEndings + 1));
+    ASSERT_GE(row, 0);
+    Send(WM_MOUSEMOVE, RowPoint(row));
+    ASSERT_EQ(OpenSubmenuIndex, SubmenuLineEndings);
+    r = WindowRect(DropdownMenuWindow);
+    EXPECT_EQ(WindowRect(SubmenuWindow).left, r.right - 2 * MenuShadowMargin);
+}
+
+TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
+    const int savedTheme = CurrentUiTheme;
+    CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
+    ApplyThemeColors();
+    OpenMenuBarDropdown(MenuEdit);
+    const int savedHot = MenuBarHotIndex;
+    MenuBarHotIndex = MenuView;
+    RECT client{};
+    GetClientRect(MainWindow, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PaintMenuBar(dc);
+    for (int title : {MenuView, MenuEdit}) {
+        const RECT& r = MenuBarTitleRects[title];
+        int text = 0, white = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                text += c == ThemeColors[UiColorText];
+                white += c == RGB(255, 255, 255);
+            }
+        EXPECT_GT(text, 0) << "title " << title << " is not drawn in the text colour";
+        EXPECT_EQ(white, 0) << "title " << title << " has white text on a light background";
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    MenuBarHotIndex = savedHot;
+    CurrentUiTheme = savedTheme;
+    ApplyThemeColors();
 }
 
 TEST_F(MenuDropdownTest, DestroyingTheMainWindowLeavesNoMenuOpen) {

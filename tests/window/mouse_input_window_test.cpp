@@ -3,6 +3,7 @@
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
+#include "documents/settings.h"
 #include "tools/build_runner.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
@@ -286,6 +287,41 @@ TEST_F(MouseInputTest, TabDragStartsPastFivePixelsAndKeepsPinnedTabsInFront) {
     EXPECT_EQ(DocumentTabs[1].Editor, third);
     EXPECT_EQ(PressedTabIndex, -1);
     DocumentTabs[0].Pinned = 0;
+}
+
+TEST_F(MouseInputTest, OnlyATabInViewCanBeClosedByItsCross) {
+    // With the outline shown the tab bar runs on past the tab-list button, over tabs scrolled
+    // out of view.
+    const int savedOutline = OutlineVisible;
+    OutlineVisible = 1;
+    for (int i = 0; i < 9; ++i) OpenNewTab(L"", MainWindow);
+    ActivateTab(0);
+    LayoutMainWindow();
+    UpdateTabGeometry();
+    const int y = (Layout.TabBar.top + Layout.TabBar.bottom) / 2;
+    const int buttonRight = Layout.TabListButton.left + 32;
+    ASSERT_LT(buttonRight, Layout.TabBar.right);
+    int hidden = -1;
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && hidden < 0; ++i) {
+        const int cross = GetTabRect(i).right - 12;
+        if (cross >= buttonRight && cross < Layout.TabBar.right) hidden = i;
+    }
+    ASSERT_GE(hidden, 0) << "no close cross lies beyond the tab-list button";
+    const size_t count = DocumentTabs.size();
+    HWND hiddenEditor = DocumentTabs[hidden].Editor;
+
+    Press(GetTabRect(hidden).right - 12, y);
+    EXPECT_EQ(DocumentTabs.size(), count) << "a tab out of view was closed";
+    EXPECT_EQ(DocumentTabs[hidden].Editor, hiddenEditor);
+    EXPECT_EQ(ActiveTabIndex, 0);
+
+    // The cross of a tab in view still closes it.
+    HWND first = DocumentTabs[0].Editor;
+    Press(GetTabRect(0).right - 12, y);
+    EXPECT_EQ(DocumentTabs.size(), count - 1);
+    EXPECT_NE(DocumentTabs[0].Editor, first);
+    OutlineVisible = savedOutline;
+    LayoutMainWindow();
 }
 
 TEST_F(MouseInputTest, StatusBarPathClickCopiesThePathAndSaysSo) {

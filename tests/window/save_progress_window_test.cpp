@@ -156,7 +156,7 @@ TEST_F(SaveProgressTest, SaveBelowThresholdNeitherShowsWindowNorDispatches) {
 TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
     // Cancel button on a UTF-16 BE text save, closing the window on a byte save, and the window
     // destroyed under the save (as its owner's destruction does).
-    std::wstring text((size_t)(Threshold - 4) / 2, L'\u4E2D');  // estimate 2 x units + 4 = 100 MiB
+    std::wstring text((size_t)(Threshold - 2) / 2, L'\u4E2D');  // the mark and 2 bytes a unit: 100 MiB
     std::string bytes((size_t)Threshold, 'y');
     enum How { Button, Close, Destroy };
     struct Case { const char* name; How how; bool textSave; } cases[] = {
@@ -190,6 +190,41 @@ TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
         EXPECT_TRUE(IsWindowEnabled(MainWindow)) << c.name;
         EXPECT_EQ(SaveNestingDepth, 0) << c.name;
         EnableWindow(MainWindow, TRUE);
+    }
+}
+
+TEST_F(SaveProgressTest, TheWindowFollowsTheBytesEachEncodingWrites) {
+    // A one-byte code page writes a byte a character, UTF-8 three for these ideographs, UTF-16
+    // two a unit plus its mark: the window shows exactly from 100 MiB of written bytes.
+    const size_t mib = 1048576;
+    struct Case {
+        const char* name;
+        int encoding;
+        size_t units;
+        wchar_t character;
+        const wchar_t* status;  // empty: no window
+    } cases[] = {
+        {"ANSI, 60 MiB", EncodingAnsi, 60 * mib, L'a', L""},
+        {"UTF-8 ideographs, 105 MiB", EncodingUtf8, 35 * mib, L'\u4E2D', L"105 MB"},
+        {"UTF-16 LE one byte short", EncodingUtf16Le, (size_t)(Threshold - 3) / 2, L'a', L""},
+        {"UTF-16 LE, 100 MiB", EncodingUtf16Le, (size_t)(Threshold - 2) / 2, L'a', L"100 MB"},
+    };
+    for (const Case& c : cases) {
+        std::wstring target = folder + L"\\estimate.txt";
+        SeenDuringSave seen;
+        RunFromTimer([&] { seen = Look(); });
+        {
+            const std::wstring text(c.units, c.character);
+            EXPECT_TRUE(SaveTextAtomically(target, text, c.encoding, 1)) << c.name;
+        }
+        const bool expectWindow = c.status[0] != L'\0';
+        EXPECT_EQ(seen.windowShown, expectWindow) << c.name;
+        if (expectWindow) {
+            EXPECT_EQ(seen.status, std::wstring(L"\u6B63\u5728\u5199\u5165 ") + c.status + L" ...") << c.name;
+        }
+        EXPECT_EQ(SaveProgressHwnd, nullptr) << c.name;
+        DeleteFileW(target.c_str());
+        PumpMessagesFor(10);
     }
 }
 

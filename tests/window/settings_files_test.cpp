@@ -311,3 +311,36 @@ TEST(RecentFiles, AddingSavesAndRefillsTheSubmenu) {
     EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
     SubmenuLists = savedLists;
 }
+
+TEST(RecentFiles, HeldSavesWriteTheListOnceWhenTheLastHoldEnds) {
+    SettingsFolderScope scope(L"settings-recent-held");
+    auto savedLists = SubmenuLists;
+    SubmenuLists.assign(7, {});
+    RecentFiles.clear();
+    RebuildRecentFilesMenu();
+    const std::wstring file = scope.Folder + L"settings.json";
+
+    HoldRecentFileSaves();
+    HoldRecentFileSaves();  // holds nest
+    for (const wchar_t* path : {L"C:\\a.txt", L"C:\\b.txt", L"C:\\c.txt"}) AddRecentFile(path);
+    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
+    ReleaseRecentFileSaves();
+    EXPECT_FALSE(FileExists(file)) << "written while a hold remains";
+    EXPECT_EQ(SubmenuLists[SubmenuRecentFiles].size(), 1u);
+    ReleaseRecentFileSaves();
+    EXPECT_TRUE(FileExists(file));
+    EXPECT_EQ(SubmenuLists[SubmenuRecentFiles][0].Label, L"1 C:\\c.txt");
+    RecentFiles.clear();
+    LoadSettings();
+    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
+
+    // A hold in which nothing was added writes nothing; an unmatched release does nothing.
+    DeleteFileW(file.c_str());
+    HoldRecentFileSaves();
+    ReleaseRecentFileSaves();
+    ReleaseRecentFileSaves();
+    EXPECT_FALSE(FileExists(file));
+    AddRecentFile(L"C:\\d.txt");
+    EXPECT_TRUE(FileExists(file)) << "without a hold each addition writes at once";
+    SubmenuLists = savedLists;
+}
