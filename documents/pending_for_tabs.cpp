@@ -20,4 +20,3 @@ WEAK void RefreshSideBar() {}
 // Scroll strips, find panel, build rules.
 WEAK int HScrollWidthDirty = 1;
 WEAK void RunFindAll() {}
-WEAK std::wstring GetBuildConfigPath() { return std::wstring(); }

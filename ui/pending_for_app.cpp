@@ -60,12 +60,6 @@ WEAK LRESULT CALLBACK PalettePopupWindowProc(HWND w, UINT m, WPARAM wp, LPARAM l
 }
 
 // Build, completion, hashes.
-WEAK void BuildAndRunActiveFile() {}
-WEAK int BuildCancelRequested = 0;
-WEAK HANDLE BuildProcess = nullptr;
-extern WEAK const wchar_t DefaultBuildConfigText[] = L"{\n}\n";
-WEAK void PaintBuildOutputHeader(HDC) {}
-WEAK void GotoBuildOutputLocation() {}
 WEAK std::atomic<int> HashBusy{0};
 WEAK int CurrentHashAlgorithm = 0;
 WEAK std::wstring HashAlgorithmTitle;

@@ -22,5 +22,3 @@ WEAK HWND PaletteWindow = nullptr;
 WEAK void OpenPalette(int) {}
 WEAK void ShowGoToBox() {}
 WEAK HWND OutlineWindow = nullptr;
-WEAK HWND BuildOutputEditor = nullptr;
-WEAK int BuildOutputVisible = 0;
