@@ -8,7 +8,6 @@ int PendingForKeysEditorAnchor = 0;
 
 #include "editor/editing_commands.h"
 #include "editor/hex_view.h"
-#include "tools/completion.h"
 
 #define WEAK __attribute__((weak))
 
@@ -17,10 +16,3 @@ WEAK void HexSetByte(DocumentTab&, uint64_t, uint8_t) {}
 WEAK void HexPushUndo(DocumentTab&, const HexUndoRecord&) {}
 WEAK void HexMarkEdited(DocumentTab&) {}
 WEAK void HexClickToCursor(int, int) {}
-WEAK GhostTextState GhostText;
-WEAK int CompletionGeneration = 0;
-WEAK int CompletionRequestCaret = 0;
-WEAK void RestartCompletionTimer(HWND) {}
-WEAK void StartCompletionRequest(HWND) {}
-WEAK void ClearGhostText(HWND) {}
-WEAK void PaintGhostText(HWND) {}

@@ -57,8 +57,8 @@ std::wstring BuildCommandLine(const std::wstring& expanded);
 // The text left in build_output.txt when the process cannot be started.
 std::wstring BuildStartFailureText(unsigned long error, const std::wstring& commandLine);
 
-// The panel shows at most this many bytes of the output: the end of it.
-constexpr uint64_t BuildOutputShownLimit = 16ull * 1024 * 1024;
+// The panel shows at most this many bytes of the output (16 MiB): the end of it.
+extern uint64_t BuildOutputShownLimit;
 // Where a tail of a longer output starts showing: after its first line feed when there is one
 // (else after any UTF-8 continuation bytes), so no line or character is cut.
 size_t BuildOutputTailStart(const std::vector<uint8_t>& tail);

@@ -21,6 +21,7 @@
 std::vector<BuildRule> BuildRules;
 HANDLE BuildProcess = nullptr;
 int BuildCancelRequested = 0;
+uint64_t BuildOutputShownLimit = 16ull * 1024 * 1024;
 
 namespace {
 
@@ -55,8 +56,15 @@ std::wstring BuildOutputPath() { return GetSettingsFolder() + L"build_output.txt
 
 // The captured output as text: all of it up to the shown limit, else its end with a note.
 std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // The ended process's copy of the (unshared) output handle may close a moment after the
+    // process is signalled.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(20);
+    }
     if (file == INVALID_HANDLE_VALUE) return std::wstring();
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
