@@ -2,20 +2,23 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
-enum HexEditKind { HexEditOverwrite = 0 };
+// Inserts and deletes are recorded too, so undo walks back through every change and each
+// record's offset is valid when it is undone.
+enum HexEditKind { HexEditOverwrite = 0, HexEditInsert = 1, HexEditDelete = 2 };
 
 struct HexUndoRecord {
     int Kind = HexEditOverwrite;
-    int Offset = 0;
+    int64_t Offset = 0;  // replacements reach past 2 GiB in mapped documents
     uint8_t OldByte = 0;
     uint8_t NewByte = 0;
-    int CursorBefore = 0;
+    int64_t CursorBefore = 0;
     int LowNibbleBefore = 0;
-    int CursorAfter = 0;
+    int64_t CursorAfter = 0;
     int LowNibbleAfter = 0;
 };
 
@@ -47,13 +50,13 @@ struct DocumentTab {
     uint64_t HexSize = 0;
     int HexMapped = 0;
     int HexSavedStateValid = 0;
-    std::vector<HexUndoRecord> HexUndoStack;
-    std::vector<HexUndoRecord> HexRedoStack;
+    std::deque<HexUndoRecord> HexUndoStack;  // the oldest record is dropped in O(1)
+    std::deque<HexUndoRecord> HexRedoStack;
     uint64_t HexChangeCount = 0;
     uint64_t HexChangeCountAtSave = 0;
-    int32_t HexCursor = 0;
+    int64_t HexCursor = 0;  // mapped documents run past 4 GiB
     int32_t HexCursorLowNibble = 0;
-    int32_t HexFirstRow = 0;
+    int64_t HexFirstRow = 0;
     int LargeFile = 0;
     int LargeFileTruncated = 0;
     HANDLE LargeFileHandle = nullptr;

@@ -3,8 +3,11 @@
 
 #include <cwchar>
 
+#include "documents/encoding.h"
+
 uint64_t LargeFileInPlaceMinimum = 268435456;
 uint64_t HexInPlaceMinimum = 268435456;
+int FailNextHexRemap = 0;
 
 uint64_t NextLargeFileStepEnd(uint64_t loaded) {
     uint64_t step = LargeFileStepBase;
@@ -12,6 +15,8 @@ uint64_t NextLargeFileStepEnd(uint64_t loaded) {
     if (step > LargeFileStepCap) step = LargeFileStepCap;
     return loaded + step;
 }
+
+uint64_t LargeFileLoadEnd(int encoding) { return EditorTextLimit + (encoding == EncodingUtf8Bom ? 3 : 0); }
 
 void AddDifferenceRange(std::vector<ByteRange>& ranges, uint64_t first, uint64_t last) {
     if (ranges.empty() || first >= ranges.back().End + LargeFileMergeGap) {

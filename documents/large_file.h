@@ -13,14 +13,20 @@ constexpr uint64_t LargeFileStepBase = 67108864;     // 64 MiB, doubled while no
 constexpr uint64_t LargeFileStepCap = 268435456;     // 256 MiB
 constexpr uint64_t LargeFileAppendChunk = 16777216;  // 16 MiB per SCI_APPENDTEXT
 constexpr uint64_t LargeFileDetectBytes = 33554432;  // encoding detection looks at the first 32 MiB
-constexpr uint64_t LargeFileAppendLimit = 2147483648ull;  // never more than 2 GiB in the editor
 constexpr uint64_t LargeFileMergeGap = 65536;        // ranges closer than this are written as one
 constexpr int LargeFileUntilLineMaxSteps = 8192;
+
+// The most bytes an editor's document holds. Documents are not created with the large-text
+// option, so their positions end below 2^31; every way text reaches an editor stops here.
+constexpr uint64_t EditorTextLimit = 2147483647;
 
 // The smallest large file saved in place and the smallest mapped hex document patched in
 // place when saved to its own path (256 MiB; tests lower them to reach these paths).
 extern uint64_t LargeFileInPlaceMinimum;
 extern uint64_t HexInPlaceMinimum;
+// Tests set it to make the next mapping after a hex save fail (a full disk, a file locked by
+// a scanner); cleared by that save.
+extern int FailNextHexRemap;
 
 // A half-open byte range [Begin, End).
 struct ByteRange {
@@ -30,6 +36,9 @@ struct ByteRange {
 
 // The file offset the next lazy step loads up to, from the amount loaded so far.
 uint64_t NextLargeFileStepEnd(uint64_t loaded);
+// The file offset past the last byte a large file's editor can take: EditorTextLimit bytes of
+// text, after the UTF-8 mark that is not shown.
+uint64_t LargeFileLoadEnd(int encoding);
 // Adds the differing bytes [first, last] to ranges: a new range when there is none yet or the
 // first difference lies LargeFileMergeGap or more past the last range's end; else extends it.
 void AddDifferenceRange(std::vector<ByteRange>& ranges, uint64_t first, uint64_t last);

@@ -5,7 +5,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
-#include <climits>
+#include <utility>
 #include <cstring>
 
 #include "documents/atomic_save.h"
@@ -150,7 +150,7 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
     HWND editor = tab.Editor;
     if (!tab.LargeFile || !tab.LargeFileData || tab.LargeFileTruncated || !editor) return 0;
     const uint64_t b = EditorLength(editor);
-    if (b > tab.LargeFileSize + OneGiB || b > static_cast<uint64_t>(INT_MAX)) return 0;
+    if (b > tab.LargeFileSize + OneGiB || b > EditorTextLimit) return 0;
     const char* d = EditorBytes(editor);
     if (b > 0 && !d) return 0;
     if (EditorLength(editor) != b) return 0;
@@ -286,14 +286,59 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
         return false;
     }
 
-    UnmapHexView(tab);
-    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return MapFileForHexView(tab, target) && tab.HexSize == size;
+    // The tab must never be left bound to its path without bytes: a later save would write an
+    // empty file there. A copy to another path keeps the old mapping until the new one stands.
+    const bool ownPath = target == tab.Path;
+    DocumentTab old;
+    std::swap(old.HexFile, tab.HexFile);
+    std::swap(old.HexMapping, tab.HexMapping);
+    std::swap(old.HexData, tab.HexData);
+    std::swap(old.HexSize, tab.HexSize);
+    std::swap(old.HexPatches, tab.HexPatches);
+    old.HexMapped = 1;
+    tab.HexMapped = 0;
+    if (ownPath) UnmapHexView(old);
+    // A large file shown in hex still has its text mapping over the same file, which would
+    // refuse the rename; it is mapped again afterwards with the same loaded amount.
+    const bool largeText = ownPath && tab.LargeFile && tab.LargeFileData;
+    const uint64_t loaded = tab.LargeFileLoaded;
+    if (largeText) UnmapLargeFile(tab);
+    const bool renamed =
+        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileSize);
+    if (!renamed) DeleteFileW(temporary.c_str());
+    bool mapped = false;
+    if (renamed && !FailNextHexRemap) {
+        mapped = MapFileForHexView(tab, target) && tab.HexSize == size;
+    } else if (ownPath && !FailNextHexRemap) {
+        // The file is unchanged; the unsaved byte changes survive the failed save.
+        if (MapFileForHexView(tab, tab.Path) && tab.HexSize == size) tab.HexPatches = std::move(old.HexPatches);
+        else UnmapHexView(tab);
     }
-    DeleteFileW(temporary.c_str());
-    // The unsaved byte changes survive the failed save; mapping again would discard them.
-    PatchMap patches = std::move(tab.HexPatches);
-    MapFileForHexView(tab, tab.Path);
-    tab.HexPatches = std::move(patches);
+    FailNextHexRemap = 0;
+    if (mapped) {
+        UnmapHexView(old);
+        return true;
+    }
+    if (!ownPath) {
+        // Back to the old mapping with its patches, as before the save.
+        UnmapHexView(tab);
+        std::swap(old.HexFile, tab.HexFile);
+        std::swap(old.HexMapping, tab.HexMapping);
+        std::swap(old.HexData, tab.HexData);
+        std::swap(old.HexSize, tab.HexSize);
+        std::swap(old.HexPatches, tab.HexPatches);
+        tab.HexMapped = 1;
+        return false;
+    }
+    if (!tab.HexMapped) {
+        // Neither the saved file nor the old one could be mapped again: the tab lets go of the
+        // path, so no later save can overwrite the file with nothing.
+        tab.Path.clear();
+        tab.FileTime = 0;
+        tab.FileSize = 0;
+        tab.SavedText.clear();
+        tab.SavedTextValid = 0;
+    }
     return false;
 }

@@ -119,7 +119,7 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
 void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
     if (!tab.LargeFile || !tab.LargeFileData) return;
     if (tab.Encoding == EncodingUtf8Bom && tab.LargeFileLoaded == 0 && tab.LargeFileSize > 2) tab.LargeFileLoaded = 3;
-    const uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileAppendLimit});
+    const uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileLoadEnd(tab.Encoding)});
     if (tab.LargeFileLoaded >= limit) return;
     HWND editor = tab.Editor;
     // A read-only document silently drops appended text, which would leave the loaded
@@ -166,7 +166,7 @@ void LoadNextLargeFileStep(DocumentTab& tab) {
 void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
     if (!tab.LargeFile) return;
     for (int steps = 0; steps < LargeFileUntilLineMaxSteps; ++steps) {
-        if (tab.LargeFileLoaded >= tab.LargeFileSize || tab.LargeFileLoaded >= LargeFileAppendLimit) break;
+        if (tab.LargeFileLoaded >= tab.LargeFileSize || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding)) break;
         if (tab.Editor && SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
         const uint64_t before = tab.LargeFileLoaded;
         LoadNextLargeFileStep(tab);

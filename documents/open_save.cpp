@@ -104,14 +104,13 @@ void ClampHexCursor(DocumentTab& tab, uint64_t size) {
         tab.HexCursor = 0;
         tab.HexCursorLowNibble = 0;
     } else if (static_cast<uint64_t>(tab.HexCursor) >= size) {
-        tab.HexCursor = static_cast<int32_t>(size - 1 > 2147483647ull ? 2147483647ull : size - 1);
+        tab.HexCursor = static_cast<int64_t>(size - 1);
         tab.HexCursorLowNibble = 0;
     }
     const uint64_t rows = (size + 15) / 16;
     const uint64_t lastRow = rows > 1 ? rows - 1 : 0;
     if (tab.HexFirstRow < 0) tab.HexFirstRow = 0;
-    if (static_cast<uint64_t>(tab.HexFirstRow) > lastRow)
-        tab.HexFirstRow = static_cast<int32_t>(lastRow > 2147483646ull ? 2147483646ull : lastRow);
+    if (static_cast<uint64_t>(tab.HexFirstRow) > lastRow) tab.HexFirstRow = static_cast<int64_t>(lastRow);
 }
 
 size_t Utf8BytesToShowOffset(const std::vector<uint8_t>& bytes, int encoding) {

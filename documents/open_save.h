@@ -59,7 +59,6 @@ std::wstring GetDirectoryPart(const std::wstring& path);
 // ---- Pure decisions (no windows).
 constexpr uint64_t WholeFileReadLimit = 8388608;         // 8 MiB: larger files are mapped
 constexpr uint64_t LargeFileFirstAppend = 33554432;      // 32 MiB appended at open
-constexpr uint64_t LargeFileSaveLimit = 2147483647;      // a large file above this cannot be saved whole
 constexpr uint64_t LargeBufferQuestionSize = 209715200;  // 200 MiB
 
 // How an open or reload treats bytes read whole.

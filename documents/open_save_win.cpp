@@ -173,11 +173,13 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
         }
         if (editor) {
             SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+            // Off before the clear: a reload would otherwise keep a copy of everything loaded
+            // so far as an undo record that is emptied right after.
+            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             {
                 ProgrammaticChange change;
                 SendMessageW(editor, SCI_CLEARALL, 0, 0);
             }
-            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             SendMessageW(editor, SCI_SETSTATUS, 0, 0);
             SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
             SetEditorLexer(editor, LexerNull);

@@ -7,16 +7,9 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "tools/build_runner.h"
-#include "ui/scroll_strips.h"
-#include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 
 #define WEAK __attribute__((weak))
 
-// Side bar.
-WEAK HWND SideBarWindow = nullptr;
-WEAK void ClampFolderTreeScroll() {}
-WEAK void RefreshSideBar() {}
-// Scroll strips, find panel, build rules.
-WEAK int HScrollWidthDirty = 1;
+// Find panel, build rules.
 WEAK void RunFindAll() {}

@@ -52,6 +52,23 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
 
 bool IsUtf8Encoding(int encoding) { return encoding == EncodingUtf8 || encoding == EncodingUtf8Bom; }
 
+// After a failed whole-document write of a large file: the file is still what it was, so the
+// tab maps it again with everything loaded. When it cannot (the file went away), code-page
+// bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
+void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawCodePageBytes) {
+    if (MapLargeFile(tab, path)) {
+        tab.LargeFileLoaded = tab.LargeFileSize;
+    } else if (rawCodePageBytes && tab.Editor) {
+        const std::string raw = GetEditorTextUtf8(tab.Editor);
+        const int length = static_cast<int>(raw.size());
+        std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, raw.data(), length, nullptr, 0)), L'\0');
+        if (!text.empty()) MultiByteToWideChar(CP_ACP, 0, raw.data(), length, text.data(), static_cast<int>(text.size()));
+        const std::string utf8 = Utf16ToUtf8(text);
+        SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
+    }
+    if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
+}
+
 void ReloadStoresAfterSave(const std::wstring& name) {
     if (name == GetSettingsFilePath()) {
         LoadSettings();
@@ -81,9 +98,9 @@ void SaveDocument(int tabIndex, int saveAs) {
     DocumentTabs.reserve(DocumentTabs.size() + 32);
     HWND editor = DocumentTabs[tabIndex].Editor;
     DocumentTab* tab = &DocumentTabs[tabIndex];
-    bool rawCodePageBytes = false;
+    const bool large = tab->LargeFile && !tab->HexView;
 
-    if (tab->LargeFile && !tab->HexView) {
+    if (large) {
         // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
         // so the in-place and tail saves keep every byte the user did not edit.
         if (!saveAs && !tab->Path.empty() && !tab->ReadOnlyByAttribute &&
@@ -115,8 +132,17 @@ void SaveDocument(int tabIndex, int saveAs) {
             }
             if (SaveCancelRequested) return;
         }
-        // The whole document must fit the editor and the converters.
-        if (tab->LargeFileSize > LargeFileSaveLimit) {
+    }
+
+    if (!saveAs && !tab->Path.empty() && tab->ReadOnlyByAttribute) {
+        ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
+        return;
+    }
+
+    if (large) {
+        // The whole document must fit the editor. Everything is loaded, but the tab keeps
+        // large-file mode (and the meaning of its bytes) until a save really goes ahead.
+        if (tab->LargeFileSize > LargeFileLoadEnd(tab->Encoding)) {
             ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
             return;
         }
@@ -125,15 +151,6 @@ void SaveDocument(int tabIndex, int saveAs) {
             ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
             return;
         }
-        // A code-page document was appended as the file's own bytes, not as UTF-8.
-        rawCodePageBytes = tab->Encoding == EncodingAnsi;
-        UnmapLargeFile(*tab);
-        if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
-    }
-
-    if (!saveAs && !tab->Path.empty() && tab->ReadOnlyByAttribute) {
-        ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
-        return;
     }
 
     std::wstring name = tab->Path;
@@ -141,6 +158,19 @@ void SaveDocument(int tabIndex, int saveAs) {
         name = ChooseFileToSave(name);
         if (name.empty()) return;
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
+    }
+
+    // A code-page document in large-file mode holds the file's own bytes, not UTF-8: they are
+    // written as they are, and the file it came from is mapped again when the write fails.
+    bool rawCodePageBytes = false;
+    std::wstring largeFilePath;
+    if (large) {
+        if (!tab->LargeFile || tab->HexView || tab->LargeFileTruncated || tab->LargeFileLoaded < tab->LargeFileSize)
+            return;  // reloaded or changed while the dialog was open
+        rawCodePageBytes = tab->Encoding == EncodingAnsi;
+        largeFilePath = tab->Path;
+        UnmapLargeFile(*tab);
+        if (MainWindow) InvalidateRect(MainWindow, &StatusBarRect, FALSE);
     }
 
     if (tab->HexView) {
@@ -195,6 +225,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
+            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, rawCodePageBytes);
             if (!SaveCancelRequested) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }

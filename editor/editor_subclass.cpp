@@ -68,3 +68,11 @@ int MacroStepEditorCommand(int step) {
     default: return 0;
     }
 }
+
+int TakeWheelNotches(int& remainder, int delta) {
+    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
+    remainder += delta;
+    const int notches = remainder / WHEEL_DELTA;
+    remainder -= notches * WHEEL_DELTA;
+    return notches;
+}

@@ -94,3 +94,8 @@ int EscapeChainAction(const EscapeContext& c);
 
 // The recorded step for a key-down that reaches the component (0 when not recorded).
 int MacroStepForKey(int vk, int ctrl, int shift, int alt);
+
+// Whole wheel notches (120 each) in delta plus what earlier calls left over; the rest is kept
+// in remainder, so touchpads that send small deltas still scroll. A change of direction
+// forgets the rest.
+int TakeWheelNotches(int& remainder, int delta);

@@ -57,123 +57,27 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageW(editor, message, wParam, lParam);
 }
 
-// Whole wheel notches in delta plus what was left over; the rest is kept for the next message.
-int TakeWheelNotches(int& remainder, int delta) {
-    if ((remainder > 0 && delta < 0) || (remainder < 0 && delta > 0)) remainder = 0;
-    remainder += delta;
-    const int notches = remainder / WHEEL_DELTA;
-    remainder -= notches * WHEEL_DELTA;
-    return notches;
-}
-
 // ---- Hex view input.
-
-uint64_t HexDocumentSize(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
 
 void RepaintHexView() {
     if (MainWindow) InvalidateRect(MainWindow, &EditorAreaRect, FALSE);
 }
 
-int HexDigitValue(WPARAM c) {
-    if (c >= '0' && c <= '9') return (int)(c - '0');
-    if (c >= 'a' && c <= 'f') return (int)(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return (int)(c - 'A' + 10);
-    return -1;
-}
-
 void HexKeyDown(DocumentTab& tab, int vk) {
-    const uint64_t size = HexDocumentSize(tab);
-    const bool writable = !tab.HexMapped && !tab.ReadOnlyByAttribute;
-    int32_t& cursor = tab.HexCursor;
-    int32_t& low = tab.HexCursorLowNibble;
     if (KeyDown(VK_CONTROL) && vk == 'S') {
         if (ActiveTabIndex >= 0) SaveDocument(ActiveTabIndex, 0);
         return;
     }
-    switch (vk) {
-    case VK_LEFT:
-        if (low) low = 0;
-        else if (cursor > 0) { --cursor; low = 1; }
-        RepaintHexView();
-        break;
-    case VK_RIGHT:
-        if (!low) low = 1;
-        else if ((uint64_t)cursor + 1 < size) { ++cursor; low = 0; }
-        RepaintHexView();
-        break;
-    case VK_UP:
-        if (cursor - 16 >= 0) cursor -= 16;
-        RepaintHexView();
-        break;
-    case VK_DOWN:
-        if ((uint64_t)cursor + 16 < size) cursor += 16;
-        RepaintHexView();
-        break;
-    case VK_HOME:
-        cursor = 0;
-        low = 0;
-        RepaintHexView();
-        break;
-    case VK_END:
-        cursor = size == 0 ? 0 : (int32_t)std::min<uint64_t>(size - 1, INT_MAX);
-        low = 1;
-        RepaintHexView();
-        break;
-    case VK_BACK:
-        if (writable && cursor > 0 && (uint64_t)cursor <= size) {
-            tab.HexBytes.erase(tab.HexBytes.begin() + (cursor - 1));
-            --cursor;
-            HexMarkEdited(tab);
-        }
-        break;
-    case VK_DELETE:
-        if (writable && cursor >= 0 && (uint64_t)cursor < size) {
-            tab.HexBytes.erase(tab.HexBytes.begin() + cursor);
-            HexMarkEdited(tab);
-        }
-        break;
-    case VK_RETURN:
-        if (writable && cursor >= 0 && (uint64_t)cursor < size) {
-            tab.HexBytes.insert(tab.HexBytes.begin() + cursor + 1, 0);
-            ++cursor;
-            low = 0;
-            HexMarkEdited(tab);
-        }
-        break;
-    case VK_ESCAPE:
+    if (vk == VK_ESCAPE) {
         if (DistractionFreeActive) LeaveDistractionFree();
         else CloseDropdownMenu();
-        break;
-    default:
-        break;
+        return;
     }
-}
-
-void HexTypeDigit(DocumentTab& tab, int digit) {
-    const uint64_t size = HexDocumentSize(tab);
-    const int32_t cursor = tab.HexCursor;
-    if (tab.ReadOnlyByAttribute || cursor < 0 || (uint64_t)cursor >= size) return;
-    const int nibble = tab.HexCursorLowNibble;
-    const uint8_t old = HexGetByte(tab, (uint64_t)cursor);
-    const uint8_t value = nibble ? (uint8_t)((old & 0xF0) | digit) : (uint8_t)(digit * 16 + (old % 16));
-    HexSetByte(tab, (uint64_t)cursor, value);
-    HexUndoRecord record;
-    record.Kind = HexEditOverwrite;
-    record.Offset = cursor;
-    record.OldByte = old;
-    record.NewByte = value;
-    record.CursorBefore = cursor;
-    record.LowNibbleBefore = nibble;
-    record.CursorAfter = cursor;
-    record.LowNibbleAfter = nibble;
-    HexPushUndo(tab, record);
-    if (!nibble) {
-        tab.HexCursorLowNibble = 1;
-    } else {
-        if ((uint64_t)cursor + 1 < size) ++tab.HexCursor;
-        tab.HexCursorLowNibble = 0;
+    switch (HexApplyKey(tab, vk)) {
+    case HexKeyMoved: RepaintHexView(); break;
+    case HexKeyEdited: HexMarkEdited(tab); break;
+    default: break;
     }
-    HexMarkEdited(tab);
 }
 
 bool IsInputMessage(UINT message) {
@@ -192,8 +96,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
         HexKeyDown(tab, (int)wParam);
         return 0;
     case WM_CHAR: {
-        const int digit = HexDigitValue(wParam);
-        if (digit >= 0) HexTypeDigit(tab, digit);
+        if (HexApplyDigit(tab, HexDigitValue(static_cast<int>(wParam)))) HexMarkEdited(tab);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -201,12 +104,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
         return 0;
     case WM_MOUSEWHEEL: {
         const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
-        const uint64_t size = HexDocumentSize(tab);
-        const int64_t rows = std::min<uint64_t>((size + 15) / 16, INT_MAX);
-        int64_t row = (int64_t)tab.HexFirstRow - notches;
-        if (row > rows - 1) row = rows - 1;
-        if (row < 0) row = 0;
-        tab.HexFirstRow = (int32_t)row;
+        tab.HexFirstRow = HexFirstRowAfterNotches(tab.HexFirstRow, notches, HexSizeOf(tab));
         RepaintHexView();
         return 0;
     }
@@ -417,9 +315,11 @@ EscapeContext CurrentEscapeContext(HWND window) {
 }
 
 // Runs the first step of the Escape chain that applies; false when none does.
-bool RunEscape(HWND window) {
+bool RunEscape(HWND window, UINT message, LPARAM keyData) {
     const EscapeContext c = CurrentEscapeContext(window);
-    switch (EscapeChainAction(c)) {
+    const int action = EscapeChainAction(c);
+    if (action != EscapePassOn) DiscardTranslatedCharacter(message, keyData);
+    switch (action) {
     case EscapeClearGhostText:
         ClearGhostText(window);
         InvalidateRect(window, nullptr, FALSE);
@@ -435,7 +335,7 @@ bool RunEscape(HWND window) {
 }
 
 // Returns true when the key was handled here; false passes it on.
-bool HandleKeyDown(HWND window, UINT message, int vk) {
+bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     const KeyModifiers m = CurrentKeyModifiers();
     if (message == WM_KEYDOWN && !m.Ctrl && (vk == VK_BACK || vk == VK_DELETE || vk == VK_RETURN))
         RestartCompletionTimer(window);
@@ -451,7 +351,11 @@ bool HandleKeyDown(HWND window, UINT message, int vk) {
     c.UserBindingMatches = binding >= 0;
     c.BuiltinCommand = BuiltinShortcutCommand(vk, m);
 
-    switch (RouteEditorKey(c)) {
+    const int route = RouteEditorKey(c);
+    // A key taken here types nothing; the component would insert a control character that
+    // follows a key-down it did not see.
+    if (route != EditorKeyPassOn && route != EditorKeyEscape) DiscardTranslatedCharacter(message, keyData);
+    switch (route) {
     case EditorKeyAcceptGhostText:
         if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor) {
             const std::string copy = GhostText.Text;
@@ -503,7 +407,7 @@ bool HandleKeyDown(HWND window, UINT message, int vk) {
         SuppressNextChar = 1;
         return true;
     case EditorKeyEscape:
-        return RunEscape(window);
+        return RunEscape(window, message, keyData);
     default:
         return false;
     }
@@ -571,7 +475,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         const int vk = (int)wParam;
         if (message == WM_SYSKEYDOWN && vk == VK_F4) return PassOn(window, tab, message, wParam, lParam);
-        if (HandleKeyDown(window, message, vk)) {
+        if (HandleKeyDown(window, message, vk, lParam)) {
             SuppressNextSysChar = message == WM_SYSKEYDOWN;
             return 0;
         }

@@ -1,20 +1,98 @@
-// Hex view: byte model, cursor, undo and redo, search and replace.
+// Hex view: byte model, cursor, undo and redo, search and replace, and the switch between the
+// text and the hex presentation. The model functions take a tab and change only its hex fields;
+// the window functions (hex_view_win.cpp) add the repaints, sounds and questions.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/document_tab.h"
 
-uint8_t HexGetByte(DocumentTab& tab, uint64_t offset);
+constexpr size_t HexUndoLimit = 100000;
+constexpr uint64_t HexReplaceAllLimit = 100000;  // replace all stops once the count exceeds this
+constexpr int HexRowCells = 75;
+constexpr int HexScrollRowPixels = 15;
+
+// ---- Bytes (portable).
+// HexSize when mapped, else the length of HexBytes.
+uint64_t HexSizeOf(const DocumentTab& tab);
+// The caller keeps offset below the size.
+uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset);
 void HexSetByte(DocumentTab& tab, uint64_t offset, uint8_t value);
+
+// ---- Undo bookkeeping (portable).
+// Appends a record (dropping the oldest beyond HexUndoLimit), counts it, empties the redo stack.
 void HexPushUndo(DocumentTab& tab, const HexUndoRecord& record);
+// One change of the bytes: counted and the tab marked modified (no repaint).
+void HexNoteEdit(DocumentTab& tab);
+// Pops one record and applies it backwards / forwards; false when there was nothing to do.
+// Modified follows the change count against the saved count.
+bool HexUndoStep(DocumentTab& tab);
+bool HexRedoStep(DocumentTab& tab);
+// Clamps offset into the document, sets the cursor and pulls HexFirstRow back to the last row.
+void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble);
+
+// ---- Keys, digits, wheel and clicks (portable).
+enum HexKeyResult { HexKeyIgnored = 0, HexKeyMoved = 1, HexKeyEdited = 2 };
+// Navigation and the structural keys (Backspace, Delete, Enter) on in-memory documents.
+int HexApplyKey(DocumentTab& tab, int vk);
+// '0'-'9', 'a'-'f', 'A'-'F' as 0-15, else -1.
+int HexDigitValue(int c);
+// Overwrites the nibble under the cursor and advances; false when nothing was typed.
+bool HexApplyDigit(DocumentTab& tab, int digit);
+// Rows of a document of size bytes.
+int64_t HexTotalRows(uint64_t size);
+// First row after scrolling by whole notches (positive: towards the top), within the rows.
+int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size);
+// Cursor for a press at (x, y) in the editor area with cells of cw x ch; false when the press
+// selects nothing.
+bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
+                        int32_t& lowNibble);
+// HexFirstRow that centres the cursor when the document has more rows than fit.
+int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
+// Cell column of the caret for byte column col (0-15) and nibble.
+int HexCaretCell(int col, int lowNibble);
+// The three texts of the row at offset: "%08llX", the hex digits, the characters.
+void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetText, std::wstring& hexText,
+                 std::wstring& charText);
+
+// ---- Search and replace (portable).
+// Blanks and tabs removed; at least 2 hexadecimal digits, even count: the bytes.
+bool ParseHexPattern(const std::wstring& text, std::vector<uint8_t>& bytes);
+// The pattern of a find text (hex digits, else its UTF-8 bytes); fromText is set for the latter.
+std::vector<uint8_t> HexPatternFromText(const std::wstring& text, bool& fromText);
+bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern, bool foldCase);
+bool HexMatchesAtFolded(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern);
+// The first match in wrap order from start (see HexFindFromCursor); false when none.
+bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                      bool foldCase, uint64_t& found);
+// The first start position in [from, to) where the pattern matches (forward) or the last one
+// (backward). Unpatched runs are scanned in bulk; patches are looked at only where they lie.
+bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern,
+                    bool foldCase, bool forward, uint64_t& found);
+// The first occurrence of pattern in data; null when none.
+const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length);
+// Find next (forward) or previous from the cursor, wrapping; a match takes the cursor (high
+// digit). False when there is none.
+bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
+// Writes replacement at offset, one undo record per byte (cursor as it is).
+void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& replacement);
+// Replace all from the cursor, wrapping, at most HexReplaceAllLimit + 1 replacements; the count.
+uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<uint8_t>& find,
+                           const std::vector<uint8_t>& replacement, bool foldCase);
+
+// ---- Window side (hex_view_win.cpp).
+// After every change of the bytes: counted, Modified, title, side bar and bars repainted.
 void HexMarkEdited(DocumentTab& tab);
 // A press at (x, y) relative to the top-left of the editor area, on the active tab.
 void HexClickToCursor(int x, int y);
+// Cell size of HexViewFont ("M" + 2 px high), measured again when the font changed.
+void GetHexCellSize(int& width, int& height);
 void ToggleHexView();
 void HexUndo(DocumentTab& tab);
 void HexRedo(DocumentTab& tab);
+void HexScrollIntoView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);
 void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all);

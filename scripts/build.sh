@@ -6,12 +6,12 @@ build=${1:-$root/build}
 type=${2:-Debug}
 shift $(( $# > 2 ? 2 : $# )) || true
 bash "$root/scripts/fetch-scintilla.sh"
+bash "$root/scripts/fetch-pcre2.sh"
 launcher=
 if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"; fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE="$type" $launcher "$@" >/dev/null
-fi
+# Configuring every time is cheap and makes new -D options reach an existing build folder.
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE="$type" $launcher "$@" >/dev/null
 # Progress lines are dropped; diagnostics are shown.
 rc=0
 cmake --build "$build" -j"$(nproc)" >"$build/build.log" 2>&1 || rc=$?

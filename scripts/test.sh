@@ -34,5 +34,12 @@ for xml in "$build"/test-results/*.xml; do
     sed -E 's/.*tests="([0-9]+)" failures="([0-9]+)" disabled="([0-9]+)" errors="([0-9]+)".*/\1 cases, \2 failed, \4 errors/' |
     sed "s|^|$(basename "$xml" .xml): |"
 done
+# Skipped cases, each with its reason, so that nothing goes untested silently.
+for xml in "$build"/test-results/*.xml; do
+  [ -e "$xml" ] || continue
+  tr '\n' ' ' < "$xml" | grep -o '<testcase name="[^"]*"[^>]*classname="[^"]*"[^>]*>[^<]*<skipped message="[^"]*"' |
+    sed -E 's/<testcase name="([^"]*)".*classname="([^"]*)".*<skipped message="([^"]*)"/skipped: \2.\1: \3/' |
+    sed -e 's/&quot;/"/g' -e 's/&amp;/\&/g' -e 's/&#x0A;/ /g' || true
+done
 cat "$build/ctest-console.log"
 exit $rc

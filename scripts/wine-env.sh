@@ -20,6 +20,11 @@ wine_prefix_init() {
   "$WINE_BIN" reg add "$key" /v "Segoe UI Semibold" /d "DejaVu Sans" /f </dev/null >/dev/null 2>&1
   "$WINE_BIN" reg add "$key" /v "Consolas" /d "DejaVu Sans Mono" /f </dev/null >/dev/null 2>&1
   "$WINE_BIN" reg add "$key" /v "Microsoft YaHei" /d "WenQuanYi Micro Hei" /f </dev/null >/dev/null 2>&1
+  # Without a window manager Wine waits two seconds for each hidden managed window to be
+  # withdrawn; the window tests show and hide pop-ups (the quick-open popup takes the focus, so
+  # it is managed), so their windows stay unmanaged.
+  "$WINE_BIN" reg add 'HKCU\Software\Wine\AppDefaults\window_tests.exe\X11 Driver' /v Managed /d N /f \
+    </dev/null >/dev/null 2>&1
   "$WINESERVER_BIN" -w
   touch "$WINEPREFIX/.tarvelo-ready"
 }

@@ -13,6 +13,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
+#include "ui/shortcuts.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
 
@@ -340,6 +341,8 @@ LRESULT CALLBACK FindEditSubclassProc(HWND field, UINT message, WPARAM wParam, L
         const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
         if (wParam == VK_F1 || wParam == VK_F3 || wParam == VK_F11 || wParam == VK_ESCAPE ||
             (ctrl && (wParam == 'F' || wParam == 'H'))) {
+            // The field's own character for the key (Ctrl+H is a backspace) is not wanted here.
+            DiscardTranslatedCharacter(WM_KEYDOWN, lParam);
             if (MainWindow) PostMessageW(MainWindow, WM_KEYDOWN, wParam, lParam);
             return 0;
         }

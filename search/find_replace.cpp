@@ -58,6 +58,42 @@ std::wstring DollarGroupsToBackslash(const std::wstring& replacement) {
     return out;
 }
 
+std::string ExpandRegexReplacement(const std::string& replacement, const std::function<std::string(int)>& group) {
+    std::string out;
+    for (size_t i = 0; i < replacement.size(); ++i) {
+        const char c = replacement[i];
+        if (c != '\\' || i + 1 >= replacement.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const char next = replacement[i + 1];
+        if (next >= '0' && next <= '9') {
+            out += group(next - '0');
+            ++i;
+            continue;
+        }
+        char translated = 0;
+        switch (next) {
+        case 'a': translated = '\a'; break;
+        case 'b': translated = '\b'; break;
+        case 'f': translated = '\f'; break;
+        case 'n': translated = '\n'; break;
+        case 'r': translated = '\r'; break;
+        case 't': translated = '\t'; break;
+        case 'v': translated = '\v'; break;
+        case '\\': translated = '\\'; break;
+        default: break;
+        }
+        if (translated) {
+            out.push_back(translated);
+            ++i;
+        } else {
+            out.push_back('\\');
+        }
+    }
+    return out;
+}
+
 void AddToFindHistory(const std::wstring& term) {
     if (term.empty()) return;
     for (size_t i = 0; i < FindHistory.size(); ++i) {

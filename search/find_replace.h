@@ -1,6 +1,7 @@
 // Editor find and replace.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ constexpr int ReplaceAllLimit = 200000;
 std::wstring PreserveCaseReplacement(const std::wstring& matched, const std::wstring& replacement);
 // "$n" group references written as the editor's "\n".
 std::wstring DollarGroupsToBackslash(const std::wstring& replacement);
+// What the editor's regular-expression replacement makes of replacement for one match:
+// "\0" to "\9" give group(n) (0 the whole match), "\a \b \f \n \r \t \v" and "\\" give
+// their characters, and any other backslash stays as it is.
+std::string ExpandRegexReplacement(const std::string& replacement, const std::function<std::string(int)>& group);
 // Moves a known term to the front (swapping it with the former first) or inserts a new one.
 void AddToFindHistory(const std::wstring& term);

@@ -1,6 +1,7 @@
 // Find next / previous and replace against the active editor through the editor's target search.
 #include <windows.h>
 #include <string>
+#include <vector>
 
 #include <Scintilla.h>
 
@@ -79,6 +80,83 @@ void ReplaceMatch(const ReplaceRequest& request, intptr_t from, intptr_t to) {
     }
 }
 
+// One match of the text as it stood before Replace All and the text that takes its place.
+struct PlannedReplacement {
+    intptr_t From = 0;
+    intptr_t To = 0;
+    std::string Text;
+};
+
+// The editor's regular expressions take the position a search starts from for the start of
+// the line: "\<" matches there inside a word and "\>" never does. Inside a line the search
+// therefore starts one character earlier with one "." per byte of that character in front of
+// the pattern, so the pattern is tried with the real text before it; it runs to the end of
+// that line only (a "." would hide the start of every later line). Groups keep their numbers.
+intptr_t SearchWithTextBefore(const ReplaceRequest& request, intptr_t from, intptr_t length, intptr_t& end) {
+    HWND editor = request.Editor;
+    const std::string& needle = request.Needle;
+    const bool anchoredOrInvalid = needle.empty() || needle[0] == '^' || needle[0] == '*' || needle[0] == '+' ||
+                                   needle[0] == '?';
+    if ((request.Flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
+        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
+        if (from > Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))) {
+            const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(from));
+            const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+            const std::string dotted = std::string(static_cast<size_t>(from - before), '.') + needle;
+            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, request.Flags);
+            if (hit >= 0) {
+                end = Sci(editor, SCI_GETTARGETEND);
+                return hit + (from - before);
+            }
+            if (line + 1 >= Sci(editor, SCI_GETLINECOUNT)) return -1;
+            from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
+        }
+    }
+    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, request.Flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
+}
+
+// The replacement for the match [from, to) that the last search found, as the options ask.
+std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to) {
+    HWND editor = request.Editor;
+    if (FindRegex) {
+        return ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
+            if (group == 0) return GetEditorRangeUtf8(editor, from, to);
+            const intptr_t size = Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), 0);
+            std::string text(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+            Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(size > 0 ? size : 0));
+            return text;
+        });
+    }
+    if (FindPreserveCase) {
+        const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
+        return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+    }
+    return request.ReplacementUtf8;
+}
+
+// Every non-empty match of the unchanged text, left to right, at most ReplaceAllLimit + 1.
+std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, intptr_t length) {
+    std::vector<PlannedReplacement> plan;
+    intptr_t next = 0;
+    while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
+        intptr_t end = 0;
+        const intptr_t hit = SearchWithTextBefore(request, next, length, end);
+        if (hit < 0) break;
+        if (end <= hit) {  // an empty match: nothing to replace, look on from the next character
+            const intptr_t after = Sci(request.Editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
+            if (after <= hit) break;
+            next = after;
+            continue;
+        }
+        plan.push_back({hit, end, ReplacementFor(request, hit, end)});
+        next = end;
+    }
+    return plan;
+}
+
 }  // namespace
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
@@ -144,36 +222,21 @@ void ReplaceAll() {
     HWND editor = request.Editor;
     Sci(editor, SCI_BEGINUNDOACTION);
     SendMessageW(editor, WM_SETREDRAW, FALSE, 0);
-    int count = 0;
-    intptr_t next = 0;
-    intptr_t length = Sci(editor, SCI_GETLENGTH);
+    // Every match of the text as it stands, then the replacements from the last one back: a
+    // search after a replacement would see the replaced text, and an anchored pattern with an
+    // empty replacement would match again where the removed match began.
+    std::vector<PlannedReplacement> plan;
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
     // A read-only document would take no change, yet every match would count as replaced.
-    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) {
-        do {
-            const intptr_t hit = SearchInTarget(editor, request.Needle.c_str(), next, length, request.Flags);
-            if (hit < 0) break;
-            const intptr_t end = Sci(editor, SCI_GETTARGETEND);
-            if (end <= hit) {
-                next = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
-                if (next <= hit) break;
-                continue;
-            }
-            const intptr_t before = length;
-            ReplaceMatch(request, hit, end);
-            ++count;
-            length = Sci(editor, SCI_GETLENGTH);
-            const intptr_t insertedEnd = Sci(editor, SCI_GETTARGETEND);
-            if (insertedEnd > hit) next = insertedEnd;
-            // Removed: the text now at hit followed the match and has not been searched yet.
-            else if (length < before) next = hit;
-            else next = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
-            if (count > ReplaceAllLimit) break;
-        } while (next < length);
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) plan = PlanReplacements(request, length);
+    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
+        Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(it->From), static_cast<LPARAM>(it->To));
+        Sci(editor, SCI_REPLACETARGET, it->Text.size(), reinterpret_cast<LPARAM>(it->Text.data()));
     }
     SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
     Sci(editor, SCI_ENDUNDOACTION);
     InvalidateRect(editor, nullptr, TRUE);
-    if (count > 0) {
+    if (!plan.empty()) {
         if (DocumentTab* tab = ActiveTab()) tab->Modified = 1;
         UpdateMainWindowTitle();
         RefreshSideBar();

@@ -4,6 +4,8 @@
 #pragma once
 #include <vector>
 
+#include "ui/localization.h"
+
 // A command is a plain int; ids without a case in the dispatcher do nothing.
 enum CommandId : int {
     // Files and tabs.
@@ -191,3 +193,7 @@ CommandRoute RouteCommand(int id);
 bool IsViewToggleCommand(int id);
 // Label of a hash algorithm (id - 600): "MD4", "MD5", "SHA-1", "SHA3-256", "SHA-256", "Keccak-256".
 const wchar_t* HashAlgorithmLabel(int algorithm);
+
+// Shown when the line endings of a large file are changed before all of it is loaded: only the
+// loaded part would be converted and the save would write mixed line endings.
+extern LocalizedTable<1> PartlyLoadedLineEndingText;

@@ -12,10 +12,34 @@
 #include "ui/commands_parts.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/modal.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 
 #include <Scintilla.h>
+
+LocalizedTable<1> PartlyLoadedLineEndingText = {
+    {L"لا يمكن تغيير نهايات الأسطر إلا بعد تحميل الملف بالكامل."},
+    {L"Akhir baris hanya dapat diubah setelah seluruh file dimuat."},
+    {L"只有在整个文件加载完成后才能更改换行符。"},
+    {L"Zeilenenden können erst geändert werden, wenn die ganze Datei geladen ist."},
+    {L"Line endings can be changed only once the whole file is loaded."},
+    {L"Los finales de línea solo se pueden cambiar cuando el archivo está cargado por completo."},
+    {L"Les fins de ligne ne peuvent être modifiées qu\u2019une fois le fichier entièrement chargé."},
+    {L"पंक्ति के अंत तभी बदले जा सकते हैं जब पूरी फ़ाइल लोड हो जाए।"},
+    {L"I fine riga si possono cambiare solo quando il file è caricato per intero."},
+    {L"改行コードはファイル全体が読み込まれてから変更できます。"},
+    {L"줄 끝 형식은 파일 전체가 로드된 후에만 바꿀 수 있습니다."},
+    {L"Regeleinden kunnen pas worden gewijzigd als het hele bestand is geladen."},
+    {L"پایان خط‌ها فقط پس از بارگذاری کامل فایل قابل تغییر است."},
+    {L"Znaki końca wiersza można zmienić dopiero po wczytaniu całego pliku."},
+    {L"As quebras de linha só podem ser alteradas quando o arquivo inteiro estiver carregado."},
+    {L"Концы строк можно изменить только после загрузки всего файла."},
+    {L"เปลี่ยนรูปแบบท้ายบรรทัดได้เมื่อโหลดไฟล์ครบทั้งไฟล์แล้วเท่านั้น"},
+    {L"Satır sonları ancak dosyanın tamamı yüklendiğinde değiştirilebilir."},
+    {L"Кінці рядків можна змінити лише після завантаження всього файлу."},
+    {L"Chỉ có thể đổi kiểu xuống dòng khi toàn bộ tệp đã được tải."},
+};
 
 namespace {
 
@@ -56,6 +80,13 @@ void ToggleColumnEditMode() {
 }
 
 void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
+    // The recorded line ending says what the next save writes; a document that cannot change
+    // keeps both its text and that record.
+    if (tab.ReadOnlyByAttribute || ReadOnly(sci)) return;
+    if (tab.LargeFile && tab.LargeFileLoaded < tab.LargeFileSize) {
+        ShowMessageBox(MainWindow, Localized(PartlyLoadedLineEndingText, 0), L"Tarvelo", MB_ICONINFORMATION);
+        return;
+    }
     sci(SCI_SETEOLMODE, mode);
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;

@@ -43,8 +43,9 @@ constexpr UINT ActivationCheckDelayMs = 250;
 // Tag of the copy-data message a second instance sends (OpenFilesMessage).
 constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
 
-// Columns: 0 "Copied to clipboard", 1 "File not saved; save it first.", 2 "Cannot read the file."
-extern LocalizedTable<3> HashMessageTexts;
+// Columns: 0 "Copied to clipboard", 1 "File not saved; save it first.", 2 "Cannot read the file.",
+// 3 "This hash algorithm is not available on this system."
+extern LocalizedTable<4> HashMessageTexts;
 
 // ---- Pure decisions (no windows).
 

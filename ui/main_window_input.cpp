@@ -29,36 +29,51 @@ bool ForwardToActiveEditor(UINT message, WPARAM wParam, LPARAM lParam) {
     return true;
 }
 
-// The Escape chain; false when nothing took the key.
-bool RunEscapeChain() {
-    if (OpenDropdownIndex >= 0) {
-        CloseDropdownMenu();
-        return true;
-    }
-    if (PaletteWindow && IsWindowVisible(PaletteWindow)) {
-        ShowWindow(PaletteWindow, SW_HIDE);
-        return true;
-    }
-    if (DistractionFreeActive) {
-        LeaveDistractionFree();
-        return true;
-    }
-    if (FindPanelVisible) {
-        CloseFindPanel();
-        return true;
-    }
+enum MainEscapeStep {
+    MainEscapeNothing = 0,
+    MainEscapeCloseDropdown,
+    MainEscapeHidePalette,
+    MainEscapeLeaveDistractionFree,
+    MainEscapeCloseFindPanel,
+    MainEscapeCollapseSelections,
+};
+
+MainEscapeStep NextEscapeStep() {
+    if (OpenDropdownIndex >= 0) return MainEscapeCloseDropdown;
+    if (PaletteWindow && IsWindowVisible(PaletteWindow)) return MainEscapeHidePalette;
+    if (DistractionFreeActive) return MainEscapeLeaveDistractionFree;
+    if (FindPanelVisible) return MainEscapeCloseFindPanel;
     DocumentTab* tab = ActiveTab();
-    if (tab && tab->Editor && SendMessageW(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) {
-        CollapseToSingleCaret(tab->Editor);
-        return true;
+    if (tab && tab->Editor && SendMessageW(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) return MainEscapeCollapseSelections;
+    return MainEscapeNothing;
+}
+
+// The Escape chain; false when nothing took the key.
+bool RunEscapeChain(UINT message, LPARAM lParam) {
+    const MainEscapeStep step = NextEscapeStep();
+    if (step == MainEscapeNothing) return false;
+    DiscardTranslatedCharacter(message, lParam);
+    switch (step) {
+    case MainEscapeCloseDropdown: CloseDropdownMenu(); break;
+    case MainEscapeHidePalette: ShowWindow(PaletteWindow, SW_HIDE); break;
+    case MainEscapeLeaveDistractionFree: LeaveDistractionFree(); break;
+    case MainEscapeCloseFindPanel: CloseFindPanel(); break;
+    case MainEscapeCollapseSelections:
+        if (DocumentTab* tab = ActiveTab()) CollapseToSingleCaret(tab->Editor);
+        break;
+    default: break;
     }
-    return false;
+    return true;
 }
 
 bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     int vk = static_cast<int>(wParam);
     if (message == WM_SYSKEYDOWN && vk == VK_F4) return false;
-    if (DispatchBuiltinShortcut(vk)) {
+    // A key taken here types nothing: the character its translation queued must not follow it
+    // (through WM_CHAR below) into the editor.
+    if (BuiltinShortcutCommand(vk, CurrentKeyModifiers()) != 0) {
+        DiscardTranslatedCharacter(message, lParam);
+        DispatchBuiltinShortcut(vk);
         *result = 0;
         return true;
     }
@@ -70,7 +85,10 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     in.CtrlShortcutKey = in.Ctrl && IsCtrlShortcutKey(vk);
     in.HasActiveTab = ActiveTab() != nullptr;
     *result = 0;
-    switch (RouteMainWindowKey(in)) {
+    const int route = RouteMainWindowKey(in);
+    if (route != MainKeyEscape && route != MainKeyForward && route != MainKeyDefault)
+        DiscardTranslatedCharacter(message, lParam);
+    switch (route) {
     case MainKeyCtrlShortcut:
         HandleCtrlShortcut(vk, in.Shift);
         return true;
@@ -90,7 +108,7 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         ExecuteCommand(CmdToggleDistractionFree);
         return true;
     case MainKeyEscape:
-        if (RunEscapeChain()) return true;
+        if (RunEscapeChain(message, lParam)) return true;
         if (ForwardToActiveEditor(message, wParam, lParam)) return true;
         return false;
     case MainKeyForward:

@@ -11,6 +11,7 @@
 #include "search/quick_open.h"
 #include "tools/build_output.h"
 #include "tools/file_hash.h"
+#include "ui/commands.h"
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
 #include "ui/modal.h"
@@ -19,33 +20,55 @@
 #include "ui/themes.h"
 #include "ui/toolbar.h"
 
+#include <memory>
+
 #include <Scintilla.h>
 
-LocalizedTable<3> HashMessageTexts = {
-    {L"تم النسخ إلى الحافظة", L"الملف غير محفوظ؛ احفظه أولاً.", L"تعذّرت قراءة الملف."},
-    {L"Disalin ke papan klip", L"Berkas belum disimpan; simpan dulu.", L"Tidak dapat membaca berkas."},
-    {L"已复制到剪贴板", L"文件未保存，请先保存。", L"无法读取文件。"},
+LocalizedTable<4> HashMessageTexts = {
+    {L"تم النسخ إلى الحافظة", L"الملف غير محفوظ؛ احفظه أولاً.", L"تعذّرت قراءة الملف.",
+     L"خوارزمية التجزئة هذه غير متوفرة على هذا النظام."},
+    {L"Disalin ke papan klip", L"Berkas belum disimpan; simpan dulu.", L"Tidak dapat membaca berkas.",
+     L"Algoritma hash ini tidak tersedia di sistem ini."},
+    {L"已复制到剪贴板", L"文件未保存，请先保存。", L"无法读取文件。",
+     L"此系统不提供该哈希算法。"},
     {L"In die Zwischenablage kopiert", L"Datei nicht gespeichert; bitte zuerst speichern.",
-     L"Die Datei kann nicht gelesen werden."},
-    {L"Copied to clipboard", L"File not saved; save it first.", L"Cannot read the file."},
-    {L"Copiado al portapapeles", L"Archivo sin guardar; guárdelo primero.", L"No se puede leer el archivo."},
+     L"Die Datei kann nicht gelesen werden.",
+     L"Dieser Hash-Algorithmus ist auf diesem System nicht verfügbar."},
+    {L"Copied to clipboard", L"File not saved; save it first.", L"Cannot read the file.",
+     L"This hash algorithm is not available on this system."},
+    {L"Copiado al portapapeles", L"Archivo sin guardar; guárdelo primero.", L"No se puede leer el archivo.",
+     L"Este algoritmo de hash no está disponible en este sistema."},
     {L"Copié dans le presse-papiers", L"Fichier non enregistré ; enregistrez-le d'abord.",
-     L"Impossible de lire le fichier."},
-    {L"क्लिपबोर्ड पर कॉपी किया गया", L"फ़ाइल सहेजी नहीं गई; पहले इसे सहेजें।", L"फ़ाइल पढ़ी नहीं जा सकती।"},
-    {L"Copiato negli appunti", L"File non salvato; salvalo prima.", L"Impossibile leggere il file."},
+     L"Impossible de lire le fichier.",
+     L"Cet algorithme de hachage n'est pas disponible sur ce système."},
+    {L"क्लिपबोर्ड पर कॉपी किया गया", L"फ़ाइल सहेजी नहीं गई; पहले इसे सहेजें।", L"फ़ाइल पढ़ी नहीं जा सकती।",
+     L"यह हैश एल्गोरिदम इस सिस्टम पर उपलब्ध नहीं है।"},
+    {L"Copiato negli appunti", L"File non salvato; salvalo prima.", L"Impossibile leggere il file.",
+     L"Questo algoritmo di hash non è disponibile su questo sistema."},
     {L"クリップボードにコピーしました", L"ファイルが保存されていません。先に保存してください。",
-     L"ファイルを読み取れません。"},
-    {L"클립보드에 복사됨", L"파일이 저장되지 않았습니다. 먼저 저장하세요.", L"파일을 읽을 수 없습니다."},
-    {L"Naar klembord gekopieerd", L"Bestand niet opgeslagen; sla het eerst op.", L"Kan het bestand niet lezen."},
-    {L"در کلیپ‌بورد کپی شد", L"فایل ذخیره نشده است؛ ابتدا آن را ذخیره کنید.", L"خواندن فایل ممکن نیست."},
-    {L"Skopiowano do schowka", L"Plik nie jest zapisany; najpierw go zapisz.", L"Nie można odczytać pliku."},
+     L"ファイルを読み取れません。",
+     L"このハッシュアルゴリズムはこのシステムでは利用できません。"},
+    {L"클립보드에 복사됨", L"파일이 저장되지 않았습니다. 먼저 저장하세요.", L"파일을 읽을 수 없습니다.",
+     L"이 해시 알고리즘은 이 시스템에서 사용할 수 없습니다."},
+    {L"Naar klembord gekopieerd", L"Bestand niet opgeslagen; sla het eerst op.", L"Kan het bestand niet lezen.",
+     L"Dit hash-algoritme is niet beschikbaar op dit systeem."},
+    {L"در کلیپ‌بورد کپی شد", L"فایل ذخیره نشده است؛ ابتدا آن را ذخیره کنید.", L"خواندن فایل ممکن نیست.",
+     L"این الگوریتم هش در این سیستم در دسترس نیست."},
+    {L"Skopiowano do schowka", L"Plik nie jest zapisany; najpierw go zapisz.", L"Nie można odczytać pliku.",
+     L"Ten algorytm skrótu nie jest dostępny w tym systemie."},
     {L"Copiado para a área de transferência", L"Arquivo não salvo; salve-o primeiro.",
-     L"Não é possível ler o arquivo."},
-    {L"Скопировано в буфер обмена", L"Файл не сохранён; сначала сохраните его.", L"Не удаётся прочитать файл."},
-    {L"คัดลอกไปยังคลิปบอร์ดแล้ว", L"ยังไม่ได้บันทึกไฟล์ โปรดบันทึกก่อน", L"ไม่สามารถอ่านไฟล์ได้"},
-    {L"Panoya kopyalandı", L"Dosya kaydedilmedi; önce kaydedin.", L"Dosya okunamıyor."},
-    {L"Скопійовано до буфера обміну", L"Файл не збережено; спершу збережіть його.", L"Не вдається прочитати файл."},
-    {L"Đã sao chép vào bộ nhớ tạm", L"Tệp chưa được lưu; hãy lưu trước.", L"Không thể đọc tệp."},
+     L"Não é possível ler o arquivo.",
+     L"Este algoritmo de hash não está disponível neste sistema."},
+    {L"Скопировано в буфер обмена", L"Файл не сохранён; сначала сохраните его.", L"Не удаётся прочитать файл.",
+     L"Этот алгоритм хеширования недоступен в этой системе."},
+    {L"คัดลอกไปยังคลิปบอร์ดแล้ว", L"ยังไม่ได้บันทึกไฟล์ โปรดบันทึกก่อน", L"ไม่สามารถอ่านไฟล์ได้",
+     L"อัลกอริทึมแฮชนี้ไม่มีในระบบนี้"},
+    {L"Panoya kopyalandı", L"Dosya kaydedilmedi; önce kaydedin.", L"Dosya okunamıyor.",
+     L"Bu karma algoritması bu sistemde kullanılamıyor."},
+    {L"Скопійовано до буфера обміну", L"Файл не збережено; спершу збережіть його.", L"Не вдається прочитати файл.",
+     L"Цей алгоритм гешування недоступний у цій системі."},
+    {L"Đã sao chép vào bộ nhớ tạm", L"Tệp chưa được lưu; hãy lưu trước.", L"Không thể đọc tệp.",
+     L"Thuật toán băm này không có trên hệ thống này."},
 };
 
 namespace {
@@ -66,11 +89,17 @@ void PutTextOnClipboard(HWND owner, const std::wstring& text) {
     CloseClipboard();
 }
 
-void OnHashResult(HWND window, WPARAM wParam) {
-    if (wParam == 1) {
-        PutTextOnClipboard(window, HashResultText);
-        std::wstring text = HashAlgorithmTitle + L": " + HashResultText + L"\n" + Localized(HashMessageTexts, 0);
-        ShowMessageBox(window, text, HashAlgorithmTitle, MB_ICONINFORMATION);
+void OnHashResult(HWND window, LPARAM lParam) {
+    std::unique_ptr<HashOutcome> outcome(reinterpret_cast<HashOutcome*>(lParam));
+    const int status = outcome ? outcome->Status : HashCannotRead;
+    const std::wstring title = outcome ? HashAlgorithmLabel(outcome->Algorithm) : L"";
+    if (status == HashOk) {
+        HashResultText = outcome->Digest;
+        PutTextOnClipboard(window, outcome->Digest);
+        std::wstring text = title + L": " + outcome->Digest + L"\n" + Localized(HashMessageTexts, 0);
+        ShowMessageBox(window, text, title, MB_ICONINFORMATION);
+    } else if (status == HashUnavailable) {
+        ShowMessageBox(window, title + L": " + Localized(HashMessageTexts, 3), L"Tarvelo", MB_ICONWARNING);
     } else {
         ShowMessageBox(window, Localized(HashMessageTexts, 2), L"Tarvelo", MB_ICONWARNING);
     }
@@ -110,7 +139,7 @@ bool HandleMainWindowPrivateMessage(HWND window, UINT message, WPARAM wParam, LP
         *result = 0;
         return true;
     case HashResultMessage:
-        OnHashResult(window, wParam);
+        OnHashResult(window, lParam);
         *result = 0;
         return true;
     case CreateDeferredWindowsMessage:

@@ -63,7 +63,10 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
     if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileSize) {
         Sci_Position lines = Sci(editor, SCI_GETLINECOUNT);
         if (lines > 0) {
-            Sci_Position target = Sci(editor, SCI_GETFIRSTVISIBLELINE) + Sci(editor, SCI_LINESONSCREEN) + 4;
+            // The view counts display lines, the document counts its own: under word wrap a
+            // screen of display lines may cover a fraction of one document line.
+            const Sci_Position lastVisible = Sci(editor, SCI_GETFIRSTVISIBLELINE) + Sci(editor, SCI_LINESONSCREEN);
+            Sci_Position target = Sci(editor, SCI_DOCLINEFROMVISIBLE, lastVisible) + 4;
             if (target >= lines || Sci(editor, SCI_GETLENGTH) - Sci(editor, SCI_POSITIONFROMLINE, target) < FourMiB)
                 LoadNextLargeFileStep(*tab);
         }

@@ -37,9 +37,9 @@ namespace {
 
 bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
-int Clamp(long long value, long long low, long long high) {
+int64_t Clamp(int64_t value, int64_t low, int64_t high) {
     if (high < low) high = low;
-    return static_cast<int>(std::min(std::max(value, low), high));
+    return std::min(std::max(value, low), high);
 }
 
 }  // namespace
@@ -65,55 +65,52 @@ bool TabCloseCrossHit(int right, int x) { return x >= right - 18 && x <= right -
 
 int StatusEolClickCommand(int eol) { return eol == EolCrlf ? CmdEolLf : CmdEolCrlf; }
 
-ScrollThumb ComputeScrollThumb(int stripStart, int stripLength, int first, int visible, int total) {
+ScrollThumb ComputeScrollThumb(int stripStart, int stripLength, int64_t first, int64_t visible, int64_t total) {
     ScrollThumb t;
     if (visible >= total || total <= 0 || stripLength <= 0) return t;
     t.Scrollable = 1;
     t.Length = std::max(ScrollThumbMinLength,
-                        static_cast<int>(static_cast<long long>(stripLength) * std::max(visible, 0) / total));
+                        static_cast<int>(static_cast<int64_t>(stripLength) * std::max<int64_t>(visible, 0) / total));
     const int travel = stripLength - t.Length;
-    const double fraction = std::min(std::max(static_cast<double>(first) / (total - visible), 0.0), 1.0);
+    const double fraction =
+        std::min(std::max(static_cast<double>(first) / static_cast<double>(total - visible), 0.0), 1.0);
     // A strip shorter than the minimum thumb has no travel: the thumb stays at its start.
     t.Start = stripStart + (travel > 0 ? static_cast<int>(fraction * travel) : 0);
     return t;
 }
 
-StripPress ClassifyStripPress(int pointer, int stripStart, int stripLength, int first, int visible, int total,
-                              int page) {
+StripPress ClassifyStripPress(int pointer, int stripStart, int stripLength, int64_t first, int64_t visible,
+                              int64_t total, int64_t page) {
     StripPress press;
     const ScrollThumb t = ComputeScrollThumb(stripStart, stripLength, first, visible, total);
     if (!t.Scrollable) return press;
     if (pointer < t.Start) {
         press.Kind = StripPressPage;
-        press.NewFirst = Clamp(static_cast<long long>(first) - page, 0, static_cast<long long>(total) - visible);
+        press.NewFirst = Clamp(first - page, 0, total - visible);
     } else if (pointer >= t.Start + t.Length) {
         press.Kind = StripPressPage;
-        press.NewFirst = Clamp(static_cast<long long>(first) + page, 0, static_cast<long long>(total) - visible);
+        press.NewFirst = Clamp(first + page, 0, total - visible);
     } else {
         press.Kind = StripPressThumb;
     }
     return press;
 }
 
-int FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int first, int visible, int total) {
+int64_t FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int64_t first, int64_t visible,
+                           int64_t total) {
     const ScrollThumb t = ComputeScrollThumb(stripStart, stripLength, first, visible, total);
     if (!t.Scrollable) return first;
     const int travel = stripLength - t.Length;
     if (travel <= 0) return first;
     double fraction = static_cast<double>(pointer - t.Length / 2 - stripStart) / travel;
     fraction = std::min(std::max(fraction, 0.0), 1.0);
-    return static_cast<int>(fraction * (static_cast<long long>(total) - visible));
+    return static_cast<int64_t>(fraction * static_cast<double>(total - visible));
 }
 
-int HexRowCount(uint64_t byteCount) {
-    const uint64_t rows = byteCount / 16 + (byteCount % 16 != 0 ? 1 : 0);
-    return rows > static_cast<uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(rows);
-}
+int64_t HexRowCount(uint64_t byteCount) { return static_cast<int64_t>(byteCount / 16 + (byteCount % 16 != 0 ? 1 : 0)); }
 
-int HexWheelFirstRow(int first, int delta, uint64_t byteCount) {
-    const long long moved = static_cast<long long>(first) + delta / -120;
-    const int rows = HexRowCount(byteCount);
-    return Clamp(moved, 0, static_cast<long long>(rows) - 1);
+int64_t HexWheelFirstRow(int64_t first, int delta, uint64_t byteCount) {
+    return Clamp(first + delta / -120, 0, HexRowCount(byteCount) - 1);
 }
 
 int ClassifyLeftPress(const LeftPressInput& in) {

@@ -64,22 +64,24 @@ struct ScrollThumb {
     int Start = 0;       // client coordinate along the strip
     int Length = 0;
 };
-ScrollThumb ComputeScrollThumb(int stripStart, int stripLength, int first, int visible, int total);
+// Units are 64-bit: the rows of a hex view over a mapped file pass INT_MAX.
+ScrollThumb ComputeScrollThumb(int stripStart, int stripLength, int64_t first, int64_t visible, int64_t total);
 // What a press at `pointer` along a strip does.
 enum StripPressKind { StripPressNothing = 0, StripPressPage, StripPressThumb };
 struct StripPress {
     int Kind = StripPressNothing;
-    int NewFirst = 0;  // for StripPressPage
+    int64_t NewFirst = 0;  // for StripPressPage
 };
 // page: how far one click before or after the thumb moves (clamped to 0..total - visible).
-StripPress ClassifyStripPress(int pointer, int stripStart, int stripLength, int first, int visible, int total,
-                              int page);
+StripPress ClassifyStripPress(int pointer, int stripStart, int stripLength, int64_t first, int64_t visible,
+                              int64_t total, int64_t page);
 // The first unit a thumb dragged to `pointer` (its middle) asks for; `first` when nothing scrolls.
-int FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int first, int visible, int total);
-// Hex-view rows for a byte count (16 a row, at most INT_MAX).
-int HexRowCount(uint64_t byteCount);
+int64_t FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int64_t first, int64_t visible,
+                           int64_t total);
+// Hex-view rows for a byte count (16 a row).
+int64_t HexRowCount(uint64_t byteCount);
 // HexFirstRow after a wheel turn of `delta` (120 a notch): whole rows, never past the last.
-int HexWheelFirstRow(int first, int delta, uint64_t byteCount);
+int64_t HexWheelFirstRow(int64_t first, int delta, uint64_t byteCount);
 
 // Which region a left press lands in (the first that holds it wins).
 enum LeftPressRegion {

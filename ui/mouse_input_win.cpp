@@ -33,7 +33,7 @@ int VScrollStripHot = 0;
 int HScrollStripHot = 0;
 int VScrollThumbDrag = 0;
 int HScrollThumbDrag = 0;
-int PendingFirstVisibleLine = 0;
+int PendingFirstVisibleLine = -1;
 int PendingScrollPosted = 0;
 int PressedTabIndex = -1;
 int PressedTabX = -1;
@@ -71,32 +71,10 @@ uint64_t HexByteCount(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSi
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
-// Vertical extent of the active tab: total, visible and first, in rows or lines.
-struct VerticalExtent {
-    int Total = 0, Visible = 0, First = 0;
-};
-VerticalExtent ActiveVerticalExtent(const DocumentTab& tab) {
-    VerticalExtent e;
-    if (tab.HexView) {
-        e.Total = HexRowCount(HexByteCount(tab));
-        e.Visible = std::max(1, Height(EditorAreaRect) / 15);
-        e.First = tab.HexFirstRow;
-    } else if (tab.Editor) {
-        e.Total = static_cast<int>(SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0));
-        e.Visible = static_cast<int>(SendMessageW(tab.Editor, SCI_LINESONSCREEN, 0, 0));
-        e.First = static_cast<int>(SendMessageW(tab.Editor, SCI_GETFIRSTVISIBLELINE, 0, 0));
-    }
-    return e;
-}
+using VerticalExtent = VerticalStripExtent;
+VerticalExtent ActiveVerticalExtent(const DocumentTab& tab) { return VerticalExtentOf(tab); }
 
-int HorizontalContentWidth(const DocumentTab& tab) {
-    if (HScrollWidthDirty) {
-        const int length = tab.Editor ? static_cast<int>(SendMessageW(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
-        HScrollWidthCache = length <= 8 * 1024 * 1024 ? MeasureLongestLineWidth(tab.Editor) : 0;
-        HScrollWidthDirty = 0;
-    }
-    return HScrollWidthCache;
-}
+int HorizontalContentWidth(const DocumentTab& tab) { return HorizontalExtentOf(tab); }
 
 void EndTabDrag(HWND window) {
     DraggedTabIndex = -1;
@@ -171,12 +149,13 @@ void DragVerticalThumb(HWND window, int y) {
     if (!tab) return;
     const VerticalExtent e = ActiveVerticalExtent(*tab);
     if (e.Visible >= e.Total) return;
-    const int first = FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
+    const int64_t first =
+        FirstFromThumbDrag(y, VScrollBarRect.top, Height(VScrollBarRect), e.First, e.Visible, e.Total);
     if (tab->HexView) {
         tab->HexFirstRow = first;
         Repaint(window, EditorAreaRect);
     } else {
-        PendingFirstVisibleLine = first;
+        PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
         // One scroll per pass of the message loop, however many moves arrive.
         if (!PendingScrollPosted) {
             PostMessageW(window, ApplyPendingScrollMessage, 0, 0);
@@ -496,10 +475,14 @@ bool OnRightButtonUp(HWND window, int x, int y) {
     return true;
 }
 
+// Partial wheel deltas (touchpads) kept until they make a whole notch.
+int HexWheelRemainder = 0;
+
 bool OnMouseWheel(HWND window, WPARAM wParam) {
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->HexView) return false;
-    tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, GET_WHEEL_DELTA_WPARAM(wParam), HexByteCount(*tab));
+    const int notches = TakeWheelNotches(HexWheelRemainder, GET_WHEEL_DELTA_WPARAM(wParam));
+    tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, notches * WHEEL_DELTA, HexByteCount(*tab));
     Repaint(window, EditorAreaRect);
     Repaint(window, VScrollBarRect);
     return true;

@@ -9,7 +9,6 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/outline_panel.h"
-#include "search/quick_open.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
 #include "ui/menu_bar.h"
@@ -18,7 +17,4 @@
 
 #define WEAK __attribute__((weak))
 
-WEAK HWND PaletteWindow = nullptr;
-WEAK void OpenPalette(int) {}
-WEAK void ShowGoToBox() {}
 WEAK HWND OutlineWindow = nullptr;

@@ -2,10 +2,16 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
+
+#include "documents/document_tab.h"
+
 // Set when the horizontal extent of the active document must be measured again.
 extern int HScrollWidthDirty;
 // The horizontal extent of the active document in pixels, valid while HScrollWidthDirty is 0.
 extern int HScrollWidthCache;
+// The advance width of "M" in HexViewFont, -1 until measured (again after a font change).
+extern int HScrollCharWidth;
 int MeasureLongestLineWidth(HWND editor);
 // Applies what a vertical thumb drag left pending when the drag ends.
 void FinishScrollThumbDrag();
@@ -13,3 +19,13 @@ void PaintScrollBarsAndHexView(HDC dc);
 void ApplyPendingFirstVisibleLine();
 // Posted by the main window to itself during a vertical thumb drag.
 constexpr UINT ApplyPendingScrollMessage = WM_APP + 0x3F4;
+
+// The vertical strip's units for a tab: rows of a hex view (15 px each for scrolling), or
+// display lines of a text editor (wrapped lines count once per display line, as the first
+// visible line does).
+struct VerticalStripExtent {
+    int64_t Total = 0, Visible = 0, First = 0;  // hex rows of a mapped document pass INT_MAX
+};
+VerticalStripExtent VerticalExtentOf(const DocumentTab& tab);
+// The horizontal extent, measured again when it is dirty or belongs to another editor.
+int HorizontalExtentOf(const DocumentTab& tab);

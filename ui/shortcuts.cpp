@@ -176,6 +176,9 @@ int BuiltinShortcutCommand(int vk, const KeyModifiers& m) {
         case 'C': return CmdColumnEditMode;
         case 'P': return CmdPrint;
         case 'Z': return CmdToggleWordWrap;
+        // The Edit menu shows these; the editing component leaves plain Alt+arrows unused.
+        case VK_UP: return m.Shift ? 0 : CmdMoveLineUp;
+        case VK_DOWN: return m.Shift ? 0 : CmdMoveLineDown;
         default: return 0;
         }
     }

@@ -38,6 +38,10 @@ void HandleCtrlShortcut(int vk, int shiftDown);
 // vk one of the routed keys, or I with Ctrl+Alt). False while AltGr (right Alt) is down, so the
 // character it types is not taken as a shortcut.
 bool IsCtrlShortcutKey(int vk);
+// For a key-down the program takes itself (keyMessage WM_KEYDOWN or WM_SYSKEYDOWN, keyData its
+// lParam): drops the characters that the message loop's translation of it has already queued,
+// so they reach no editor. Call before the key's action, which may run a message loop.
+void DiscardTranslatedCharacter(UINT keyMessage, LPARAM keyData);
 // Index of the first user binding matching vk with the current modifier states, -1 when none.
 int FindKeyBindingForKey(int vk);
 std::wstring GetKeyBindingsPath();

@@ -35,6 +35,15 @@ bool DispatchBuiltinShortcut(int vk) {
     return true;
 }
 
+void DiscardTranslatedCharacter(UINT keyMessage, LPARAM keyData) {
+    const UINT character = keyMessage == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The translation is posted before the key-down is dispatched, with the key-down's own
+    // lParam, to the window the key-down went to (not always the one handling it now).
+    MSG queued;
+    while (PeekMessageW(&queued, nullptr, character, character, PM_NOREMOVE | PM_NOYIELD) && queued.lParam == keyData)
+        PeekMessageW(&queued, queued.hwnd, character, character, PM_REMOVE | PM_NOYIELD);
+}
+
 bool IsCtrlShortcutKey(int vk) { return IsRoutedCtrlKey(vk, CurrentKeyModifiers()); }
 
 int FindKeyBindingForKey(int vk) {

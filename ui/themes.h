@@ -82,6 +82,8 @@ std::wstring PathLeafName(const std::wstring& path);
 // Top-left of a width x height box centred over the main window, or over the primary
 // work area when that centre lies on no monitor.
 void CenterOverMainWindow(int width, int height, int& x, int& y);
+// The extent of one "M" in font (the system font when null), measured against the main window.
+SIZE MeasureCharacterCell(HFONT font);
 // Pure centring arithmetic used above.
 POINT CenterBoxInRect(const RECT& r, int width, int height);
 // Sets the main window's text to "Tarvelo" and repaints the title bar.

@@ -89,6 +89,18 @@ void ChangeEditorZoom(int delta) {
     SaveSettings();
 }
 
+SIZE MeasureCharacterCell(HFONT font) {
+    HDC windowDc = GetDC(MainWindow);
+    HDC dc = CreateCompatibleDC(windowDc);
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, L"M", 1, &extent);
+    if (old) SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(MainWindow, windowDc);
+    return extent;
+}
+
 void CenterOverMainWindow(int width, int height, int& x, int& y) {
     if (MainWindow && IsIconic(MainWindow)) ShowWindow(MainWindow, SW_RESTORE);
     RECT r{};

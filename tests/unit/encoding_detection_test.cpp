@@ -80,6 +80,15 @@ ScanResult VariantScan(const std::string& s, Variant variant) {
     return r;
 }
 
+// The vector scanners run only where the processor has them: say so instead of passing quietly.
+TEST(Utf8ScannerVariants, Avx2ScannerIsTestedHere) {
+    if (!ProcessorHasAvx2()) GTEST_SKIP() << "the processor lacks AVX2: that scanner is not tested on this machine";
+}
+
+TEST(Utf8ScannerVariants, Avx512ScannerIsTestedHere) {
+    if (!ProcessorHasAvx512()) GTEST_SKIP() << "the processor lacks AVX-512: that scanner is not tested on this machine";
+}
+
 bool StrictConversionAccepts(const std::string& s) {
     if (s.empty()) return true;
     return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(), (int)s.size(), nullptr, 0) > 0;

@@ -124,7 +124,7 @@ TEST(HexWheel, ScrollsWholeRowsAndStopsAtTheLastRow) {
     } cases[] = {
         {5, 120, 1600, 4},     // one notch up
         {5, -120, 1600, 6},    // one notch down
-        {5, 60, 1600, 5},      // a partial notch does nothing
+        {5, 60, 1600, 5},      // below a notch: callers add partial deltas up (TakeWheelNotches)
         {5, -360, 1600, 8},
         {98, -360, 1600, 99},  // 100 rows: never past row 99
         {0, 240, 1600, 0},     // never above row 0
@@ -133,7 +133,23 @@ TEST(HexWheel, ScrollsWholeRowsAndStopsAtTheLastRow) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(HexWheelFirstRow(c.First, c.Delta, c.Bytes), c.Expected) << c.First << " " << c.Delta;
-    EXPECT_EQ(HexRowCount(0xFFFFFFFFFFull), INT_MAX);
+    EXPECT_EQ(HexRowCount(0xFFFFFFFFFFull), 0x1000000000ll);
+}
+
+// A hex view of a mapped file of many GiB: rows past INT_MAX (32 GiB) page, drag and wheel.
+TEST(HexWheel, RowsPastTheIntRangeScroll) {
+    const uint64_t bytes = 40ull << 30;  // 40 GiB
+    const int64_t rows = HexRowCount(bytes), last = rows - 1;
+    ASSERT_EQ(rows, int64_t(40) << 26);
+    EXPECT_EQ(HexWheelFirstRow(last - 1, -360, bytes), last);
+    EXPECT_EQ(HexWheelFirstRow(int64_t(INT_MAX), -120, bytes), int64_t(INT_MAX) + 1);
+    const StripPress below = ClassifyStripPress(190, 0, 200, int64_t(INT_MAX), 20, rows, 20);
+    EXPECT_EQ(below.Kind, StripPressPage);
+    EXPECT_EQ(below.NewFirst, int64_t(INT_MAX) + 20);
+    EXPECT_EQ(FirstFromThumbDrag(5000, 0, 200, 0, 20, rows), rows - 20);
+    EXPECT_EQ(FirstFromThumbDrag(100, 0, 200, 0, 20, rows), (rows - 20) / 2);
+    const ScrollThumb end = ComputeScrollThumb(0, 200, rows - 20, 20, rows);
+    EXPECT_EQ(end.Start + end.Length, 200);
 }
 
 TEST(LeftPress, TheFirstRegionThatHoldsThePointWins) {

@@ -79,6 +79,16 @@ TEST(HexCursorAfterReload, ClampedToTheNewSize) {
     ClampHexCursor(tab, 1000);
     EXPECT_EQ(tab.HexCursor, 40);
     EXPECT_EQ(tab.HexFirstRow, 2);
+
+    // A mapped file of many GiB keeps the whole offset.
+    tab.HexCursor = int64_t(6) << 30;
+    tab.HexFirstRow = int64_t(6) << 26;
+    ClampHexCursor(tab, (5ull << 30) + 8);
+    EXPECT_EQ(tab.HexCursor, (int64_t(5) << 30) + 7);
+    EXPECT_EQ(tab.HexFirstRow, int64_t(5) << 26);
+    tab.HexCursor = (int64_t(4) << 30) + 3;
+    ClampHexCursor(tab, 5ull << 30);
+    EXPECT_EQ(tab.HexCursor, (int64_t(4) << 30) + 3);
 }
 
 TEST(Utf8FallbackBytes, TheMarkIsSkippedSoTheSaveDoesNotDoubleIt) {

@@ -157,6 +157,9 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
     EXPECT_EQ(PendingScrollPosted, 1);
     Release(x, VScrollBarRect.bottom + 50);
     EXPECT_EQ(VScrollThumbDrag, 0);
+    // The end of the drag applies the pending line and forgets it.
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), total - visible);
+    EXPECT_EQ(PendingFirstVisibleLine, -1);
     PumpMessagesFor(20);
     EXPECT_EQ(PendingScrollPosted, 0);
 
@@ -168,7 +171,7 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
     EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
-TEST_F(MouseInputTest, WheelScrollsAHexTabByWholeRows) {
+TEST_F(MouseInputTest, WheelScrollsAHexTabByRowsAddingUpPartialNotches) {
     DocumentTab* tab = ActiveTab();
     ASSERT_NE(tab, nullptr);
     tab->HexView = 1;
@@ -178,8 +181,13 @@ TEST_F(MouseInputTest, WheelScrollsAHexTabByWholeRows) {
     EXPECT_EQ(tab->HexFirstRow, 3);
     SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120 * 200)), 0);
     EXPECT_EQ(tab->HexFirstRow, 99);
-    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);  // a partial notch
+    // A touchpad's partial notches add up to whole rows.
+    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
     EXPECT_EQ(tab->HexFirstRow, 99);
+    SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
+    EXPECT_EQ(tab->HexFirstRow, 98);
+    for (int i = 0; i < 8; ++i) SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 30), 0);
+    EXPECT_EQ(tab->HexFirstRow, 96);
     tab->HexView = 0;
     tab->HexBytes.clear();
     tab->HexFirstRow = 0;

@@ -1,0 +1,539 @@
+// The hex view's model: bytes over memory or a mapping with patches, cursor moves, typing,
+// inserts and deletes with undo and redo, search and replace. Data in, data out.
+#include "editor/hex_view.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "documents/encoding.h"
+
+namespace {
+
+uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
+
+// The raw bytes the patches lie over (the mapping, or the in-memory vector without patches).
+const uint8_t* RawBytes(const DocumentTab& tab) { return tab.HexMapped ? tab.HexData : tab.HexBytes.data(); }
+
+void InsertByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
+    tab.HexBytes.insert(tab.HexBytes.begin() + static_cast<ptrdiff_t>(offset), value);
+}
+void EraseByte(DocumentTab& tab, uint64_t offset) {
+    tab.HexBytes.erase(tab.HexBytes.begin() + static_cast<ptrdiff_t>(offset));
+}
+
+// Applies a record backwards (undo) or forwards (redo); false when its offset no longer fits.
+bool ApplyRecord(DocumentTab& tab, const HexUndoRecord& r, bool backwards) {
+    const uint64_t size = HexSizeOf(tab);
+    if (r.Offset < 0) return false;
+    const uint64_t at = static_cast<uint64_t>(r.Offset);
+    switch (r.Kind) {
+    case HexEditOverwrite:
+        if (at >= size) return false;
+        HexSetByte(tab, at, backwards ? r.OldByte : r.NewByte);
+        return true;
+    case HexEditInsert:
+        if (tab.HexMapped) return false;
+        if (backwards) {
+            if (at >= size) return false;
+            EraseByte(tab, at);
+        } else {
+            if (at > size) return false;
+            InsertByte(tab, at, r.NewByte);
+        }
+        return true;
+    case HexEditDelete:
+        if (tab.HexMapped) return false;
+        if (backwards) {
+            if (at > size) return false;
+            InsertByte(tab, at, r.OldByte);
+        } else {
+            if (at >= size) return false;
+            EraseByte(tab, at);
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void UpdateModifiedFromCount(DocumentTab& tab) {
+    tab.Modified = (tab.HexSavedStateValid && tab.HexChangeCount == tab.HexChangeCountAtSave) ? 0 : 1;
+}
+
+HexUndoRecord Record(int kind, int64_t offset, uint8_t oldByte, uint8_t newByte, const DocumentTab& before,
+                     int64_t cursorAfter, int32_t lowAfter) {
+    HexUndoRecord r;
+    r.Kind = kind;
+    r.Offset = offset;
+    r.OldByte = oldByte;
+    r.NewByte = newByte;
+    r.CursorBefore = before.HexCursor;
+    r.LowNibbleBefore = before.HexCursorLowNibble;
+    r.CursorAfter = cursorAfter;
+    r.LowNibbleAfter = lowAfter;
+    return r;
+}
+
+const uint8_t* FindBytesBackward(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length) {
+    if (length == 0 || length > size) return nullptr;
+    const size_t starts = size - length + 1;
+    size_t end = starts;  // candidates [0, end) not yet looked at
+    if (length > 1) {
+        const __m128i first = _mm_set1_epi8(static_cast<char>(pattern[0]));
+        const __m128i last = _mm_set1_epi8(static_cast<char>(pattern[length - 1]));
+        while (end >= 16) {
+            const size_t i = end - 16;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + length - 1));
+            unsigned mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+            while (mask) {
+                const int bit = 31 - __builtin_clz(mask);
+                if (std::memcmp(data + i + bit, pattern, length) == 0) return data + i + bit;
+                mask &= ~(1u << bit);
+            }
+            end = i;
+        }
+    }
+    while (end > 0) {
+        --end;
+        if (data[end] == pattern[0] && std::memcmp(data + end, pattern, length) == 0) return data + end;
+    }
+    return nullptr;
+}
+
+// Scans unpatched bytes: start positions [from, to) over raw, whose windows hold no patch.
+bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern, bool foldCase,
+             bool forward, uint64_t& found) {
+    const size_t length = pattern.size();
+    if (from >= to) return false;
+    if (!foldCase) {
+        const size_t span = static_cast<size_t>(to - from) + length - 1;
+        const uint8_t* hit = forward ? FindBytes(raw + from, span, pattern.data(), length)
+                                     : FindBytesBackward(raw + from, span, pattern.data(), length);
+        if (!hit) return false;
+        found = static_cast<uint64_t>(hit - raw);
+        return true;
+    }
+    std::vector<uint8_t> folded(pattern);
+    for (uint8_t& b : folded) b = Fold(b);
+    auto matches = [&](uint64_t p) {
+        for (size_t i = 0; i < length; ++i)
+            if (Fold(raw[p + i]) != folded[i]) return false;
+        return true;
+    };
+    if (forward) {
+        for (uint64_t p = from; p < to; ++p)
+            if (matches(p)) return found = p, true;
+    } else {
+        for (uint64_t p = to; p > from; --p)
+            if (matches(p - 1)) return found = p - 1, true;
+    }
+    return false;
+}
+
+}  // namespace
+
+uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
+
+uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset) {
+    if (tab.HexMapped) {
+        if (!tab.HexPatches.empty()) {
+            const auto it = tab.HexPatches.find(offset);
+            if (it != tab.HexPatches.end()) return it->second;
+        }
+        return tab.HexData ? tab.HexData[offset] : 0;
+    }
+    return tab.HexBytes[static_cast<size_t>(offset)];
+}
+
+void HexSetByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
+    if (tab.HexMapped) tab.HexPatches[offset] = value;
+    else tab.HexBytes[static_cast<size_t>(offset)] = value;
+}
+
+void HexPushUndo(DocumentTab& tab, const HexUndoRecord& record) {
+    tab.HexUndoStack.push_back(record);
+    tab.HexChangeCount += 1;
+    if (tab.HexUndoStack.size() > HexUndoLimit) tab.HexUndoStack.pop_front();
+    tab.HexRedoStack.clear();
+}
+
+void HexNoteEdit(DocumentTab& tab) {
+    tab.HexChangeCount += 1;
+    tab.Modified = 1;
+}
+
+bool HexUndoStep(DocumentTab& tab) {
+    if (tab.ReadOnlyByAttribute || tab.HexUndoStack.empty()) return false;
+    const HexUndoRecord r = tab.HexUndoStack.back();
+    tab.HexUndoStack.pop_back();
+    ApplyRecord(tab, r, true);
+    tab.HexRedoStack.push_back(r);
+    tab.HexChangeCount += 1;
+    HexSetCursor(tab, r.CursorBefore, r.LowNibbleBefore);
+    UpdateModifiedFromCount(tab);
+    return true;
+}
+
+bool HexRedoStep(DocumentTab& tab) {
+    if (tab.ReadOnlyByAttribute || tab.HexRedoStack.empty()) return false;
+    const HexUndoRecord r = tab.HexRedoStack.back();
+    tab.HexRedoStack.pop_back();
+    ApplyRecord(tab, r, false);
+    tab.HexUndoStack.push_back(r);
+    tab.HexChangeCount += 1;
+    HexSetCursor(tab, r.CursorAfter, r.LowNibbleAfter);
+    UpdateModifiedFromCount(tab);
+    return true;
+}
+
+void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble) {
+    const uint64_t size = HexSizeOf(tab);
+    if (offset < 0) offset = 0;
+    if (size > 0 && static_cast<uint64_t>(offset) >= size) offset = static_cast<int64_t>(size - 1);
+    tab.HexCursor = offset;
+    tab.HexCursorLowNibble = lowNibble != 0;
+    const int64_t lastRow = std::max<int64_t>(1, HexTotalRows(size)) - 1;
+    if (tab.HexFirstRow > lastRow) tab.HexFirstRow = lastRow;
+}
+
+int HexApplyKey(DocumentTab& tab, int vk) {
+    const uint64_t size = HexSizeOf(tab);
+    const bool writable = !tab.HexMapped && !tab.ReadOnlyByAttribute;
+    int64_t& cursor = tab.HexCursor;
+    int32_t& low = tab.HexCursorLowNibble;
+    switch (vk) {
+    case VK_LEFT:
+        if (low) low = 0;
+        else if (cursor > 0) --cursor, low = 1;
+        return HexKeyMoved;
+    case VK_RIGHT:
+        if (!low) low = 1;
+        else if (static_cast<uint64_t>(cursor) + 1 < size) ++cursor, low = 0;
+        return HexKeyMoved;
+    case VK_UP:
+        if (cursor - 16 >= 0) cursor -= 16;
+        return HexKeyMoved;
+    case VK_DOWN:
+        if (static_cast<uint64_t>(cursor) + 16 < size) cursor += 16;
+        return HexKeyMoved;
+    case VK_HOME:
+        cursor = 0;
+        low = 0;
+        return HexKeyMoved;
+    case VK_END:
+        cursor = size == 0 ? 0 : static_cast<int64_t>(size - 1);
+        low = 1;
+        return HexKeyMoved;
+    case VK_BACK: {
+        if (!writable || cursor <= 0 || static_cast<uint64_t>(cursor) > size) return HexKeyIgnored;
+        const uint64_t at = static_cast<uint64_t>(cursor) - 1;
+        const HexUndoRecord r = Record(HexEditDelete, static_cast<int64_t>(at), tab.HexBytes[static_cast<size_t>(at)], 0,
+                                       tab, cursor - 1, low);
+        EraseByte(tab, at);
+        HexPushUndo(tab, r);
+        --cursor;
+        return HexKeyEdited;
+    }
+    case VK_DELETE: {
+        if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size) return HexKeyIgnored;
+        const HexUndoRecord r =
+            Record(HexEditDelete, cursor, tab.HexBytes[static_cast<size_t>(cursor)], 0, tab, cursor, low);
+        EraseByte(tab, static_cast<uint64_t>(cursor));
+        HexPushUndo(tab, r);
+        return HexKeyEdited;
+    }
+    case VK_RETURN: {
+        if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size) return HexKeyIgnored;
+        const HexUndoRecord r = Record(HexEditInsert, cursor + 1, 0, 0, tab, cursor + 1, 0);
+        InsertByte(tab, static_cast<uint64_t>(cursor) + 1, 0);
+        HexPushUndo(tab, r);
+        ++cursor;
+        low = 0;
+        return HexKeyEdited;
+    }
+    default: return HexKeyIgnored;
+    }
+}
+
+int HexDigitValue(int c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool HexApplyDigit(DocumentTab& tab, int digit) {
+    const uint64_t size = HexSizeOf(tab);
+    const int64_t cursor = tab.HexCursor;
+    if (digit < 0 || digit > 15 || tab.ReadOnlyByAttribute || cursor < 0 || static_cast<uint64_t>(cursor) >= size)
+        return false;
+    const int nibble = tab.HexCursorLowNibble;
+    const uint8_t old = HexGetByte(tab, static_cast<uint64_t>(cursor));
+    const uint8_t value = nibble ? static_cast<uint8_t>((old & 0xF0) | digit) : static_cast<uint8_t>(digit * 16 + (old % 16));
+    HexSetByte(tab, static_cast<uint64_t>(cursor), value);
+    HexPushUndo(tab, Record(HexEditOverwrite, cursor, old, value, tab, cursor, nibble));
+    if (!nibble) {
+        tab.HexCursorLowNibble = 1;
+    } else {
+        if (static_cast<uint64_t>(cursor) + 1 < size) ++tab.HexCursor;
+        tab.HexCursorLowNibble = 0;
+    }
+    return true;
+}
+
+int64_t HexTotalRows(uint64_t size) { return static_cast<int64_t>(size / 16 + (size % 16 != 0)); }
+
+int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size) {
+    int64_t row = first - notches;
+    const int64_t rows = HexTotalRows(size);
+    if (row > rows - 1) row = rows - 1;
+    if (row < 0) row = 0;
+    return row;
+}
+
+bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
+                        int32_t& lowNibble) {
+    if (cw <= 0 || ch <= 0 || x < 0 || y < 0) return false;
+    const int column = x / cw;
+    int64_t row = static_cast<int64_t>(y / ch) + firstRow;
+    if (row < 0) row = 0;
+    const uint64_t base = static_cast<uint64_t>(row) * 16;
+    if (column <= 9) {
+        if (base < size) {
+            cursor = static_cast<int64_t>(base);
+            lowNibble = 0;
+            return true;
+        }
+        return false;
+    }
+    if (column <= 58) {
+        const int h = column < 34 ? column - 10 : column - 11;
+        const int byte = h / 3;
+        const uint64_t at = base + static_cast<uint64_t>(byte);
+        if (byte <= 15 && at < size) {
+            cursor = static_cast<int64_t>(at);
+            lowNibble = h % 3 == 0 ? 0 : 1;
+            return true;
+        }
+        return false;
+    }
+    if (column <= 74) {
+        const uint64_t at = base + static_cast<uint64_t>(column - 59);
+        if (at < size) {
+            cursor = static_cast<int64_t>(at);
+            lowNibble = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
+    const int64_t visible = std::max(1, visibleRows);
+    const int64_t total = static_cast<int64_t>((size + 15) / 16);
+    if (visible >= total) return firstRow;
+    int64_t first = (cursor < 0 ? 0 : cursor / 16) - visible / 2;
+    first = std::min(first, total - visible);
+    return std::max<int64_t>(first, 0);
+}
+
+int HexCaretCell(int col, int lowNibble) { return 10 + 3 * col + (col >= 8 ? 1 : 0) + (lowNibble ? 1 : 0); }
+
+void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetText, std::wstring& hexText,
+                 std::wstring& charText) {
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    wchar_t buffer[32];
+    swprintf(buffer, 32, L"%08llX", static_cast<unsigned long long>(offset));
+    offsetText = buffer;
+    const uint64_t size = HexSizeOf(tab);
+    const int n = offset < size ? static_cast<int>(std::min<uint64_t>(16, size - offset)) : 0;
+    hexText.clear();
+    charText.clear();
+    for (int i = 0; i < n; ++i) {
+        const uint8_t b = HexGetByte(tab, offset + static_cast<uint64_t>(i));
+        hexText += digits[b >> 4];
+        hexText += digits[b & 15];
+        hexText += L' ';
+        if (i == 7) hexText += L' ';
+        charText += (b >= 0x20 && b <= 0x7E) ? static_cast<wchar_t>(b) : L'.';
+    }
+}
+
+bool ParseHexPattern(const std::wstring& text, std::vector<uint8_t>& bytes) {
+    std::wstring compact;
+    for (wchar_t c : text)
+        if (c != L' ' && c != L'\t') compact += c;
+    if (compact.size() < 2 || compact.size() % 2 != 0) return false;
+    for (wchar_t c : compact)
+        if (c > 127 || HexDigitValue(static_cast<int>(c)) < 0) return false;
+    bytes.clear();
+    for (size_t i = 0; i < compact.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(HexDigitValue(compact[i]) * 16 + HexDigitValue(compact[i + 1])));
+    return true;
+}
+
+std::vector<uint8_t> HexPatternFromText(const std::wstring& text, bool& fromText) {
+    std::vector<uint8_t> bytes;
+    fromText = !ParseHexPattern(text, bytes);
+    if (fromText) {
+        const std::string utf8 = Utf16ToUtf8(text);
+        bytes.assign(utf8.begin(), utf8.end());
+    }
+    return bytes;
+}
+
+bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern, bool foldCase) {
+    const uint64_t size = HexSizeOf(tab);
+    if (offset > size || pattern.size() > size - offset) return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const uint8_t b = HexGetByte(tab, offset + i);
+        if (foldCase ? Fold(b) != Fold(pattern[i]) : b != pattern[i]) return false;
+    }
+    return true;
+}
+
+bool HexMatchesAtFolded(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern) {
+    return HexMatchesAt(tab, offset, pattern, true);
+}
+
+const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length) {
+    if (length == 0 || length > size) return nullptr;
+    if (length == 1) return static_cast<const uint8_t*>(std::memchr(data, pattern[0], size));
+    const size_t starts = size - length + 1;
+    const __m128i first = _mm_set1_epi8(static_cast<char>(pattern[0]));
+    const __m128i last = _mm_set1_epi8(static_cast<char>(pattern[length - 1]));
+    size_t i = 0;
+    // Candidates must match the first and the last byte; 16 of them are tested at once.
+    for (; i + 16 <= starts; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + length - 1));
+        unsigned mask =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, last))));
+        while (mask) {
+            const int bit = __builtin_ctz(mask);
+            if (std::memcmp(data + i + bit + 1, pattern + 1, length - 2) == 0) return data + i + bit;
+            mask &= mask - 1;
+        }
+    }
+    for (; i < starts; ++i)
+        if (data[i] == pattern[0] && std::memcmp(data + i, pattern, length) == 0) return data + i;
+    return nullptr;
+}
+
+bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern,
+                    bool foldCase, bool forward, uint64_t& found) {
+    const uint64_t size = HexSizeOf(tab);
+    const uint64_t length = pattern.size();
+    if (length == 0 || length > size) return false;
+    to = std::min(to, size - length + 1);
+    if (from >= to) return false;
+    const uint8_t* raw = RawBytes(tab);
+    if (!raw) return false;
+    auto patchedMatch = [&](uint64_t at) { return HexMatchesAt(tab, at, pattern, foldCase); };
+    // A patch at q touches the windows that start in [q - length + 1, q]; between such stretches
+    // the raw bytes are scanned in bulk. Patches are walked only as far as the search goes.
+    const PatchMap& patches = tab.HexPatches;
+    const bool patched = tab.HexMapped && !patches.empty();
+    if (forward) {
+        uint64_t p = from;
+        auto it = patched ? patches.lower_bound(from) : patches.end();
+        while (p < to) {
+            if (!patched || it == patches.end() || it->first >= to + length - 1)
+                return ScanRaw(raw, p, to, pattern, foldCase, true, found);
+            const uint64_t q = it->first;
+            const uint64_t touchedFrom = std::max(p, q >= length - 1 ? q - (length - 1) : 0);
+            const uint64_t touchedTo = std::min(q + 1, to);
+            if (touchedFrom > p && ScanRaw(raw, p, touchedFrom, pattern, foldCase, true, found)) return true;
+            for (uint64_t at = touchedFrom; at < touchedTo; ++at)
+                if (patchedMatch(at)) return found = at, true;
+            p = std::max(p, touchedTo);
+            ++it;
+        }
+        return false;
+    }
+    uint64_t hi = to;
+    auto it = patched ? patches.lower_bound(to + length - 1) : patches.begin();
+    while (hi > from) {
+        if (!patched || it == patches.begin()) return ScanRaw(raw, from, hi, pattern, foldCase, false, found);
+        const auto previous = std::prev(it);
+        const uint64_t q = previous->first;
+        if (q < from) return ScanRaw(raw, from, hi, pattern, foldCase, false, found);
+        const uint64_t touchedFrom = std::max(from, q >= length - 1 ? q - (length - 1) : 0);
+        const uint64_t touchedTo = std::min(q + 1, hi);
+        if (touchedTo < hi && ScanRaw(raw, touchedTo, hi, pattern, foldCase, false, found)) return true;
+        for (uint64_t at = touchedTo; at > touchedFrom; --at)
+            if (patchedMatch(at - 1)) return found = at - 1, true;
+        hi = std::min(hi, touchedFrom);
+        it = previous;
+    }
+    return false;
+}
+
+bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                      bool foldCase, uint64_t& found) {
+    const uint64_t size = HexSizeOf(tab);
+    const uint64_t length = pattern.size();
+    if (length == 0 || length > size) return false;
+    start %= size;
+    if (forward) return HexFindInRange(tab, start, size, pattern, foldCase, true, found) ||
+                        HexFindInRange(tab, 0, start, pattern, foldCase, true, found);
+    return HexFindInRange(tab, 0, start, pattern, foldCase, false, found) ||
+           HexFindInRange(tab, start, size, pattern, foldCase, false, found);
+}
+
+bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
+    // Forward starts one past the cursor; backward the first position tried is the one before it.
+    const uint64_t start = tab.HexCursor < 0 ? 0 : static_cast<uint64_t>(tab.HexCursor) + (forward ? 1 : 0);
+    uint64_t found = 0;
+    if (!HexSearchWrapped(tab, start, forward, pattern, foldCase, found)) return false;
+    tab.HexCursor = static_cast<int64_t>(found);
+    tab.HexCursorLowNibble = 0;
+    return true;
+}
+
+void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& replacement) {
+    for (size_t i = 0; i < replacement.size(); ++i) {
+        HexUndoRecord r;
+        r.Kind = HexEditOverwrite;
+        r.Offset = static_cast<int64_t>(offset + i);
+        r.OldByte = HexGetByte(tab, offset + i);
+        r.NewByte = replacement[i];
+        r.CursorBefore = r.CursorAfter = tab.HexCursor;
+        r.LowNibbleBefore = r.LowNibbleAfter = tab.HexCursorLowNibble;
+        HexPushUndo(tab, r);
+        HexSetByte(tab, offset + i, replacement[i]);
+    }
+}
+
+uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<uint8_t>& find,
+                           const std::vector<uint8_t>& replacement, bool foldCase) {
+    const uint64_t size = HexSizeOf(tab);
+    const uint64_t length = find.size();
+    // A pattern longer than the document never fits: without this the scan would never advance.
+    if (length == 0 || length > size || replacement.size() != length) return 0;
+    uint64_t p = start % size, scanned = 0, count = 0;
+    while (scanned < size) {
+        if (p + length > size) {
+            p = 0;
+            continue;
+        }
+        // The next match among the positions the scan would still try before wrapping.
+        const uint64_t limit = std::min(size - length + 1, p + (size - scanned));
+        uint64_t at = 0;
+        if (!HexFindInRange(tab, p, limit, find, foldCase, true, at)) {
+            scanned += limit - p;
+            p = limit % size;
+            continue;
+        }
+        scanned += at - p;
+        HexReplaceAt(tab, at, replacement);
+        ++count;
+        scanned += length;
+        p = at + length;
+        if (count > HexReplaceAllLimit) break;
+    }
+    return count;
+}

@@ -1,0 +1,101 @@
+// Page arithmetic and the print lines, without a device.
+#include "editor/printing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+PrintLayout ComputePrintLayout(const PrintPageMetrics& page, int lineHeight, int averageCharWidth) {
+    PrintLayout layout;
+    layout.LineHeight = std::max(1, lineHeight);
+    const int quarterY = page.DpiY / 4;
+    layout.LinesPerPage = std::max(1, (page.Height - 2 * page.DpiY - 2 * quarterY) / layout.LineHeight);
+    const int charWidth = averageCharWidth > 0 ? averageCharWidth : 8;
+    layout.CharsPerLine = std::max(8, (page.Width - 2 * page.DpiX) / charWidth);
+    layout.Left = page.DpiX;
+    layout.Right = page.Width - page.DpiX;
+    layout.HeaderTop = page.DpiY;
+    layout.BodyTop = page.DpiY + quarterY;
+    layout.FooterTop = page.Height - page.DpiY;
+    return layout;
+}
+
+uint64_t PrintPageCount(uint64_t lines, int linesPerPage) {
+    const uint64_t per = static_cast<uint64_t>(std::max(1, linesPerPage));
+    return (lines + per - 1) / per;
+}
+
+PrintLineSource TextPrintLines(std::shared_ptr<const std::string> text) {
+    const std::string& t = *text;
+    uint64_t ends = 0;
+    size_t lastEnd = 0;  // just past the last line end
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'))) {
+            ++ends;
+            lastEnd = i + 1;
+        }
+    }
+    PrintLineSource source;
+    source.Count = std::max<uint64_t>(1, ends + (lastEnd < t.size() ? 1 : 0));
+    source.Next = [text, position = size_t(0)]() mutable {
+        const std::string& s = *text;
+        size_t end = position;
+        while (end < s.size() && s[end] != '\r' && s[end] != '\n') ++end;
+        std::string line = s.substr(position, end - position);
+        position = end < s.size() && s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? end + 2 : end + 1;
+        return line;
+    };
+    return source;
+}
+
+std::string HexDumpLine(uint64_t offset, const uint8_t* bytes, size_t count) {
+    char cell[24];
+    snprintf(cell, sizeof cell, "%08llX  ", static_cast<unsigned long long>(offset));
+    std::string line = cell;
+    for (size_t column = 0; column < 16; ++column) {
+        if (column < count) {
+            snprintf(cell, sizeof cell, "%02X ", bytes[column]);
+            line += cell;
+        } else {
+            line += "   ";
+        }
+        if (column == 7) line += ' ';
+    }
+    line += " |";
+    for (size_t i = 0; i < count; ++i) line += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? static_cast<char>(bytes[i]) : '.';
+    line += '|';
+    return line;
+}
+
+PrintLineSource HexDumpPrintLines(uint64_t size, std::function<uint8_t(uint64_t offset)> byteAt) {
+    PrintLineSource source;
+    source.Count = (size + 15) / 16;
+    source.Next = [size, byteAt = std::move(byteAt), offset = uint64_t(0)]() mutable {
+        uint8_t bytes[16];
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(16, size - offset));
+        for (size_t i = 0; i < count; ++i) bytes[i] = byteAt(offset + i);
+        std::string line = HexDumpLine(offset, bytes, count);
+        offset += 16;
+        return line;
+    };
+    return source;
+}
+
+std::string CutPrintLine(const std::string& line, int charsPerLine) {
+    if (charsPerLine < 1 || line.size() <= static_cast<size_t>(charsPerLine)) return line;
+    size_t keep = static_cast<size_t>(charsPerLine - 1);
+    // A cut before a continuation byte would leave half a character.
+    while (keep > 0 && (static_cast<unsigned char>(line[keep]) & 0xC0) == 0x80) --keep;
+    return line.substr(0, keep) + "\xE2\x80\xA6";
+}
+
+std::wstring PrintFooterText(uint64_t page, uint64_t pages) {
+    wchar_t text[64];
+    swprintf(text, 64, L"- %llu / %llu -", static_cast<unsigned long long>(page), static_cast<unsigned long long>(pages));
+    return text;
+}
+
+std::wstring PrintDateText(const SYSTEMTIME& time) {
+    wchar_t text[32];
+    swprintf(text, 32, L"%04d-%02d-%02d %02d:%02d", time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute);
+    return text;
+}

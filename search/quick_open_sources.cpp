@@ -1,0 +1,220 @@
+// The item sources' work that needs no window: walking the opened folder, finding the symbols
+// of a text, and the text shown for a hit in an open tab.
+#include <windows.h>
+
+#include <array>
+#include <cwchar>
+
+#include "documents/encoding.h"
+#include "search/quick_open.h"
+#include "search/text_regex.h"
+#include "ui/themes.h"
+
+std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const std::wstring& query) {
+    const std::wstring q = FoldAscii(query);
+    std::vector<std::wstring> direct, inOrder;
+    std::vector<std::wstring> stack{folder};
+    int entries = 0;
+    // The limits are tested before each folder: a folder once started is read to its end.
+    while (!stack.empty() && entries < GoToFileEntryLimit && direct.size() + inOrder.size() < GoToFileMatchLimit) {
+        const std::wstring current = std::move(stack.back());
+        stack.pop_back();
+        // A drive root such as C:\ already ends in a separator; a doubled one would make a path
+        // that names an open file differently from its tab.
+        const bool separated = !current.empty() && (current.back() == L'\\' || current.back() == L'/');
+        const std::wstring prefix = separated ? current : current + L"\\";
+        WIN32_FIND_DATAW found;
+        HANDLE find = FindFirstFileExW((prefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            const wchar_t* name = found.cFileName;
+            if ((name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0)) continue;
+            ++entries;
+            std::wstring path = prefix + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                stack.push_back(std::move(path));
+                continue;
+            }
+            switch (ClassifyFileName(name, q)) {
+            case 1: direct.push_back(std::move(path)); break;
+            case 2: inOrder.push_back(std::move(path)); break;
+            default: break;
+            }
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    for (std::wstring& path : inOrder) direct.push_back(std::move(path));
+    return direct;
+}
+
+std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path) + L"  \u2014  " + path; }
+
+// ---- Go to symbol.
+//
+// The pattern runs on each line with PCRE2's JIT, and only on lines a cheap scan finds able to
+// hold a match. Every match is a keyword, blanks, a name, optional blanks and one of ( { <, all
+// contiguous, so a line can match only where, walking back from such a bracket, come optional
+// blanks, a name, blanks and the end of a keyword. That walk touches each character a bounded
+// number of times, so long lines cost no more than short ones.
+namespace {
+
+constexpr wchar_t SymbolPattern[] =
+    L"(?:class|struct|interface|enum|namespace|def|function|func|fn|void|int|bool|float|double|string|char|auto|"
+    L"var|let|const|public|private|protected|static|async|inline|virtual|unsigned|long|short)"
+    L"\\s+([A-Za-z_]\\w*)\\s*[({<]";
+constexpr const wchar_t* SymbolKeywords[] = {
+    L"class", L"struct", L"interface", L"enum", L"namespace", L"def", L"function", L"func", L"fn", L"void",
+    L"int", L"bool", L"float", L"double", L"string", L"char", L"auto", L"var", L"let", L"const", L"public",
+    L"private", L"protected", L"static", L"async", L"inline", L"virtual", L"unsigned", L"long", L"short",
+};
+
+// The pattern's \s within a line (no line feed) and \w, as PCRE2 reads them outside UCP mode.
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == L'\r'; }
+bool IsWordChar(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+}
+bool IsNameStart(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_'; }
+
+bool EndsWithKeyword(const wchar_t* begin, size_t length) {
+    for (const wchar_t* keyword : SymbolKeywords) {
+        const size_t n = wcslen(keyword);
+        if (n <= length && wmemcmp(begin + length - n, keyword, n) == 0) return true;
+    }
+    return false;
+}
+
+// Whether a match of the pattern can end at the bracket at line[b].
+bool BracketMayEndSymbol(const wchar_t* line, size_t b) {
+    size_t j = b;
+    while (j > 0 && IsBlank(line[j - 1])) --j;
+    const size_t nameEnd = j;
+    while (j > 0 && IsWordChar(line[j - 1])) --j;
+    if (j == nameEnd || !IsNameStart(line[j])) return false;
+    const size_t blanksEnd = j;
+    while (j > 0 && IsBlank(line[j - 1])) --j;
+    if (j == blanksEnd || j == 0) return false;
+    return EndsWithKeyword(line, j);
+}
+
+TextRegex* SymbolRegex() {
+    static TextRegexPtr regex = CompileTextRegex(SymbolPattern, false);
+    return regex.get();
+}
+
+struct LineCandidate {
+    size_t start;
+    size_t end;
+    int line;
+    bool innerCarriageReturn;
+};
+
+void MatchSymbolLine(std::wstring_view text, const LineCandidate& c, std::wstring_view foldedQuery,
+                     std::vector<SymbolRow>& rows) {
+    TextRegex* regex = SymbolRegex();
+    if (!regex) return;
+    std::wstring_view line = text.substr(c.start, c.end - c.start);
+    // Carriage returns are dropped wherever they stand; one at the line's end cannot take part
+    // in a match, so only lines with one inside are copied.
+    std::wstring stripped;
+    if (c.innerCarriageReturn) {
+        stripped.reserve(line.size());
+        for (wchar_t ch : line)
+            if (ch != L'\r') stripped.push_back(ch);
+        line = stripped;
+    }
+    TextRegexMatch match;
+    // A line past the search limits yields nothing rather than stalling the popup.
+    if (SearchTextRegex(*regex, line, 0, &match) != TextRegexResult::Match) return;
+    if (match.groupStart[1] == TextRegexNoGroup) return;
+    std::wstring_view name = line.substr(match.groupStart[1], match.groupEnd[1] - match.groupStart[1]);
+    if (!foldedQuery.empty() && FoldAscii(name).find(foldedQuery) == std::wstring::npos) return;
+    rows.push_back({std::wstring(name), c.line});
+}
+
+}  // namespace
+
+std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query) {
+    const std::wstring q = FoldAscii(query);
+    std::vector<SymbolRow> rows;
+    static const auto interesting = [] {
+        std::array<bool, 128> table{};
+        for (wchar_t c : {L'\n', L'\r', L'(', L'{', L'<'}) table[c] = true;
+        return table;
+    }();
+    const wchar_t* p = text.data();
+    const size_t n = text.size();
+    LineCandidate line{0, 0, 1, false};
+    bool candidate = false;
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t c = p[i];
+        if (c >= 128 || !interesting[c]) continue;
+        if (c == L'\n') {
+            if (candidate || line.innerCarriageReturn) {
+                line.end = i;
+                MatchSymbolLine(text, line, q, rows);
+            }
+            line = {i + 1, 0, line.line + 1, false};
+            candidate = false;
+        } else if (c == L'\r') {
+            if (i + 1 < n && p[i + 1] != L'\n') line.innerCarriageReturn = true;
+        } else if (!candidate && BracketMayEndSymbol(p + line.start, i - line.start)) {
+            candidate = true;
+        }
+    }
+    if (line.start < n && (candidate || line.innerCarriageReturn)) {
+        line.end = n;
+        MatchSymbolLine(text, line, q, rows);
+    }
+    return rows;
+}
+
+std::wstring SymbolLabel(const SymbolRow& row) { return row.name + L"   (" + std::to_wstring(row.line) + L")"; }
+
+// ---- Text in open tabs.
+
+TextHitWindow TextHitWindowFor(intptr_t lineStart, intptr_t lineEnd, intptr_t matchStart, intptr_t matchEnd) {
+    if (matchStart < lineStart) matchStart = lineStart;
+    if (matchEnd < matchStart) matchEnd = matchStart;
+    if (lineEnd - lineStart <= TextHitWholeLineBytes) return {lineStart, lineEnd, false, false};
+    intptr_t from = matchStart - TextHitContextBefore;
+    if (from < lineStart) from = lineStart;
+    intptr_t to = from + TextHitWholeLineBytes;
+    if (to < matchEnd) to = matchEnd;  // a long match is shown whole
+    if (to > lineEnd) {
+        to = lineEnd;
+        from = to - TextHitWholeLineBytes;
+        if (from > matchStart) from = matchStart;
+        if (from < lineStart) from = lineStart;
+    }
+    return {from, to, from > lineStart, to < lineEnd};
+}
+
+std::wstring TextHitWindowText(const TextHitWindow& window, std::string_view bytes) {
+    auto continuation = [](char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; };
+    size_t begin = 0, end = bytes.size();
+    if (window.cutBefore) {
+        while (begin < end && begin < 3 && continuation(bytes[begin])) ++begin;
+    }
+    if (window.cutAfter && end > begin) {
+        // Find the last character's lead byte; drop it when its sequence runs past the cut.
+        size_t lead = end - 1;
+        while (lead > begin && end - lead < 4 && continuation(bytes[lead])) --lead;
+        const unsigned char b = static_cast<unsigned char>(bytes[lead]);
+        const size_t length = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (lead + length > end) end = lead;
+    }
+    std::wstring text;
+    if (window.cutBefore) text += L'\u2026';
+    if (end > begin) text += Utf8BytesToUtf16(bytes.data() + begin, end - begin);
+    if (window.cutAfter) text += L'\u2026';
+    return text;
+}
+
+std::wstring TextHitLabel(const std::wstring& title, int line, std::wstring text) {
+    for (wchar_t& c : text)
+        if (c == L'\r' || c == L'\n') c = L' ';
+    wchar_t number[32];
+    swprintf(number, 32, L":%d: ", line);
+    return title + number + text;
+}

@@ -1,0 +1,103 @@
+// The item sources on the program's state: the command rows, the opened folder's files, the
+// active editor's symbols and the text found in the open tabs' editors.
+#include <windows.h>
+
+#include <Scintilla.h>
+
+#include "documents/encoding.h"
+#include "documents/tabs.h"
+#include "search/quick_open.h"
+#include "ui/menu_model.h"
+#include "ui/side_bar.h"
+
+std::vector<PaletteItem> PaletteItems;
+std::vector<PaletteItem> PaletteAllItems;
+
+namespace {
+
+void AddHint(size_t column) { PaletteItems.push_back({Localized(GeneralMessages, column), PaletteItemHint, L""}); }
+
+LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(editor, message, wParam, lParam);
+}
+
+}  // namespace
+
+void BuildCommandItems() {
+    PaletteItems.clear();
+    for (int id : PaletteCommandIds) PaletteItems.push_back({CommandLabel(id), id, L""});
+    PaletteAllItems = PaletteItems;
+}
+
+void BuildGoToFileItems(const std::wstring& query) {
+    PaletteItems.clear();
+    if (OpenedFolder.empty()) {
+        AddHint(9);
+        return;
+    }
+    for (std::wstring& path : CollectGoToFilePaths(OpenedFolder, query)) {
+        std::wstring label = GoToFileLabel(path);
+        PaletteItems.push_back({std::move(label), PaletteItemOpenFile, std::move(path)});
+    }
+}
+
+void BuildGoToSymbolItems(const std::wstring& query) {
+    PaletteItems.clear();
+    DocumentTab* tab = ActiveTab();
+    if (!tab || !tab->Editor) {
+        AddHint(9);
+        return;
+    }
+    if (Sci(tab->Editor, SCI_GETLENGTH) > QuickOpenScanLimit) {
+        AddHint(10);
+        return;
+    }
+    const std::wstring text = GetEditorTextW(tab->Editor);
+    for (const SymbolRow& row : FindSymbols(text, query))
+        PaletteItems.push_back({SymbolLabel(row), PaletteItemGoToLine, std::to_wstring(row.line)});
+    if (PaletteItems.empty()) AddHint(10);
+}
+
+void BuildTextSearchItems(const std::wstring& query) {
+    PaletteItems.clear();
+    if (query.empty()) {
+        AddHint(11);
+        return;
+    }
+    const std::string needle = Utf16ToUtf8(query);
+    for (int t = 0; !needle.empty() && t < static_cast<int>(DocumentTabs.size()); ++t) {
+        if (PaletteItems.size() >= TextSearchRowLimit) break;
+        CollectTextSearchHitsInTab(t, needle);
+    }
+    if (PaletteItems.empty()) AddHint(12);
+}
+
+void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || needle.empty()) return;
+    HWND editor = DocumentTabs[tabIndex].Editor;
+    if (!editor || DocumentTabs[tabIndex].HexView) return;
+    intptr_t end = Sci(editor, SCI_GETLENGTH);
+    if (end > QuickOpenScanLimit) end = QuickOpenScanLimit;
+    intptr_t from = 0;
+    while (from < end) {
+        const intptr_t pos = SearchInTarget(editor, needle.c_str(), from, end, 0);
+        if (pos < 0) break;
+        const intptr_t matchEnd = Sci(editor, SCI_GETTARGETEND);
+        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(pos));
+        const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+        // Only a window around the match is read: 500 rows of a huge line stay small.
+        const TextHitWindow window = TextHitWindowFor(lineStart, lineEnd, pos, matchEnd);
+        const std::string bytes = GetEditorRangeUtf8(editor, window.from, window.to);
+        if (!AddTextHit(tabIndex, static_cast<int>(line) + 1, TextHitWindowText(window, bytes))) break;
+        from = matchEnd;
+        if (matchEnd == pos) from += static_cast<intptr_t>(needle.size());
+    }
+}
+
+bool AddTextHit(int tabIndex, int line, const std::wstring& text) {
+    const bool known = tabIndex >= 0 && tabIndex < static_cast<int>(DocumentTabs.size());
+    const std::wstring title = known ? DocumentTabs[tabIndex].Title : std::wstring();
+    PaletteItems.push_back({TextHitLabel(title, line, text), PaletteItemTextHit, FormatTextHitData(tabIndex, line)});
+    return PaletteItems.size() < TextSearchRowLimit;
+}

@@ -1,0 +1,96 @@
+// The hash commands, the worker and the result boxes of the main window.
+#include "window/main_window_fixture.h"
+
+#include "documents/open_save.h"
+#include "tools/file_hash.h"
+#include "ui/commands.h"
+
+namespace {
+
+struct Box {
+    std::wstring Text, Caption;
+    UINT Type;
+};
+
+std::wstring ClipboardText() {
+    std::wstring text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool WaitForIdleWorker() {
+    for (int i = 0; i < 2000 && HashBusy.load(); ++i) Sleep(5);
+    return HashBusy.load() == 0;
+}
+
+}  // namespace
+
+class FileHashWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring& caption, UINT type) {
+            Boxes.push_back({text, caption, type});
+            return IDOK;
+        };
+    }
+    void PumpUntilBoxes(size_t count) {
+        for (int i = 0; i < 400 && Boxes.size() < count; ++i) PumpMessagesFor(10);
+    }
+    std::vector<Box> Boxes;
+};
+
+TEST_F(FileHashWindowTest, EachResultBoxShowsItsOwnJobEvenWhenTheNextJobFinishedFirst) {
+    OpenFileInTab(WriteFile(L"abc.txt", "abc"));
+    ExecuteCommand(CmdHashFirst + int(HashAlgorithmMd5));
+    ASSERT_TRUE(WaitForIdleWorker());
+    // The MD5 result is still queued when the SHA-256 job starts and finishes.
+    ExecuteCommand(CmdHashFirst + int(HashAlgorithmSha256));
+    ASSERT_TRUE(WaitForIdleWorker());
+    EXPECT_EQ(HashAlgorithmTitle, L"SHA-256");
+    PumpUntilBoxes(2);
+
+    const std::wstring md5 = L"900150983cd24fb0d6963f7d28e17f72";
+    const std::wstring sha256 = L"ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+    const std::wstring copied = Localized(HashMessageTexts, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Text, L"MD5: " + md5 + L"\n" + copied);
+    EXPECT_EQ(Boxes[0].Caption, L"MD5");
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(Boxes[1].Text, L"SHA-256: " + sha256 + L"\n" + copied);
+    EXPECT_EQ(Boxes[1].Caption, L"SHA-256");
+    EXPECT_EQ(ClipboardText(), sha256);
+    EXPECT_EQ(HashResultText, sha256);
+}
+
+TEST_F(FileHashWindowTest, FailuresSayWhatWentWrong) {
+    // A file deleted after it was opened, with each family of algorithm.
+    const std::wstring path = WriteFile(L"deleted.txt", "abc");
+    OpenFileInTab(path);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    for (int algorithm : {int(HashAlgorithmSha1), int(HashAlgorithmKeccak256)}) {
+        Boxes.clear();
+        ExecuteCommand(CmdHashFirst + algorithm);
+        ASSERT_TRUE(WaitForIdleWorker());
+        PumpUntilBoxes(1);
+        ASSERT_EQ(Boxes.size(), 1u) << algorithm;
+        EXPECT_EQ(Boxes[0].Text, Localized(HashMessageTexts, 2));
+        EXPECT_EQ(Boxes[0].Caption, L"Tarvelo");
+        EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
+    }
+
+    // No provider with the algorithm: named as such, not as an unreadable file.
+    Boxes.clear();
+    HashResultText = L"earlier digest";
+    auto* outcome = new HashOutcome{HashAlgorithmSha256, HashUnavailable, L""};
+    SendMessageW(MainWindow, HashResultMessage, 0, reinterpret_cast<LPARAM>(outcome));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"SHA-256: " + std::wstring(Localized(HashMessageTexts, 3)));
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(HashResultText, L"earlier digest") << "a failure leaves the last digest";
+}

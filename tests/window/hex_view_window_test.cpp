@@ -1,0 +1,324 @@
+// The hex view with real editors and files: the switch between text and hex keeps unsaved
+// edits, structural edits mark the tab, a failed remap after a save keeps the file safe, and
+// the painter draws the caret cell and the strips.
+#include "tab_window_fixture.h"
+
+#include "documents/large_file.h"
+#include "editor/hex_view.h"
+#include "ui/layout.h"
+#include "ui/mouse_input.h"
+#include "ui/scroll_strips.h"
+#include "ui/themes.h"
+
+namespace {
+constexpr size_t MiB = 1048576;
+
+void Char(HWND editor, wchar_t c) { SendMessageW(editor, WM_CHAR, c, 1); }
+void Key(HWND editor, int vk) { SendMessageW(editor, WM_KEYDOWN, vk, 0); }
+
+bool AskedToSave(const std::wstring& text) { return text.find(L"save the changes to") != std::wstring::npos; }
+}  // namespace
+
+class HexViewWindowTest : public TabWindowTest {
+protected:
+    void TearDown() override {
+        TabWindowTest::TearDown();
+        HexInPlaceMinimum = 268435456;
+        FailNextHexRemap = 0;
+    }
+    DocumentTab& Tab() { return DocumentTabs[0]; }
+};
+
+TEST_F(HexViewWindowTest, ToggleRoundTripKeepsTheEditsAndTheModifiedMark) {
+    const std::wstring path = WriteFile(L"note.txt", "hello");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    HWND editor = Tab().Editor;
+
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_FALSE(IsWindowVisible(editor));
+    EXPECT_EQ(EditorReadOnly(editor), 1);
+    EXPECT_EQ(Tab().Modified, 0);
+    EXPECT_EQ(Tab().HexMapped, 1);  // an unmodified titled tab maps its file
+
+    Char(editor, '4');
+    Char(editor, '1');
+    EXPECT_EQ(HexGetByte(Tab(), 0), 'A');
+    EXPECT_EQ(Tab().Modified, 1);
+
+    // Leaving over a mapping with unsaved patches asks; Cancel stays in hex with the patch.
+    Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+    ToggleHexView();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(AskedToSave(Boxes[0].Text)) << Boxes[0].Text;
+    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(HexGetByte(Tab(), 0), 'A');
+
+    // Yes saves first, then shows the saved text.
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(ReadFileBytes(path), "Aello");
+    EXPECT_EQ(EditorBytes(editor), "Aello");
+    EXPECT_EQ(Tab().Modified, 0);
+    EXPECT_TRUE(IsWindowVisible(editor));
+    EXPECT_EQ(EditorReadOnly(editor), 0);
+
+    // A modified text tab takes the editor's bytes; its hex edits come back as modified text.
+    SendMessageW(editor, SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("!"));
+    Tab().Modified = 1;  // what the main window's save-point handling would set
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexMapped, 0);
+    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'A', 'e', 'l', 'l', 'o', '!'}));
+    Key(editor, VK_END);
+    Key(editor, VK_RETURN);  // a zero byte at the end
+    Char(editor, '4');
+    Char(editor, '2');  // the last byte: the cursor stays on it
+    Key(editor, VK_RETURN);
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(EditorBytes(editor), std::string("Aello!B\0", 8));
+    EXPECT_EQ(Tab().Modified, 1);
+    EXPECT_EQ(ReadFileBytes(path), "Aello");
+
+    const size_t boxes = Boxes.size();
+    Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+    EXPECT_EQ(CloseTab(0, 0), 0);
+    ASSERT_EQ(Boxes.size(), boxes + 1);
+    EXPECT_TRUE(AskedToSave(Boxes.back().Text));
+}
+
+// Until the real model existed, structural edits never marked the tab and a close lost them.
+TEST_F(HexViewWindowTest, StructuralEditsMarkTheTabSoACloseAsks) {
+    const std::wstring path = WriteFile(L"data.bin", std::string("ab\0cd", 5));
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().HexView, 1);
+    ASSERT_EQ(Tab().HexMapped, 0);
+    Key(Tab().Editor, VK_DELETE);
+    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'b', 0, 'c', 'd'}));
+    EXPECT_EQ(Tab().Modified, 1);
+    Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+    EXPECT_EQ(CloseTab(0, 0), 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(AskedToSave(Boxes[0].Text));
+
+    // Undo brings the byte back; the tab stays modified (undo counts as a change).
+    HexUndo(Tab());
+    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'a', 'b', 0, 'c', 'd'}));
+    EXPECT_EQ(Tab().Modified, 1);
+    // Leaving the view keeps the text after the NUL byte.
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(Tab().Editor), std::string("ab\0cd", 5));
+}
+
+// A modified large file holds only its first part in the editor: switching to hex from those
+// bytes, then saving, would cut the file. The edits are saved first, or nothing happens.
+TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
+    std::string bytes(40 * MiB, 'x');
+    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    const std::wstring path = WriteFile(L"big.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().LargeFile, 1);
+    ASSERT_LT(Tab().LargeFileLoaded, bytes.size());
+    SendMessageW(Tab().Editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>("Q"));
+    Tab().Modified = 1;  // what the main window's save-point handling would set
+
+    ToggleHexView();  // the default answer is No
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_TRUE(AskedToSave(Boxes[0].Text));
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Modified, 1);
+
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(HexSizeOf(Tab()), bytes.size() + 1);  // the whole file, not the loaded part
+    EXPECT_EQ(HexGetByte(Tab(), 0), 'Q');
+
+    // A byte changed and saved in hex shows in the text afterwards (the save wrote a new file).
+    Tab().HexCursor = 1;
+    Char(Tab().Editor, '5');
+    Char(Tab().Editor, 'a');
+    SaveDocument(0, 0);
+    ASSERT_EQ(Tab().Modified, 0);
+    ToggleHexView();
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().LargeFile, 1);
+    EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 4), "QZxx");
+    EXPECT_EQ(Tab().Modified, 0);
+}
+
+// After a mapped hex save, a mapping that cannot be made again must not leave the tab bound to
+// its path without bytes: the next save would write an empty file.
+TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
+    std::string bytes(9 * MiB, 'h');
+    bytes[0] = '\xFF';
+    bytes[1] = '\xFE';
+    const std::wstring path = WriteFile(L"data.bin", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().HexMapped, 1);
+    Tab().HexCursor = 5;
+    Char(Tab().Editor, '4');
+    Char(Tab().Editor, '1');
+    bytes[5] = 'A';
+
+    // Save As: the copy is written, but the new file cannot be mapped. The tab keeps its old
+    // mapping and its patch, bound to its old path.
+    const std::wstring copy = PathIn(L"copy.bin");
+    SaveDialogChoice = [&] { return copy; };
+    FailNextHexRemap = 1;
+    SaveDocument(0, 1);
+    EXPECT_EQ(ReadFileBytes(copy), bytes);
+    EXPECT_EQ(Tab().Path, path);
+    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
+    EXPECT_EQ(HexGetByte(Tab(), 5), 'A');
+    EXPECT_EQ(Tab().Modified, 1);
+
+    // Saved to its own path, then the remap fails: the file holds the document and the tab
+    // lets go of the path.
+    FailNextHexRemap = 1;
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_TRUE(Tab().Path.empty());
+    SaveDialogChoice = [] { return std::wstring(); };
+    SaveDocument(0, 0);  // asks for a name; cancelled
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(SaveDialogCalls, 2);
+}
+
+TEST_F(HexViewWindowTest, PainterDrawsTheCaretCellTheThumbAndTheCorner) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().HexView = 1;
+    Tab().HexBytes.assign(16 * 1000, 0x41);
+    Tab().HexCursor = 16 + 9;  // row 1, byte 9
+    Tab().HexCursorLowNibble = 1;
+    const RECT savedArea = EditorAreaRect, savedV = VScrollBarRect, savedH = HScrollBarRect;
+    EditorAreaRect = RECT{0, 0, 600, 300};
+    VScrollBarRect = RECT{600, 0, 612, 300};
+    HScrollBarRect = RECT{0, 300, 600, 312};
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 640, 320);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    auto paint = [&] {
+        const RECT all{0, 0, 640, 320};
+        FillRectWithColor(dc, all, RGB(1, 2, 3));
+        PaintScrollBarsAndHexView(dc);
+    };
+    paint();
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(cw, 0);
+    const int cell = HexCaretCell(9, 1);
+    EXPECT_EQ(GetPixel(dc, cell * cw + cw / 2, ch + 1), ThemeColors[UiColorSelection]);
+    EXPECT_NE(GetPixel(dc, (cell + 1) * cw + cw / 2, ch + 1), ThemeColors[UiColorSelection]);
+    EXPECT_EQ(GetPixel(dc, 606, 12), static_cast<COLORREF>(0x3A3A3A));  // the thumb at the top
+    EXPECT_EQ(GetPixel(dc, 606, 290), ThemeColors[UiColorEditorArea]);  // below it: the strip
+    EXPECT_EQ(GetPixel(dc, 606, 306), ThemeColors[UiColorEditorArea]);  // the corner
+    VScrollThumbDrag = 1;
+    paint();
+    EXPECT_EQ(GetPixel(dc, 606, 12), static_cast<COLORREF>(0x666666));
+    VScrollThumbDrag = 0;
+
+    // Fewer rows than fit: no thumb.
+    Tab().HexBytes.assign(40, 0);
+    paint();
+    EXPECT_EQ(GetPixel(dc, 606, 12), ThemeColors[UiColorEditorArea]);
+
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EditorAreaRect = savedArea;
+    VScrollBarRect = savedV;
+    HScrollBarRect = savedH;
+}
+
+TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {
+    OpenNewTab(L"", MainWindow);
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    HWND first = DocumentTabs[0].Editor, second = DocumentTabs[1].Editor;
+    const std::string longLine(300, 'w');
+    SendMessageW(first, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>((longLine + "\nshort\n" + longLine).c_str()));
+    SendMessageW(second, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("tiny\n"));
+
+    // Wrapped lines count as the display lines the first visible line is counted in.
+    SetWindowPos(first, nullptr, 0, 0, 300, 400, SWP_NOZORDER | SWP_NOMOVE);
+    ShowWindow(first, SW_SHOW);
+    SendMessageW(first, SCI_SETWRAPMODE, SC_WRAP_CHAR, 0);
+    UpdateWindow(first);
+    PumpMessagesFor(50);
+    const VerticalStripExtent wrapped = VerticalExtentOf(DocumentTabs[0]);
+    EXPECT_GT(wrapped.Total, static_cast<int>(SendMessageW(first, SCI_GETLINECOUNT, 0, 0)));
+    SendMessageW(first, SCI_SETWRAPMODE, SC_WRAP_NONE, 0);
+    UpdateWindow(first);
+    PumpMessagesFor(50);
+    EXPECT_EQ(VerticalExtentOf(DocumentTabs[0]).Total, 3);
+
+    // A switch to another tab measures that tab's lines, without anyone raising the flag.
+    const int wide = HorizontalExtentOf(DocumentTabs[0]);
+    EXPECT_EQ(wide, 301 * HScrollCharWidth);  // the line end counts
+    EXPECT_EQ(HScrollWidthDirty, 0);
+    EXPECT_EQ(HorizontalExtentOf(DocumentTabs[1]), 5 * HScrollCharWidth);
+
+    // A new font is measured again.
+    HFONT savedFont = HexViewFont;
+    HFONT bigger = CreateFontW(-60, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, L"Courier New");
+    const int before = HScrollCharWidth;
+    HexViewFont = bigger;
+    const int measured = HorizontalExtentOf(DocumentTabs[1]);
+    EXPECT_EQ(measured, 5 * HScrollCharWidth);
+    EXPECT_NE(HScrollCharWidth, before);
+    HexViewFont = savedFont;
+    DeleteObject(bigger);
+    HorizontalExtentOf(DocumentTabs[1]);
+}
+
+TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().HexView = 1;
+    Tab().HexBytes.assign(64, 0);
+    Tab().HexBytes[3] = 0xAA;
+    Tab().HexBytes[10] = 0xAA;
+    Tab().HexCursor = 4;
+    HexFindNext(L"aa", 1);
+    EXPECT_EQ(Tab().HexCursor, 10);
+    HexFindNext(L"AA", 1);
+    EXPECT_EQ(Tab().HexCursor, 3);  // wrapped
+    HexFindNext(L"aa", 0);
+    EXPECT_EQ(Tab().HexCursor, 10);  // wrapped backwards
+
+    // Replace at the cursor, then on to the next match; another length does nothing.
+    HexReplace(L"AA", L"BB", 0);
+    EXPECT_EQ(Tab().HexBytes[10], 0xBB);
+    EXPECT_EQ(Tab().HexCursor, 3);
+    EXPECT_EQ(Tab().Modified, 1);
+    HexReplace(L"AA", L"BBCC", 0);
+    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+    HexReplace(L"00 00", L"01 01", 1);
+    EXPECT_EQ(Tab().HexBytes[0], 0x01);
+    EXPECT_EQ(Tab().HexCursor, 3);  // replace all leaves the cursor
+    Tab().ReadOnlyByAttribute = 1;
+    HexReplace(L"AA", L"CC", 1);
+    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+}
+
+TEST_F(HexViewWindowTest, LeavingAnUntitledHexViewShowsInvalidBytesAsReplacementCharacters) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    SendMessageW(Tab().Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
+    ToggleHexView();
+    ASSERT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'x', 'y', 'z'}));  // an untitled tab takes the editor's bytes
+    Tab().HexBytes = {'A', 0xFF, 'B'};
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(Tab().Editor), "A\xEF\xBF\xBD" "B");
+    EXPECT_EQ(Tab().Modified, 0);
+}

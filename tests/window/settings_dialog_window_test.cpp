@@ -1,0 +1,342 @@
+// The settings dialog on the real main window: applying and cancelling, the steppers, the
+// modal loop, the update check against a loopback server, the shell keys, and the About box.
+#include "window/main_window_fixture.h"
+
+#include "documents/settings.h"
+#include "editor/editor_config.h"
+#include "support/loopback_http_server.h"
+#include "tools/update_check.h"
+#include "ui/settings_dialog.h"
+#include "ui/shortcuts.h"
+#include "ui/themes.h"
+
+namespace {
+
+class SettingsDialogTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SavedFolder = CachedSettingsFolder;
+        SavedCached = SettingsFolderCached;
+        SavedSettings = CurrentEditorSettings();
+        SavedPrefs = CurrentUiPrefs();
+        CachedSettingsFolder = Folder + L"\\";
+        SettingsFolderCached = 1;
+        Server.Reply(200, R"({"version":"v1.4"})");
+        SavedUrl = UpdateCheckUrl;
+        UpdateCheckUrl = Server.Url(L"/api/version/latest");
+    }
+    void TearDown() override {
+        if (SettingsWindow) DestroyWindow(SettingsWindow);
+        if (AboutWindow) DestroyWindow(AboutWindow);
+        WaitForUpdateCheck();
+        UpdateCheckUrl = SavedUrl;
+        CachedSettingsFolder = SavedFolder;
+        SettingsFolderCached = SavedCached;
+        ApplyEditorSettings(SavedSettings);
+        ApplyUiPrefs(SavedPrefs);
+        ApplyThemeColors();
+        MainWindowTest::TearDown();
+    }
+
+    static void WaitForUpdateCheck() {
+        for (int i = 0; i < 500 && UpdateCheckBusy.load(); ++i) PumpMessagesFor(10);
+    }
+
+    static HWND Item(int id) { return GetDlgItem(SettingsWindow, id); }
+    static std::wstring ItemText(int id) {
+        wchar_t text[64] = {};
+        GetWindowTextW(Item(id), text, 64);
+        return text;
+    }
+    static void SetItemText(int id, const wchar_t* text) { SetWindowTextW(Item(id), text); }
+    static void Click(int id, int code = BN_CLICKED) {
+        SendMessageW(SettingsWindow, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(Item(id)));
+    }
+    static int Selection(int id) { return static_cast<int>(SendMessageW(Item(id), CB_GETCURSEL, 0, 0)); }
+    static void Select(int id, int row) { SendMessageW(Item(id), CB_SETCURSEL, row, 0); }
+
+    LoopbackHttpServer Server;
+    std::wstring SavedUrl, SavedFolder;
+    int SavedCached = 0;
+    EditorSettings SavedSettings;
+    UiPrefs SavedPrefs;
+};
+
+std::wstring ReadRegistryString(const std::wstring& key, const wchar_t* name) {
+    wchar_t data[2048] = {};
+    DWORD bytes = sizeof(data);
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &bytes) != ERROR_SUCCESS)
+        return L"<missing>";
+    return data;
+}
+
+// Drives a running modal loop from inside it.
+UINT_PTR DriveTimer = 0;
+void (*DriveAction)() = nullptr;
+void CALLBACK DriveDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    DriveAction();
+}
+void DriveSoon(void (*action)()) {
+    DriveAction = action;
+    DriveTimer = SetTimer(nullptr, 0, 30, DriveDialog);
+}
+
+}  // namespace
+
+TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
+    EditorFontSize = 11;
+    EditorTabWidth = 4;
+    Zoom = 0;
+    WordWrap = 0;
+    NewFileEncoding = 0;
+    CurrentUiTheme = 0;
+    CurrentColorScheme = 0;
+    ApplyThemeColors();
+
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"11");
+    EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"4");
+    EXPECT_EQ(ItemText(SettingsZoomEdit), L"100");
+    EXPECT_EQ(Selection(SettingsEncodingCombo), 0);
+    EXPECT_FALSE(IsWindowVisible(Item(SettingsNewVersionButton)));
+    // A second request while it is open makes no second dialog.
+    HWND first = SettingsWindow;
+    RunSettingsDialog();
+    EXPECT_EQ(SettingsWindow, first);
+
+    SetItemText(SettingsZoomEdit, L"200");
+    SetItemText(SettingsFontSizeEdit, L"5");
+    Select(SettingsThemeCombo, 1);
+    Select(SettingsEncodingCombo, 6);
+    Click(SettingsWordWrapCheck);
+    EXPECT_EQ(WordWrapCheckState, 1);
+    Click(SettingsCancel);
+    EXPECT_EQ(SettingsWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(Zoom, 0);
+    EXPECT_EQ(EditorFontSize, 11);
+    EXPECT_EQ(CurrentUiTheme, 0);
+    EXPECT_EQ(NewFileEncoding, 0);
+    EXPECT_EQ(WordWrap, 0);
+    EXPECT_FALSE(FileExists(CachedSettingsFolder + L"settings.json"));
+
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    EXPECT_EQ(WordWrapCheckState, 0);  // the box starts from the setting again
+    // The font chooser starts from the pending face at the editor size; only the face is taken.
+    EditorFontFace = L"Consolas";
+    PendingFontFace = EditorFontFace;
+    std::wstring offeredFace;
+    LONG offeredHeight = 0;
+    Modal().ChooseFontDialog = [&](CHOOSEFONTW* cf) {
+        offeredFace = cf->lpLogFont->lfFaceName;
+        offeredHeight = cf->lpLogFont->lfHeight;
+        lstrcpynW(cf->lpLogFont->lfFaceName, L"Courier New", LF_FACESIZE);
+        cf->lpLogFont->lfHeight = -30;
+        return TRUE;
+    };
+    Click(SettingsFontFaceButton);
+    EXPECT_EQ(offeredFace, L"Consolas");
+    EXPECT_EQ(offeredHeight, -11);
+    EXPECT_EQ(PendingFontFace, L"Courier New");
+    SetItemText(SettingsZoomEdit, L"200");
+    SetItemText(SettingsFontSizeEdit, L"5");
+    SetItemText(SettingsTabWidthEdit, L"");
+    Select(SettingsThemeCombo, 1);
+    Select(SettingsSchemeCombo, 2);
+    Select(SettingsEncodingCombo, 6);
+    Click(SettingsWordWrapCheck);
+    Click(SettingsOk);
+    EXPECT_EQ(SettingsWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(Zoom, 40);
+    EXPECT_EQ(EditorFontSize, 8);
+    EXPECT_EQ(EditorTabWidth, 1);
+    EXPECT_EQ(EditorFontFace, L"Courier New");
+    EXPECT_EQ(CurrentUiTheme, 1);
+    EXPECT_EQ(ThemeColors[UiColorWindow], UiThemeTable[1].Colors[UiColorWindow]);
+    EXPECT_EQ(CurrentColorScheme, 2);
+    EXPECT_EQ(NewFileEncoding, 3);
+    EXPECT_EQ(WordWrap, 1);
+    HWND editor = ActiveEditor();
+    EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), 40);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETTABWIDTH, 0, 0), 1);
+    EXPECT_NE(SendMessageW(editor, SCI_GETWRAPMODE, 0, 0), SC_WRAP_NONE);
+
+    // Both stores were written.
+    ApplyEditorSettings(EditorSettings{});
+    LoadSettings();
+    EXPECT_EQ(Zoom, 40);
+    EXPECT_EQ(NewFileEncoding, 3);
+    CurrentUiTheme = 0;
+    LoadUiPrefs();
+    EXPECT_EQ(CurrentUiTheme, 1);
+}
+
+TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
+    NewFileEncoding = 3;
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    EXPECT_EQ(Selection(SettingsEncodingCombo), 6);  // ANSI, the last row
+
+    struct Step {
+        int Edit;
+        const wchar_t* Before;
+        int Button;
+        const wchar_t* After;
+    } steps[] = {
+        {SettingsFontSizeEdit, L"32", SettingsFontSizePlus, L"32"},
+        {SettingsFontSizeEdit, L"32", SettingsFontSizeMinus, L"31"},
+        {SettingsFontSizeEdit, L"", SettingsFontSizePlus, L"8"},  // not a number: 0, then clamped
+        {SettingsTabWidthEdit, L"16", SettingsTabWidthPlus, L"16"},
+        {SettingsTabWidthEdit, L"1", SettingsTabWidthMinus, L"1"},
+        {SettingsTabWidthEdit, L"4", SettingsTabWidthPlus, L"5"},
+        {SettingsZoomEdit, L"80", SettingsZoomMinus, L"80"},
+        {SettingsZoomEdit, L"140", SettingsZoomPlus, L"140"},
+        {SettingsZoomEdit, L"100", SettingsZoomMinus, L"99"},
+    };
+    for (const Step& s : steps) {
+        SetItemText(s.Edit, s.Before);
+        Click(s.Button);
+        EXPECT_EQ(ItemText(s.Edit), s.After) << s.Button << " from " << Narrow(s.Before);
+    }
+
+    // Focus changes and double clicks are notifications too; they must not step or toggle.
+    SetItemText(SettingsFontSizeEdit, L"12");
+    SetItemText(SettingsTabWidthEdit, L"4");
+    for (int code : {BN_SETFOCUS, BN_KILLFOCUS, BN_DOUBLECLICKED, BN_PUSHED}) {
+        Click(SettingsFontSizePlus, code);
+        Click(SettingsTabWidthMinus, code);
+        Click(SettingsWordWrapCheck, code);
+    }
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12");
+    EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"4");
+    EXPECT_EQ(WordWrapCheckState, WordWrap);
+    ASSERT_NE(SettingsWindow, nullptr);
+    Click(SettingsOk, BN_SETFOCUS);
+    EXPECT_NE(SettingsWindow, nullptr) << "a focus notification of OK closed the dialog";
+}
+
+TEST_F(SettingsDialogTest, ModalLoopEndsWithTheDialogAndHandsOnAQuit) {
+    DriveSoon([] { PostMessageW(SettingsWindow, WM_COMMAND, MAKEWPARAM(SettingsCancel, BN_CLICKED), 0); });
+    RunSettingsDialog();
+    EXPECT_EQ(SettingsWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    MSG msg;
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+
+    DriveSoon([] { PostQuitMessage(7); });
+    RunSettingsDialog();
+    EXPECT_EQ(SettingsWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit did not reach the main loop";
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST_F(SettingsDialogTest, NewVersionButtonShowsOnlyForANewerPublishedVersion) {
+    struct Case {
+        std::string Body;
+        bool Shown;
+    } cases[] = {{R"({"version":"v1.5"})", true}, {R"({"version":"1.4.0"})", false}, {"{}", false}};
+    for (const Case& c : cases) {
+        WaitForUpdateCheck();
+        Server.Reply(200, c.Body);
+        const size_t asked = Server.RequestLines().size();
+        ASSERT_NE(OpenSettingsDialog(), nullptr);
+        for (int i = 0; i < 500 && (UpdateCheckBusy.load() || Server.RequestLines().size() == asked); ++i)
+            PumpMessagesFor(10);
+        PumpMessagesFor(50);
+        EXPECT_EQ(IsWindowVisible(Item(SettingsNewVersionButton)) != FALSE, c.Shown) << c.Body;
+        ASSERT_GT(Server.RequestLines().size(), asked);
+        EXPECT_EQ(Server.RequestLines().back(), "GET /api/version/latest HTTP/1.1");
+        if (c.Shown) {
+            std::wstring opened;
+            Modal().ShellOpen = [&](HWND, const std::wstring& verb, const std::wstring& file, const std::wstring&) {
+                opened = verb + L" " + file;
+                return true;
+            };
+            Click(SettingsNewVersionButton);
+            EXPECT_EQ(opened, std::wstring(L"open ") + ProductHomePageUrl);
+        }
+        Click(SettingsCancel);
+    }
+}
+
+TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
+    const std::wstring exe = GetModulePath(nullptr, MAX_PATH);
+    ASSERT_FALSE(exe.empty());
+    const std::wstring command = L"\"" + exe + L"\" \"%1\"";
+    const std::wstring verb = L"Software\\Classes\\*\\shell\\Edit with Tarvelo";
+    RegDeleteTreeW(HKEY_CURRENT_USER, verb.c_str());
+
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    // A volatile verb key cannot hold the lasting command key: the values before it are
+    // written, and the failure is reported as one.
+    // Its parents are made lasting first: created on the way, they would be volatile too and
+    // refuse the lasting keys of the retry below (a fresh prefix has none of them).
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &parent, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(parent);
+    HKEY volatileKey = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, verb.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                              &volatileKey, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(volatileKey);
+    UINT boxType = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT type) {
+        Asked.push_back(text);
+        boxType = type;
+        return IDOK;
+    };
+    Click(SettingsRegisterVerbButton);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], L"Failed to add context menu.");
+    EXPECT_EQ(boxType & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadRegistryString(verb, L"Icon"), exe + L",0");
+    EXPECT_EQ(ReadRegistryString(verb + L"\\command", nullptr), L"<missing>");
+    RegDeleteTreeW(HKEY_CURRENT_USER, verb.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, verb.c_str());
+    Asked.clear();
+
+    Click(SettingsRegisterVerbButton);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], L"Context menu added.");
+    EXPECT_EQ(boxType & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+    EXPECT_EQ(ReadRegistryString(verb, nullptr), L"Edit with Tarvelo");
+    EXPECT_EQ(ReadRegistryString(verb, L"Icon"), exe + L",0");
+    EXPECT_EQ(ReadRegistryString(verb + L"\\command", nullptr), command);
+
+    Click(SettingsAssociateButton);
+    ASSERT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(Asked[1], L"File associations added.");
+    EXPECT_EQ(ReadRegistryString(L"Software\\Classes\\Tarvelo.Document\\shell\\open\\command", nullptr), command);
+    EXPECT_EQ(ReadRegistryString(L"Software\\Classes\\Tarvelo.Document\\DefaultIcon", nullptr), exe + L",0");
+    for (const wchar_t* extension : {L".txt", L".md", L".hpp"})
+        EXPECT_EQ(ReadRegistryString(std::wstring(L"Software\\Classes\\") + extension, nullptr), L"Tarvelo.Document");
+    // The dialog stays open after either button.
+    EXPECT_NE(SettingsWindow, nullptr);
+
+    // Leave the prefix's classes as they were for later tests.
+    for (const auto& values : {EditWithVerbValues(exe), FileAssociationValues(exe)})
+        for (const ShellRegistryValue& v : values) {
+            RegDeleteTreeW(HKEY_CURRENT_USER, v.Key.c_str());
+            RegDeleteKeyW(HKEY_CURRENT_USER, v.Key.c_str());
+        }
+}
+
+TEST_F(SettingsDialogTest, AboutBoxOpensOnceAndClosesByOkOrEscape) {
+    ASSERT_NE(OpenAboutBox(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(MainWindow));
+    EXPECT_EQ(OpenAboutBox(), nullptr);
+    SendMessageW(AboutWindow, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    EXPECT_EQ(AboutWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+
+    DriveSoon([] { PostMessageW(AboutWindow, WM_COMMAND, MAKEWPARAM(SettingsOk, BN_CLICKED), 0); });
+    RunAboutBox();
+    EXPECT_EQ(AboutWindow, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
+}
