@@ -161,7 +161,7 @@ void CancelBuild() {
     BuildCancelRequested = 1;
     // The runner still waits on the handle and closes it itself; clearing it here would
     // leave the handle open for ever.
-    if (BuildProcess) TerminateProcess(BuildProcess, 1);
+    TerminateBuildProcessTree();
 }
 
 void OpenProjectOrFolder() {

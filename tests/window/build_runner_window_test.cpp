@@ -1,0 +1,235 @@
+// Builds through the real command interpreter: output in the panel, cancel and close ending
+// the whole process tree, and the jump from an output line to its file.
+#include "window/main_window_fixture.h"
+
+#include <tlhelp32.h>
+
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "tools/build_output.h"
+#include "tools/build_runner.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+#include "ui/localization.h"
+#include "ui/menu_model.h"
+
+namespace {
+
+class BuildRunnerTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        CreateDeferredWindows(MainWindow);
+        ASSERT_NE(BuildOutputEditor, nullptr);
+        SavedRules = BuildRules;
+        BuildRules = ParseBuildRules(L"{\"rules\":[{\"ext\":[\"bat\",\"cmd\"],\"cmd\":\"\\\"$(file)\\\"\"}]}");
+        BuildOutputVisible = 0;
+        BuildCancelRequested = 0;
+    }
+    void TearDown() override {
+        BuildRules = SavedRules;
+        BuildOutputVisible = 0;
+        BuildCancelRequested = 0;
+        MainWindowTest::TearDown();
+    }
+
+    static std::string PanelText() { return GetEditorTextUtf8(BuildOutputEditor); }
+
+    std::vector<BuildRule> SavedRules;
+};
+
+// The processes whose parent is pid.
+std::vector<DWORD> ChildrenOf(DWORD pid) {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        if (entry.th32ParentProcessID == pid && entry.th32ProcessID != pid) children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
+// True when the process has ended (or is gone) within the time.
+bool ProcessEnded(DWORD pid, DWORD milliseconds) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (!process) return true;
+    const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+// What the timer below saw of the running build and does to it.
+struct BuildWatch {
+    enum Action { Cancel, CloseMainWindow } Do = Cancel;
+    DWORD Interpreter = 0;
+    std::vector<DWORD> Children;
+    int Ticks = 0;
+};
+BuildWatch Watch;
+
+// Runs inside the runner's message loop: once the interpreter has started its child (or after
+// about 20 s), ends the build the chosen way.
+void CALLBACK WatchBuild(HWND, UINT, UINT_PTR id, DWORD) {
+    ++Watch.Ticks;
+    if (!BuildProcess) return;
+    Watch.Interpreter = GetProcessId(BuildProcess);
+    Watch.Children = ChildrenOf(Watch.Interpreter);
+    if (Watch.Children.empty() && Watch.Ticks < 100) return;
+    KillTimer(nullptr, id);
+    if (Watch.Do == BuildWatch::Cancel) ExecuteCommand(CmdCancelBuild);
+    else PostMessageW(MainWindow, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+TEST_F(BuildRunnerTest, BatchFileOutputAppearsInThePanel) {
+    struct Case {
+        const wchar_t* Name;
+        const char* Script;
+        const char* Output;
+    } cases[] = {
+        {L"hello.bat", "@echo hello from a batch file\r\n@echo second line\r\n", "hello from a batch file\r\nsecond line\r\n"},
+        // The '%' of the file name reaches the interpreter quoted, so it finds the file.
+        {L"a%PATH%b.cmd", "@echo percent name ran\r\n", "percent name ran\r\n"},
+        {L"quiet.bat", "@rem nothing\r\n", nullptr},  // no output: the panel says so
+    };
+    for (const Case& c : cases) {
+        OpenFileInTab(WriteFile(c.Name, c.Script));
+        ExecuteCommand(CmdBuild);
+        EXPECT_EQ(BuildProcess, nullptr);
+        EXPECT_EQ(BuildOutputVisible, 1);
+        EXPECT_FALSE(IsRectEmpty(&BuildPanelRect));
+        const std::string expected = c.Output ? c.Output : Narrow(Localized(GeneralMessages, 1));
+        EXPECT_EQ(PanelText(), expected) << Narrow(c.Name);
+        EXPECT_EQ(SendMessageW(BuildOutputEditor, SCI_GETREADONLY, 0, 0), 1);
+        EXPECT_EQ(ReadFileBytes(GetSettingsFolder() + L"build_output.txt"), c.Output ? c.Output : "");
+    }
+}
+
+TEST_F(BuildRunnerTest, CancelAndCloseEndTheInterpreterAndWhatItStarted) {
+    const std::wstring script =
+        WriteFile(L"long.bat", "@echo started\r\n@ping -n 60 127.0.0.1 >nul\r\n@echo not reached\r\n");
+    for (BuildWatch::Action action : {BuildWatch::Cancel, BuildWatch::CloseMainWindow}) {
+        SessionStateSaved = 1;  // the close leaves the test process's session files alone
+        OpenFileInTab(script);
+        Watch = BuildWatch{};
+        Watch.Do = action;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, WatchBuild);
+        ExecuteCommand(CmdBuild);
+        KillTimer(nullptr, timer);
+        ASSERT_NE(Watch.Interpreter, 0u) << "the build did not start";
+        ASSERT_FALSE(Watch.Children.empty()) << "the batch file's ping was not seen";
+        EXPECT_EQ(BuildProcess, nullptr);
+        EXPECT_TRUE(ProcessEnded(Watch.Interpreter, 5000)) << "cmd.exe survived";
+        for (DWORD child : Watch.Children) EXPECT_TRUE(ProcessEnded(child, 5000)) << "a child of cmd.exe survived";
+        // Nothing holds the output file any more.
+        HANDLE file = CreateFileW((GetSettingsFolder() + L"build_output.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << "build_output.txt is still open";
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        if (action == BuildWatch::Cancel) {
+            // What the interpreter wrote before the cancel may or may not have reached the file.
+            EXPECT_EQ(PanelText().rfind(Narrow(Localized(GeneralMessages, 2)), 0), 0u) << PanelText();
+            EXPECT_EQ(BuildCancelRequested, 0);
+        } else {
+            EXPECT_FALSE(IsWindow(MainWindow)) << "the window closes during the build";
+            MSG quit;
+            EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the main loop still ends";
+        }
+    }
+}
+
+TEST_F(BuildRunnerTest, ACancelWhileNoBuildRunsDoesNotMarkTheNextBuild) {
+    OpenFileInTab(WriteFile(L"x.bat", "@echo built\r\n"));
+    ExecuteCommand(CmdCancelBuild);
+    EXPECT_EQ(BuildCancelRequested, 1);
+    // A build that cannot create its output file ends at once, and takes the flag with it.
+    const std::wstring outputPath = GetSettingsFolder() + L"build_output.txt";
+    HANDLE locked = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    ExecuteCommand(CmdBuild);
+    CloseHandle(locked);
+    EXPECT_EQ(BuildOutputVisible, 0);
+    EXPECT_EQ(BuildCancelRequested, 0);
+    ExecuteCommand(CmdCancelBuild);
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "built\r\n") << "not marked cancelled";
+}
+
+TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
+    AnswerMessageBoxes({IDOK});
+    ExecuteCommand(CmdBuild);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Localized(GeneralMessages, 0));
+    EXPECT_EQ(BuildOutputVisible, 0);
+}
+
+TEST_F(BuildRunnerTest, LongOutputShowsItsTail) {
+    // The limit (16 MiB) is lowered so that the interpreter has little to write.
+    const uint64_t savedLimit = BuildOutputShownLimit;
+    BuildOutputShownLimit = 1000;
+    // A plain text file runs the default command: type "$(file)".
+    std::string big;
+    for (int i = 0; big.size() < 5000; ++i) big += "line " + std::to_string(i) + " of the output\r\n";
+    OpenFileInTab(WriteFile(L"big.txt", big));
+    ExecuteCommand(CmdBuild);
+    BuildOutputShownLimit = savedLimit;
+    const std::string text = PanelText();
+    const std::string note = "(Output truncated: showing the last ";
+    ASSERT_EQ(text.rfind(note, 0), 0u) << text.substr(0, 100);
+    EXPECT_NE(text.find(" of " + std::to_string(big.size()) + " bytes)"), std::string::npos) << text.substr(0, 100);
+    const size_t firstLine = text.find('\n') + 1;
+    EXPECT_LE(text.size() - firstLine, 1000u);
+    EXPECT_GT(text.size() - firstLine, 900u);
+    EXPECT_EQ(text.compare(firstLine, 5, "line "), 0) << "the tail starts at a whole line";
+    EXPECT_EQ(text.substr(firstLine), big.substr(big.size() - (text.size() - firstLine)));
+}
+
+TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
+    std::string source;
+    for (int i = 1; i <= 30; ++i) source += "line" + std::to_string(i) + " = " + std::to_string(i * 11) + ";\n";
+    const std::wstring file = WriteFile(L"file.c", source);
+    const std::wstring other = WriteFile(L"other.txt", "x\n");
+    struct Case {
+        const char* Line;
+        int ExpectedLine;  // 0-based; -1: nothing opens
+        int Anchor, Caret; // offsets in that line; -1 caret: the whole line
+    } cases[] = {
+        {"file.c:12:5: error: expected ';'", 11, 4, 4},
+        {"file.c(3,2): error C2065", 2, 1, 1},
+        {"file.c:7: in foo", 6, 0, -1},
+        {"file.c:500:3: beyond the end", 30, 2, 2},      // the last (empty) line, column clamped
+        {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
+        {"missing.c:3:1: error", -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        // Relative paths resolve against the active document's folder.
+        OpenFileInTab(other);
+        BuildOutputVisible = 1;
+        LayoutMainWindow();
+        SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
+        SetText(BuildOutputEditor, (std::string("Build started\n") + c.Line + "\nend\n").c_str());
+        SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+        // The caret on the second line, and the editor's double-click notification to the main window.
+        SendMessageW(BuildOutputEditor, SCI_GOTOPOS, SendMessageW(BuildOutputEditor, SCI_POSITIONFROMLINE, 1, 0) + 2, 0);
+        SCNotification n{};
+        n.nmhdr.hwndFrom = BuildOutputEditor;
+        n.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(BuildOutputEditor));
+        n.nmhdr.code = SCN_DOUBLECLICK;
+        SendMessageW(MainWindow, WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
+        if (c.ExpectedLine < 0) {
+            EXPECT_EQ(DocumentTabs[ActiveTabIndex].Path, other) << c.Line;
+            continue;
+        }
+        ASSERT_EQ(Narrow(DocumentTabs[ActiveTabIndex].Path), Narrow(file)) << c.Line;
+        HWND editor = ActiveEditor();
+        const intptr_t start = SendMessageW(editor, SCI_POSITIONFROMLINE, c.ExpectedLine, 0);
+        const intptr_t end = SendMessageW(editor, SCI_GETLINEENDPOSITION, c.ExpectedLine, 0);
+        const intptr_t anchor = SendMessageW(editor, SCI_GETANCHOR, 0, 0);
+        const intptr_t caret = SendMessageW(editor, SCI_GETCURRENTPOS, 0, 0);
+        EXPECT_EQ(anchor, std::min<intptr_t>(start + c.Anchor, end)) << c.Line;
+        EXPECT_EQ(caret, c.Caret < 0 ? end : std::min<intptr_t>(start + c.Caret, end)) << c.Line;
+    }
+}

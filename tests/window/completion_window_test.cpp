@@ -1,0 +1,226 @@
+// Inline completion against a real loopback server: debounce, when no request is made, plain
+// and streamed replies, stale answers, Tab, the health cache, and the status callback's
+// streamed text.
+#include "window/completion_server.h"
+#include "window/main_window_fixture.h"
+
+#include <functional>
+#include <winhttp.h>
+
+#include "tools/completion.h"
+
+namespace {
+
+bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > milliseconds) return false;
+        PumpMessagesFor(10);
+    }
+    return true;
+}
+
+class CompletionTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        std::string why;
+        if (!Server.Start(why)) GTEST_SKIP() << why;
+        CompletionHealthCache = CompletionHealthCacheState{};
+        GhostText = GhostTextState{};
+        Editor = ActiveEditor();
+        Place("int value = ", -1);
+    }
+
+    // Text and caret (-1: the end), with no request pending from the change itself.
+    void Place(const char* text, int caret) {
+        SetText(Editor, text);
+        if (caret < 0) SendMessageW(Editor, SCI_DOCUMENTEND, 0, 0);
+        else SendMessageW(Editor, SCI_GOTOPOS, caret, 0);
+        KillTimer(Editor, CompletionTimerId);
+    }
+    void TearDown() override {
+        PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000);
+        if (Editor && IsWindow(Editor)) KillTimer(Editor, CompletionTimerId);
+        Server.Stop();
+        GhostText = GhostTextState{};
+        MainWindowTest::TearDown();
+    }
+
+    // Starts a request as the debounce timer would, and waits for the worker to end.
+    void RequestAndWait() {
+        StartCompletionRequest(Editor);
+        ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000)) << "the worker did not end";
+        PumpMessagesFor(50);  // the final message
+    }
+
+    LoopbackCompletionServer Server;
+    HWND Editor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CompletionTest, FiveKeystrokesMakeOneRequestAndTabTakesTheSuggestion) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"42;\\nnext\"}"};
+    Server.Set(b);
+    for (char c : std::string("1 + 4")) {
+        SendMessageW(Editor, WM_CHAR, static_cast<WPARAM>(c), 1);
+        PumpMessagesFor(100);
+        EXPECT_EQ(Server.FimRequests.load(), 0) << "no request while typing";
+    }
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 10000)) << "no suggestion arrived";
+    EXPECT_EQ(Server.FimRequests.load(), 1);
+    EXPECT_EQ(Server.HealthRequests.load(), 1);
+    EXPECT_EQ(Server.LastFimBody(), "{\"prefix\":\"int value = 1 + 4\",\"suffix\":\"\",\"max_tokens\":32,\"stream\":true}");
+    EXPECT_EQ(GhostText.Text, "42;") << "a plain reply stops at its first line feed";
+    EXPECT_EQ(GhostText.Owner, Editor);
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(EditorText(Editor), "int value = 1 + 442;");
+    EXPECT_TRUE(GhostText.Text.empty());
+}
+
+TEST_F(CompletionTest, NoRequestAtTheStartOfALineAfterAnEmptyOne) {
+    struct Case {
+        const char* Text;
+        int Caret;
+        bool Requests;
+    } cases[] = {
+        {"abc\n\n", 5, false},      // the line before the caret's is empty
+        {"abc\ndef", 0, false},     // the first line's start
+        {"abc\n", 4, true},         // after a line with text
+        {"abc", 3, true},
+    };
+    for (const Case& c : cases) {
+        const int before = Server.HealthRequests.load() + Server.FimRequests.load();
+        CompletionHealthCache = CompletionHealthCacheState{};
+        Place(c.Text, c.Caret);
+        RequestAndWait();
+        const int made = Server.HealthRequests.load() + Server.FimRequests.load() - before;
+        EXPECT_EQ(made > 0, c.Requests) << c.Text;
+    }
+}
+
+TEST_F(CompletionTest, PlainAndStreamedReplies) {
+    struct Case {
+        std::vector<std::string> Chunks;
+        const char* Suggestion;
+    } cases[] = {
+        {{"{\"content\":\"a\\nb\"}"}, "a"},
+        {{"{\"content\":\"a\\nb\",\"stopped_eos\":true}"}, "a\nb"},
+        {{"VYRSTREAM1\nfo", "o", "\n@@META@@{\"content\":\"foobar\"}"}, "foobar"},
+        {{"VYRSTREAM1\nfoo", "\nbar"}, "foo\nbar"},  // no marker: every byte after the magic
+    };
+    for (const Case& c : cases) {
+        CompletionServerBehaviour b;
+        b.FimChunks = c.Chunks;
+        b.ChunkDelayMs = 60;
+        Server.Set(b);
+        GhostText = GhostTextState{};
+        RequestAndWait();
+        EXPECT_TRUE(PumpUntil([&] { return GhostText.Text == c.Suggestion; }, 3000))
+            << c.Chunks[0] << " gave " << GhostText.Text;
+    }
+    EXPECT_TRUE(PumpUntil([] { return CompletionStreamsAlive.load() == 0; }, 3000)) << "a stream was not released";
+}
+
+TEST_F(CompletionTest, AnAnswerToAnOlderGenerationOrAFailedExchangeShowsNothing) {
+    CompletionServerBehaviour b;
+    b.FimDelayMs = 300;
+    Server.Set(b);
+    StartCompletionRequest(Editor);
+    ++CompletionGeneration;  // the user typed meanwhile
+    ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000));
+    PumpMessagesFor(200);
+    EXPECT_EQ(Server.FimRequests.load(), 1);
+    EXPECT_TRUE(GhostText.Text.empty());
+
+    b.FimDelayMs = 0;
+    b.FimFails = true;
+    Server.Set(b);
+    RequestAndWait();
+    EXPECT_EQ(Server.FimRequests.load(), 2);
+    EXPECT_TRUE(GhostText.Text.empty());
+    EXPECT_TRUE(PumpUntil([] { return CompletionStreamsAlive.load() == 0; }, 3000)) << "a stream was not released";
+}
+
+TEST_F(CompletionTest, TabInsertsValidUtf8ForASurrogatePair) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"\\ud83d\\ude00 \\u00e9\\udc00\"}"};
+    Server.Set(b);
+    Place("x = ", -1);
+    RequestAndWait();
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 3000));
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(Hex(EditorText(Editor)), Hex("x = \xF0\x9F\x98\x80 \xC3\xA9\xEF\xBF\xBD"));
+}
+
+TEST_F(CompletionTest, AServerThatIsDownCostsOneHealthCheckPerTwoSeconds) {
+    CompletionServerBehaviour b;
+    b.HealthStatus = 503;
+    Server.Set(b);
+    for (int i = 0; i < 3; ++i) RequestAndWait();
+    EXPECT_EQ(Server.HealthRequests.load(), 1);
+    EXPECT_EQ(Server.FimRequests.load(), 0);
+    // Two seconds later (the cached check made older) the server is asked again.
+    CompletionHealthCache.Tick -= CompletionHealthReuseMs;
+    RequestAndWait();
+    EXPECT_EQ(Server.HealthRequests.load(), 2);
+    EXPECT_EQ(Server.FimRequests.load(), 0);
+    EXPECT_TRUE(GhostText.Text.empty());
+}
+
+// Wine's WinHTTP hands a small streamed body over in one read, so the streamed path is driven
+// here at the status callback itself, as the HTTP service would call it.
+TEST_F(CompletionTest, StatusCallbackPostsTheStreamedTextAsItGrows) {
+    const int alive = CompletionStreamsAlive.load();
+    CompletionStream* stream = NewCompletionStream(Editor, 77);
+    ASSERT_NE(stream, nullptr);
+    ++stream->References;  // the request handle's
+    auto deliver = [&](const std::string& chunk) {
+        OnCompletionHttpEvent(nullptr, reinterpret_cast<DWORD_PTR>(stream), WINHTTP_CALLBACK_STATUS_READ_COMPLETE,
+                              const_cast<char*>(chunk.data()), static_cast<DWORD>(chunk.size()));
+    };
+    auto posted = [&] {
+        std::vector<std::string> texts;
+        MSG msg;
+        while (PeekMessageW(&msg, Editor, CompletionPartialMessage, CompletionPartialMessage, PM_REMOVE)) {
+            EXPECT_EQ(static_cast<int>(msg.wParam), stream->Generation);
+            texts.push_back(reinterpret_cast<const char*>(msg.lParam));
+            free(reinterpret_cast<void*>(msg.lParam));
+        }
+        return texts;
+    };
+    deliver("VYRSTREAM1\nfo");
+    deliver("o\xE4\xB8");
+    deliver("\xAD\n@@META@@{\"content\":\"foo\xE4\xB8\xAD!\"}");
+    EXPECT_EQ(posted(), (std::vector<std::string>{"fo", "foo", "foo\xE4\xB8\xAD"}));
+    OnCompletionHttpEvent(nullptr, reinterpret_cast<DWORD_PTR>(stream), WINHTTP_CALLBACK_STATUS_READ_COMPLETE,
+                          stream->ReadBuffer, 0);
+    EXPECT_EQ(WaitForSingleObject(stream->DoneEvent, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(CompletionSuggestionFromReply(TakeCompletionReply(stream)), "foo\xE4\xB8\xAD!");
+    // Once the worker has taken the reply, late callbacks add and post nothing.
+    deliver("late");
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(TakeCompletionReply(stream).find("late"), std::string::npos);
+    ReleaseCompletionStream(stream);  // the worker's reference
+    EXPECT_EQ(CompletionStreamsAlive.load(), alive + 1) << "kept until the handle is closed";
+    OnCompletionHttpEvent(nullptr, reinterpret_cast<DWORD_PTR>(stream), WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING,
+                          nullptr, 0);
+    EXPECT_EQ(CompletionStreamsAlive.load(), alive);
+
+    // A reply that keeps coming stops at the limit, and partial messages stay within what is shown.
+    stream = NewCompletionStream(Editor, 78);
+    const std::string chunk(8192, 'a');
+    deliver("VYRSTREAM1\n");
+    for (size_t sent = 0; sent < CompletionReplyLimit + 3 * chunk.size(); sent += chunk.size()) deliver(chunk);
+    const std::vector<std::string> texts = posted();
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& t : texts) EXPECT_LE(t.size(), CompletionPartialShownLimit);
+    EXPECT_LT(texts.size(), CompletionPartialShownLimit / chunk.size() + 2) << "no posts once the shown part is full";
+    EXPECT_EQ(TakeCompletionReply(stream).size(), CompletionReplyLimit);
+    ReleaseCompletionStream(stream);
+    EXPECT_EQ(CompletionStreamsAlive.load(), alive);
+}

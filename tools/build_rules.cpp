@@ -1,0 +1,192 @@
+// Build rules, the default commands and macro expansion: pure text work.
+#include "tools/build_runner.h"
+
+#include "documents/session.h"
+#include "editor/languages.h"
+
+const wchar_t DefaultBuildConfigText[] =
+    L"{\n"
+    L"  \"rules\": [\n"
+    L"    { \"ext\": [\"cpp\", \"cc\", \"c\"], \"cmd\": \"g++ -O2 \\\"$(file)\\\" -o \\\"$(exe)\\\" && \\\"$(exe)\\\"\" },\n"
+    L"    { \"ext\": [\"py\"],  \"cmd\": \"python \\\"$(file)\\\"\" },\n"
+    L"    { \"ext\": [\"js\"],  \"cmd\": \"node \\\"$(file)\\\"\" },\n"
+    L"    { \"ext\": [\"cs\"],  \"cmd\": \"csc /nologo /out:\\\"$(exe)\\\" \\\"$(file)\\\" && \\\"$(exe)\\\"\" }\n"
+    L"  ]\n"
+    L"}\n";
+
+namespace {
+
+constexpr size_t npos = std::wstring::npos;
+
+// The ']' closing the array whose '[' is at open; npos when the text ends first.
+size_t ClosingBracket(const std::wstring& text, size_t open) {
+    int depth = 1;
+    bool inString = false, escaped = false;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == L'\\') escaped = true;
+            else if (c == L'"') inString = false;
+        } else if (c == L'"') {
+            inString = true;
+        } else if (c == L'[') {
+            ++depth;
+        } else if (c == L']') {
+            if (depth == 1) return i;
+            --depth;
+        }
+    }
+    return npos;
+}
+
+std::vector<std::wstring> RuleExtensions(const std::wstring& object) {
+    std::vector<std::wstring> extensions;
+    const size_t key = object.find(L"\"ext\"");
+    if (key == npos) return extensions;
+    const size_t open = object.find(L'[', key);
+    const size_t close = object.find(L']', key);
+    if (open == npos || close == npos || open + 1 >= close) return extensions;
+    size_t at = open + 1;
+    for (;;) {
+        const size_t first = object.find(L'"', at);
+        if (first == npos || first >= close) break;
+        const size_t second = object.find(L'"', first + 1);
+        if (second == npos || second > close) break;
+        std::wstring entry = object.substr(first + 1, second - first - 1);
+        if (!entry.empty() && entry[0] != L'.') entry.insert(entry.begin(), L'.');
+        if (entry.size() >= 2) extensions.push_back(entry);
+        at = second + 1;
+    }
+    return extensions;
+}
+
+std::wstring FileNameOf(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == npos ? path : path.substr(slash + 1);
+}
+
+// Replaces every occurrence of macro, continuing after each insertion.
+void ReplaceMacro(std::wstring& text, const std::wstring& macro, const std::wstring& value) {
+    size_t at = 0;
+    while ((at = text.find(macro, at)) != npos) {
+        text.replace(at, macro.size(), value);
+        at += value.size();
+    }
+}
+
+std::wstring QuotePercents(const std::wstring& value) {
+    std::wstring out;
+    out.reserve(value.size());
+    for (wchar_t c : value) {
+        if (c == L'%') out += L"\"%\"";
+        else out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<BuildRule> ParseBuildRules(const std::wstring& text) {
+    std::vector<BuildRule> rules;
+    const size_t key = text.find(L"\"rules\"");
+    if (key == npos) return rules;
+    const size_t open = text.find(L'[', key);
+    if (open == npos) return rules;
+    const size_t close = ClosingBracket(text, open);
+    if (close == npos) return rules;
+    size_t at = open + 1;
+    while (at < close) {
+        const size_t brace = text.find(L'{', at);
+        if (brace == npos || brace >= close) break;
+        const size_t end = text.find(L'}', brace + 1);
+        if (end == npos || end > close) break;
+        const std::wstring object = text.substr(brace, end - brace + 1);
+        BuildRule rule;
+        rule.Extensions = RuleExtensions(object);
+        rule.CommandTemplate = JsonGetStringValue(object, L"cmd");
+        if (!rule.Extensions.empty() && !rule.CommandTemplate.empty()) rules.push_back(std::move(rule));
+        at = end + 1;
+    }
+    return rules;
+}
+
+std::wstring BuildFileExtension(const std::wstring& path) {
+    const std::wstring name = FileNameOf(path);
+    const size_t dot = name.rfind(L'.');
+    if (dot == npos) return std::wstring();
+    std::wstring extension = name.substr(dot);
+    for (wchar_t& c : extension)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return extension;
+}
+
+std::wstring DefaultBuildCommand(int language) {
+    switch (language) {
+    case LangCpp: return L"g++ -O2 \"$(file)\" -o \"$(exe)\" && \"$(exe)\"";
+    case LangCSharp: return L"csc /nologo /out:\"$(exe)\" \"$(file)\" && \"$(exe)\"";
+    case LangPython: return L"python \"$(file)\"";
+    case LangJsTs: return L"node \"$(file)\"";
+    default: return L"type \"$(file)\"";
+    }
+}
+
+std::wstring ChooseBuildCommand(const std::vector<BuildRule>& rules, const std::wstring& path, int language) {
+    const std::wstring extension = BuildFileExtension(path);
+    if (!extension.empty()) {
+        for (const BuildRule& rule : rules)
+            for (const std::wstring& entry : rule.Extensions)
+                if (entry == extension) return rule.CommandTemplate;
+    }
+    return DefaultBuildCommand(language);
+}
+
+std::wstring ReplaceExtensionWithExe(const std::wstring& path) {
+    const size_t dot = path.rfind(L'.');
+    const size_t slash = path.find_last_of(L"\\/");
+    if (dot != npos && (slash == npos || dot > slash)) return path.substr(0, dot) + L".exe";
+    return path + L".exe";
+}
+
+std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring dir = slash == npos ? std::wstring() : path.substr(0, slash);
+    const std::wstring name = FileNameOf(path);
+    const size_t dot = name.rfind(L'.');
+    const std::wstring stem = dot == npos ? name : name.substr(0, dot);
+    std::wstring text = commandTemplate;
+    ReplaceMacro(text, L"$(file)", QuotePercents(path));
+    ReplaceMacro(text, L"$(dir)", QuotePercents(dir));
+    ReplaceMacro(text, L"$(name)", QuotePercents(name));
+    ReplaceMacro(text, L"$(namenoext)", QuotePercents(stem));
+    ReplaceMacro(text, L"$(exe)", QuotePercents(ReplaceExtensionWithExe(path)));
+    return text;
+}
+
+std::wstring BuildCommandLine(const std::wstring& expanded) { return L"cmd /c call " + expanded + L" 2>&1"; }
+
+std::wstring BuildStartFailureText(unsigned long error, const std::wstring& commandLine) {
+    // Formatted without a fixed buffer: a command line may be tens of thousands of characters.
+    return L"\u6784\u5efa\u547d\u4ee4\u542f\u52a8\u5931\u8d25 (\u9519\u8bef\u7801 " + std::to_wstring(error) + L")\n" +
+           commandLine;
+}
+
+size_t BuildOutputTailStart(const std::vector<uint8_t>& tail) {
+    for (size_t i = 0; i < tail.size(); ++i)
+        if (tail[i] == '\n') return i + 1;
+    size_t i = 0;
+    while (i < tail.size() && (tail[i] & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+std::wstring BuildOutputTruncatedNote(uint64_t shownBytes, uint64_t totalBytes) {
+    return L"(Output truncated: showing the last " + std::to_wstring(shownBytes) + L" of " +
+           std::to_wstring(totalBytes) + L" bytes)\n";
+}
+
+std::wstring BuildPanelText(const std::wstring& output, bool cancelled, const std::wstring& emptyText,
+                            const std::wstring& cancelledText) {
+    std::wstring text = output.empty() ? emptyText : output;
+    if (cancelled) text = cancelledText + text;
+    return text;
+}

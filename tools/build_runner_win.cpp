@@ -1,0 +1,218 @@
+// The build of the active file: the child process under the command interpreter, in a job
+// object so that cancel, quit and close end everything it started, and a nested message loop
+// that keeps the window working until it ends.
+#include "tools/build_runner.h"
+
+#include <Scintilla.h>
+
+#include "documents/atomic_save.h"
+#include "documents/document_tab.h"
+#include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/settings.h"
+#include "documents/tabs.h"
+#include "tools/build_output.h"
+#include "ui/layout.h"
+#include "ui/localization.h"
+#include "ui/main_window.h"
+#include "ui/menu_model.h"
+#include "ui/modal.h"
+
+std::vector<BuildRule> BuildRules;
+HANDLE BuildProcess = nullptr;
+int BuildCancelRequested = 0;
+uint64_t BuildOutputShownLimit = 16ull * 1024 * 1024;
+
+namespace {
+
+// The running build's job; every process the build starts belongs to it.
+HANDLE BuildJob = nullptr;
+
+HANDLE NewKillOnCloseJob() {
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job) return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    // Should the program itself end without cleaning up, closing its last handle ends the tree.
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    return job;
+}
+
+// After a build that ended by itself, programs it left running on purpose (a started window)
+// keep running: the job lets go of them.
+void ReleaseJob(HANDLE job) {
+    if (!job) return;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    CloseHandle(job);
+}
+
+void KillJob(HANDLE job, HANDLE process) {
+    if (job) TerminateJobObject(job, 1);
+    if (process) TerminateProcess(process, 1);
+}
+
+std::wstring BuildOutputPath() { return GetSettingsFolder() + L"build_output.txt"; }
+
+// The captured output as text: all of it up to the shown limit, else its end with a note.
+std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    // The ended process's copy of the (unshared) output handle may close a moment after the
+    // process is signalled.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(20);
+    }
+    if (file == INVALID_HANDLE_VALUE) return std::wstring();
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        CloseHandle(file);
+        return std::wstring();
+    }
+    const uint64_t total = static_cast<uint64_t>(size.QuadPart);
+    const bool truncated = total > BuildOutputShownLimit;
+    const uint64_t want = truncated ? BuildOutputShownLimit : total;
+    LARGE_INTEGER start{};
+    start.QuadPart = static_cast<LONGLONG>(total - want);
+    std::vector<uint8_t> bytes(static_cast<size_t>(want));
+    size_t done = 0;
+    if (SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
+        while (done < bytes.size()) {
+            DWORD got = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+            if (!ReadFile(file, bytes.data() + done, chunk, &got, nullptr) || got == 0) break;
+            done += got;
+        }
+    }
+    CloseHandle(file);
+    bytes.resize(done);
+    int encoding = 0, eol = 0;
+    if (!truncated) return DecodeBytesToText(bytes, &encoding, &eol);
+    const size_t from = BuildOutputTailStart(bytes);
+    std::vector<uint8_t> tail(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+    return BuildOutputTruncatedNote(tail.size(), total) + DecodeBytesToText(tail, &encoding, &eol);
+}
+
+void ShowBuildOutput(const std::wstring& text) {
+    if (!BuildOutputEditor) return;
+    BuildOutputVisible = 1;
+    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
+    ProgrammaticTextChange = 1;
+    SetEditorTextW(BuildOutputEditor, text);
+    ProgrammaticTextChange = 0;
+    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+    SendMessageW(BuildOutputEditor, SCI_SETSEL, 0, 0);
+    SendMessageW(BuildOutputEditor, SCI_SCROLLCARET, 0, 0);
+    LayoutMainWindow();
+    if (MainWindow) SetFocus(MainWindow);
+}
+
+enum WaitEnd { WaitFinished, WaitCancelled, WaitQuit };
+
+// Pumps the thread's messages until the process ends, the build is cancelled, or the program
+// is quitting.
+WaitEnd WaitForBuild(HANDLE process) {
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) return BuildCancelRequested ? WaitCancelled : WaitFinished;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) return WaitQuit;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!MainWindow || !IsWindow(MainWindow)) return WaitQuit;
+        if (BuildCancelRequested) return WaitCancelled;
+    }
+}
+
+}  // namespace
+
+std::wstring GetBuildConfigPath() { return GetSettingsFolder() + L"build.json"; }
+
+void LoadBuildRules() { BuildRules = ParseBuildRules(ReadSettingsFile(L"build.json")); }
+
+void TerminateBuildProcessTree() {
+    if (!BuildProcess) return;
+    KillJob(BuildJob, BuildProcess);
+}
+
+void BuildAndRunActiveFile() {
+    if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size()) || BuildProcess) return;
+    // A cancel pressed while no build ran belongs to no build.
+    BuildCancelRequested = 0;
+    const DocumentTab& tab = DocumentTabs[ActiveTabIndex];
+    if (tab.Path.empty()) {
+        ShowMessageBox(MainWindow, Localized(GeneralMessages, 0), L"Tarvelo", MB_ICONINFORMATION);
+        return;
+    }
+    // Own copies: tabs may close or move while the build runs.
+    const std::wstring path = tab.Path;
+    const std::wstring command = ChooseBuildCommand(BuildRules, path, tab.Language);
+    std::wstring commandLine = BuildCommandLine(ExpandBuildMacros(command, path));
+    const std::wstring outputPath = BuildOutputPath();
+
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, &inheritable, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return;
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                               0, nullptr);
+    const bool ownInput = input != INVALID_HANDLE_VALUE;
+    if (!ownInput) input = GetStdHandle(STD_INPUT_HANDLE);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    PROCESS_INFORMATION process{};
+    std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
+    writable.push_back(L'\0');
+    HANDLE job = NewKillOnCloseJob();
+    // Suspended until it belongs to the job, so that nothing it starts escapes.
+    const BOOL started = CreateProcessW(nullptr, writable.data(), nullptr, &inheritable, TRUE,
+                                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    if (!started) {
+        const DWORD error = GetLastError();
+        CloseHandle(output);
+        output = nullptr;
+        if (job) CloseHandle(job);
+        SaveTextAtomically(outputPath, BuildStartFailureText(error, commandLine), EncodingUtf8Bom);
+    } else {
+        if (job && !AssignProcessToJobObject(job, process.hProcess)) {
+            CloseHandle(job);
+            job = nullptr;
+        }
+        ResumeThread(process.hThread);
+        CloseHandle(process.hThread);
+        BuildProcess = process.hProcess;
+        BuildJob = job;
+        const WaitEnd end = WaitForBuild(process.hProcess);
+        if (end != WaitFinished) KillJob(job, process.hProcess);
+        // Whatever is still running after a cancel or quit was killed above; after a normal end
+        // the job lets go of what the build left running on purpose.
+        if (end == WaitFinished) ReleaseJob(job);
+        else if (job) CloseHandle(job);
+        BuildJob = nullptr;
+        CloseHandle(process.hProcess);
+        BuildProcess = nullptr;
+        if (end == WaitQuit) {
+            CloseHandle(output);
+            if (ownInput) CloseHandle(input);
+            BuildCancelRequested = 0;
+            PostQuitMessage(0);
+            return;
+        }
+    }
+    if (ownInput) CloseHandle(input);
+    if (output) CloseHandle(output);
+
+    const std::wstring text = BuildPanelText(ReadBuildOutputForPanel(outputPath), BuildCancelRequested != 0,
+                                             Localized(GeneralMessages, 1), Localized(GeneralMessages, 2));
+    ShowBuildOutput(text);
+    BuildCancelRequested = 0;
+}
