@@ -1,4 +1,5 @@
-// Saving a tab: large-file saves, hex bytes, text in its encoding, and the bookkeeping after.
+// Saving a tab: carries out the steps PlanSave decides (large-file saves, hex bytes, text in its
+// encoding) and keeps the bookkeeping after.
 #include "documents/open_save.h"
 
 #include <Scintilla.h>
@@ -6,6 +7,7 @@
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
 #include "documents/large_file.h"
+#include "documents/save_plan.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
@@ -50,8 +52,6 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
     return nullptr;
 }
 
-bool IsUtf8Encoding(int encoding) { return encoding == EncodingUtf8 || encoding == EncodingUtf8Bom; }
-
 // After a failed whole-document write of a large file: the file is still what it was, so the
 // tab maps it again with everything loaded. When it cannot (the file went away), code-page
 // bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
@@ -85,99 +85,54 @@ void ReloadStoresAfterSave(const std::wstring& name) {
     }
 }
 
-}  // namespace
-
-void ClearSaveInProgress() { SaveInProgress = 0; }
-
-void SaveDocument(int tabIndex, int saveAs) {
-    if (SaveInProgress) return;
-    SaveInProgressGuard guard;
-    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
-    // Saves of large documents pump messages while holding the tab; tabs opened meanwhile must
-    // not move the list.
-    DocumentTabs.reserve(DocumentTabs.size() + 32);
-    HWND editor = DocumentTabs[tabIndex].Editor;
-    DocumentTab* tab = &DocumentTabs[tabIndex];
-    const bool large = tab->LargeFile && !tab->HexView;
-
-    if (large) {
-        // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
-        // so the in-place and tail saves keep every byte the user did not edit.
-        if (!saveAs && !tab->Path.empty() && !tab->ReadOnlyByAttribute &&
-            (IsUtf8Encoding(tab->Encoding) || tab->Encoding == EncodingAnsi)) {
-            int result = SaveLargeFileInPlace(*tab);
-            if (!(tab = FindSavedTab(editor, tabIndex))) return;
-            if (result == 0) {
-                result = SaveLargeFileWithTail(*tab, tab->Path);
-                if (!(tab = FindSavedTab(editor, tabIndex))) return;
-            }
-            if (result > 0) {
-                tab->SavedText.clear();
-                tab->SavedTextValid = 0;
-                if (tab->Editor) SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
-                tab->Modified = 0;
-                tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
-                RefreshReadOnlyState(*tab);
-                UpdateMainWindowTitle();
-                if (MainWindow) {
-                    InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
-                    InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-                }
-                return;
-            }
-            if (result == -2) return;
-            if (result < 0) {
-                ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
-                return;
-            }
-            if (SaveCancelRequested) return;
+// The in-place save, else the one with the tail, of a large file. True when the whole-file
+// save is to follow; the tab is found again afterwards (null when it is gone).
+bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
+    int result = SaveLargeFileInPlace(*tab);
+    if (!(tab = FindSavedTab(editor, tabIndex))) return false;
+    if (result == 0) {
+        result = SaveLargeFileWithTail(*tab, tab->Path);
+        if (!(tab = FindSavedTab(editor, tabIndex))) return false;
+    }
+    switch (JudgeLargeFileSave(result, SaveCancelRequested != 0)) {
+    case LargeFileSaveOutcome::Saved:
+        tab->SavedText.clear();
+        tab->SavedTextValid = 0;
+        if (tab->Editor) SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
+        tab->Modified = 0;
+        tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
+        RefreshReadOnlyState(*tab);
+        UpdateMainWindowTitle();
+        if (MainWindow) {
+            InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+            InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
         }
+        return false;
+    case LargeFileSaveOutcome::Failed:
+        ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
+        return false;
+    case LargeFileSaveOutcome::Cancelled:
+        return false;
+    case LargeFileSaveOutcome::WholeFile:
+        break;
     }
+    return true;
+}
 
-    if (!saveAs && !tab->Path.empty() && tab->ReadOnlyByAttribute) {
-        ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
-        return;
-    }
-
-    if (large) {
-        // The whole document must fit the editor. Everything is loaded, but the tab keeps
-        // large-file mode (and the meaning of its bytes) until a save really goes ahead.
-        if (tab->LargeFileSize > LargeFileLoadEnd(tab->Encoding)) {
-            ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
-            return;
-        }
-        AppendMappedText(*tab, tab->LargeFileSize);
-        if (tab->LargeFileTruncated || tab->LargeFileLoaded < tab->LargeFileSize) {
-            ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
-            return;
-        }
-    }
-
-    std::wstring name = tab->Path;
-    if (saveAs || name.empty()) {
-        name = ChooseFileToSave(name);
-        if (name.empty()) return;
-        if (!(tab = FindSavedTab(editor, tabIndex))) return;
-    }
-
-    // A code-page document in large-file mode holds the file's own bytes, not UTF-8: they are
-    // written as they are, and the file it came from is mapped again when the write fails.
-    bool rawCodePageBytes = false;
+// Writes the document to name as the plan says and keeps the tab's bookkeeping.
+void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstring& name, const SavePlan& plan) {
     std::wstring largeFilePath;
-    if (large) {
-        if (!tab->LargeFile || tab->HexView || tab->LargeFileTruncated || tab->LargeFileLoaded < tab->LargeFileSize)
-            return;  // reloaded or changed while the dialog was open
-        rawCodePageBytes = tab->Encoding == EncodingAnsi;
+    if (plan.LeaveLargeFileMode) {
         largeFilePath = tab->Path;
         UnmapLargeFile(*tab);
         if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
 
     if (tab->HexView) {
-        bool ok;
-        if (tab->HexMapped) {
-            ok = (name == tab->Path && !tab->Modified) ? true : SaveHexDocument(*tab, name);
-        } else {
+        bool ok = true;
+        if (plan.Write == SaveWrite::HexMapping) {
+            ok = SaveHexDocument(*tab, name);
+        } else if (plan.Write == SaveWrite::HexBytes) {
             // Through a temporary file and a rename: a failed write leaves the target as it was.
             const std::string bytes(tab->HexBytes.begin(), tab->HexBytes.end());
             ok = SaveUtf8BytesAtomically(name, bytes, 0);
@@ -200,8 +155,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             tab->Eol = 0;
         }
     } else {
-        if (!tab->Editor) {
-            // No editor, no text: writing would empty the file.
+        if (plan.Write == SaveWrite::NoText) {
             ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }
@@ -210,8 +164,8 @@ void SaveDocument(int tabIndex, int saveAs) {
         std::wstring text = Utf8BytesToUtf16(bytes.data(), bytes.size());
         const int encoding = tab->Encoding;
         bool ok;
-        if (IsUtf8Encoding(encoding) || rawCodePageBytes) {
-            ok = SaveUtf8BytesAtomically(name, bytes, encoding == EncodingUtf8Bom);
+        if (plan.Write == SaveWrite::EditorBytes) {
+            ok = SaveUtf8BytesAtomically(name, bytes, plan.WithBom);
         } else {
             int lossy = 0;
             ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
@@ -225,7 +179,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
-            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, rawCodePageBytes);
+            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, plan.RawCodePageBytes);
             if (!SaveCancelRequested) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }
@@ -243,7 +197,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     RefreshReadOnlyState(*tab);
     UpdateMainWindowTitle();
     RefreshSideBar();
-    if (rawCodePageBytes) {
+    if (plan.RawCodePageBytes) {
         // Read the saved file back, so the editor holds text again and later saves convert it.
         ReloadTabTextFromFile(*tab);
         tab->FileTime = GetFileStamp(name, tab->FileSize);
@@ -251,4 +205,54 @@ void SaveDocument(int tabIndex, int saveAs) {
     }
     if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
     ReloadStoresAfterSave(name);
+}
+
+}  // namespace
+
+void ClearSaveInProgress() { SaveInProgress = 0; }
+
+void SaveDocument(int tabIndex, int saveAs) {
+    if (SaveInProgress) return;
+    SaveInProgressGuard guard;
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
+    // Saves of large documents pump messages while holding the tab; tabs opened meanwhile must
+    // not move the list.
+    DocumentTabs.reserve(DocumentTabs.size() + 32);
+    HWND editor = DocumentTabs[tabIndex].Editor;
+    DocumentTab* tab = &DocumentTabs[tabIndex];
+    SaveRequest request;
+    request.SaveAs = saveAs != 0;
+    std::wstring chosenName;
+    // Every step marks itself done in the request, so the plan moves on and the loop ends.
+    for (;;) {
+        const SavePlan plan = PlanSave(*tab, request);
+        switch (plan.Step) {
+        case SaveStep::LargeFileInPlace:
+            if (!SaveLargeFileAsItStands(editor, tabIndex, tab)) return;
+            request.LargeFileSaveDeclined = true;
+            break;
+        case SaveStep::RefuseUseSaveAs:
+            ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
+            return;
+        case SaveStep::LoadWholeLargeFile:
+            AppendMappedText(*tab, tab->LargeFileSize);
+            request.WholeLargeFileLoaded = true;
+            break;
+        case SaveStep::AskForName:
+            chosenName = ChooseFileToSave(tab->Path);
+            if (chosenName.empty()) return;
+            if (!(tab = FindSavedTab(editor, tabIndex))) return;
+            request.NameChosen = true;
+            request.TargetIsPath = chosenName == tab->Path;
+            break;
+        case SaveStep::Stop:
+            return;
+        case SaveStep::Write: {
+            // A copy: the tab list may change while the write pumps messages.
+            const std::wstring name = request.NameChosen ? chosenName : tab->Path;
+            WriteDocument(editor, tabIndex, tab, name, plan);
+            return;
+        }
+        }
+    }
 }

@@ -33,22 +33,19 @@ extern HWND OutlineParsedEditor;
 extern int OutlineParsedLanguage;
 // Row that holds the caret; every rebuild resets it to -1.
 extern int OutlineCaretRow;
-// The line being parsed and the brace depth at its start, stamped on rows by AddOutlineRow.
-extern int OutlineRowLine;
-extern int OutlineRowDepth;
 
-// Rebuilds OutlineEntries for the active tab from the editor's text.
+// Rebuilds OutlineEntries for the active tab from the editor's text (the one place that sets them).
 void BuildOutline(HWND editor);
 // Whether a tab's text of that many bytes is parsed at all.
 bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLength);
 // Lines as the editor numbers them (LF, CR LF or a lone CR end a line); the text after the
 // last line end is a line only when it is not empty.
 std::vector<std::wstring> SplitOutlineLines(const std::wstring& text);
-// The rows the language's rules give for the text, limits applied; OutlineEntries is left as it was.
+// The rows the language's rules give for the text, limits applied; no shared state is read or set.
 std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language);
 
-// Appends {OutlineRowLine, min(OutlineRowDepth, 4), kind, name}; an empty name adds nothing.
-void AddOutlineRow(int kind, const std::wstring& name);
+// Appends {line, min(depth, 4), kind, name} to rows; an empty name adds nothing.
+void AddOutlineRow(std::vector<OutlineEntry>& rows, int line, int depth, int kind, const std::wstring& name);
 
 // Text operations shared by the line rules. Blanks are iswspace characters.
 bool IsIdentifierChar(wchar_t ch);
@@ -68,5 +65,5 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name = nullp
 // digitSeparators a quote inside a number (C++ 1'000, 0xFF'FF) is kept as code too.
 std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComment, bool rustLifetimes = false,
                                      bool digitSeparators = false);
-// Adds a heading row for a trimmed line that looks like a heading and says whether it did.
-bool DetectPlainTextHeading(const std::wstring& text, int line);
+// Adds a heading row to rows for a trimmed line that looks like a heading and says whether it did.
+bool DetectPlainTextHeading(const std::wstring& text, int line, std::vector<OutlineEntry>& rows);

@@ -43,17 +43,25 @@ int MatchingOpen(const std::wstring& t, int close, wchar_t opening, wchar_t clos
     return -1;
 }
 
-// Appends a row unless this line already gave the same one (Go func and JS function lines
-// match both their own rule and the function shape).
-void AddRowOnce(int kind, const std::wstring& name) {
-    if (!OutlineEntries.empty()) {
-        const OutlineEntry& last = OutlineEntries.back();
-        if (last.line == OutlineRowLine && last.kind == kind && last.name == name) return;
-    }
-    AddOutlineRow(kind, name);
-}
+// The rows being built and the line they come from: its index and the brace depth at its start.
+struct LineRows {
+    std::vector<OutlineEntry>& rows;
+    int line;
+    int depth;
 
-void TypeKeywordRule(const std::wstring& t) {
+    void Add(int kind, const std::wstring& name) const { AddOutlineRow(rows, line, depth, kind, name); }
+    // Appends a row unless this line already gave the same one (Go func and JS function lines
+    // match both their own rule and the function shape).
+    void AddOnce(int kind, const std::wstring& name) const {
+        if (!rows.empty()) {
+            const OutlineEntry& last = rows.back();
+            if (last.line == line && last.kind == kind && last.name == name) return;
+        }
+        Add(kind, name);
+    }
+};
+
+void TypeKeywordRule(const std::wstring& t, const LineRows& out) {
     int pos = 0;
     for (int words = 0; words < 6;) {
         pos = SkipBlanks(t, pos);
@@ -73,14 +81,14 @@ void TypeKeywordRule(const std::wstring& t) {
             std::wstring name;
             int next = ReadIdentifierAt(t, after, &name);
             if (next >= 0 && (name == L"class" || name == L"struct")) next = ReadIdentifierAt(t, next, &name);
-            if (next >= 0) AddOutlineRow(OutlineKindType, name);
+            if (next >= 0) out.Add(OutlineKindType, name);
             return;
         }
         pos = after;
     }
 }
 
-void GoRule(const std::wstring& t, int depth0) {
+void GoRule(const std::wstring& t, int depth0, const LineRows& out) {
     std::wstring name;
     if (StartsWithKeywordAt(t, 0, L"func")) {
         int i = SkipBlanks(t, 4);
@@ -89,13 +97,13 @@ void GoRule(const std::wstring& t, int depth0) {
             if (close < 0) return;
             i = close + 1;
         }
-        if (ReadIdentifierAt(t, i, &name) >= 0) AddOutlineRow(OutlineKindFunction, name);
+        if (ReadIdentifierAt(t, i, &name) >= 0) out.Add(OutlineKindFunction, name);
     } else if (depth0 == 0 && StartsWithKeywordAt(t, 0, L"var")) {
-        if (ReadIdentifierAt(t, 3, &name) >= 0) AddOutlineRow(OutlineKindVariable, name);
+        if (ReadIdentifierAt(t, 3, &name) >= 0) out.Add(OutlineKindVariable, name);
     }
 }
 
-void RustRule(const std::wstring& t, int depth0) {
+void RustRule(const std::wstring& t, int depth0, const LineRows& out) {
     if (depth0 != 0) return;
     const int p = StartsWithKeywordAt(t, 0, L"pub") ? SkipBlanks(t, 3) : 0;
     int i;
@@ -105,16 +113,16 @@ void RustRule(const std::wstring& t, int depth0) {
     std::wstring name;
     i = ReadIdentifierAt(t, i, &name);
     if (i >= 0 && name == L"mut") i = ReadIdentifierAt(t, i, &name);
-    if (i >= 0 && name != L"fn") AddOutlineRow(OutlineKindVariable, name);
+    if (i >= 0 && name != L"fn") out.Add(OutlineKindVariable, name);
 }
 
-void JsRule(const std::wstring& t, int depth0) {
+void JsRule(const std::wstring& t, int depth0, const LineRows& out) {
     const int p = StartsWithKeywordAt(t, 0, L"export") ? SkipBlanks(t, 6) : 0;
     std::wstring name;
     if (StartsWithKeywordAt(t, p, L"function")) {
         int i = p + 8;
         if (i < (int)t.size() && t[i] == L'*') ++i;
-        if (ReadIdentifierAt(t, i, &name) >= 0) AddOutlineRow(OutlineKindFunction, name);
+        if (ReadIdentifierAt(t, i, &name) >= 0) out.Add(OutlineKindFunction, name);
         return;
     }
     if (depth0 != 0) return;
@@ -126,10 +134,10 @@ void JsRule(const std::wstring& t, int depth0) {
     i = ReadIdentifierAt(t, i, &name);
     if (i < 0) return;
     i = SkipBlanks(t, i);
-    if (i < (int)t.size() && t[i] == L'=') AddOutlineRow(OutlineKindVariable, name);
+    if (i < (int)t.size() && t[i] == L'=') out.Add(OutlineKindVariable, name);
 }
 
-void FunctionShapeRule(const std::wstring& t, int depth0, int language) {
+void FunctionShapeRule(const std::wstring& t, int depth0, int language, const LineRows& out) {
     const size_t paren = t.find(L'(');
     const size_t equals = t.find(L'=');
     if (paren == std::wstring::npos || (equals != std::wstring::npos && equals < paren)) return;
@@ -142,10 +150,10 @@ void FunctionShapeRule(const std::wstring& t, int depth0, int language) {
     if (close < 0) return;
     const int next = SkipBlanks(t, close + 1);
     if (next >= (int)t.size() || t[next] == L'{' || (language == LangRust && t[next] == L'-'))
-        AddRowOnce(OutlineKindFunction, name);
+        out.AddOnce(OutlineKindFunction, name);
 }
 
-void TopLevelDeclarationRule(const std::wstring& t, int depth0, int language) {
+void TopLevelDeclarationRule(const std::wstring& t, int depth0, int language, const LineRows& out) {
     if (language != LangCpp && language != LangCSharp && language != LangJava && language != LangPhp) return;
     if (depth0 != 0 || t.size() <= 2 || t.back() != L';') return;
     const size_t equals = t.find(L'=');
@@ -163,7 +171,7 @@ void TopLevelDeclarationRule(const std::wstring& t, int depth0, int language) {
     }
     int end = s;
     while (end < (int)t.size() && IsIdentifierChar(t[end])) ++end;
-    AddOutlineRow(OutlineKindVariable, t.substr(s, end - s));
+    out.Add(OutlineKindVariable, t.substr(s, end - s));
 }
 
 }  // namespace
@@ -174,18 +182,18 @@ bool IsControlKeyword(const std::wstring& word) {
     return false;
 }
 
-void ParseCLikeOutlineLine(const std::wstring& strippedLine, int lineIndex, int& depth, int language) {
+void ParseCLikeOutlineLine(const std::wstring& strippedLine, int lineIndex, int& depth, int language,
+                           std::vector<OutlineEntry>& rows) {
     const int depth0 = depth;
-    OutlineRowLine = lineIndex;
-    OutlineRowDepth = depth0;
+    const LineRows out{rows, lineIndex, depth0};
     const std::wstring t = TrimmedSubstring(strippedLine);
     if (!t.empty()) {
-        TypeKeywordRule(t);
-        if (language == LangGo) GoRule(t, depth0);
-        else if (language == LangRust) RustRule(t, depth0);
-        else if (language == LangJsTs) JsRule(t, depth0);
-        FunctionShapeRule(t, depth0, language);
-        TopLevelDeclarationRule(t, depth0, language);
+        TypeKeywordRule(t, out);
+        if (language == LangGo) GoRule(t, depth0, out);
+        else if (language == LangRust) RustRule(t, depth0, out);
+        else if (language == LangJsTs) JsRule(t, depth0, out);
+        FunctionShapeRule(t, depth0, language, out);
+        TopLevelDeclarationRule(t, depth0, language, out);
     }
     for (wchar_t ch : strippedLine) {
         if (ch == L'{') ++depth;

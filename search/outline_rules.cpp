@@ -7,8 +7,10 @@
 
 namespace {
 
-void AddRow(int line, int level, int kind, const std::wstring& name) {
-    OutlineEntries.push_back({line, level, kind, name});
+using Rows = std::vector<OutlineEntry>;
+
+void AddRow(Rows& rows, int line, int level, int kind, const std::wstring& name) {
+    rows.push_back({line, level, kind, name});
 }
 
 int FirstNonBlank(const std::wstring& line) {
@@ -22,7 +24,7 @@ int SkipBlanks(const std::wstring& line, int i) {
     return i;
 }
 
-void PythonLine(const std::wstring& line, int j) {
+void PythonLine(const std::wstring& line, int j, Rows& rows) {
     const int p = FirstNonBlank(line);
     if (p < 0 || line[p] == L'#') return;
     const int width = MeasureIndentWidth(line);
@@ -31,13 +33,13 @@ void PythonLine(const std::wstring& line, int j) {
     if (StartsWithKeywordAt(line, p, L"def") || StartsWithKeywordAt(line, p, L"class")) {
         const bool isDef = StartsWithKeywordAt(line, p, L"def");
         if (ReadIdentifierAt(line, p + (isDef ? 3 : 5), &name) >= 0)
-            AddRow(j, level, isDef ? OutlineKindFunction : OutlineKindType, name);
+            AddRow(rows, j, level, isDef ? OutlineKindFunction : OutlineKindType, name);
         return;
     }
     if (StartsWithKeywordAt(line, p, L"async")) {
         const int q = SkipBlanks(line, p + 5);
         if (StartsWithKeywordAt(line, q, L"def") && ReadIdentifierAt(line, q + 3, &name) >= 0)
-            AddRow(j, level, OutlineKindFunction, name);
+            AddRow(rows, j, level, OutlineKindFunction, name);
         return;
     }
     if (width != 0) return;
@@ -52,7 +54,7 @@ void PythonLine(const std::wstring& line, int j) {
         if (colon < (int)eq && line[colon] == L':') end = colon;
     }
     const int s = FindIdentifierStartBefore(line, end);
-    if (s >= 0) AddRow(j, 0, OutlineKindVariable, TrimmedSubstring(line, s, end));
+    if (s >= 0) AddRow(rows, j, 0, OutlineKindVariable, TrimmedSubstring(line, s, end));
 }
 
 struct BraceState {
@@ -60,12 +62,12 @@ struct BraceState {
     bool InBlockComment = false;
 };
 
-void CssLine(const std::wstring& line, int j, BraceState& state) {
+void CssLine(const std::wstring& line, int j, BraceState& state, Rows& rows) {
     const std::wstring s = StripCommentsAndStrings(line, state.InBlockComment);
     const std::wstring t = TrimmedSubstring(s);
     if (!t.empty() && t.back() == L'{' && state.Depth == 0) {
         const std::wstring name = TrimmedSubstring(t, 0, (int)t.size() - 1);
-        if (!name.empty()) AddRow(j, 0, OutlineKindFunction, name);
+        if (!name.empty()) AddRow(rows, j, 0, OutlineKindFunction, name);
     }
     for (wchar_t ch : s) {
         if (ch == L'{') ++state.Depth;
@@ -74,28 +76,28 @@ void CssLine(const std::wstring& line, int j, BraceState& state) {
 }
 
 // Leading '#' count (1..6) followed by a blank and a non-empty rest.
-bool HashHeading(const std::wstring& line, int j) {
+bool HashHeading(const std::wstring& line, int j, Rows& rows) {
     size_t k = 0;
     while (k < line.size() && line[k] == L'#') ++k;
     if (k < 1 || k > 6 || k >= line.size() || !iswspace(line[k])) return false;
     const std::wstring rest = TrimmedSubstring(line, (int)k);
     if (rest.empty()) return false;
-    AddRow(j, (int)k - 1, OutlineKindHeading, rest);
+    AddRow(rows, j, (int)k - 1, OutlineKindHeading, rest);
     return true;
 }
 
-void ShellLine(const std::wstring& line, int j) {
+void ShellLine(const std::wstring& line, int j, Rows& rows) {
     const int p = FirstNonBlank(line);
     if (p < 0) return;
     std::wstring name;
     if (StartsWithKeywordAt(line, p, L"function")) {
-        if (ReadIdentifierAt(line, p + 8, &name) >= 0) AddRow(j, 0, OutlineKindFunction, name);
+        if (ReadIdentifierAt(line, p + 8, &name) >= 0) AddRow(rows, j, 0, OutlineKindFunction, name);
         return;
     }
     if (!(iswalpha(line[p]) || line[p] == L'_')) return;
     const int after = SkipBlanks(line, ReadIdentifierAt(line, p, &name));
     if (after + 1 < (int)line.size() && line[after] == L'(' && line[after + 1] == L')')
-        AddRow(j, 0, OutlineKindFunction, name);
+        AddRow(rows, j, 0, OutlineKindFunction, name);
 }
 
 // Steps over the keyword when it stands at i and returns the position after it, else i.
@@ -111,7 +113,7 @@ int SkipKeyword(const std::wstring& line, int i, const wchar_t* upper, const wch
     return i;
 }
 
-void SqlLine(const std::wstring& line, int j) {
+void SqlLine(const std::wstring& line, int j, Rows& rows) {
     const int p = FirstNonBlank(line);
     if (p < 0) return;
     bool found = false;
@@ -132,37 +134,37 @@ void SqlLine(const std::wstring& line, int j) {
     if (found) i = SkipKeyword(line, i, L"EXISTS", L"exists", &found);
     if (!found) i = beforeIf;
     std::wstring name;
-    if (ReadIdentifierAt(line, i, &name) >= 0) AddRow(j, 0, OutlineKindType, name);
+    if (ReadIdentifierAt(line, i, &name) >= 0) AddRow(rows, j, 0, OutlineKindType, name);
 }
 
-void YamlLine(const std::wstring& line, int j) {
+void YamlLine(const std::wstring& line, int j, Rows& rows) {
     if (line.empty() || MeasureIndentWidth(line) != 0) return;
     if (line[0] == L'#' || line[0] == L'-' || line[0] == L'[') return;
     const size_t colon = line.find(L':');
     if (colon == std::wstring::npos) return;
     if (colon + 1 < line.size() && !iswspace(line[colon + 1])) return;
     const std::wstring name = TrimmedSubstring(line, 0, (int)colon);
-    if (!name.empty()) AddRow(j, 0, OutlineKindHeading, name);
+    if (!name.empty()) AddRow(rows, j, 0, OutlineKindHeading, name);
 }
 
-void SectionLine(const std::wstring& line, int j) {
+void SectionLine(const std::wstring& line, int j, Rows& rows) {
     const int p = FirstNonBlank(line);
     if (p < 0 || line[p] != L'[' || line.find(L']', p + 1) == std::wstring::npos) return;
     int n = 0;
     while (p + n < (int)line.size() && line[p + n] == L'[') ++n;
     const size_t close = line.find(L']', p + n);
     const int open = p + n;
-    AddRow(j, n - 1 < 4 ? n - 1 : 4, OutlineKindHeading, line.substr(open, close - open));
+    AddRow(rows, j, n - 1 < 4 ? n - 1 : 4, OutlineKindHeading, line.substr(open, close - open));
 }
 
-void BatchLine(const std::wstring& line, int j) {
+void BatchLine(const std::wstring& line, int j, Rows& rows) {
     // "::" starts a comment, not a label.
     if (line.empty() || line[0] != L':' || (line.size() > 1 && line[1] == L':')) return;
     const std::wstring name = TrimmedSubstring(line, 1);
-    if (!name.empty()) AddRow(j, 0, OutlineKindHeading, name);
+    if (!name.empty()) AddRow(rows, j, 0, OutlineKindHeading, name);
 }
 
-void CMakeLine(const std::wstring& line, int j) {
+void CMakeLine(const std::wstring& line, int j, Rows& rows) {
     const int p = FirstNonBlank(line);
     if (p < 0) return;
     int i;
@@ -172,42 +174,42 @@ void CMakeLine(const std::wstring& line, int j) {
     i = SkipBlanks(line, i);
     if (i >= (int)line.size() || line[i] != L'(') return;
     std::wstring name;
-    if (ReadIdentifierAt(line, i + 1, &name) >= 0) AddRow(j, 0, OutlineKindFunction, name);
+    if (ReadIdentifierAt(line, i + 1, &name) >= 0) AddRow(rows, j, 0, OutlineKindFunction, name);
 }
 
-void PlainTextLines(const std::vector<std::wstring>& lines, int count) {
+void PlainTextLines(const std::vector<std::wstring>& lines, int count, Rows& rows) {
     for (int j = 0; j < count; ++j) {
         const std::wstring t = TrimmedSubstring(lines[j]);
-        if (t.empty() || DetectPlainTextHeading(t, j)) continue;
+        if (t.empty() || DetectPlainTextHeading(t, j, rows)) continue;
         if (t.size() < 3 || t.find_first_not_of(L'=') != std::wstring::npos || j == 0) continue;
         const std::wstring title = TrimmedSubstring(lines[j - 1]);
         if (title.empty() || title.size() > 80 || title[0] == L'#') continue;
         // A title the line rules already listed is not listed twice.
-        const OutlineEntry* last = OutlineEntries.empty() ? nullptr : &OutlineEntries.back();
+        const OutlineEntry* last = rows.empty() ? nullptr : &rows.back();
         if (last && last->line == j - 1 && last->kind == OutlineKindHeading && last->name == title) continue;
-        AddRow(j - 1, 0, OutlineKindHeading, title);
+        AddRow(rows, j - 1, 0, OutlineKindHeading, title);
     }
 }
 
-void RunRules(const std::vector<std::wstring>& lines, int count, int language) {
+void RunRules(const std::vector<std::wstring>& lines, int count, int language, Rows& rows) {
     BraceState state;
     switch (language) {
     case LangCpp: case LangCSharp: case LangJsTs: case LangJava: case LangGo: case LangRust: case LangPhp:
         for (int j = 0; j < count; ++j)
             ParseCLikeOutlineLine(
                 StripCommentsAndStrings(lines[j], state.InBlockComment, language == LangRust, language == LangCpp), j,
-                state.Depth, language);
+                state.Depth, language, rows);
         return;
-    case LangPython: for (int j = 0; j < count; ++j) PythonLine(lines[j], j); return;
-    case LangCss: for (int j = 0; j < count; ++j) CssLine(lines[j], j, state); return;
-    case LangMarkdown: for (int j = 0; j < count; ++j) HashHeading(lines[j], j); return;
-    case LangShell: for (int j = 0; j < count; ++j) ShellLine(lines[j], j); return;
-    case LangSql: for (int j = 0; j < count; ++j) SqlLine(lines[j], j); return;
-    case LangYaml: for (int j = 0; j < count; ++j) YamlLine(lines[j], j); return;
-    case LangIni: case LangToml: for (int j = 0; j < count; ++j) SectionLine(lines[j], j); return;
-    case LangBatch: for (int j = 0; j < count; ++j) BatchLine(lines[j], j); return;
-    case LangCMake: for (int j = 0; j < count; ++j) CMakeLine(lines[j], j); return;
-    default: PlainTextLines(lines, count); return;
+    case LangPython: for (int j = 0; j < count; ++j) PythonLine(lines[j], j, rows); return;
+    case LangCss: for (int j = 0; j < count; ++j) CssLine(lines[j], j, state, rows); return;
+    case LangMarkdown: for (int j = 0; j < count; ++j) HashHeading(lines[j], j, rows); return;
+    case LangShell: for (int j = 0; j < count; ++j) ShellLine(lines[j], j, rows); return;
+    case LangSql: for (int j = 0; j < count; ++j) SqlLine(lines[j], j, rows); return;
+    case LangYaml: for (int j = 0; j < count; ++j) YamlLine(lines[j], j, rows); return;
+    case LangIni: case LangToml: for (int j = 0; j < count; ++j) SectionLine(lines[j], j, rows); return;
+    case LangBatch: for (int j = 0; j < count; ++j) BatchLine(lines[j], j, rows); return;
+    case LangCMake: for (int j = 0; j < count; ++j) CMakeLine(lines[j], j, rows); return;
+    default: PlainTextLines(lines, count, rows); return;
     }
 }
 
@@ -227,14 +229,10 @@ std::vector<std::wstring> SplitOutlineLines(const std::wstring& text) {
 }
 
 std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language) {
-    std::vector<OutlineEntry> kept;
-    kept.swap(OutlineEntries);
     const std::vector<std::wstring> lines = SplitOutlineLines(text);
     const int count = lines.size() > (size_t)OutlineMaxLines ? OutlineMaxLines : (int)lines.size();
-    RunRules(lines, count, language);
-    if (OutlineEntries.size() > (size_t)OutlineMaxRows) OutlineEntries.resize(OutlineMaxRows);
     std::vector<OutlineEntry> rows;
-    rows.swap(OutlineEntries);
-    OutlineEntries.swap(kept);
+    RunRules(lines, count, language, rows);
+    if (rows.size() > (size_t)OutlineMaxRows) rows.resize(OutlineMaxRows);
     return rows;
 }

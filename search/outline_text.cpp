@@ -7,12 +7,10 @@ std::vector<OutlineEntry> OutlineEntries;
 HWND OutlineParsedEditor = nullptr;
 int OutlineParsedLanguage = 0;
 int OutlineCaretRow = -1;
-int OutlineRowLine = 0;
-int OutlineRowDepth = 0;
 
-void AddOutlineRow(int kind, const std::wstring& name) {
+void AddOutlineRow(std::vector<OutlineEntry>& rows, int line, int depth, int kind, const std::wstring& name) {
     if (name.empty()) return;
-    OutlineEntries.push_back({OutlineRowLine, OutlineRowDepth < 4 ? OutlineRowDepth : 4, kind, name});
+    rows.push_back({line, depth < 4 ? depth : 4, kind, name});
 }
 
 bool IsIdentifierChar(wchar_t ch) { return iswalnum(ch) || ch == L'_'; }
@@ -131,13 +129,13 @@ bool IsOneOf(wchar_t ch, const wchar_t* set) {
     return false;
 }
 
-void AddHeadingRow(int line, int level, const std::wstring& name) {
-    OutlineEntries.push_back({line, level, OutlineKindHeading, name});
+void AddHeadingRow(std::vector<OutlineEntry>& rows, int line, int level, const std::wstring& name) {
+    rows.push_back({line, level, OutlineKindHeading, name});
 }
 
 }  // namespace
 
-bool DetectPlainTextHeading(const std::wstring& text, int line) {
+bool DetectPlainTextHeading(const std::wstring& text, int line, std::vector<OutlineEntry>& rows) {
     size_t p = 0;
     while (p < text.size() && iswspace(text[p])) ++p;
     if (p >= text.size()) return false;
@@ -151,7 +149,7 @@ bool DetectPlainTextHeading(const std::wstring& text, int line) {
         if (k > 6 || p + k >= text.size() || !iswspace(text[p + k])) return false;
         const std::wstring rest = TrimmedSubstring(text, (int)(p + k));
         if (rest.empty()) return false;
-        AddHeadingRow(line, (int)k - 1, rest);
+        AddHeadingRow(rows, line, (int)k - 1, rest);
         return true;
     }
     // 第…章 and its kin: a numeral run between 第 and a chapter word.
@@ -159,18 +157,18 @@ bool DetectPlainTextHeading(const std::wstring& text, int line) {
         size_t q = p + 1;
         while (q < text.size() && IsOneOf(text[q], L"\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D\u5341\u767E\u5343\u96F6\u4E240123456789")) ++q;
         if (q > p + 1 && q < text.size() && IsOneOf(text[q], L"\u7AE0\u8282\u56DE\u5377\u90E8\u7BC7\u8BB2") && length <= 40) {
-            AddHeadingRow(line, 0, TrimmedSubstring(text));
+            AddHeadingRow(rows, line, 0, TrimmedSubstring(text));
             return true;
         }
         return false;
     }
     if (IsOneOf(first, L"\u4E00\u4E8C\u4E09\u56DB\u4E94\u516D\u4E03\u516B\u4E5D\u5341") && (next == L'\u3001' || next == L'.') &&
         length <= 60) {
-        AddHeadingRow(line, 0, TrimmedSubstring(text));
+        AddHeadingRow(rows, line, 0, TrimmedSubstring(text));
         return true;
     }
     if (iswdigit(first) && (next == L'.' || next == L'\u3001' || next == L')') && length <= 60) {
-        AddHeadingRow(line, 0, TrimmedSubstring(text));
+        AddHeadingRow(rows, line, 0, TrimmedSubstring(text));
         return true;
     }
     return false;

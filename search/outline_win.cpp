@@ -9,13 +9,14 @@ bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLengt
 }
 
 void BuildOutline(HWND editor) {
-    OutlineEntries.clear();
     OutlineCaretRow = -1;
     const DocumentTab* tab = ActiveTab();
     OutlineParsedEditor = tab ? tab->Editor : nullptr;
     OutlineParsedLanguage = tab ? tab->Language : 0;
-    if (!editor || !tab) return;
-    const long long length = (long long)SendMessageW(editor, SCI_GETLENGTH, 0, 0);
-    if (!ShouldParseOutline(editor, tab, length)) return;
-    OutlineEntries = ExtractOutline(GetEditorTextW(editor), OutlineParsedLanguage);
+    std::vector<OutlineEntry> rows;
+    if (editor && tab) {
+        const long long length = (long long)SendMessageW(editor, SCI_GETLENGTH, 0, 0);
+        if (ShouldParseOutline(editor, tab, length)) rows = ExtractOutline(GetEditorTextW(editor), OutlineParsedLanguage);
+    }
+    OutlineEntries = std::move(rows);
 }

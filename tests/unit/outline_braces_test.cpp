@@ -150,16 +150,15 @@ TEST(BraceOutline, CommentsAndStringsHideCode) {
 }
 
 TEST(BraceOutline, ParseLineCarriesDepth) {
-    OutlineEntries.clear();
+    std::vector<OutlineEntry> rows;
     int depth = 2;
-    ParseCLikeOutlineLine(L"  void f() { } } {{", 9, depth, LangCpp);
+    ParseCLikeOutlineLine(L"  void f() { } } {{", 9, depth, LangCpp, rows);
     EXPECT_EQ(depth, 3);
-    ASSERT_EQ(OutlineEntries.size(), 1u);
-    EXPECT_EQ(OutlineEntries[0].line, 9);
-    EXPECT_EQ(OutlineEntries[0].level, 2);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].line, 9);
+    EXPECT_EQ(rows[0].level, 2);
     depth = 0;
-    ParseCLikeOutlineLine(L"   ", 10, depth, LangCpp);
+    ParseCLikeOutlineLine(L"   ", 10, depth, LangCpp, rows);
     EXPECT_EQ(depth, 0);
-    EXPECT_EQ(OutlineEntries.size(), 1u);
-    OutlineEntries.clear();
+    EXPECT_EQ(rows.size(), 1u);
 }

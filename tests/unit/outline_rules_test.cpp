@@ -241,15 +241,12 @@ TEST(OutlineRows, ExtractionLeavesTheSharedRowsAlone) {
     EXPECT_EQ(OutlineEntries[0].name, L"kept");
     OutlineEntries.clear();
 
-    OutlineRowLine = 3;
-    OutlineRowDepth = 9;
-    AddOutlineRow(OutlineKindType, L"");
-    AddOutlineRow(OutlineKindType, L"Deep");
-    OutlineRowDepth = -2;
-    AddOutlineRow(OutlineKindFunction, L"Negative");
-    ASSERT_EQ(OutlineEntries.size(), 2u);
-    EXPECT_EQ(OutlineEntries[0].level, 4);
-    EXPECT_EQ(OutlineEntries[0].line, 3);
-    EXPECT_EQ(OutlineEntries[1].level, -2);
-    OutlineEntries.clear();
+    std::vector<OutlineEntry> rows;
+    AddOutlineRow(rows, 3, 9, OutlineKindType, L"");
+    AddOutlineRow(rows, 3, 9, OutlineKindType, L"Deep");
+    AddOutlineRow(rows, 3, -2, OutlineKindFunction, L"Negative");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].level, 4);
+    EXPECT_EQ(rows[0].line, 3);
+    EXPECT_EQ(rows[1].level, -2);
 }

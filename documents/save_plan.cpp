@@ -1,0 +1,68 @@
+// The save decision; no windows involved.
+#include "documents/save_plan.h"
+
+#include "documents/encoding.h"
+#include "documents/large_file.h"
+
+namespace {
+
+bool IsUtf8Encoding(int encoding) { return encoding == EncodingUtf8 || encoding == EncodingUtf8Bom; }
+
+SavePlan StepOnly(SaveStep step) {
+    SavePlan plan;
+    plan.Step = step;
+    return plan;
+}
+
+}  // namespace
+
+SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
+    const bool large = tab.LargeFile && !tab.HexView;
+    const bool hasPath = !tab.Path.empty();
+    const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileSize;
+
+    if (!request.NameChosen) {
+        // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
+        // so the in-place and tail saves keep every byte the user did not edit.
+        if (large && !request.LargeFileSaveDeclined && !request.WholeLargeFileLoaded && !request.SaveAs &&
+            hasPath && !tab.ReadOnlyByAttribute && (IsUtf8Encoding(tab.Encoding) || tab.Encoding == EncodingAnsi))
+            return StepOnly(SaveStep::LargeFileInPlace);
+        if (!request.SaveAs && hasPath && tab.ReadOnlyByAttribute) return StepOnly(SaveStep::RefuseUseSaveAs);
+        if (large) {
+            // The whole document must fit the editor. Everything is loaded, but the tab keeps
+            // large-file mode (and the meaning of its bytes) until a save really goes ahead.
+            if (tab.LargeFileSize > LargeFileLoadEnd(tab.Encoding)) return StepOnly(SaveStep::RefuseUseSaveAs);
+            if (!request.WholeLargeFileLoaded) return StepOnly(SaveStep::LoadWholeLargeFile);
+            if (!wholeInEditor) return StepOnly(SaveStep::RefuseUseSaveAs);
+        }
+        if (request.SaveAs || !hasPath) return StepOnly(SaveStep::AskForName);
+    }
+
+    // Reloaded, switched or changed while the dialog was open: the loaded text no longer is the
+    // whole document, or the document was not loaded whole for this save.
+    if (request.WholeLargeFileLoaded != (large && wholeInEditor)) return StepOnly(SaveStep::Stop);
+
+    SavePlan plan = StepOnly(SaveStep::Write);
+    plan.LeaveLargeFileMode = request.WholeLargeFileLoaded;
+    plan.RawCodePageBytes = plan.LeaveLargeFileMode && tab.Encoding == EncodingAnsi;
+    const bool targetIsPath = !request.NameChosen || request.TargetIsPath;
+    if (tab.HexView) {
+        if (!tab.HexMapped) plan.Write = SaveWrite::HexBytes;
+        else plan.Write = targetIsPath && !tab.Modified ? SaveWrite::HexUnchanged : SaveWrite::HexMapping;
+    } else if (!tab.Editor) {
+        plan.Write = SaveWrite::NoText;
+    } else if (IsUtf8Encoding(tab.Encoding) || plan.RawCodePageBytes) {
+        plan.Write = SaveWrite::EditorBytes;
+        plan.WithBom = tab.Encoding == EncodingUtf8Bom;
+    } else {
+        plan.Write = SaveWrite::EncodedText;
+    }
+    return plan;
+}
+
+LargeFileSaveOutcome JudgeLargeFileSave(int result, bool cancelRequested) {
+    if (result > 0) return LargeFileSaveOutcome::Saved;
+    if (result == -2) return LargeFileSaveOutcome::Cancelled;
+    if (result < 0) return LargeFileSaveOutcome::Failed;
+    return cancelRequested ? LargeFileSaveOutcome::Cancelled : LargeFileSaveOutcome::WholeFile;
+}

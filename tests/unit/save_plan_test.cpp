@@ -1,0 +1,255 @@
+// The save decision: every way a tab is saved, refused or asked about, from its state and the
+// request, and what follows the in-place and tail saves of a large file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/encoding.h"
+#include "documents/large_file.h"
+#include "documents/save_plan.h"
+
+namespace {
+
+// The tab fields the decision reads.
+struct TabState {
+    bool path = true;
+    bool readOnly = false;
+    bool editor = true;
+    int encoding = EncodingUtf8;
+    bool modified = true;
+    bool hex = false;        // HexView
+    bool hexMapped = false;  // HexMapped
+    bool large = false;      // LargeFile
+    uint64_t size = 0;       // LargeFileSize
+    uint64_t loaded = 0;     // LargeFileLoaded
+    bool truncated = false;  // LargeFileTruncated
+};
+
+void Fill(DocumentTab& tab, const TabState& s) {
+    tab.Path = s.path ? L"C:\\d\\a.txt" : L"";
+    tab.ReadOnlyByAttribute = s.readOnly;
+    tab.Editor = s.editor ? reinterpret_cast<HWND>(1) : nullptr;
+    tab.Encoding = s.encoding;
+    tab.Modified = s.modified;
+    tab.HexView = s.hex;
+    tab.HexMapped = s.hexMapped;
+    tab.LargeFile = s.large;
+    tab.LargeFileSize = s.size;
+    tab.LargeFileLoaded = s.loaded;
+    tab.LargeFileTruncated = s.truncated;
+}
+
+constexpr uint64_t MiB = 1048576;
+const TabState Text{};
+const TabState Large{.large = true, .size = 300 * MiB, .loaded = 32 * MiB};
+const TabState LargeWhole{.large = true, .size = 300 * MiB, .loaded = 300 * MiB};
+
+TabState With(TabState s, void (*change)(TabState&)) {
+    change(s);
+    return s;
+}
+
+// Requests by how far the save has come.
+const SaveRequest CtrlS{};
+const SaveRequest SaveAs{.SaveAs = true};
+const SaveRequest Declined{.LargeFileSaveDeclined = true};
+const SaveRequest Loaded{.LargeFileSaveDeclined = true, .WholeLargeFileLoaded = true};
+const SaveRequest SaveAsLoaded{.SaveAs = true, .WholeLargeFileLoaded = true};
+const SaveRequest NamedOther{.SaveAs = true, .NameChosen = true};
+const SaveRequest NamedSame{.SaveAs = true, .NameChosen = true, .TargetIsPath = true};
+const SaveRequest LoadedNamed{.SaveAs = true, .WholeLargeFileLoaded = true, .NameChosen = true};
+
+struct Expected {
+    SaveStep step;
+    SaveWrite write = SaveWrite::EncodedText;
+    bool leave = false;
+    bool raw = false;
+    bool bom = false;
+};
+
+struct Case {
+    const char* label;
+    TabState tab;
+    SaveRequest request;
+    Expected plan;
+};
+
+using enum SaveStep;
+using enum SaveWrite;
+
+}  // namespace
+
+TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
+    const Case cases[] = {
+        // Text documents.
+        {"UTF-8 text", Text, CtrlS, {Write, EditorBytes}},
+        {"UTF-8 with mark", With(Text, [](TabState& s) { s.encoding = EncodingUtf8Bom; }), CtrlS,
+         {Write, EditorBytes, false, false, true}},
+        {"UTF-16 text is converted", With(Text, [](TabState& s) { s.encoding = EncodingUtf16Le; }), CtrlS,
+         {Write, EncodedText}},
+        {"code-page text is converted", With(Text, [](TabState& s) { s.encoding = EncodingAnsi; }), CtrlS,
+         {Write, EncodedText}},
+        {"GBK text is converted", With(Text, [](TabState& s) { s.encoding = EncodingGbk; }), CtrlS, {Write, EncodedText}},
+        {"untitled asks for a name", With(Text, [](TabState& s) { s.path = false; }), CtrlS, {AskForName}},
+        {"Save As asks for a name", Text, SaveAs, {AskForName}},
+        {"the chosen name is written", Text, NamedOther, {Write, EditorBytes}},
+        {"read-only file is refused", With(Text, [](TabState& s) { s.readOnly = true; }), CtrlS, {RefuseUseSaveAs}},
+        {"read-only file may be saved as", With(Text, [](TabState& s) { s.readOnly = true; }), SaveAs, {AskForName}},
+        {"read-only untitled asks for a name", With(Text, [](TabState& s) { s.readOnly = true, s.path = false; }),
+         CtrlS, {AskForName}},
+        {"no editor: nothing to write", With(Text, [](TabState& s) { s.editor = false; }), CtrlS, {Write, NoText}},
+        {"no editor: refused after the name", With(Text, [](TabState& s) { s.editor = false; }), NamedOther,
+         {Write, NoText}},
+        {"unmodified text is written again", With(Text, [](TabState& s) { s.modified = false; }), CtrlS,
+         {Write, EditorBytes}},
+
+        // Hex view.
+        {"hex bytes", With(Text, [](TabState& s) { s.hex = true; }), CtrlS, {Write, HexBytes}},
+        {"unmodified hex bytes are written", With(Text, [](TabState& s) { s.hex = true, s.modified = false; }), CtrlS,
+         {Write, HexBytes}},
+        {"mapped hex", With(Text, [](TabState& s) { s.hex = s.hexMapped = true; }), CtrlS, {Write, HexMapping}},
+        {"mapped hex unmodified to its own path",
+         With(Text, [](TabState& s) { s.hex = s.hexMapped = true, s.modified = false; }), CtrlS, {Write, HexUnchanged}},
+        {"mapped hex unmodified saved as the same path",
+         With(Text, [](TabState& s) { s.hex = s.hexMapped = true, s.modified = false; }), NamedSame,
+         {Write, HexUnchanged}},
+        {"mapped hex unmodified saved as another path",
+         With(Text, [](TabState& s) { s.hex = s.hexMapped = true, s.modified = false; }), NamedOther,
+         {Write, HexMapping}},
+        {"hex read-only is refused", With(Text, [](TabState& s) { s.hex = s.hexMapped = true, s.readOnly = true; }),
+         CtrlS, {RefuseUseSaveAs}},
+        {"hex over a large file is a hex save", With(Large, [](TabState& s) { s.hex = s.hexMapped = true; }), CtrlS,
+         {Write, HexMapping}},
+
+        // Large files: in place or with the tail first, whole-file only when they decline.
+        {"large UTF-8 in place", Large, CtrlS, {LargeFileInPlace}},
+        {"large with mark in place", With(Large, [](TabState& s) { s.encoding = EncodingUtf8Bom; }), CtrlS,
+         {LargeFileInPlace}},
+        {"large code page in place", With(Large, [](TabState& s) { s.encoding = EncodingAnsi; }), CtrlS,
+         {LargeFileInPlace}},
+        {"large other encoding loads whole", With(Large, [](TabState& s) { s.encoding = EncodingUtf16Le; }), CtrlS,
+         {LoadWholeLargeFile}},
+        {"large Save As loads whole first", Large, SaveAs, {LoadWholeLargeFile}},
+        {"large read-only is refused", With(Large, [](TabState& s) { s.readOnly = true; }), CtrlS, {RefuseUseSaveAs}},
+        {"large read-only Save As loads whole", With(Large, [](TabState& s) { s.readOnly = true; }), SaveAs,
+         {LoadWholeLargeFile}},
+        {"large truncated: the in-place saves decline it themselves", With(Large, [](TabState& s) { s.truncated = true; }), CtrlS,
+         {LargeFileInPlace}},
+        {"declined: load whole", Large, Declined, {LoadWholeLargeFile}},
+        {"declined, read-only by now", With(Large, [](TabState& s) { s.readOnly = true; }), Declined,
+         {RefuseUseSaveAs}},
+        {"declined, at the editor's limit", With(Large, [](TabState& s) { s.size = EditorTextLimit; }), Declined,
+         {LoadWholeLargeFile}},
+        {"declined, past the editor's limit", With(Large, [](TabState& s) { s.size = EditorTextLimit + 1; }), Declined,
+         {RefuseUseSaveAs}},
+        {"declined, with mark: the mark is not text",
+         With(Large, [](TabState& s) { s.encoding = EncodingUtf8Bom, s.size = EditorTextLimit + 3; }), Declined,
+         {LoadWholeLargeFile}},
+        {"declined, with mark past the limit",
+         With(Large, [](TabState& s) { s.encoding = EncodingUtf8Bom, s.size = EditorTextLimit + 4; }), Declined,
+         {RefuseUseSaveAs}},
+        {"Save As past the editor's limit", With(Large, [](TabState& s) { s.size = EditorTextLimit + 1; }), SaveAs,
+         {RefuseUseSaveAs}},
+
+        // After the whole file was appended.
+        {"loaded whole: leave large-file mode", LargeWhole, Loaded, {Write, EditorBytes, true}},
+        {"loaded whole with mark", With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf8Bom; }), Loaded,
+         {Write, EditorBytes, true, false, true}},
+        {"loaded whole code page: its own bytes", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi; }),
+         Loaded, {Write, EditorBytes, true, true}},
+        {"loaded whole other encoding", With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf16Le; }), Loaded,
+         {Write, EncodedText, true}},
+        {"a NUL byte cut the text", With(LargeWhole, [](TabState& s) { s.truncated = true; }), Loaded,
+         {RefuseUseSaveAs}},
+        {"not everything arrived", Large, Loaded, {RefuseUseSaveAs}},
+        {"loaded whole, Save As asks now", LargeWhole, SaveAsLoaded, {AskForName}},
+        {"loaded whole, named", LargeWhole, LoadedNamed, {Write, EditorBytes, true}},
+        {"named, code page", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi; }), LoadedNamed,
+         {Write, EditorBytes, true, true}},
+
+        // The tab changed while the dialog was open.
+        {"reloaded: no longer large", Text, LoadedNamed, {Stop}},
+        {"switched to the hex view", With(LargeWhole, [](TabState& s) { s.hex = true; }), LoadedNamed, {Stop}},
+        {"reloaded: partly loaded again", Large, LoadedNamed, {Stop}},
+        {"truncated meanwhile", With(LargeWhole, [](TabState& s) { s.truncated = true; }), LoadedNamed, {Stop}},
+        {"became a large file", LargeWhole, NamedOther, {Stop}},
+    };
+    for (const Case& c : cases) {
+        DocumentTab tab;
+        Fill(tab, c.tab);
+        const SavePlan plan = PlanSave(tab, c.request);
+        EXPECT_EQ(plan.Step, c.plan.step) << c.label;
+        if (plan.Step != SaveStep::Write) continue;
+        EXPECT_EQ(plan.Write, c.plan.write) << c.label;
+        EXPECT_EQ(plan.LeaveLargeFileMode, c.plan.leave) << c.label;
+        EXPECT_EQ(plan.RawCodePageBytes, c.plan.raw) << c.label;
+        EXPECT_EQ(plan.WithBom, c.plan.bom) << c.label;
+    }
+}
+
+// SaveDocument loops until a step ends the save: whatever the tab, every step it carries out
+// moves the plan on, and the steps come in their order.
+TEST(SavePlan, EveryRequestEndsWithinTheSteps) {
+    const int encodings[] = {EncodingUtf8, EncodingUtf8Bom, EncodingAnsi, EncodingUtf16Le};
+    for (int bits = 0; bits < 256; ++bits) {
+        for (int encoding : encodings) {
+            TabState s;
+            s.path = bits & 1;
+            s.readOnly = bits & 2;
+            s.hex = bits & 4;
+            s.hexMapped = bits & 8;
+            s.large = bits & 16;
+            s.truncated = bits & 32;
+            s.loaded = (bits & 64) ? 300 * MiB : 32 * MiB;
+            s.size = 300 * MiB;
+            s.encoding = encoding;
+            const bool saveAs = bits & 128;
+            DocumentTab tab;
+            Fill(tab, s);
+            SaveRequest request{.SaveAs = saveAs};
+            int order = -1;
+            bool ended = false;
+            SaveStep last = Stop;
+            for (int step = 0; step < 5 && !ended; ++step) {
+                const SavePlan plan = PlanSave(tab, request);
+                last = plan.Step;
+                const int at = static_cast<int>(plan.Step);
+                // LargeFileInPlace, LoadWholeLargeFile, AskForName, then one that ends the save.
+                const int rank = plan.Step == LargeFileInPlace     ? 0
+                                 : plan.Step == LoadWholeLargeFile ? 1
+                                 : plan.Step == AskForName         ? 2
+                                                                   : 3;
+                ASSERT_GT(rank, order) << "bits " << bits << " encoding " << encoding << " step " << at;
+                order = rank;
+                switch (plan.Step) {
+                case LargeFileInPlace: request.LargeFileSaveDeclined = true; break;
+                case LoadWholeLargeFile:
+                    request.WholeLargeFileLoaded = true;
+                    if (!tab.LargeFileTruncated) tab.LargeFileLoaded = tab.LargeFileSize;
+                    break;
+                case AskForName: request.NameChosen = true; break;
+                default: ended = true; break;
+                }
+            }
+            EXPECT_TRUE(ended) << "bits " << bits << " encoding " << encoding;
+            // Nothing changed behind the save's back, so it never stops silently.
+            EXPECT_NE(last, Stop) << "bits " << bits << " encoding " << encoding;
+        }
+    }
+}
+
+TEST(SavePlan, AfterTheInPlaceAndTailSaves) {
+    struct Outcome {
+        int result;
+        bool cancel;
+        LargeFileSaveOutcome outcome;
+    };
+    const Outcome cases[] = {
+        {1, false, LargeFileSaveOutcome::Saved},      {1, true, LargeFileSaveOutcome::Saved},
+        {-2, false, LargeFileSaveOutcome::Cancelled}, {-1, false, LargeFileSaveOutcome::Failed},
+        {-1, true, LargeFileSaveOutcome::Failed},     {0, true, LargeFileSaveOutcome::Cancelled},
+        {0, false, LargeFileSaveOutcome::WholeFile},
+    };
+    for (const Outcome& c : cases)
+        EXPECT_EQ(JudgeLargeFileSave(c.result, c.cancel), c.outcome) << c.result << " " << c.cancel;
+}
