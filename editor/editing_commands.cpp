@@ -15,17 +15,21 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string TransformLines(const std::string& bytes, int op) {
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return bytes;
+    // A text without any LF uses lone CRs as its line breaks (a document in CR mode); split
+    // only at LF, it would be one line that no tool changes, plus a stray LF at its end.
+    const bool crOnly = bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos;
+    const char separator = crOnly ? '\r' : '\n';
     std::vector<std::string> lines;
     bool crlf = false;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t lf = bytes.find('\n', start);
+        size_t lf = bytes.find(separator, start);
         if (lf == std::string::npos) {
             lines.push_back(bytes.substr(start));
             break;
         }
         size_t end = lf;
-        if (end > start && bytes[end - 1] == '\r') {
+        if (!crOnly && end > start && bytes[end - 1] == '\r') {
             --end;
             crlf = true;
         }
@@ -63,7 +67,7 @@ std::string TransformLines(const std::string& bytes, int op) {
         break;
     }
 
-    const char* joiner = crlf ? "\r\n" : "\n";
+    const char* joiner = crOnly ? "\r" : crlf ? "\r\n" : "\n";
     std::string result;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) result += joiner;
@@ -95,11 +99,13 @@ bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
 WordAndLineCount CountWordsAndLines(const std::wstring& text) {
     WordAndLineCount count{0, text.empty() ? 0 : 1};
     bool inWord = false;
-    for (wchar_t c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
         const bool separator = c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
         if (!separator && !inWord) ++count.Words;
         inWord = !separator;
-        if (c == L'\n') ++count.Lines;
+        // A lone CR ends a line too (CR-only text); the CR of a CR LF is counted by its LF.
+        if (c == L'\n' || (c == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n'))) ++count.Lines;
     }
     return count;
 }

@@ -127,6 +127,8 @@ void GotoAdjacentBookmark(bool forward) {
         if (line < 0) line = sci(SCI_MARKERPREVIOUS, static_cast<WPARAM>(count), mask);
     }
     if (line < 0) return;
+    // A caret inside a folded block would be invisible and type into hidden text.
+    sci(SCI_ENSUREVISIBLE, static_cast<WPARAM>(line));
     sci(SCI_GOTOLINE, static_cast<WPARAM>(line));
     sci(SCI_SCROLLCARET);
 }
@@ -205,7 +207,8 @@ void DuplicateLines() {
         std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
         // The last line has no break to copy: the copy starts on a new line of its own.
         // It takes the break the text already uses before it, else the editor's line-end mode.
-        if (finalLine) {
+        // An empty last line needs none: the copy already ends with the break before it.
+        if (finalLine && to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) {
             std::string lineBreak;
             if (last > 0)
                 lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
@@ -278,6 +281,7 @@ void SelectNextOccurrence(HWND editor) {
     const intptr_t n = sci(SCI_GETSELECTIONS);
     sci(SCI_ADDSELECTION, static_cast<WPARAM>(p), p + static_cast<intptr_t>(needle.size()));
     sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(n));
+    sci(SCI_ENSUREVISIBLE, static_cast<WPARAM>(sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(p))));
     sci(SCI_SCROLLCARET);
 }
 

@@ -25,6 +25,10 @@ TEST(LineTools, TransformWholeLines) {
         {"trim trailing tab and space, leading untouched", LineToolTrimTrailing, " a\t \nb  \n   ", " a\nb\n"},
         {"a lone CR stays inside its line", LineToolSortAscending, "b\rx\na\n", "a\nb\rx\n"},
         {"one CR LF makes every joiner CR LF", LineToolSortAscending, "b\na\r\n", "a\r\nb\r\n"},
+        // CR-only text breaks its lines at CR and gains no LF.
+        {"sort of CR-only lines", LineToolSortAscending, "b\ra\rc\r", "a\rb\rc\r"},
+        {"trim of CR-only lines", LineToolTrimTrailing, "a \rb\t", "a\rb"},
+        {"remove empty of CR-only lines", LineToolRemoveEmptyLines, "a\r\r  \rb\r", "a\rb\r"},
         {"empty text", LineToolSortAscending, "", ""},
         {"case ops leave the bytes alone", LineToolUpperCase, "abc", "abc"},
     };
@@ -74,6 +78,8 @@ TEST(WordCount, CountsWordsAndLines) {
         {L"  \t\r\n", 0, 2},
         {L"a\u3000b", 1, 1},  // only space, tab, CR and LF separate words
         {L"a\r\nb\r\n", 2, 3},
+        {L"a\rb\rc", 3, 3},  // CR-only line breaks
+        {L"a\r\rb\r\n", 2, 4},
     };
     for (const Case& c : cases) {
         const WordAndLineCount count = CountWordsAndLines(c.text);

@@ -68,6 +68,36 @@ TEST_F(EditingCommandsTest, BookmarksAreVisitedInBothDirectionsWithWrapAround) {
     EXPECT_EQ(CaretLine(editor), 1);
 }
 
+// Lines 1 and 2 folded away under line 0; a caret there would type into hidden text.
+void FoldAwayLines1And2(HWND editor, const char* text) {
+    SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    Send(editor, SCI_SETFOLDLEVEL, 0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
+    Send(editor, SCI_SETFOLDLEVEL, 1, SC_FOLDLEVELBASE + 1);
+    Send(editor, SCI_SETFOLDLEVEL, 2, SC_FOLDLEVELBASE + 1);
+    Send(editor, SCI_SETFOLDLEVEL, 3, SC_FOLDLEVELBASE);
+    Send(editor, SCI_FOLDLINE, 0, SC_FOLDACTION_CONTRACT);
+    ASSERT_FALSE(Send(editor, SCI_GETLINEVISIBLE, 2));
+}
+
+TEST_F(EditingCommandsTest, BookmarkInsideAFoldIsShown) {
+    HWND editor = ActiveEditor();
+    FoldAwayLines1And2(editor, "0\n1\n2\n3\n");
+    Send(editor, SCI_MARKERADD, 2, BookmarkMarker);
+    Send(editor, SCI_GOTOLINE, 3);
+    ExecuteCommand(CmdNextBookmark);
+    EXPECT_EQ(CaretLine(editor), 2);
+    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2));
+}
+
+TEST_F(EditingCommandsTest, NextOccurrenceInsideAFoldIsShown) {
+    HWND editor = ActiveEditor();
+    FoldAwayLines1And2(editor, "foo\nx\nfoo\ny\n");
+    Select(editor, 0, 0);
+    SelectNextOccurrence(editor);
+    EXPECT_EQ(SelectionN(editor, 1), (Range{6, 9}));
+    EXPECT_TRUE(Send(editor, SCI_GETLINEVISIBLE, 2));
+}
+
 TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
     ExpectCommand(CmdSortLinesAscending, "whole CR LF text, no final break", "b\r\na\r\nc", 0, 0, "a\r\nb\r\nc");
     ExpectCommand(CmdSortLinesAscending, "middle of line 2 to start of line 5", "z\ny\nx\nw\nv\n", 3, 8,
@@ -110,6 +140,9 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
                   "a\r\nbb\r\ncc\r\nbb\r\ncc\r\nd");
     ExpectCommand(CmdDuplicateLine, "last line without a break: the text's own break", "a\nb", 0, 3, "a\nb\na\nb");
     ExpectCommand(CmdDuplicateLine, "last line of CR LF text", "a\r\nb", 3, 4, "a\r\nb\r\nb");
+    // Select All of text that ends in a break: the copy brings its own break, no blank line.
+    ExpectCommand(CmdDuplicateLine, "everything up to an empty last line", "a\nb\n", 0, 4, "a\nb\na\nb\n");
+    ExpectCommand(CmdDuplicateLine, "CR LF up to an empty last line", "a\r\nb\r\n", 3, 6, "a\r\nb\r\nb\r\n");
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
