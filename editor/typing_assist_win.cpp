@@ -44,9 +44,22 @@ void BuildWordCompletionIndex(HWND editor) {
     WordCompletionIndexEditor = editor;
     WordCompletionIndex.clear();
     if (length < 1 || length > WordCompletionMaxDocument) return;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    Send(editor, SCI_GETTEXT, static_cast<WPARAM>(length) + 1, reinterpret_cast<LPARAM>(text.data()));
-    WordCompletionIndex = ExtractCompletionWords(text.data(), static_cast<size_t>(length));
+    // The index is rebuilt at almost every keystroke (each changes the length) and most
+    // documents fill it from their start, so a start twice as long as the last is read until
+    // the index is full or the text read whole. A cut identifier at the end of a start is left
+    // out; the words found before it are those a scan of the whole text finds first.
+    std::string text;
+    for (intptr_t read = length < WordCompletionFirstRead ? length : WordCompletionFirstRead;; read *= 2) {
+        if (read > length) read = length;
+        text.assign(static_cast<size_t>(read) + 1, '\0');
+        Sci_TextRangeFull range{{0, read}, text.data()};
+        Send(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+        size_t end = static_cast<size_t>(read);
+        if (read < length)
+            while (end > 0 && IsIdentifierByte(static_cast<unsigned char>(text[end - 1]))) --end;
+        WordCompletionIndex = ExtractCompletionWords(text.data(), end);
+        if (read == length || WordCompletionIndex.size() >= WordCompletionMaxWords) return;
+    }
 }
 
 void ShowWordCompletionList(HWND editor, int c) {
@@ -58,8 +71,13 @@ void ShowWordCompletionList(HWND editor, int c) {
     const intptr_t n = b - p;
     if (n < WordCompletionMinPrefix || n > WordCompletionMaxPrefix) return;
     // An index built from another editor's text never stands for this one.
-    if (Send(editor, SCI_GETLENGTH) != WordCompletionIndexLength || WordCompletionIndex.empty() ||
-        WordCompletionIndexEditor != editor || GetTickCount() - WordCompletionIndexTick > WordCompletionFreshMs)
+    // Every keystroke changes the length; a long document is indexed again for that at most
+    // every WordCompletionRetypeMs, as a build costs milliseconds there.
+    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    const DWORD age = GetTickCount() - WordCompletionIndexTick;
+    const bool edited = length != WordCompletionIndexLength || WordCompletionIndex.empty();
+    if ((edited && (length <= WordCompletionFirstRead || age >= WordCompletionRetypeMs)) ||
+        WordCompletionIndexEditor != editor || age > WordCompletionFreshMs)
         BuildWordCompletionIndex(editor);
     if (WordCompletionIndex.empty()) return;
     std::string prefix;

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr Sci_Position EightMiB = 8388608;
 constexpr Sci_Position FourMiB = 4194304;
 
 LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -92,8 +91,8 @@ void OnSavePoint(HWND window, bool reached) {
 void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (ProgrammaticTextChange) return;
     if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
-    if (Sci(editor, SCI_GETLENGTH) <= EightMiB) {
-        HScrollWidthDirty = 1;
+    if (n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+        NoteHorizontalExtentEdit(editor, n.position, n.length, (n.modificationType & SC_MOD_INSERTTEXT) != 0);
         Repaint(window, Layout.HScrollBar);
     }
     NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));

@@ -13,6 +13,17 @@ extern int HScrollWidthCache;
 // The advance width of "M" in HexViewFont, -1 until measured (again after a font change).
 extern int HScrollCharWidth;
 int MeasureLongestLineWidth(HWND editor);
+// An edit of the active editor's text (inserted or deleted bytes at position): the cached
+// extent widens at once to the lines an insertion touched; a deletion, which may narrow the
+// widest line, measures every line again once edits pause for HScrollRemeasureDelayMs.
+void NoteHorizontalExtentEdit(HWND editor, intptr_t position, intptr_t length, bool inserted);
+// Set while a whole measure waits for the edits to pause.
+extern int HScrollRemeasurePending;
+constexpr UINT HScrollRemeasureDelayMs = 300;
+constexpr UINT_PTR HScrollRemeasureTimerId = 0x7A31;  // on the main window, with its own timer procedure
+void ScheduleHorizontalExtentRemeasure();
+// Runs a waiting whole measure now: the extent is marked dirty and its strip repainted.
+void FlushHorizontalExtentRemeasure();
 // Applies what a vertical thumb drag left pending when the drag ends.
 void FinishScrollThumbDrag();
 void PaintScrollBarsAndHexView(HDC dc);

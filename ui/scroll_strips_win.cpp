@@ -18,6 +18,7 @@
 int HScrollWidthDirty = 1;
 int HScrollWidthCache = 0;
 int HScrollCharWidth = -1;
+int HScrollRemeasurePending = 0;
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr COLORREF ThumbIdle = 0x3A3A3A, ThumbHot = 0x555555, ThumbDragged = 0x6
 // What the cached extent and character width were measured for.
 HWND HScrollWidthEditor = nullptr;
 HFONT HScrollCharFont = nullptr;
+// The cached extent is 0 because the document was past 8 MiB, not because its lines are short.
+bool HScrollWidthOverLimit = false;
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -119,21 +122,82 @@ VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
 int HorizontalExtentOf(const DocumentTab& tab) {
     if (HScrollWidthDirty || HScrollWidthEditor != tab.Editor || HScrollCharFont != HexViewFont) {
         const LRESULT length = tab.Editor ? Sci(tab.Editor, SCI_GETLENGTH) : 0;
-        HScrollWidthCache = length <= EightMiB ? MeasureLongestLineWidth(tab.Editor) : 0;
+        HScrollWidthOverLimit = length > EightMiB;
+        HScrollWidthCache = HScrollWidthOverLimit ? 0 : MeasureLongestLineWidth(tab.Editor);
         HScrollWidthEditor = tab.Editor;
         HScrollWidthDirty = 0;
+        HScrollRemeasurePending = 0;
     }
     return HScrollWidthCache;
+}
+
+namespace {
+
+void CALLBACK RemeasureTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
+    KillTimer(window, id);
+    FlushHorizontalExtentRemeasure();
+}
+
+// The longest of lines [first, last] in bytes, line ends included. Through the direct entry
+// point: a window message per line costs more than the lookup itself (about 150 ms over the
+// lines of 8 MiB under Wine).
+sptr_t LongestLineLength(HWND editor, sptr_t first, sptr_t last) {
+    const auto direct = reinterpret_cast<SciFnDirect>(Sci(editor, SCI_GETDIRECTFUNCTION));
+    const auto self = static_cast<sptr_t>(Sci(editor, SCI_GETDIRECTPOINTER));
+    sptr_t longest = 0;
+    for (sptr_t line = first; line <= last; ++line) {
+        const sptr_t length = direct && self ? direct(self, SCI_LINELENGTH, static_cast<uptr_t>(line), 0)
+                                             : Sci(editor, SCI_LINELENGTH, static_cast<WPARAM>(line));
+        longest = std::max(longest, length);
+    }
+    return longest;
+}
+
+int PixelsOf(sptr_t characters) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(characters) * CharWidth(), INT_MAX));
+}
+
+}  // namespace
+
+void NoteHorizontalExtentEdit(HWND editor, intptr_t position, intptr_t length, bool inserted) {
+    // A cache measured for another editor or font is measured whole at the next use anyway.
+    if (!editor || HScrollWidthDirty || HScrollWidthEditor != editor || HScrollCharFont != HexViewFont) return;
+    const LRESULT size = Sci(editor, SCI_GETLENGTH);
+    if (size > EightMiB || HScrollWidthOverLimit) {
+        // Past the limit the extent is 0 without measuring; back under it every line is measured.
+        if ((size > EightMiB) != HScrollWidthOverLimit) {
+            if (size > EightMiB) HScrollWidthDirty = 1;
+            else ScheduleHorizontalExtentRemeasure();
+        }
+        return;
+    }
+    // Text typed or pasted can only widen the lines it lands on; every other line keeps its width.
+    const LRESULT first = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position));
+    const LRESULT last = inserted ? Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position + length)) : first;
+    HScrollWidthCache = std::max(HScrollWidthCache, PixelsOf(LongestLineLength(editor, first, last)));
+    // A deletion may have narrowed the widest line, which only a whole measure can tell.
+    if (!inserted) ScheduleHorizontalExtentRemeasure();
+}
+
+void ScheduleHorizontalExtentRemeasure() {
+    HScrollRemeasurePending = 1;
+    // Restarted by every edit, so a held Backspace measures once, when it is let go.
+    if (!MainWindow || !SetTimer(MainWindow, HScrollRemeasureTimerId, HScrollRemeasureDelayMs, RemeasureTimerProc))
+        FlushHorizontalExtentRemeasure();
+}
+
+void FlushHorizontalExtentRemeasure() {
+    if (MainWindow) KillTimer(MainWindow, HScrollRemeasureTimerId);
+    if (!HScrollRemeasurePending) return;
+    HScrollRemeasurePending = 0;
+    HScrollWidthDirty = 1;
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
 }
 
 int MeasureLongestLineWidth(HWND editor) {
     if (!editor) return 0;
     const LRESULT lines = Sci(editor, SCI_GETLINECOUNT);
-    if (lines <= 0) return 0;
-    LRESULT longest = 0;
-    for (LRESULT line = 0; line < lines; ++line) longest = std::max(longest, Sci(editor, SCI_LINELENGTH, line));
-    const long long width = static_cast<long long>(longest) * CharWidth();
-    return static_cast<int>(std::min<long long>(width, INT_MAX));
+    return lines <= 0 ? 0 : PixelsOf(LongestLineLength(editor, 0, lines - 1));
 }
 
 void ApplyPendingFirstVisibleLine() {

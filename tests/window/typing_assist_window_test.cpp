@@ -1,6 +1,8 @@
 // Typing into the main window's active editor: pairs, overtyping, indentation and word lists.
 #include "window/main_window_fixture.h"
 
+#include <algorithm>
+
 #include "editor/typing_assist.h"
 #include "ui/commands.h"
 
@@ -105,6 +107,68 @@ TEST_F(TypingAssistTest, NoListForAHugeDocument) {
     TypeAt(editor, text, "co");
     EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE));
     EXPECT_TRUE(WordCompletionIndex.empty());
+}
+
+// A long document's start is read first; the index must be the one the whole text gives.
+TEST_F(TypingAssistTest, ALongDocumentIndexesAsIfReadWhole) {
+    HWND editor = ActiveEditor();
+    const size_t first = static_cast<size_t>(WordCompletionFirstRead);
+    const auto words = [&](int count, const char* last) {
+        std::string text;
+        for (int n = 0; n < count; ++n) text += "w" + std::to_string(n) + "x ";
+        if (!last) return text;
+        // The last word starts 4 bytes before the first read's end, which cuts it.
+        text.append(first - 4 - text.size(), ' ');
+        return text + last + " ";
+    };
+    // Few words at the start: the words past the first read's end are needed.
+    std::string few = "alpha beta ";
+    few.append(first + 100 - few.size(), ' ');
+    few += "lateword\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* mustHave;
+    } cases[] = {
+        {"the start fills the index", words(5000, nullptr) + std::string(first, ' '), nullptr},
+        {"the index's last word is cut by the start's end", words(WordCompletionMaxWords - 1, "wordcut"), "wordcut"},
+        {"the start does not fill it", few, "lateword"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(editor, c.text.c_str());
+        BuildWordCompletionIndex(editor);
+        EXPECT_EQ(WordCompletionIndex, ExtractCompletionWords(c.text.data(), c.text.size()));
+        if (c.mustHave) EXPECT_NE(std::find(WordCompletionIndex.begin(), WordCompletionIndex.end(), c.mustHave),
+                                  WordCompletionIndex.end());
+    }
+}
+
+TEST_F(TypingAssistTest, ALongDocumentIsIndexedAgainForEditsAtMostEveryRetypeInterval) {
+    HWND editor = ActiveEditor();
+    std::string text = "alpha ";
+    text.append(static_cast<size_t>(WordCompletionFirstRead), ' ');
+    TypeAt(editor, text + "|", "al");
+    ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+    Send(editor, SCI_AUTOCCANCEL);
+    // A new word typed right after a build is not indexed by the next keystrokes...
+    Type(editor, " beta ");
+    WordCompletionIndexTick = GetTickCount();
+    Type(editor, "be");
+    EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE));
+    // ...but once the interval has passed since the build.
+    Type(editor, " ");
+    WordCompletionIndexTick = GetTickCount() - WordCompletionRetypeMs;
+    Type(editor, "be");
+    EXPECT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+    Send(editor, SCI_AUTOCCANCEL);
+    // A short document is indexed again at every edit.
+    TypeAt(editor, "alpha gamma |", "ga");
+    Send(editor, SCI_AUTOCCANCEL);
+    Type(editor, " delta ");
+    WordCompletionIndexTick = GetTickCount();
+    Type(editor, "de");
+    EXPECT_TRUE(Send(editor, SCI_AUTOCACTIVE));
 }
 
 TEST_F(TypingAssistTest, AnotherEditorOfTheSameLengthGetsItsOwnWords) {
