@@ -40,8 +40,8 @@ std::wstring CurrentOutputLine() {
 }  // namespace
 
 void PaintBuildOutputHeader(HDC dc) {
-    if (!BuildOutputVisible || DistractionFreeActive || IsRectEmpty(&BuildPanelRect)) return;
-    const RECT& panel = BuildPanelRect;
+    if (!BuildOutputVisible || DistractionFreeActive || IsRectEmpty(&Layout.BuildPanel)) return;
+    const RECT& panel = Layout.BuildPanel;
     FillRectWithColor(dc, panel, ThemeColors[UiColorBar]);
     FillRectWithColor(dc, RECT{panel.left, panel.top, panel.right, panel.top + 1}, ThemeColors[UiColorBorder]);
     HGDIOBJ oldFont = SelectObject(dc, PanelHeaderFont);
@@ -49,8 +49,8 @@ void PaintBuildOutputHeader(HDC dc) {
     const COLORREF oldColor = SetTextColor(dc, ThemeColors[UiColorTextDim]);
     RECT caption{panel.left + 10, panel.top + 2, panel.left + 220, panel.top + 24};
     DrawTextW(dc, L"BUILD OUTPUT", -1, &caption, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
-    if (!IsRectEmpty(&BuildCloseBoxRect)) {
-        const RECT& box = BuildCloseBoxRect;
+    if (!IsRectEmpty(&Layout.BuildCloseBox)) {
+        const RECT& box = Layout.BuildCloseBox;
         if (BuildCloseBoxHot) FillRectWithColor(dc, box, ThemeColors[UiColorHover]);
         HPEN pen = CreatePen(PS_SOLID, 1, ThemeColors[BuildCloseBoxHot ? UiColorText : UiColorTextDim]);
         HGDIOBJ oldPen = SelectObject(dc, pen);

@@ -100,7 +100,7 @@ TEST_F(BuildRunnerTest, BatchFileOutputAppearsInThePanel) {
         ExecuteCommand(CmdBuild);
         EXPECT_EQ(BuildProcess, nullptr);
         EXPECT_EQ(BuildOutputVisible, 1);
-        EXPECT_FALSE(IsRectEmpty(&BuildPanelRect));
+        EXPECT_FALSE(IsRectEmpty(&Layout.BuildPanel));
         const std::string expected = c.Output ? c.Output : Narrow(Localized(GeneralMessages, 1));
         EXPECT_EQ(PanelText(), expected) << Narrow(c.Name);
         EXPECT_EQ(SendMessageW(BuildOutputEditor, SCI_GETREADONLY, 0, 0), 1);
