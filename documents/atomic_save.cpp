@@ -13,33 +13,26 @@
 int SaveNestingDepth = 0;
 int SaveCancelRequested = 0;
 
-namespace {
-
-// Counts the save in and opens "<path>.vyrtmp"; on failure the count is taken back and
-// nothing exists to delete.
-bool BeginSave(const std::wstring& temp, SaveWriter& writer) {
-    if (temp.size() <= 7) return false;  // no target name: ".vyrtmp" alone would land in the current folder
-    writer.Outermost = SaveNestingDepth <= 0;
+SaveNesting::SaveNesting() : Outermost(SaveNestingDepth <= 0) {
     ++SaveNestingDepth;
-    if (writer.Outermost) SaveCancelRequested = 0;
-    writer.File = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (writer.File != INVALID_HANDLE_VALUE) return true;
-    if (SaveNestingDepth > 0) --SaveNestingDepth;
-    return false;
+    if (Outermost) SaveCancelRequested = 0;
 }
 
-// Flushes, closes, gives back the window and the count, then renames over the target or
-// deletes the temporary file.
-bool FinishSave(SaveWriter& writer, const std::wstring& temp, const std::wstring& path, bool wroteAll) {
-    bool ok = wroteAll && !(writer.Outermost && SaveCancelRequested);
-    if (ok && !FlushFileBuffers(writer.File)) ok = false;
-    CloseHandle(writer.File);
-    writer.File = INVALID_HANDLE_VALUE;
-    if (writer.Outermost) HideSaveProgress();
+void SaveNesting::Finish() {
+    if (Done) return;
+    Done = true;
+    if (Outermost) HideSaveProgress();
     if (SaveNestingDepth > 0) --SaveNestingDepth;
-    if (ok && !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) ok = false;
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+}
+
+namespace {
+
+// A cancel of the outermost save fails it too; the window and the count go before the rename.
+bool FinishSave(SaveWriter& writer, TempFile& temp, SaveNesting& nesting, bool wroteAll) {
+    const bool ok = CloseTempFile(temp, wroteAll && !(writer.Outermost && SaveCancelRequested));
+    writer.File = INVALID_HANDLE_VALUE;
+    nesting.Finish();
+    return ok && ReplaceTargetWithTempFile(temp);
 }
 
 UINT CodePageFor(int encoding) {
@@ -131,9 +124,8 @@ const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
 bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     while (length > 0) {
-        DWORD chunk = (DWORD)std::min(length, SaveChunkBytes);
-        DWORD written = 0;
-        if (!WriteFile(writer.File, p, chunk, &written, nullptr) || written != chunk) return false;
+        const size_t chunk = std::min(length, SaveChunkBytes);
+        if (!WriteAllBytes(writer.File, p, chunk)) return false;
         p += chunk;
         length -= chunk;
         writer.Written += chunk;
@@ -161,9 +153,12 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
             return false;
         }
     }
-    std::wstring temp = path + L".vyrtmp";
+    SaveNesting nesting;
+    TempFile temp;
+    if (!CreateTempFile(temp, path)) return false;
     SaveWriter writer;
-    if (!BeginSave(temp, writer)) return false;
+    writer.File = temp.Handle;
+    writer.Outermost = nesting.Outermost;
     const size_t byteCount = utf8 ? Utf8LengthOfUtf16(text.data(), text.size()) : converted.size();
     // The bytes this save writes, so the window shows from the real size and the bar ends full.
     writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
@@ -178,15 +173,18 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
              (utf8 ? WriteUtf8Converted(writer, text) : WriteFileChunked(writer, converted.data(), byteCount));
     }
-    return FinishSave(writer, temp, path, ok);
+    return FinishSave(writer, temp, nesting, ok);
 }
 
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
-    std::wstring temp = path + L".vyrtmp";
+    SaveNesting nesting;
+    TempFile temp;
+    if (!CreateTempFile(temp, path)) return false;
     SaveWriter writer;
-    if (!BeginSave(temp, writer)) return false;
+    writer.File = temp.Handle;
+    writer.Outermost = nesting.Outermost;
     writer.Estimate = bytes.size() + (withBom ? 3 : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
     bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes.data(), bytes.size());
-    return FinishSave(writer, temp, path, ok);
+    return FinishSave(writer, temp, nesting, ok);
 }

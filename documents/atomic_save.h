@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/temp_file_writer.h"
+
 // Saves under way (nesting through the progress pump); the save that starts at 0 is the
 // outermost one and alone owns the progress window and the cancel flag.
 extern int SaveNestingDepth;
@@ -18,10 +20,22 @@ extern HWND SaveProgressHwnd;
 extern HWND SaveProgressBar;
 
 constexpr uint64_t SaveProgressThreshold = 104857600;  // 100 MiB
-constexpr size_t SaveChunkBytes = 16777216;            // 16 MiB per write call
+constexpr size_t SaveChunkBytes = TempFileWriteChunk;  // 16 MiB per write call
 constexpr UINT_PTR SaveProgressTimer = 1;
 constexpr UINT SaveProgressTimerMs = 200;
 constexpr int SaveProgressCancelId = 2;
+
+// Counts one save in SaveNestingDepth from its construction to Finish (or its end); the
+// outermost one owns the progress window and the cancel flag and hides the window on leaving.
+struct SaveNesting {
+    bool Outermost;
+    bool Done = false;
+    SaveNesting();
+    SaveNesting(const SaveNesting&) = delete;
+    SaveNesting& operator=(const SaveNesting&) = delete;
+    void Finish();
+    ~SaveNesting() { Finish(); }
+};
 
 // One save's writer, kept on that save's stack.
 struct SaveWriter {

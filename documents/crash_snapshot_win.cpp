@@ -8,6 +8,7 @@
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
+#include "documents/temp_file_writer.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/modal.h"
@@ -18,32 +19,6 @@ uint64_t LastCrashSnapshotSignature = 0;
 std::string CrashSnapshotBuffer;
 
 namespace {
-
-constexpr DWORD WriteChunkBytes = 16777216;
-
-bool WriteAll(HANDLE file, const char* data, size_t length) {
-    while (length > 0) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(length, WriteChunkBytes));
-        DWORD written = 0;
-        if (!WriteFile(file, data, chunk, &written, nullptr) || written != chunk) return false;
-        data += chunk;
-        length -= chunk;
-    }
-    return true;
-}
-
-// Temporary file, flush, one rename. Unlike the document saves it never shows the progress
-// window nor dispatches messages, so a tick cannot disable the window or re-enter itself.
-bool WriteFileReplacing(const std::wstring& path, const std::string& bytes) {
-    const std::wstring temporary = path + L".vyrtmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
-    CloseHandle(file);
-    if (ok) ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-    if (!ok) DeleteFileW(temporary.c_str());
-    return ok;
-}
 
 uint64_t HashText(const std::wstring& text, uint64_t seed) {
     return SnapshotHash(text.data(), text.size() * sizeof(wchar_t), seed);
@@ -113,7 +88,9 @@ void WriteCrashSnapshotFromTabs(bool force) {
     CrashSnapshotBuffer.clear();
     CrashSnapshotBuffer += "\xEF\xBB\xBF";
     AppendCrashSnapshotUtf8(CrashSnapshotBuffer, entries, active);
-    bool ok = WriteFileReplacing(path, CrashSnapshotBuffer);
+    // Through the temporary-file writer alone, never the document saves: no progress window and
+    // no message pump, so a tick cannot disable the window or re-enter itself.
+    bool ok = WriteFileReplacing(path, CrashSnapshotBuffer.data(), CrashSnapshotBuffer.size());
     LastCrashSnapshotSignature = ok ? signature : 0;
 }
 

@@ -22,36 +22,6 @@ const char* EditorBytes(HWND editor) {
 }
 uint64_t EditorLength(HWND editor) { return static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)); }
 
-// Counts one save in SaveNestingDepth for its lifetime; the outermost one owns the progress
-// window, which is hidden before the count is taken back.
-struct SaveNesting {
-    bool Outermost;
-    bool Done = false;
-    SaveNesting() : Outermost(SaveNestingDepth < 1) {
-        ++SaveNestingDepth;
-        if (Outermost) SaveCancelRequested = 0;
-    }
-    void Finish() {
-        if (Done) return;
-        Done = true;
-        if (Outermost) HideSaveProgress();
-        --SaveNestingDepth;
-    }
-    ~SaveNesting() { Finish(); }
-};
-
-bool WriteAll(HANDLE file, const void* data, uint64_t length) {
-    const char* bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        const DWORD part = static_cast<DWORD>(std::min<uint64_t>(length, SaveChunkBytes));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes, part, &written, nullptr) || written != part) return false;
-        bytes += part;
-        length -= part;
-    }
-    return true;
-}
-
 bool SeekTo(HANDLE file, uint64_t offset) {
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(offset);
@@ -132,7 +102,7 @@ int SaveLargeFileInPlace(DocumentTab& tab) {
     for (const ByteRange& range : ranges) {
         d = EditorBytes(editor);
         if (!d || EditorLength(editor) != a || !SeekTo(file, m + range.Begin) ||
-            !WriteAll(file, d + range.Begin, range.End - range.Begin)) {
+            !WriteAllBytes(file, d + range.Begin, range.End - range.Begin)) {
             ok = false;
             break;
         }
@@ -159,14 +129,13 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
     const uint64_t size = tab.LargeFileSize;
     const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
     if (loaded > size) return 0;
-    const std::wstring temporary = path + L".vyrtmp";
 
     // The old file stays mapped until the rename: its rest is copied straight from the
     // mapping (so a file replaced on disk meanwhile cannot lend its bytes), and a save that
     // fails before the rename leaves the document exactly as it was.
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    bool ok = file != INVALID_HANDLE_VALUE;
+    TempFile temp;
+    bool ok = CreateTempFile(temp, path);
+    HANDLE file = temp.Handle;
     if (ok && outermost) ShowSaveProgress(size);
     uint64_t written = 0;
     auto pump = [&]() {
@@ -174,14 +143,14 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
         return true;
     };
     if (ok && m) {
-        ok = WriteAll(file, "\xEF\xBB\xBF", 3);
+        ok = WriteAllBytes(file, "\xEF\xBB\xBF", 3);
         written = 3;
     }
     for (uint64_t done = 0; ok && done < b;) {
         const uint64_t part = std::min<uint64_t>(b - done, SaveChunkBytes);
         // The pump may run code that touches the editor: its buffer may have moved.
         d = EditorBytes(editor);
-        ok = d && EditorLength(editor) == b && WriteAll(file, d + done, part);
+        ok = d && EditorLength(editor) == b && WriteAllBytes(file, d + done, part);
         done += part;
         written += part;
         ok = ok && pump();
@@ -190,7 +159,7 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
         ok = pump();
         if (!ok) break;
         const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
-        ok = WriteAll(file, tab.LargeFileData + at, part);
+        ok = WriteAllBytes(file, tab.LargeFileData + at, part);
         at += part;
         written += part;
     }
@@ -199,14 +168,13 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
         if (SaveCancelRequested) ok = false;
     }
     if (ok) ok = EditorLength(editor) == b;  // text changed while messages ran: not what was written
-    if (ok) ok = FlushFileBuffers(file) != 0;
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    ok = CloseTempFile(temp, ok);
 
     bool unmapped = false;
     if (ok) {
         UnmapLargeFile(tab);
         unmapped = true;
-        ok = MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        ok = ReplaceTargetWithTempFile(temp);
     }
     nesting.Finish();
     if (ok) {
@@ -217,7 +185,6 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
         }
         return 1;
     }
-    if (file != INVALID_HANDLE_VALUE) DeleteFileW(temporary.c_str());
     if (!unmapped) return 0;
     if (MapLargeFile(tab, path)) {
         tab.LargeFileLoaded = loaded;
@@ -254,7 +221,7 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
                     for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part;
                          ++it)
                         buffer[static_cast<size_t>(it->first - at)] = it->second;
-                    ok = SeekTo(file, at) && WriteAll(file, buffer.data(), part);
+                    ok = SeekTo(file, at) && WriteAllBytes(file, buffer.data(), part);
                     at += part;
                 }
                 if (!ok) break;
@@ -265,10 +232,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
         }
     }
 
-    const std::wstring temporary = target + L".vyrtmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    TempFile temp;
+    if (!CreateTempFile(temp, target)) return false;
     std::vector<uint8_t> buffer;
     bool ok = true;
     for (uint64_t at = 0; ok && at < size;) {
@@ -276,15 +241,10 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
         buffer.assign(tab.HexData + at, tab.HexData + at + part);
         for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part; ++it)
             buffer[static_cast<size_t>(it->first - at)] = it->second;
-        ok = WriteAll(file, buffer.data(), part);
+        ok = WriteAllBytes(temp.Handle, buffer.data(), part);
         at += part;
     }
-    if (ok) ok = FlushFileBuffers(file) != 0;
-    CloseHandle(file);
-    if (!ok) {
-        DeleteFileW(temporary.c_str());
-        return false;
-    }
+    if (!CloseTempFile(temp, ok)) return false;
 
     // The tab must never be left bound to its path without bytes: a later save would write an
     // empty file there. A copy to another path keeps the old mapping until the new one stands.
@@ -303,10 +263,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     const bool largeText = ownPath && tab.LargeFile && tab.LargeFileData;
     const uint64_t loaded = tab.LargeFileLoaded;
     if (largeText) UnmapLargeFile(tab);
-    const bool renamed =
-        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const bool renamed = ReplaceTargetWithTempFile(temp);
     if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileSize);
-    if (!renamed) DeleteFileW(temporary.c_str());
     bool mapped = false;
     if (renamed && !FailNextHexRemap) {
         mapped = MapFileForHexView(tab, target) && tab.HexSize == size;

@@ -1,0 +1,48 @@
+// One way to replace a file without ever leaving it half written: the bytes go to
+// "<target>.vyrtmp" beside the target, are flushed, and that file is renamed over the target
+// in one step (replace existing, write through). Any failure deletes the temporary file and
+// leaves the target as it was. Nothing here shows a window or dispatches messages; the
+// document saves add the progress window and the nesting count on top (atomic_save.h).
+#pragma once
+#include <windows.h>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Largest single WriteFile call.
+constexpr size_t TempFileWriteChunk = 16777216;  // 16 MiB
+
+// "<target>.vyrtmp", or empty for an empty target: ".vyrtmp" alone would land in the
+// current folder.
+std::wstring TemporaryPathFor(const std::wstring& target);
+
+// A temporary file on its way to replacing a target. One that is still open or not yet
+// renamed when it goes out of scope is closed and deleted.
+struct TempFile {
+    std::wstring Target;
+    std::wstring Path;
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+    bool OnDisk = false;  // created and neither renamed nor deleted yet
+
+    TempFile() = default;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile();
+};
+
+// Creates the temporary file beside the target, with no sharing: a second save of the same
+// target fails here and leaves the other's file alone. False when nothing was created.
+bool CreateTempFile(TempFile& temp, const std::wstring& target);
+
+// Writes every byte in calls of at most 16 MiB; false on a failed or short write.
+bool WriteAllBytes(HANDLE file, const void* data, uint64_t length);
+
+// Flushes (when everything so far succeeded) and closes. A failure, given or met here,
+// deletes the temporary file. True when the file is complete on disk.
+bool CloseTempFile(TempFile& temp, bool wroteAll);
+
+// Renames the closed temporary file over the target; a refused rename deletes it.
+bool ReplaceTargetWithTempFile(TempFile& temp);
+
+// The whole sequence for bytes already in memory.
+bool WriteFileReplacing(const std::wstring& target, const void* data, size_t length);
