@@ -1,5 +1,5 @@
-// The item sources' work that needs no window: walking the opened folder, finding the symbols
-// of a text, and the text shown for a hit in an open tab.
+// The item sources' work that needs no window: finding the symbols of a text, and the text
+// shown for a hit in an open tab.
 #include <windows.h>
 
 #include <array>
@@ -9,44 +9,6 @@
 #include "search/quick_open.h"
 #include "search/text_regex.h"
 #include "ui/window_helpers.h"
-
-std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const std::wstring& query) {
-    const std::wstring q = FoldAscii(query);
-    std::vector<std::wstring> direct, inOrder;
-    std::vector<std::wstring> stack{folder};
-    int entries = 0;
-    // The limits are tested before each folder: a folder once started is read to its end.
-    while (!stack.empty() && entries < GoToFileEntryLimit && direct.size() + inOrder.size() < GoToFileMatchLimit) {
-        const std::wstring current = std::move(stack.back());
-        stack.pop_back();
-        // A drive root such as C:\ already ends in a separator; a doubled one would make a path
-        // that names an open file differently from its tab.
-        const bool separated = !current.empty() && (current.back() == L'\\' || current.back() == L'/');
-        const std::wstring prefix = separated ? current : current + L"\\";
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileExW((prefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                       nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        do {
-            const wchar_t* name = found.cFileName;
-            if ((name[0] == L'.' && name[1] == 0) || (name[0] == L'.' && name[1] == L'.' && name[2] == 0)) continue;
-            ++entries;
-            std::wstring path = prefix + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                stack.push_back(std::move(path));
-                continue;
-            }
-            switch (ClassifyFileName(name, q)) {
-            case 1: direct.push_back(std::move(path)); break;
-            case 2: inOrder.push_back(std::move(path)); break;
-            default: break;
-            }
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    for (std::wstring& path : inOrder) direct.push_back(std::move(path));
-    return direct;
-}
 
 std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path) + L"  \u2014  " + path; }
 

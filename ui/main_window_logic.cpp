@@ -42,13 +42,6 @@ int RouteMainWindowKey(const MainKeyInput& in) {
     return in.HasActiveTab ? MainKeyForward : MainKeyDefault;
 }
 
-bool ActivationLeavesApplication(HWND newlyActive) {
-    if (!newlyActive) return true;
-    DWORD process = 0;
-    GetWindowThreadProcessId(newlyActive, &process);
-    return process != GetCurrentProcessId();
-}
-
 bool IsBraceCharacter(int ch) {
     return ch == '(' || ch == ')' || ch == '[' || ch == ']' || ch == '{' || ch == '}';
 }

@@ -1,4 +1,4 @@
-// Folder tree rows and scroll arithmetic of the side bar, and its process-wide state.
+// Folder tree names, order and scroll arithmetic of the side bar, and its process-wide state.
 #include "ui/side_bar.h"
 
 #include <algorithm>
@@ -34,38 +34,6 @@ std::wstring FolderDisplayName(const std::wstring& folder) {
 void SortFolderEntries(std::vector<std::pair<std::wstring, std::wstring>>& entries) {
     // std::wstring compares wchar_t code units, which is the ordinal order wanted here.
     std::sort(entries.begin(), entries.end());
-}
-
-void AppendFolderChildren(std::vector<FolderNode>& rows, const std::wstring& folder, int depth,
-                          const std::set<std::wstring>& expanded) {
-    std::vector<std::pair<std::wstring, std::wstring>> folders, files;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(JoinFolderPath(folder, L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        auto& list = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? folders : files;
-        list.emplace_back(name, JoinFolderPath(folder, name));
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    SortFolderEntries(folders);
-    SortFolderEntries(files);
-    for (auto& [name, path] : folders) {
-        rows.push_back(FolderNode{0, 1, depth, name, path});
-        if (expanded.count(path)) AppendFolderChildren(rows, path, depth + 1, expanded);
-    }
-    for (auto& [name, path] : files) rows.push_back(FolderNode{0, 0, depth, name, path});
-}
-
-std::vector<FolderNode> BuildFolderTree(const std::wstring& openedFolder, const std::set<std::wstring>& expanded,
-                                        const std::wstring& headerText) {
-    std::vector<FolderNode> rows;
-    rows.push_back(FolderNode{1, 0, 0, headerText, L""});
-    if (openedFolder.empty()) return rows;
-    rows.push_back(FolderNode{0, 1, 0, FolderDisplayName(openedFolder), openedFolder});
-    if (expanded.count(openedFolder)) AppendFolderChildren(rows, openedFolder, 1, expanded);
-    return rows;
 }
 
 int ClampedFolderTreeScroll(int scroll, int rows, int clientHeight) {

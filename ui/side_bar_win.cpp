@@ -1,4 +1,5 @@
-// The side bar window: double-buffered painting of the folder tree and its mouse handling.
+// The side bar window: the folder tree read from disk, its double-buffered painting and its
+// mouse handling.
 #include "ui/side_bar.h"
 
 #include <windowsx.h>
@@ -11,6 +12,38 @@
 #include "editor/languages.h"
 #include "ui/layout.h"
 #include "ui/themes.h"
+
+void AppendFolderChildren(std::vector<FolderNode>& rows, const std::wstring& folder, int depth,
+                          const std::set<std::wstring>& expanded) {
+    std::vector<std::pair<std::wstring, std::wstring>> folders, files;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(JoinFolderPath(folder, L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        auto& list = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? folders : files;
+        list.emplace_back(name, JoinFolderPath(folder, name));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    SortFolderEntries(folders);
+    SortFolderEntries(files);
+    for (auto& [name, path] : folders) {
+        rows.push_back(FolderNode{0, 1, depth, name, path});
+        if (expanded.count(path)) AppendFolderChildren(rows, path, depth + 1, expanded);
+    }
+    for (auto& [name, path] : files) rows.push_back(FolderNode{0, 0, depth, name, path});
+}
+
+std::vector<FolderNode> BuildFolderTree(const std::wstring& openedFolder, const std::set<std::wstring>& expanded,
+                                        const std::wstring& headerText) {
+    std::vector<FolderNode> rows;
+    rows.push_back(FolderNode{1, 0, 0, headerText, L""});
+    if (openedFolder.empty()) return rows;
+    rows.push_back(FolderNode{0, 1, 0, FolderDisplayName(openedFolder), openedFolder});
+    if (expanded.count(openedFolder)) AppendFolderChildren(rows, openedFolder, 1, expanded);
+    return rows;
+}
 
 namespace {
 

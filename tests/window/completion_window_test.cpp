@@ -1,8 +1,10 @@
 // Inline completion against a real loopback server: debounce, when no request is made, plain
 // and streamed replies, stale answers, Tab, the health cache, and the status callback's
 // streamed text.
-#include "window/completion_server.h"
+#include "support/loopback_http_server.h"
 #include "window/main_window_fixture.h"
+
+#include <memory>
 
 #include <functional>
 #include <winhttp.h>
@@ -10,6 +12,54 @@
 #include "tools/completion.h"
 
 namespace {
+
+struct CompletionServerBehaviour {
+    int HealthStatus = 200;
+    std::string HealthBody = "{\"status\":\"ok\"}";
+    // The /fim reply body, sent in these chunks (chunked transfer encoding) ChunkDelayMs apart.
+    std::vector<std::string> FimChunks{"{\"content\":\"hello\"}"};
+    int FimDelayMs = 0;    // before the reply starts
+    int ChunkDelayMs = 0;
+    bool FimFails = false;  // the connection is closed without a reply
+};
+
+// The completion service's /health and /fim on the loopback server, at the fixed port the
+// program asks.
+class CompletionServer {
+public:
+    // False with the reason when the port cannot be had.
+    bool Start(std::string& why) {
+        Http = std::make_unique<LoopbackHttpServer>(8012);
+        if (Http->Port() != 0) {
+            Http->Reply(404, "");
+            Set(CompletionServerBehaviour{});
+            return true;
+        }
+        why = Http->Failure() + "; the completion tests need that port";
+        Http.reset();
+        return false;
+    }
+    void Stop() { Http.reset(); }
+
+    void Set(const CompletionServerBehaviour& b) {
+        LoopbackReply health;
+        health.Status = b.HealthStatus;
+        health.Body = b.HealthBody;
+        Http->Route("GET /health", health);
+        LoopbackReply fim;
+        fim.Chunks = b.FimChunks;
+        fim.DelayMs = b.FimDelayMs;
+        fim.ChunkDelayMs = b.ChunkDelayMs;
+        fim.Drop = b.FimFails;
+        Http->Route("POST /fim", fim);
+    }
+    int HealthRequests() { return Http->Requests("GET /health"); }
+    int FimRequests() { return Http->Requests("POST /fim"); }
+    std::string LastFimBody() { return Http->LastBody("POST /fim"); }
+
+private:
+    std::unique_ptr<LoopbackHttpServer> Http;
+};
 
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds) {
     const DWORD start = GetTickCount();
@@ -54,7 +104,7 @@ protected:
         PumpMessagesFor(50);  // the final message
     }
 
-    LoopbackCompletionServer Server;
+    CompletionServer Server;
     HWND Editor = nullptr;
 };
 
@@ -67,11 +117,11 @@ TEST_F(CompletionTest, FiveKeystrokesMakeOneRequestAndTabTakesTheSuggestion) {
     for (char c : std::string("1 + 4")) {
         SendMessageW(Editor, WM_CHAR, static_cast<WPARAM>(c), 1);
         PumpMessagesFor(100);
-        EXPECT_EQ(Server.FimRequests.load(), 0) << "no request while typing";
+        EXPECT_EQ(Server.FimRequests(), 0) << "no request while typing";
     }
     ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 10000)) << "no suggestion arrived";
-    EXPECT_EQ(Server.FimRequests.load(), 1);
-    EXPECT_EQ(Server.HealthRequests.load(), 1);
+    EXPECT_EQ(Server.FimRequests(), 1);
+    EXPECT_EQ(Server.HealthRequests(), 1);
     EXPECT_EQ(Server.LastFimBody(), "{\"prefix\":\"int value = 1 + 4\",\"suffix\":\"\",\"max_tokens\":32,\"stream\":true}");
     EXPECT_EQ(GhostText.Text, "42;") << "a plain reply stops at its first line feed";
     EXPECT_EQ(GhostText.Owner, Editor);
@@ -93,11 +143,11 @@ TEST_F(CompletionTest, NoRequestAtTheStartOfALineAfterAnEmptyOne) {
         {"abc", 3, true},
     };
     for (const Case& c : cases) {
-        const int before = Server.HealthRequests.load() + Server.FimRequests.load();
+        const int before = Server.HealthRequests() + Server.FimRequests();
         CompletionHealthCache = CompletionHealthCacheState{};
         Place(c.Text, c.Caret);
         RequestAndWait();
-        const int made = Server.HealthRequests.load() + Server.FimRequests.load() - before;
+        const int made = Server.HealthRequests() + Server.FimRequests() - before;
         EXPECT_EQ(made > 0, c.Requests) << c.Text;
     }
 }
@@ -133,14 +183,14 @@ TEST_F(CompletionTest, AnAnswerToAnOlderGenerationOrAFailedExchangeShowsNothing)
     ++CompletionGeneration;  // the user typed meanwhile
     ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000));
     PumpMessagesFor(200);
-    EXPECT_EQ(Server.FimRequests.load(), 1);
+    EXPECT_EQ(Server.FimRequests(), 1);
     EXPECT_TRUE(GhostText.Text.empty());
 
     b.FimDelayMs = 0;
     b.FimFails = true;
     Server.Set(b);
     RequestAndWait();
-    EXPECT_EQ(Server.FimRequests.load(), 2);
+    EXPECT_EQ(Server.FimRequests(), 2);
     EXPECT_TRUE(GhostText.Text.empty());
     EXPECT_TRUE(PumpUntil([] { return CompletionStreamsAlive.load() == 0; }, 3000)) << "a stream was not released";
 }
@@ -183,13 +233,13 @@ TEST_F(CompletionTest, AServerThatIsDownCostsOneHealthCheckPerTwoSeconds) {
     b.HealthStatus = 503;
     Server.Set(b);
     for (int i = 0; i < 3; ++i) RequestAndWait();
-    EXPECT_EQ(Server.HealthRequests.load(), 1);
-    EXPECT_EQ(Server.FimRequests.load(), 0);
+    EXPECT_EQ(Server.HealthRequests(), 1);
+    EXPECT_EQ(Server.FimRequests(), 0);
     // Two seconds later (the cached check made older) the server is asked again.
     CompletionHealthCache.Tick -= CompletionHealthReuseMs;
     RequestAndWait();
-    EXPECT_EQ(Server.HealthRequests.load(), 2);
-    EXPECT_EQ(Server.FimRequests.load(), 0);
+    EXPECT_EQ(Server.HealthRequests(), 2);
+    EXPECT_EQ(Server.FimRequests(), 0);
     EXPECT_TRUE(GhostText.Text.empty());
 }
 

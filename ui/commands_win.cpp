@@ -1,6 +1,6 @@
 // ExecuteCommand: the one dispatcher every menu, button, shortcut, key binding and palette row
-// ends in. The editor table is in commands_editor.cpp, the tab menu, recent files and file
-// hashes in commands_ranges.cpp.
+// ends in. The editor table is in commands_editor_win.cpp, the tab menu, recent files and file
+// hashes in commands_ranges_win.cpp.
 #include "ui/commands.h"
 
 #include "documents/open_save.h"

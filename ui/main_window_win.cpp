@@ -1,7 +1,7 @@
 // The main window procedure: creation, destruction, closing and log-off, size, activation,
-// painting and hit testing. Keys, commands and files are in main_window_input.cpp, editor
-// notifications in main_window_notify.cpp, timers and private messages in
-// main_window_messages.cpp.
+// painting and hit testing. Keys, commands and files are in main_window_input_win.cpp, editor
+// notifications in main_window_notify_win.cpp, timers and private messages in
+// main_window_messages_win.cpp.
 #include "ui/main_window.h"
 
 #include "app/startup.h"
@@ -34,6 +34,13 @@ int SessionStateSaved = 0;
 int WasMinimized = 0;
 DWORD RestoredFromMinimizedTick = 0;
 DWORD ReadOnlyBeepTick = 0;
+
+bool ActivationLeavesApplication(HWND newlyActive) {
+    if (!newlyActive) return true;
+    DWORD process = 0;
+    GetWindowThreadProcessId(newlyActive, &process);
+    return process != GetCurrentProcessId();
+}
 
 namespace {
 
