@@ -4,7 +4,7 @@
 #include <commdlg.h>
 
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 namespace {
 constexpr DWORD PathBufferLength = 260;

@@ -8,7 +8,7 @@
 #include "documents/encoding.h"
 #include "search/quick_open.h"
 #include "search/text_regex.h"
-#include "ui/window_helpers.h"
+#include "base/paths.h"
 
 std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const std::wstring& query) {
     const std::wstring q = FoldAscii(query);
