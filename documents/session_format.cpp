@@ -102,79 +102,95 @@ inline int SpecialMask(__m128i v) {
     return _mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quote, backslash)));
 }
 
-// Extra bytes a byte's escape adds: 1 for \t \n \r \" \\, 5 for \u00XX, 0 otherwise.
-inline size_t EscapeExtra(unsigned char c) {
-    if (c == '"' || c == '\\' || c == '\t' || c == '\n' || c == '\r') return 1;
-    return c < 32 ? 5 : 0;
-}
-
-size_t QuotedExtraBytes(const char* bytes, size_t length) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t extra = 0, i = 0;
-    for (; i + 16 <= length; i += 16) {
-        int mask = SpecialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
-        while (mask) {
-            extra += EscapeExtra(p[i + __builtin_ctz(mask)]);
-            mask &= mask - 1;
+// For every byte, what the quoted text holds in its place: the byte itself or its escape,
+// padded to eight bytes so that one store writes any of them.
+struct EscapeTable {
+    char Bytes[256][8];
+    uint8_t Length[256];
+    constexpr EscapeTable() : Bytes{}, Length{} {
+        const char hex[] = "0123456789abcdef";
+        for (int c = 0; c < 256; ++c) {
+            char* b = Bytes[c];
+            const char* shortForm = c == '\t' ? "t" : c == '\n' ? "n" : c == '\r' ? "r" : c == '"' ? "\"" : c == '\\' ? "\\" : nullptr;
+            if (shortForm) {
+                b[0] = '\\';
+                b[1] = shortForm[0];
+                Length[c] = 2;
+            } else if (c < 32) {
+                b[0] = '\\';
+                b[1] = 'u';
+                b[2] = '0';
+                b[3] = '0';
+                b[4] = hex[c >> 4];
+                b[5] = hex[c & 15];
+                Length[c] = 6;
+            } else {
+                b[0] = static_cast<char>(c);
+                Length[c] = 1;
+            }
         }
     }
-    for (; i < length; ++i) extra += EscapeExtra(p[i]);
-    return extra;
+};
+constexpr EscapeTable Escapes;
+
+inline char* WriteByte(char* w, unsigned char c) {
+    std::memcpy(w, Escapes.Bytes[c], 8);
+    return w + Escapes.Length[c];
 }
 
-// Writes one escaped byte at w; returns the new end.
-inline char* WriteEscape(char* w, unsigned char c) {
-    static const char hex[] = "0123456789abcdef";
-    *w++ = '\\';
-    switch (c) {
-    case '\t': *w++ = 't'; break;
-    case '\n': *w++ = 'n'; break;
-    case '\r': *w++ = 'r'; break;
-    case '"': *w++ = '"'; break;
-    case '\\': *w++ = '\\'; break;
-    default:
-        *w++ = 'u';
-        *w++ = '0';
-        *w++ = '0';
-        *w++ = hex[c >> 4];
-        *w++ = hex[c & 15];
-    }
-    return w;
-}
+// Room kept ahead of the output position: enough for one block of six-byte escapes with the
+// overshoot of its last 16-byte store, and for the last 31 bytes as six-byte escapes with the
+// overshoot of an eight-byte store and the closing quote.
+constexpr size_t Room = 32 * 6 + 16;
 
-void AppendQuotedKnownSize(std::string& out, const char* bytes, size_t length, size_t extra) {
+// One pass over the text: 16-byte blocks with nothing to escape are copied whole, and in the
+// others each run before an escape is one 16-byte copy. A block's copies read at most 32 bytes
+// ahead, so whole blocks stop 32 bytes before the end and the rest goes byte by byte.
+void AppendQuoted(std::string& out, const char* bytes, size_t length) {
     const size_t base = out.size();
-    out.resize(base + length + extra + 2);
+    // Room for ordinary text; grown below where escapes run dense. Resizing writes the room
+    // once, which costs less than counting the escapes first.
+    out.resize(base + length + length / 8 + Room);
     char* w = out.data() + base;
+    char* end = out.data() + out.size();
     *w++ = '"';
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     size_t i = 0;
-    // The output has room for at least the rest of the input plus the closing quote, so a
-    // whole 16-byte store never runs past the end.
-    while (i + 16 <= length) {
+    for (;; i += 16) {
+        if (static_cast<size_t>(end - w) < Room) {
+            const size_t at = w - out.data(), rest = length - i;
+            out.resize(out.size() + rest + rest / 2 + Room);
+            w = out.data() + at;
+            end = out.data() + out.size();
+        }
+        if (i + 32 > length) break;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask = SpecialMask(v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
+        int mask = SpecialMask(v);
         if (!mask) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
             w += 16;
-            i += 16;
             continue;
         }
-        const int k = __builtin_ctz(mask);
-        w = WriteEscape(w + k, p[i + k]);
-        i += k + 1;
+        int from = 0;
+        do {
+            const int k = __builtin_ctz(mask);
+            mask &= mask - 1;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + from)));
+            w = WriteByte(w + (k - from), p[i + k]);
+            from = k + 1;
+        } while (mask);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + from)));
+        w += 16 - from;
     }
-    for (; i < length; ++i) {
-        if (EscapeExtra(p[i])) w = WriteEscape(w, p[i]);
-        else *w++ = static_cast<char>(p[i]);
-    }
+    for (; i < length; ++i) w = WriteByte(w, p[i]);
     *w++ = '"';
+    out.resize(w - out.data());
 }
 
 }  // namespace
 
 void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length) {
-    AppendQuotedKnownSize(out, bytes, length, QuotedExtraBytes(bytes, length));
+    AppendQuoted(out, bytes, length);
 }
 
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active) {
@@ -184,15 +200,13 @@ std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entri
 }
 
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active) {
-    // The exact size first, so the text of every tab is copied once.
+    // Room for ordinary text up front, so the texts of the tabs are seldom moved again.
     std::vector<std::string> names(entries.size() * 2);
-    std::vector<size_t> extras(entries.size());
     size_t size = 64;
     for (size_t k = 0; k < entries.size(); ++k) {
         names[2 * k] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
         names[2 * k + 1] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Title));
-        extras[k] = QuotedExtraBytes(entries[k].Text, entries[k].TextBytes);
-        size += names[2 * k].size() + names[2 * k + 1].size() + entries[k].TextBytes + extras[k] + 64;
+        size += names[2 * k].size() + names[2 * k + 1].size() + entries[k].TextBytes + entries[k].TextBytes / 8 + 256;
     }
     out.reserve(out.size() + size);
     out += "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
@@ -204,7 +218,7 @@ void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEn
         out += ", \"title\": ";
         out += names[2 * k + 1];
         out += ", \"text\": ";
-        AppendQuotedKnownSize(out, e.Text, e.TextBytes, extras[k]);
+        AppendQuoted(out, e.Text, e.TextBytes);
         if (e.Cut) out += ", \"cut\": true";
         out += " }";
     }

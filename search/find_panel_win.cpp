@@ -189,6 +189,8 @@ void CreateFindPanel(HWND mainWindow) {
 }
 
 void ShowFindPanel(int focusReplace) {
+    // Distraction-free mode hides the panel: the user would type into a field nobody sees.
+    if (DistractionFreeActive) LeaveDistractionFree();
     FindPanelVisible = 1;
     if (!FindPanelWindow) return;
     ShowWindow(FindPanelWindow, SW_SHOW);

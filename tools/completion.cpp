@@ -165,6 +165,44 @@ size_t CompleteUtf8Length(const char* text, size_t length) {
     return length - start < need ? start : length;
 }
 
+std::string ValidUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t need = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (lead < 0x80) need = 1;
+        else if (lead >= 0xC2 && lead <= 0xDF) need = 2;
+        else if (lead >= 0xE0 && lead <= 0xEF) {
+            need = 3;
+            if (lead == 0xE0) low = 0xA0;   // overlong
+            if (lead == 0xED) high = 0x9F;  // surrogate halves
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            need = 4;
+            if (lead == 0xF0) low = 0x90;   // overlong
+            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+        }
+        // The longest valid start of a sequence is replaced by one U+FFFD, as decoders do.
+        size_t good = need ? 1 : 0;
+        while (good && good < need && i + good < n) {
+            const unsigned char c = static_cast<unsigned char>(text[i + good]);
+            if (good == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80) break;
+            ++good;
+        }
+        if (need && good == need) {
+            out.append(text, i, need);
+            i += need;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += good ? good : 1;
+        }
+    }
+    return out;
+}
+
 size_t LeadingContinuationBytes(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;

@@ -92,6 +92,8 @@ std::string CompletionSuggestionFromReply(const std::string& reply);
 bool CompletionHealthAnswer(int status, const std::string& body);
 // Length of text without an incomplete UTF-8 sequence at its end.
 size_t CompleteUtf8Length(const char* text, size_t length);
+// Text made valid UTF-8 for the document: each invalid sequence becomes one U+FFFD.
+std::string ValidUtf8(const std::string& text);
 // Length of a prefix's leading UTF-8 continuation bytes (dropped from a cut prefix).
 size_t LeadingContinuationBytes(const std::string& text);
 // The streamed text to post when what is shown has grown since the last post (updating

@@ -54,7 +54,8 @@ char* HeapCopy(const std::string& text) {
 }
 
 void PostText(HWND editor, UINT message, int generation, const std::string& text) {
-    char* copy = HeapCopy(text);
+    // The server's bytes end up in the user's file on Tab.
+    char* copy = HeapCopy(ValidUtf8(text));
     if (copy && !PostMessageA(editor, message, static_cast<WPARAM>(generation), reinterpret_cast<LPARAM>(copy)))
         std::free(copy);
 }

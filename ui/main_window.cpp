@@ -318,6 +318,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             ToggleMaximizeToWorkArea(window);
             return 0;
         }
+        // Elsewhere a quick second click is a press of its own: two clicks on a button act twice.
+        LRESULT result = 0;
+        if (HandleMainWindowMouse(window, WM_LBUTTONDOWN, wParam, lParam, &result)) return result;
         break;
     }
     case WM_SETCURSOR:

@@ -76,6 +76,26 @@ TEST(CompletionProtocol, ContextIsTrimmedToWholeCharacters) {
     for (const Case& c : cases) EXPECT_EQ(CompleteUtf8Length(c.Text.data(), c.Text.size()), c.Complete) << Hex(c.Text);
 }
 
+TEST(CompletionProtocol, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string R = "\xEF\xBF\xBD";
+    struct Case {
+        std::string Text;
+        std::string Valid;
+    } cases[] = {
+        {"plain \xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "plain \xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {"a\xFF" "b", "a" + R + "b"},                // never a lead byte
+        {"a\x80\xBF" "b", "a" + R + R + "b"},        // stray continuation bytes
+        {"\xC0\xAF", R + R},                         // overlong two-byte form
+        {"\xE0\x80\xAF", R + R + R},                 // overlong three-byte form
+        {"\xED\xA0\x80", R + R + R},                 // a surrogate half
+        {"\xF4\x90\x80\x80", R + R + R + R},         // past U+10FFFF
+        {"\xE4\xB8x", R + "x"},                      // a cut sequence is one character
+        {"\xF0\x9F\x98", R},                         // cut at the end
+        {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Hex(ValidUtf8(c.Text)), Hex(c.Valid)) << Hex(c.Text);
+}
+
 TEST(CompletionProtocol, PartialTextGrowsAndHoldsBackWhatMayChange) {
     std::string reply = "VYRSTREAM1\n";
     size_t posted = 0;

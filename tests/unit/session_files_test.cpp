@@ -100,6 +100,78 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {
     }
 }
 
+namespace {
+
+// The byte-at-a-time quoting the crash file was first written with, kept as the reference.
+std::string QuoteBytesOneByOne(const std::string& bytes) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        default:
+            if (c < 32) {
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+TEST(JsonStringWriters, Utf8QuotingMatchesTheByteAtATimeQuotingOnAnyBytes) {
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+    std::string controls;
+    for (int c = 0; c < 32; ++c) controls += static_cast<char>(c);
+    const std::string clean(100000, 'a');
+    std::vector<std::string> samples = {
+        everyByte,
+        std::string(5000, '\x01'),                       // six bytes out for each byte in: the room must grow
+        std::string(3000, '"') + std::string(3000, '\\'),
+        std::string(4096, '\0'),
+        clean,
+        clean + "\n",
+        "\n" + clean,
+        clean.substr(0, 50000) + '"' + clean.substr(0, 49999),
+        std::string("\x80\xFF\xC3\xE4\xB8 \xF0\x9F\x98 \xED\xA0\x80 \xC0\xAF", 19),  // malformed UTF-8
+        std::string("caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 \x7F", 17),
+    };
+    for (int r = 0; r < 40; ++r) samples.back() += controls + "\"\\ plain text " + std::string(r, 'x');
+    // Every byte value at every offset of the 16- and 32-byte steps, amid clean text.
+    for (int c = 0; c < 256; ++c) {
+        std::string s(70, 'x');
+        for (size_t at = 0; at < s.size(); at += 7) s[at] = static_cast<char>(c);
+        samples.push_back(s);
+    }
+    for (size_t n = 0; n <= 80; ++n) samples.push_back(everyByte.substr(0, n)), samples.push_back(std::string(n, '\t'));
+    for (const std::string& bytes : samples) {
+        std::string quoted = "prefix";
+        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
+        ASSERT_EQ(quoted, "prefix" + QuoteBytesOneByOne(bytes)) << bytes.size() << " bytes";
+    }
+    // One snapshot with several tabs: each text quoted the same way, one after another.
+    std::vector<CrashSnapshotEntry> entries(3);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        entries[k].Title = L"New File";
+        entries[k].Text = samples[k].data();
+        entries[k].TextBytes = samples[k].size();
+    }
+    const std::string snapshot = FormatCrashSnapshotUtf8(entries, 1);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        EXPECT_NE(snapshot.find("\"text\": " + QuoteBytesOneByOne(samples[k]) + " }"), std::string::npos) << k;
+    }
+}
+
 TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
     const std::wstring text =
         L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";

@@ -157,6 +157,27 @@ TEST_F(CompletionTest, TabInsertsValidUtf8ForASurrogatePair) {
     EXPECT_EQ(Hex(EditorText(Editor)), Hex("x = \xF0\x9F\x98\x80 \xC3\xA9\xEF\xBF\xBD"));
 }
 
+TEST_F(CompletionTest, TabInsertsValidUtf8WhenTheServerSendsInvalidBytes) {
+    struct Case {
+        std::vector<std::string> Chunks;
+    } cases[] = {
+        {{"{\"content\":\"a\xFF\xC3\xA9\xE4\xB8!\"}"}},  // plain reply
+        {{"VYRSTREAM1\na\xFF\xC3\xA9", "\xE4\xB8!"}},       // streamed text, no end marker
+    };
+    for (const Case& c : cases) {
+        CompletionServerBehaviour b;
+        b.FimChunks = c.Chunks;
+        Server.Set(b);
+        Place("x = ", -1);
+        GhostText = GhostTextState{};
+        RequestAndWait();
+        ASSERT_TRUE(PumpUntil([] { return GhostText.Text.size() > 3; }, 3000)) << Hex(c.Chunks[0]);
+        SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+        SendMessageW(Editor, WM_CHAR, '\t', 0);
+        EXPECT_EQ(Hex(EditorText(Editor)), Hex("x = a\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD!")) << Hex(c.Chunks[0]);
+    }
+}
+
 TEST_F(CompletionTest, AServerThatIsDownCostsOneHealthCheckPerTwoSeconds) {
     CompletionServerBehaviour b;
     b.HealthStatus = 503;

@@ -13,6 +13,7 @@
 #include "ui/status_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/toolbar.h"
+#include "ui/window_helpers.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ protected:
     void Press(int x, int y) { SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
     void Move(int x, int y, WPARAM keys = 0) { SendMessageW(MainWindow, WM_MOUSEMOVE, keys, At(x, y)); }
     void Release(int x, int y) { SendMessageW(MainWindow, WM_LBUTTONUP, 0, At(x, y)); }
+    // A quick second press: the window class takes double clicks, so it arrives as one.
+    void SecondPress(int x, int y) {
+        SendMessageW(MainWindow, WM_LBUTTONDBLCLK, MK_LBUTTON, At(x, y));
+        Release(x, y);
+    }
 };
 
 }  // namespace
@@ -370,6 +376,39 @@ TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
     Press(newFile.x, newFile.y + 200);
     EXPECT_EQ(OpenDropdownIndex, -1);
     EXPECT_EQ(DocumentTabs.size(), tabs);
+}
+
+TEST_F(MouseInputTest, AQuickSecondClickOffTheCaptionActsAsAPress) {
+    CreateDeferredWindows(MainWindow);
+    // Zoom In clicked twice zooms twice.
+    const int startZoom = Zoom;
+    POINT zoomIn = Centre(ToolbarButtonRect(Layout.Toolbar, 13));
+    ASSERT_EQ(ToolbarTable[HitTestToolbar(zoomIn.x, zoomIn.y)].Command, CmdZoomIn);
+    Press(zoomIn.x, zoomIn.y);
+    Release(zoomIn.x, zoomIn.y);
+    const int step = Zoom - startZoom;
+    ASSERT_GT(step, 0);
+    SecondPress(zoomIn.x, zoomIn.y);
+    EXPECT_EQ(Zoom, startZoom + 2 * step);
+    ChangeEditorZoom(startZoom - Zoom);
+
+    // A menu title opened by the first click is closed by the second.
+    ComputeMenuBarTitleRects();
+    POINT file = Centre(MenuBarTitleRects[0]);
+    Press(file.x, file.y);
+    Release(file.x, file.y);
+    ASSERT_EQ(OpenDropdownIndex, 0);
+    SecondPress(file.x, file.y);
+    EXPECT_EQ(OpenDropdownIndex, -1);
+
+    // The second click of a pair lands on another tab: that tab becomes active.
+    OpenNewTab(L"", MainWindow);
+    ActivateTab(0);
+    LayoutMainWindow();
+    UpdateTabGeometry();
+    const int y = (Layout.TabBar.top + Layout.TabBar.bottom) / 2;
+    SecondPress(GetTabRect(1).left + 20, y);
+    EXPECT_EQ(ActiveTabIndex, 1);
 }
 
 TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {

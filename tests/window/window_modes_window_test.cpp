@@ -5,6 +5,7 @@
 #include "search/find_panel.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/shortcuts.h"
 
 namespace {
 
@@ -80,6 +81,31 @@ TEST_F(WindowModesTest, LeavingDistractionFreeShowsTheSplitEditorAndTheResultsLi
     SendMessageW(MainWindow, WM_LBUTTONUP, 0, MAKELPARAM(inPane.x, inPane.y));
     EXPECT_EQ(GetFocus(), SplitEditorWindow);
     EXPECT_TRUE(Shown(GetFocus()));
+}
+
+TEST_F(WindowModesTest, FindKeysInDistractionFreeModeLeaveItSoTheFieldIsSeen) {
+    struct Case {
+        int Key;
+        bool PanelOpenBefore;
+        HWND* Field;
+    } cases[] = {
+        {'F', false, &FindEdit},
+        {'H', false, &ReplaceEdit},
+        {'F', true, &FindEdit},  // open before the mode began: hidden by it all the same
+    };
+    for (const Case& c : cases) {
+        if (c.PanelOpenBefore) ShowFindPanel(0);
+        ExecuteCommand(CmdToggleDistractionFree);
+        ASSERT_EQ(DistractionFreeActive, 1);
+        ASSERT_FALSE(Shown(FindPanelWindow));
+        HandleCtrlShortcut(c.Key, 0);
+        EXPECT_EQ(DistractionFreeActive, 0) << char(c.Key);
+        EXPECT_EQ(FullScreenActive, 0) << char(c.Key);
+        EXPECT_TRUE(Shown(FindPanelWindow)) << char(c.Key);
+        EXPECT_TRUE(IsWindowVisible(*c.Field)) << char(c.Key);
+        EXPECT_EQ(GetFocus(), *c.Field) << char(c.Key);
+        CloseFindPanel();
+    }
 }
 
 TEST_F(WindowModesTest, AMaximisedOrFullScreenTitleStripDoesNotMoveTheWindow) {
