@@ -14,7 +14,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"

@@ -17,7 +17,7 @@
 #include "editor/hex_view.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/themes.h"
 

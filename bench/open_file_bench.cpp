@@ -9,7 +9,7 @@
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "search/outline_panel.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "documents/temp_file_writer.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/side_bar.h"
 #include "ui/window_helpers.h"
 

@@ -3,8 +3,8 @@
 
 #include <commdlg.h>
 
-#include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
+#include "documents/document_events.h"
 
 namespace {
 constexpr DWORD PathBufferLength = 260;
@@ -18,7 +18,7 @@ std::wstring ChooseFileToOpen() {
     wchar_t buffer[PathBufferLength] = {};
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = MainWindow;
+    dialog.hwndOwner = DocumentOwnerWindow();
     dialog.lpstrFilter = OpenFilter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer;
@@ -34,7 +34,7 @@ std::wstring ChooseFileToSave(const std::wstring& initialName) {
     initialName.copy(buffer, PathBufferLength - 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = MainWindow;
+    dialog.hwndOwner = DocumentOwnerWindow();
     dialog.lpstrFilter = SaveFilter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer;
@@ -45,7 +45,7 @@ std::wstring ChooseFileToSave(const std::wstring& initialName) {
     return buffer;
 }
 
-std::wstring ChooseFolder() { return Modal().BrowseForFolder(MainWindow, L"\u9009\u62e9\u6587\u4ef6\u5939"); }
+std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), L"\u9009\u62e9\u6587\u4ef6\u5939"); }
 
 std::wstring GetDirectoryPart(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
@@ -61,8 +61,8 @@ void RevealInExplorer(const std::wstring& path) {
             const size_t slash = path.find_last_of(L"\\/");
             if (slash != std::wstring::npos) target = path.substr(0, slash);
         }
-        Modal().ShellOpen(MainWindow, L"explore", target, L"");
+        Modal().ShellOpen(DocumentOwnerWindow(), L"explore", target, L"");
         return;
     }
-    Modal().ShellOpen(MainWindow, L"open", L"explorer.exe", L"/select,\"" + path + L"\"");
+    Modal().ShellOpen(DocumentOwnerWindow(), L"open", L"explorer.exe", L"/select,\"" + path + L"\"");
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "documents/document_tab.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // Raised while the program replaces an editor's text itself; the main window then ignores
 // the editor's modification and save-point notifications.

@@ -12,7 +12,7 @@
 #include "editor/lexers.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/window_helpers.h"

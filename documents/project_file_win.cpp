@@ -9,7 +9,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/side_bar.h"
 
 void SaveProjectFile(const std::wstring& path) {

@@ -1,7 +1,7 @@
 // The recent-files list and its submenu.
 #include "documents/settings.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"

@@ -16,10 +16,11 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
 #include "ui/window_helpers.h"
+#include "base/paths.h"
 
 namespace {
 

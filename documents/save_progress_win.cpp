@@ -1,8 +1,7 @@
 // The save-progress window of the outermost large save, and the message pump that keeps the
 // UI thread's timers and posted messages running between chunks.
 #include "documents/atomic_save.h"
-#include "ui/main_window.h"
-#include "ui/window_helpers.h"
+#include "documents/document_events.h"
 
 #include <commctrl.h>
 #include <algorithm>
@@ -88,8 +87,9 @@ int ShowSaveProgress(uint64_t total) {
     InitCommonControlsEx(&controls);
     const int width = 400, height = 112;
     int x = 0, y = 0;
-    CenterOverMainWindow(width, height, x, y);
-    HWND owner = (MainWindow && IsWindow(MainWindow)) ? MainWindow : nullptr;
+    CenterOverDocumentOwner(width, height, x, y);
+    const HWND main = DocumentOwnerWindow();
+    HWND owner = (main && IsWindow(main)) ? main : nullptr;
     HWND window = CreateWindowExW(WS_EX_DLGMODALFRAME, SaveProgressClass, L"Tarvelo - \u4FDD\u5B58\u6587\u4EF6",
                                   WS_POPUPWINDOW | WS_DLGFRAME, x, y, width, height, owner, nullptr, instance, nullptr);
     if (!window) return 0;

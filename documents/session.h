@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // ---- JSON text routines (pure).
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <string>
 #include <vector>
-#include "ui/localization.h"
+#include "base/localization.h"
 
 struct SubmenuEntry;  // ui/menu_model.h
 
@@ -54,7 +54,7 @@ struct UiPrefs {
     int FindPreserve = 0;
 };
 // Process-wide ints (0/1 unless noted), starting from the values of UiPrefs{}. Owned here: the
-// ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (ui/localization.h),
+// ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (base/localization.h),
 // CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
 // WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
 extern int StartMaximized;               // the file's Maximized, read by start-up only

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "documents/document_tab.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // The split view's second editor (created with the deferred windows; null before) and
 // whether the split view is on (not stored).

@@ -15,11 +15,12 @@
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
+#include "base/paths.h"
 
 constexpr int EditorControlId = 2000;
 

@@ -10,7 +10,7 @@
 #include "ui/commands_parts.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/window_helpers.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "search/find_replace.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"

@@ -9,10 +9,10 @@
 #include "documents/encoding.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 struct TextRegex;
 

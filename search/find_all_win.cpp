@@ -14,7 +14,7 @@
 #include "search/text_regex.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
-#include "ui/window_helpers.h"
+#include "base/paths.h"
 
 namespace {
 

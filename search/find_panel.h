@@ -2,7 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 extern HWND FindPanelWindow;
 extern HWND FindEdit;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 enum PaletteMode { PaletteModeCommands = 0, PaletteModeGoToAnything = 1, PaletteModeGoToSymbol = 2, PaletteModeGoToLine = 4 };
 

@@ -8,7 +8,7 @@
 #include "documents/encoding.h"
 #include "search/quick_open.h"
 #include "search/text_regex.h"
-#include "ui/window_helpers.h"
+#include "base/paths.h"
 
 std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path) + L"  \u2014  " + path; }
 

@@ -13,10 +13,10 @@
 #include "documents/tabs.h"
 #include "tools/build_output.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 std::vector<BuildRule> BuildRules;
 HANDLE BuildProcess = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // A command is a plain int; ids without a case in the dispatcher do nothing.
 enum CommandId : int {

@@ -8,11 +8,12 @@
 #include "tools/file_hash.h"
 #include "ui/commands_parts.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/window_helpers.h"
+#include "base/paths.h"
 
 #include <process.h>
 #include <cstdlib>

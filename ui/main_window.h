@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // The main window (class TarveloClass); null until created.
 extern HWND MainWindow;

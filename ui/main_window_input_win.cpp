@@ -11,7 +11,7 @@
 #include "ui/layout.h"
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/shortcuts.h"
 
 #include <Scintilla.h>

@@ -14,7 +14,7 @@
 #include "ui/commands.h"
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/mouse_input.h"
 #include "ui/scroll_strips.h"
 #include "ui/themes.h"

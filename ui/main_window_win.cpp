@@ -16,7 +16,7 @@
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/mouse_input.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"

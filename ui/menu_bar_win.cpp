@@ -10,7 +10,7 @@
 #include "ui/commands.h"
 #include "ui/gdiplus_include.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
 #include "ui/side_bar.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // ---- Menu records. A separator has id 0, empty texts and Separator set.
 struct MenuItem {

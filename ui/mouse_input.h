@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // Handles WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONUP, WM_MOUSEWHEEL,
 // WM_CAPTURECHANGED and WM_MOUSELEAVE of the main window; false sends the message to the default.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // The open windows, null when closed (cleared on WM_NCDESTROY).
 extern HWND SettingsWindow;

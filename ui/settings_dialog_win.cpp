@@ -13,7 +13,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 struct KeyBinding {
     int Vk = 0;          // virtual-key code, > 0

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ui/window_helpers.h"
+#include "base/paths.h"
 
 HWND SideBarWindow = nullptr;
 int SideBarVisible = 1;

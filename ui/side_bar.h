@@ -8,7 +8,7 @@
 #include <vector>
 #include <windows.h>
 
-#include "ui/localization.h"
+#include "base/localization.h"
 
 // The side bar window (class VyrSide) and whether it is shown (ui.ini key sidebar, initial 1).
 extern HWND SideBarWindow;

@@ -7,7 +7,7 @@
 #include "editor/editor_config.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/status_bar.h"
 #include "ui/themes.h"

@@ -4,7 +4,7 @@
 
 #include "ui/gdiplus_include.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"

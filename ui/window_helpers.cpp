@@ -1,4 +1,4 @@
-// The pure window helpers: zoom clamping, path leaf names, centring arithmetic.
+// The pure window helpers: zoom clamping, centring arithmetic.
 #include "ui/window_helpers.h"
 
 int ClampedZoom(int zoom, int delta) {
@@ -6,11 +6,6 @@ int ClampedZoom(int zoom, int delta) {
     if (z < -20) z = -20;
     if (z > 40) z = 40;
     return static_cast<int>(z);
-}
-
-std::wstring PathLeafName(const std::wstring& path) {
-    const size_t sep = path.find_last_of(L"\\/");
-    return sep == std::wstring::npos ? path : path.substr(sep + 1);
 }
 
 POINT CenterBoxInRect(const RECT& r, int width, int height) {

@@ -1,4 +1,4 @@
-// Small helpers used across the window code: editor zoom, path leaf names, centring boxes over
+// Small helpers used across the window code: editor zoom, centring boxes over
 // the main window, measuring a character cell and the main window's title.
 #pragma once
 #include <windows.h>
@@ -11,8 +11,6 @@ void ChangeEditorZoom(int delta);
 // SCN_ZOOM of a shown editor: a zoom the editor made itself (its Ctrl+Numpad keys) becomes the
 // program's zoom through ChangeEditorZoom, and an editor zoomed past the range is set back.
 void FollowEditorZoom(HWND editor);
-// Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
-std::wstring PathLeafName(const std::wstring& path);
 // Top-left of a width x height box centred over the main window, or over the primary
 // work area when that centre lies on no monitor.
 void CenterOverMainWindow(int width, int height, int& x, int& y);

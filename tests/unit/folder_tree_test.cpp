@@ -3,7 +3,7 @@
 
 #include "support/test_support.h"
 #include "ui/side_bar.h"
-#include "ui/window_helpers.h"
+#include "base/paths.h"
 
 namespace {
 

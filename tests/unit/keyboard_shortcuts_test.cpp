@@ -5,7 +5,7 @@
 
 #include "support/test_support.h"
 #include "ui/commands.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/shortcuts.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "documents/settings.h"
 #include "ui/commands.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
 

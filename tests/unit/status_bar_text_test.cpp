@@ -6,7 +6,7 @@
 #include "documents/encoding.h"
 #include "editor/languages.h"
 #include "ui/commands.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "support/test_support.h"
 #include "ui/status_bar.h"
 

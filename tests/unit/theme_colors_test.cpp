@@ -4,6 +4,7 @@
 #include "editor/editor_config.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
+#include "base/paths.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tools/build_runner.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/menu_model.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "support/test_support.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
-#include "ui/modal.h"
+#include "base/localization.h"
+#include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
 

@@ -12,7 +12,7 @@
 #include "documents/tabs.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/side_bar.h"
 
 namespace {

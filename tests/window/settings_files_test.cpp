@@ -5,10 +5,10 @@
 #include "search/find_replace.h"
 #include "support/test_support.h"
 #include "ui/layout.h"
-#include "ui/localization.h"
+#include "base/localization.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
 

@@ -14,7 +14,7 @@
 #include "documents/tabs.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
-#include "ui/modal.h"
+#include "base/modal.h"
 
 class TabWindowTest : public testing::Test {
 protected:

@@ -1,3 +1,3 @@
-#include "ui/localization.h"
+#include "base/localization.h"
 
 int CurrentUiLanguage = UiEnglish;

@@ -1,4 +1,4 @@
-#include "ui/modal.h"
+#include "base/modal.h"
 #include <shellapi.h>
 #include <shlobj.h>
 

@@ -1,0 +1,10 @@
+// What the document layer needs from the window that shows its documents, through one narrow
+// seam: the window layer defines these (ui/document_events_win.cpp), so documents/ includes no
+// ui/ header and calls no window code by name.
+#pragma once
+#include <windows.h>
+
+// The main window, owner of the documents' dialogs and message boxes; null before it exists.
+HWND DocumentOwnerWindow();
+// Top-left of a width x height box centred over the main window.
+void CenterOverDocumentOwner(int width, int height, int& x, int& y);
