@@ -69,21 +69,6 @@ HWND MakeField(HWND parent, int id, WNDPROC& previous) {
     return field;
 }
 
-void RoundBox(HDC dc, const RECT& r, COLORREF fill, COLORREF outline) {
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(dc, fill);
-    // With a null pen the filled shape is one pixel smaller; draw it one pixel larger.
-    RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 6, 6);
-    HPEN pen = CreatePen(PS_SOLID, 1, outline);
-    SelectObject(dc, pen);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, 6, 6);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-}
-
 void PaintPanel(HWND window, HDC dc) {
     RECT client{};
     GetClientRect(window, &client);
@@ -107,7 +92,7 @@ void PaintPanel(HWND window, HDC dc) {
     SelectObject(dc, oldPen);
     DeleteObject(pen);
     for (const RECT& frame : FindEditFrames) {
-        if (frame.left < frame.right) RoundBox(dc, frame, FieldBackground, ThemeColors[UiColorBorder]);
+        if (frame.left < frame.right) DrawRoundBox(dc, frame, FieldBackground, ThemeColors[UiColorBorder]);
     }
 }
 
@@ -123,7 +108,7 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
     }
     HDC dc = item.hDC;
     RECT r = item.rcItem;
-    RoundBox(dc, r, fill, outline);
+    DrawRoundBox(dc, r, fill, outline);
 
     const COLORREF textColor = id == CloseButtonId ? CloseGlyphColor : ThemeColors[UiColorText];
     wchar_t caption[64] = {};

@@ -174,28 +174,13 @@ void MoveSelection(int delta) {
     if (delta > 0 && selected < count - 1) SendMessageW(PaletteList, LB_SETCURSEL, static_cast<WPARAM>(selected + 1), 0);
 }
 
-void RoundBox(HDC dc, const RECT& r, COLORREF fill, COLORREF outline) {
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(dc, fill);
-    // With a null pen the filled shape is one pixel smaller; draw it one pixel larger.
-    RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 6, 6);
-    HPEN pen = CreatePen(PS_SOLID, 1, outline);
-    SelectObject(dc, pen);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, 6, 6);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
-}
-
 void Paint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT client{};
     GetClientRect(window, &client);
     FillRectWithColor(dc, client, ThemeColors[UiColorPopup]);
-    if (CurrentPaletteMode == PaletteModeGoToLine) RoundBox(dc, NumberFrame, NumberFieldColor, ThemeColors[UiColorBorder]);
+    if (CurrentPaletteMode == PaletteModeGoToLine) DrawRoundBox(dc, NumberFrame, NumberFieldColor, ThemeColors[UiColorBorder]);
     EndPaint(window, &ps);
 }
 
@@ -204,7 +189,7 @@ void DrawButton(const DRAWITEMSTRUCT& item) {
     const RECT& r = item.rcItem;
     const bool lit = (item.itemState & (ODS_SELECTED | ODS_HOTLIGHT)) != 0;
     FillRectWithColor(dc, r, ThemeColors[UiColorPopup]);
-    RoundBox(dc, r, ThemeColors[lit ? UiColorHover : UiColorBar], ThemeColors[UiColorBorder]);
+    DrawRoundBox(dc, r, ThemeColors[lit ? UiColorHover : UiColorBar], ThemeColors[UiColorBorder]);
     if (item.CtlID == CloseButtonId) {
         const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
         HPEN pen = CreatePen(PS_SOLID, 1, ThemeColors[lit ? UiColorText : UiColorTextSecondary]);

@@ -13,6 +13,7 @@
 #include "search/results_list.h"
 #include "ui/main_window.h"
 #include "ui/themes.h"
+#include "ui/window_helpers.h"
 
 int ResultListAnchorRow = -1;
 int ResultListActiveRow = -1;
@@ -436,19 +437,7 @@ void GotoResultMatch(int row) {
 
 void CopyTextToClipboard(const std::wstring& text) {
     if (text.empty()) return;
-    if (!OpenClipboard(ResultListWindow ? ResultListWindow : MainWindow)) return;
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(block)) {
-            memcpy(p, text.c_str(), bytes);
-            GlobalUnlock(block);
-            if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-        } else {
-            GlobalFree(block);
-        }
-    }
-    CloseClipboard();
+    PutTextOnClipboard(ResultListWindow ? ResultListWindow : MainWindow, text);
 }
 
 void CopyAllHits() { CopyTextToClipboard(SelectedHitsText(-1, -1)); }

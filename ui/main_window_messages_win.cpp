@@ -19,6 +19,7 @@
 #include "ui/scroll_strips.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"
+#include "ui/window_helpers.h"
 
 #include <memory>
 
@@ -72,22 +73,6 @@ LocalizedTable<HashMessageCount> HashMessageTexts = {
 };
 
 namespace {
-
-void PutTextOnClipboard(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) return;
-    EmptyClipboard();
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(block)) {
-            memcpy(p, text.c_str(), bytes);
-            GlobalUnlock(block);
-            if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-        } else {
-            GlobalFree(block);
-        }
-    }
-    CloseClipboard();
-}
 
 void OnHashResult(HWND window, LPARAM lParam) {
     std::unique_ptr<HashOutcome> outcome(reinterpret_cast<HashOutcome*>(lParam));

@@ -60,3 +60,18 @@ void ApplyDarkModeToWindow(HWND window) {
     DwmSetWindowAttribute(window, 19, &on, sizeof(on));
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
 }
+
+void DrawRoundBox(HDC dc, const RECT& r, COLORREF fill, COLORREF outline) {
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
+    SetDCBrushColor(dc, fill);
+    // With a null pen the filled shape is one pixel smaller; draw it one pixel larger.
+    RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 6, 6);
+    HPEN pen = CreatePen(PS_SOLID, 1, outline);
+    SelectObject(dc, pen);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, r.left, r.top, r.right, r.bottom, 6, 6);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+}

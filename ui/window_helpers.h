@@ -20,3 +20,5 @@ POINT CenterBoxInRect(const RECT& r, int width, int height);
 SIZE MeasureCharacterCell(HFONT font);
 // Sets the main window's text to "Tarvelo" and repaints the title bar.
 void UpdateMainWindowTitle();
+// Puts text on the clipboard as UTF-16 (nothing happens when the clipboard cannot be opened).
+void PutTextOnClipboard(HWND owner, const std::wstring& text);
