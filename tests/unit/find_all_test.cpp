@@ -177,7 +177,9 @@ TEST(FindAllMatch, ExpressionsSkipLinesWithoutAUnitEveryMatchNeeds) {
         ASSERT_TRUE(regex);
         wchar_t unit = 0;
         EXPECT_EQ(TextRegexRequiredUnit(*regex, &unit), u.Unit != 0);
-        if (u.Unit) EXPECT_EQ(unit, u.Unit);
+        if (u.Unit) {
+            EXPECT_EQ(unit, u.Unit);
+        }
     }
 
     // Where the byte search applies, it lists what the decoded text gives.

@@ -139,8 +139,10 @@ TEST_F(TypingAssistTest, ALongDocumentIndexesAsIfReadWhole) {
         SetText(editor, c.text.c_str());
         BuildWordCompletionIndex(editor);
         EXPECT_EQ(WordCompletionIndex, ExtractCompletionWords(c.text.data(), c.text.size()));
-        if (c.mustHave) EXPECT_NE(std::find(WordCompletionIndex.begin(), WordCompletionIndex.end(), c.mustHave),
-                                  WordCompletionIndex.end());
+        if (c.mustHave) {
+            EXPECT_NE(std::find(WordCompletionIndex.begin(), WordCompletionIndex.end(), c.mustHave),
+                      WordCompletionIndex.end());
+        }
     }
 }
 
