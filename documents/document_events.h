@@ -4,7 +4,14 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 // The main window, owner of the documents' dialogs and message boxes; null before it exists.
 HWND DocumentOwnerWindow();
 // Top-left of a width x height box centred over the main window.
 void CenterOverDocumentOwner(int width, int height, int& x, int& y);
+
+// The folder the side bar shows; empty when none is open.
+std::wstring DocumentProjectFolder();
+// A project names `folder`: show it expanded in the side bar and lay the window out again.
+void ProjectFolderOpened(const std::wstring& folder);

@@ -6,30 +6,23 @@
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "ui/menu_model.h"
+#include "base/general_messages.h"
 #include "base/modal.h"
-#include "ui/side_bar.h"
+#include "documents/document_events.h"
 
 void SaveProjectFile(const std::wstring& path) {
     std::vector<std::wstring> paths;
     for (const DocumentTab& tab : DocumentTabs) {
         if (!tab.Path.empty()) paths.push_back(tab.Path);
     }
-    if (!SaveTextAtomically(path, FormatProjectFile(OpenedFolder, paths), EncodingUtf8Bom)) return;
-    ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageProjectSaved), L"Tarvelo", MB_ICONINFORMATION);
+    if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) return;
+    ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectSaved), L"Tarvelo", MB_ICONINFORMATION);
 }
 
 void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
     if (!project.HasFolder) return;
-    OpenedFolder = project.Folder;
-    ExpandedFolders.insert(project.Folder);
-    SideBarVisible = 1;
-    RebuildFolderTree();
-    RefreshSideBar();
-    LayoutMainWindow();
+    ProjectFolderOpened(project.Folder);
     SaveUiPrefs();
     for (const std::wstring& file : project.Files) OpenFileInTab(file);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/general_messages.h"
 #include "base/localization.h"
 
 // ---- Menu records. A separator has id 0, empty texts and Separator set.
@@ -98,32 +99,6 @@ extern LocalizedTable<3> ViewOptionCaptions;
 extern LocalizedTable<7> LineEditCaptions;
 extern LocalizedTable<1> WordWrapCaption;
 extern LocalizedTable<1> RecentFilesCaption;
-// Columns of GeneralMessages, messages used by several features.
-enum GeneralMessageColumn : size_t {
-    MessageSaveBeforeBuild,     // "Please save the file before building"
-    MessageBuildWithoutOutput,  // "(Build completed, no output)"
-    MessageBuildCancelled,      // "(Build cancelled)\n": the output follows on the next line
-    MessageBuildRunning,        // "A build is already running."
-    MessageReadOnly,            // "Read-only" (status bar)
-    MessageVersion,             // "Version ", the version follows
-    MessageAbout,               // the About box's text
-    MessageProjectNotOpened,    // "Unable to open the project."
-    MessageProjectSaved,        // "Project saved"
-    MessageNoFolderHint,        // "(No folder open) enter :line or @symbol"
-    MessageNoSymbolsHint,       // "(No symbols found)"
-    MessageEnterKeywordsHint,   // "Enter search keywords"
-    MessageNoMatchesHint,       // "No matches found"
-    MessageReadOnlyUseSaveAs,   // "The file is read-only; use Save As."
-    MessageUnableToSave,        // "Unable to save the file. ..."
-    MessageNothingToPrint,      // "There is no content to print."
-    MessagePrintFailed,         // "Unable to start the print job."
-    MessageUnableToOpenFile,
-    MessageUnableToOpenFolder,
-    MessageUnableToReadFile,
-    MessageUnableToCreateFile,
-    GeneralMessageCount
-};
-extern LocalizedTable<GeneralMessageCount> GeneralMessages;
 
 // ---- Pure model operations (tested directly).
 // The eleven menus and seven submenu lists with their English captions.

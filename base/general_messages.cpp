@@ -1,6 +1,6 @@
 // Messages shared by several features: columns as GeneralMessageColumn names them, rows in
 // UiLanguage order.
-#include "ui/menu_model.h"
+#include "base/general_messages.h"
 
 LocalizedTable<GeneralMessageCount> GeneralMessages = {
     {L"يرجى حفظ الملف قبل البناء", L"(اكتمل البناء، لا توجد مخرجات)", L"(تم إلغاء البناء)\n",
