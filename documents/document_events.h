@@ -15,3 +15,5 @@ void CenterOverDocumentOwner(int width, int height, int& x, int& y);
 std::wstring DocumentProjectFolder();
 // A project names `folder`: show it expanded in the side bar and lay the window out again.
 void ProjectFolderOpened(const std::wstring& folder);
+// The recent-files list changed: rebuild its submenu and repaint the menu bar.
+void RecentFilesChanged();

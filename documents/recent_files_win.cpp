@@ -1,29 +1,6 @@
-// The recent-files list and its submenu.
+// The recent-files list; the window layer shows it as a submenu (ui/recent_files_menu_win.cpp).
 #include "documents/settings.h"
-#include "ui/layout.h"
-#include "base/localization.h"
-#include "ui/main_window.h"
-#include "ui/menu_bar.h"
-#include "ui/menu_model.h"
-#include <windows.h>
-
-constexpr int RecentFileFirstId = 800;
-constexpr int ClearRecentFilesId = 820;
-
-LocalizedTable<1> NoRecentFilesCaption = {
-    {L"(لا توجد ملفات حديثة)"}, {L"(Tidak ada file terbaru)"}, {L"(无最近文件)"}, {L"(Keine zuletzt geöffneten Dateien)"},
-    {L"(No recent files)"}, {L"(No hay archivos recientes)"}, {L"(Aucun fichier récent)"}, {L"(कोई हाल की फ़ाइल नहीं)"},
-    {L"(Nessun file recente)"}, {L"(最近使ったファイルはありません)"}, {L"(최근 파일 없음)"}, {L"(Geen recente bestanden)"},
-    {L"(فایل اخیری وجود ندارد)"}, {L"(Brak ostatnich plików)"}, {L"(Nenhum arquivo recente)"}, {L"(Нет недавних файлов)"},
-    {L"(ไม่มีไฟล์ล่าสุด)"}, {L"(Son dosya yok)"}, {L"(Немає нещодавніх файлів)"}, {L"(Không có tệp gần đây)"},
-};
-
-LocalizedTable<1> ClearRecentFilesCaption = {
-    {L"مسح القائمة"}, {L"Hapus Daftar"}, {L"清除列表"}, {L"Liste leeren"}, {L"Clear List"}, {L"Borrar lista"},
-    {L"Effacer la liste"}, {L"सूची साफ़ करें"}, {L"Cancella elenco"}, {L"一覧をクリア"}, {L"목록 지우기"}, {L"Lijst wissen"},
-    {L"پاک کردن فهرست"}, {L"Wyczyść listę"}, {L"Limpar lista"}, {L"Очистить список"}, {L"ล้างรายการ"},
-    {L"Listeyi Temizle"}, {L"Очистити список"}, {L"Xóa danh sách"},
-};
+#include "documents/document_events.h"
 
 void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
     if (path.empty()) return;
@@ -37,28 +14,6 @@ void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
     while (list.size() > (size_t)MaxRecentFiles) list.pop_back();
 }
 
-std::vector<SubmenuEntry> RecentFilesSubmenuEntries(const std::vector<std::wstring>& recent,
-                                                    const std::wstring& noRecentText, const std::wstring& clearText) {
-    std::vector<SubmenuEntry> entries;
-    if (recent.empty()) {
-        entries.push_back({RecentFileFirstId, noRecentText, false, L""});
-        return entries;
-    }
-    for (size_t i = 0; i < recent.size() && i < (size_t)MaxRecentFiles; ++i) {
-        entries.push_back({RecentFileFirstId + (int)i, std::to_wstring(i + 1) + L" " + recent[i], false, L""});
-    }
-    entries.push_back({0, L"", true, L""});
-    entries.push_back({ClearRecentFilesId, clearText, false, L""});
-    return entries;
-}
-
-void RebuildRecentFilesMenu() {
-    if (SubmenuLists.size() < 3) return;  // the menu model is not built yet
-    SubmenuLists[SubmenuRecentFiles] = RecentFilesSubmenuEntries(
-        RecentFiles, Localized(NoRecentFilesCaption, 0), Localized(ClearRecentFilesCaption, 0));
-    ComputeMenuBarTitleRects();
-}
-
 namespace {
 
 int RecentFileSavesHeld = 0;
@@ -66,9 +21,7 @@ bool RecentFilesChangedWhileHeld = false;
 
 void StoreAndShowRecentFiles() {
     SaveSettings();
-    RebuildRecentFilesMenu();
-    if (OpenDropdownIndex == 0) CloseDropdownMenu();  // the File menu shows the old list
-    if (IsWindow(MainWindow)) InvalidateRect(MainWindow, &Layout.MenuBar, FALSE);
+    RecentFilesChanged();
 }
 
 }  // namespace
