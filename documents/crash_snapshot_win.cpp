@@ -9,11 +9,8 @@
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "documents/temp_file_writer.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
 #include "base/modal.h"
-#include "ui/side_bar.h"
-#include "ui/window_helpers.h"
+#include "documents/document_events.h"
 
 uint64_t LastCrashSnapshotSignature = 0;
 std::string CrashSnapshotBuffer;
@@ -107,12 +104,11 @@ void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
 }
 
 void RecoverIntoNewTab(const std::wstring& text) {
-    OpenNewTab(L"", MainWindow);
+    OpenNewTab(L"", DocumentOwnerWindow());
     DocumentTab* tab = ActiveTab();
     if (!tab) return;
     PutRecoveredText(*tab, text);
-    UpdateMainWindowTitle();
-    RefreshSideBar();
+    ActiveDocumentChanged();
 }
 
 }  // namespace
@@ -138,9 +134,8 @@ void RecoverCrashSnapshot() {
         if (tab && !entry.Cut && !tab->LargeFile && !tab->HexView && tab->Editor) {
             if (index != ActiveTabIndex) ActivateTab(index);
             PutRecoveredText(*tab, entry.Text);
-            UpdateMainWindowTitle();
-            RefreshSideBar();
-            if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+            ActiveDocumentChanged();
+            TabBarChanged();
             continue;
         }
         notPutBack += L"\n" + entry.Path;
@@ -150,7 +145,7 @@ void RecoverCrashSnapshot() {
     // crash before the next tick loses nothing.
     WriteCrashSnapshotFromTabs(true);
     if (!notPutBack.empty()) {
-        ShowMessageBox(MainWindow, FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), L"Tarvelo",
+        ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), L"Tarvelo",
                        MB_ICONWARNING);
     }
 }

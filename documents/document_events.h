@@ -17,3 +17,8 @@ std::wstring DocumentProjectFolder();
 void ProjectFolderOpened(const std::wstring& folder);
 // The recent-files list changed: rebuild its submenu and repaint the menu bar.
 void RecentFilesChanged();
+// The active document or its state (name, modified mark) changed: retitle the window and
+// refresh the side bar.
+void ActiveDocumentChanged();
+// A tab's caption or mark changed: repaint the tab bar.
+void TabBarChanged();

@@ -20,3 +20,12 @@ void ProjectFolderOpened(const std::wstring& folder) {
     RefreshSideBar();
     LayoutMainWindow();
 }
+
+void ActiveDocumentChanged() {
+    UpdateMainWindowTitle();
+    RefreshSideBar();
+}
+
+void TabBarChanged() {
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+}
