@@ -22,3 +22,5 @@ void RecentFilesChanged();
 void ActiveDocumentChanged();
 // A tab's caption or mark changed: repaint the tab bar.
 void TabBarChanged();
+// Lay the still hidden main window out and show it, so a long restore is not spent unseen.
+void ShowDocumentOwnerEarly();

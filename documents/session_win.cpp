@@ -9,10 +9,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "ui/side_bar.h"
-#include "ui/window_helpers.h"
+#include "documents/document_events.h"
 
 namespace {
 
@@ -89,17 +86,14 @@ void RestoreSession() {
     const ULONGLONG start = GetTickCount64();
     std::vector<int> entryTabs;
     for (const SessionTab& entry : session.Tabs) {
-        if (MainWindow && !IsWindowVisible(MainWindow) && GetTickCount64() - start > EarlyShowDelayMs) {
-            LayoutMainWindow();
-            ShowWindow(MainWindow, SW_SHOW);
-            UpdateWindow(MainWindow);
-        }
+        const HWND owner = DocumentOwnerWindow();
+        if (owner && !IsWindowVisible(owner) && GetTickCount64() - start > EarlyShowDelayMs) ShowDocumentOwnerEarly();
         if (!entry.Path.empty()) {
             OpenFileInTab(entry.Path);
             entryTabs.push_back(ActiveTabIndex);
             continue;
         }
-        OpenNewTab(L"", MainWindow);
+        OpenNewTab(L"", DocumentOwnerWindow());
         DocumentTab* tab = ActiveTab();
         if (!tab) {
             entryTabs.push_back(-1);
@@ -113,8 +107,7 @@ void RestoreSession() {
         tab->SavedTextValid = 0;
         ApplyLanguageStyles(tab->Editor, tab->Language);
         SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
-        UpdateMainWindowTitle();
-        RefreshSideBar();
+        ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);
     }
     if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;

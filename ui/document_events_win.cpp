@@ -29,3 +29,9 @@ void ActiveDocumentChanged() {
 void TabBarChanged() {
     if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
 }
+
+void ShowDocumentOwnerEarly() {
+    LayoutMainWindow();
+    ShowWindow(MainWindow, SW_SHOW);
+    UpdateWindow(MainWindow);
+}
