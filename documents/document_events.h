@@ -20,6 +20,8 @@ void RecentFilesChanged();
 // The active document or its state (name, modified mark) changed: retitle the window and
 // refresh the side bar.
 void ActiveDocumentChanged();
+// The window's title changed (a file was opened, detached or renamed): repaint the title bar.
+void DocumentTitleChanged();
 // A tab's caption or mark changed: repaint the tab bar.
 void TabBarChanged();
 // Lay the still hidden main window out and show it, so a long restore is not spent unseen.

@@ -1,5 +1,6 @@
 // Opening files into tabs, reloading them, and the external-change check.
 #include "documents/open_save.h"
+#include "documents/document_events.h"
 
 #include <Scintilla.h>
 
@@ -15,7 +16,6 @@
 #include "base/modal.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
-#include "ui/window_helpers.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
 }
 
 void AfterOpenSteps(const std::wstring& path) {
-    UpdateMainWindowTitle();
+    DocumentTitleChanged();
     if (SideBarWindow) {
         ClampFolderTreeScroll();
         InvalidateRect(SideBarWindow, nullptr, TRUE);
@@ -374,7 +374,7 @@ void OpenFileInTab(const std::wstring& path) {
         // The tab stays (callers fill the active tab after opening), titled with the file's name.
         RestoreEditorAfterLargeFile(tab);
         UnbindTabFromFile(tab);
-        UpdateMainWindowTitle();
+        DocumentTitleChanged();
         if (outcome == LoadLargeUnsupported)
             ShowMessageBox(MainWindow, Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
         else
@@ -444,8 +444,7 @@ void ConfirmAndReloadTab(int tabIndex) {
         tab.FileTime = GetFileStamp(tab.Path, tab.FileSize);
         RefreshReadOnlyState(tab);
     }
-    UpdateMainWindowTitle();
-    RefreshSideBar();
+    ActiveDocumentChanged();
     if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
     if (!ok) ShowReadError(path);
 }
@@ -498,8 +497,7 @@ void CheckExternalChange(int tabIndex) {
     tab.FileTime = time;
     tab.FileSize = size;
     RefreshReadOnlyState(tab);
-    UpdateMainWindowTitle();
-    RefreshSideBar();
+    ActiveDocumentChanged();
     if (MainWindow) {
         InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
         InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);

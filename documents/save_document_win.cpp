@@ -1,5 +1,6 @@
 // Saving a tab: carries out the steps PlanSave decides (large-file saves, hex bytes, text in its
 // encoding) and keeps the bookkeeping after.
+#include "documents/document_events.h"
 #include "documents/open_save.h"
 
 #include <Scintilla.h>
@@ -19,7 +20,6 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
-#include "ui/window_helpers.h"
 #include "base/paths.h"
 
 namespace {
@@ -103,7 +103,7 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
         tab->Modified = 0;
         tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
         RefreshReadOnlyState(*tab);
-        UpdateMainWindowTitle();
+        DocumentTitleChanged();
         if (MainWindow) {
             InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
             InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
@@ -196,8 +196,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     tab->Modified = 0;
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);
-    UpdateMainWindowTitle();
-    RefreshSideBar();
+    ActiveDocumentChanged();
     if (plan.RawCodePageBytes) {
         // Read the saved file back, so the editor holds text again and later saves convert it.
         ReloadTabTextFromFile(*tab);

@@ -1,4 +1,5 @@
 // Creating, activating and closing tabs and their editor windows; the split editor.
+#include "documents/document_events.h"
 #include "documents/tabs.h"
 
 #include <shellapi.h>
@@ -19,7 +20,6 @@
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
-#include "ui/window_helpers.h"
 #include "base/paths.h"
 
 constexpr int EditorControlId = 2000;
@@ -75,7 +75,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
             SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
         }
     }
-    UpdateMainWindowTitle();
+    DocumentTitleChanged();
     if (SideBarWindow) {
         ClampFolderTreeScroll();
         InvalidateRect(SideBarWindow, nullptr, TRUE);
@@ -132,8 +132,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
         if (active.Editor) ShowWindow(active.Editor, active.HexView ? SW_HIDE : SW_SHOW);
     }
-    UpdateMainWindowTitle();
-    RefreshSideBar();
+    ActiveDocumentChanged();
     SyncSplitView();
     // The newly shown editor may have been hidden through a resize of the window.
     LayoutMainWindow();
@@ -168,7 +167,7 @@ void ActivateTab(int tabIndex) {
         SetFocus(tab.Editor);
     }
 
-    UpdateMainWindowTitle();
+    DocumentTitleChanged();
     if (MainWindow) {
         InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
         InvalidateRect(MainWindow, &Layout.TabBar, FALSE);

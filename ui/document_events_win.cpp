@@ -26,6 +26,8 @@ void ActiveDocumentChanged() {
     RefreshSideBar();
 }
 
+void DocumentTitleChanged() { UpdateMainWindowTitle(); }
+
 void TabBarChanged() {
     if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
 }
