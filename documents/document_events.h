@@ -13,7 +13,8 @@ void CenterOverDocumentOwner(int width, int height, int& x, int& y);
 
 // The folder the side bar shows; empty when none is open.
 std::wstring DocumentProjectFolder();
-// A project names `folder`: show it expanded in the side bar and lay the window out again.
+// A project names `folder`: show it expanded in the side bar, keep that in ui.ini and lay the
+// window out again.
 void ProjectFolderOpened(const std::wstring& folder);
 // The recent-files list changed: rebuild its submenu and repaint the menu bar.
 void RecentFilesChanged();

@@ -4,6 +4,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/side_bar.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 
 HWND DocumentOwnerWindow() { return MainWindow; }
@@ -19,6 +20,7 @@ void ProjectFolderOpened(const std::wstring& folder) {
     RebuildFolderTree();
     RefreshSideBar();
     LayoutMainWindow();
+    SaveUiPrefs();
 }
 
 void ActiveDocumentChanged() {
