@@ -11,6 +11,7 @@
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
+#include "editor/editor_events.h"
 #include "editor/hex_view.h"
 #include "search/find_panel.h"
 #include "search/quick_open.h"
@@ -21,7 +22,6 @@
 #include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
-#include "ui/window_helpers.h"
 
 int SuppressNextChar = 0;
 int CtrlDragPending = 0;
@@ -60,10 +60,6 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 // ---- Hex view input.
 
-void RepaintHexView() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-}
-
 void HexKeyDown(DocumentTab& tab, int vk) {
     if (KeyDown(VK_CONTROL) && vk == 'S') {
         if (ActiveTabIndex >= 0) SaveDocument(ActiveTabIndex, 0);
@@ -75,7 +71,7 @@ void HexKeyDown(DocumentTab& tab, int vk) {
         return;
     }
     switch (HexApplyKey(tab, vk)) {
-    case HexKeyMoved: RepaintHexView(); break;
+    case HexKeyMoved: HexViewMoved(); break;
     case HexKeyEdited: HexMarkEdited(tab); break;
     default: break;
     }
@@ -106,7 +102,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
     case WM_MOUSEWHEEL: {
         const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
         tab.HexFirstRow = HexFirstRowAfterNotches(tab.HexFirstRow, notches, HexSizeOf(tab));
-        RepaintHexView();
+        HexViewMoved();
         return 0;
     }
     case WM_TIMER:
@@ -491,8 +487,8 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     // Ctrl+wheel zoom.
     if (message == WM_MOUSEWHEEL && KeyDown(VK_CONTROL)) {
         const int notches = TakeWheelNotches(ZoomWheelRemainder, (short)HIWORD(wParam));
-        for (int i = 0; i < notches; ++i) ChangeEditorZoom(+1);
-        for (int i = 0; i > notches; --i) ChangeEditorZoom(-1);
+        for (int i = 0; i < notches; ++i) EditorZoomStepped(+1);
+        for (int i = 0; i > notches; --i) EditorZoomStepped(-1);
         return 0;
     }
 

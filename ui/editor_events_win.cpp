@@ -1,0 +1,32 @@
+// The window layer's side of editor/editor_events.h.
+#include "editor/editor_events.h"
+
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/window_helpers.h"
+
+void EditorStatusChanged() {
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+}
+
+void ThemeColorsChanged() {
+    if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
+    if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
+}
+
+void WordWrapChanged() {
+    HScrollWidthDirty = 1;
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
+}
+
+void ViewOptionsChanged() {
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+}
+
+void HexViewMoved() {
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+}
+
+void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
