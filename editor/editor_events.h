@@ -17,3 +17,13 @@ void ViewOptionsChanged();
 void HexViewMoved();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
+
+// The window's own modes that Escape in an editor may end.
+struct WindowEscapeModes {
+    int DropdownOpen = 0;     // a menu bar dropdown is open
+    int DistractionFree = 0;  // distraction-free mode is on
+};
+WindowEscapeModes CurrentWindowEscapeModes();
+// Escape in an editor ends a window mode: the dropdown (EscapeCloseDropdown) or distraction-free
+// mode (EscapeLeaveDistractionFree); other actions are not the window's and do nothing here.
+void EscapeEndsWindowMode(int escapeAction);

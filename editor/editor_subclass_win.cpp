@@ -17,9 +17,7 @@
 #include "search/quick_open.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
-#include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
 
@@ -66,8 +64,8 @@ void HexKeyDown(DocumentTab& tab, int vk) {
         return;
     }
     if (vk == VK_ESCAPE) {
-        if (DistractionFreeActive) LeaveDistractionFree();
-        else CloseDropdownMenu();
+        EscapeEndsWindowMode(CurrentWindowEscapeModes().DistractionFree ? EscapeLeaveDistractionFree
+                                                                         : EscapeCloseDropdown);
         return;
     }
     switch (HexApplyKey(tab, vk)) {
@@ -303,9 +301,10 @@ bool StartDrag(HWND window, DocumentTab* tab, LPARAM lParam) {
 EscapeContext CurrentEscapeContext(HWND window) {
     EscapeContext c;
     c.GhostTextOwned = GhostTextOwnedBy(window);
-    c.DropdownOpen = OpenDropdownIndex >= 0;
+    const WindowEscapeModes modes = CurrentWindowEscapeModes();
+    c.DropdownOpen = modes.DropdownOpen;
     c.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
-    c.DistractionFree = DistractionFreeActive;
+    c.DistractionFree = modes.DistractionFree;
     c.FindPanelVisible = FindPanelVisible;
     c.Selections = (int)Sci(window, SCI_GETSELECTIONS);
     return c;
@@ -321,9 +320,9 @@ bool RunEscape(HWND window, UINT message, LPARAM keyData) {
         ClearGhostText(window);
         InvalidateRect(window, nullptr, FALSE);
         break;
-    case EscapeCloseDropdown: CloseDropdownMenu(); break;
+    case EscapeCloseDropdown:
+    case EscapeLeaveDistractionFree: EscapeEndsWindowMode(action); break;
     case EscapeHidePalette: ShowWindow(PaletteWindow, SW_HIDE); break;
-    case EscapeLeaveDistractionFree: LeaveDistractionFree(); break;
     case EscapeCloseFindPanel: CloseFindPanel(); break;
     case EscapeCollapseSelections: CollapseToSingleCaret(window); break;
     default: return false;
