@@ -16,6 +16,7 @@
 #include "base/paths.h"
 
 #include <process.h>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -122,7 +123,9 @@ void OpenRecentFileCommand(int index) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + path, L"Tarvelo",
                        MB_ICONWARNING);
-        if (index < static_cast<int>(RecentFiles.size())) RecentFiles.erase(RecentFiles.begin() + index);
+        // The box runs a message loop (a hand-over can add a recent file meanwhile), so the
+        // entry is found again by its path, not by the position it had.
+        RecentFiles.erase(std::remove(RecentFiles.begin(), RecentFiles.end(), path), RecentFiles.end());
         SaveSettings();
         RebuildRecentFilesMenu();
         RepaintMainWindowRect(Layout.MenuBar);
