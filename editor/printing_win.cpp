@@ -159,7 +159,8 @@ void PrintActiveDocument() {
         if (dialog.hDC) DeleteDC(dialog.hDC);
         // A cancel is silent; a dialog that could not work is a job that cannot start.
         if (!chosen && CommDlgExtendedError() != 0)
-            ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
+            ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo",
+                           MB_ICONERROR);
         return;
     }
 
@@ -178,7 +179,8 @@ void PrintActiveDocument() {
 
     switch (result) {
     case PrintNothing:
-        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageNothingToPrint), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageNothingToPrint), L"Tarvelo",
+                       MB_ICONINFORMATION);
         break;
     case PrintCannotStart:
         ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);

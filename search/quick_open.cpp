@@ -1,4 +1,5 @@
-// Quick-open decisions that need no window: fuzzy filtering, query routing, what Enter does, and the numbers typed into the go-to box.
+// Quick-open decisions that need no window: fuzzy filtering, query routing, what Enter does,
+// and the numbers typed into the go-to box.
 #include "search/quick_open.h"
 
 #include <cwctype>

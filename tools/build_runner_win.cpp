@@ -211,9 +211,9 @@ void BuildAndRunActiveFile() {
     if (ownInput) CloseHandle(input);
     if (output) CloseHandle(output);
 
-    const std::wstring text =
-        BuildPanelText(ReadBuildOutputForPanel(outputPath), BuildCancelRequested != 0,
-                       Localized(GeneralMessages, MessageBuildWithoutOutput), Localized(GeneralMessages, MessageBuildCancelled));
+    const std::wstring text = BuildPanelText(ReadBuildOutputForPanel(outputPath), BuildCancelRequested != 0,
+                                             Localized(GeneralMessages, MessageBuildWithoutOutput),
+                                             Localized(GeneralMessages, MessageBuildCancelled));
     ShowBuildOutput(text);
     BuildCancelRequested = 0;
 }

@@ -61,7 +61,8 @@ const wchar_t* OwnCaption(int id, int language, bool macroRecording, bool& keep)
     case CmdGotoLine: return Text(GotoCaptions, language, GotoCaptionLine);
     case CmdBuild: return Text(BuildMacroCaptions, language, BuildCaptionBuild);
     case CmdCancelBuild: return Text(BuildMacroCaptions, language, BuildCaptionCancel);
-    case CmdToggleMacroRecording: return Text(BuildMacroCaptions, language, macroRecording ? BuildCaptionStopRecording : BuildCaptionRecordMacro);
+    case CmdToggleMacroRecording:
+        return Text(BuildMacroCaptions, language, macroRecording ? BuildCaptionStopRecording : BuildCaptionRecordMacro);
     case CmdPlayMacro: return Text(BuildMacroCaptions, language, BuildCaptionPlayMacro);
     case CmdEditBuildConfig: return Text(BuildMacroCaptions, language, BuildCaptionConfig);
     case CmdToggleAutoSave: return Text(AutoSaveReloadCaptions, language, AutoCaptionSave);
@@ -80,7 +81,8 @@ const wchar_t* OwnCaption(int id, int language, bool macroRecording, bool& keep)
 }
 
 const wchar_t* TabMenuCaption(int id, int language, bool contextTabPinned) {
-    if (id >= CmdTabClose && id <= CmdTabCopyFolderPath) return Text(TabMenuCaptions, language, TabCaptionClose + (id - CmdTabClose));
+    if (id >= CmdTabClose && id <= CmdTabCopyFolderPath)
+        return Text(TabMenuCaptions, language, TabCaptionClose + (id - CmdTabClose));
     if (id == CmdTabCloseOthers) return Text(TabMenuCloseCaptions, language, TabCaptionCloseOthers);
     if (id == CmdTabCloseRight) return Text(TabMenuCloseCaptions, language, TabCaptionCloseRight);
     if (id == CmdTabPin) return Text(PinTabCaptions, language, contextTabPinned ? PinCaptionUnpin : PinCaptionPin);

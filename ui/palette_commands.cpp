@@ -69,7 +69,7 @@ std::wstring CommandLabel(int id) {
     std::wstring tools = Localized(MenuTitleCaptions, TitleTools);
     if (id >= CmdCommandPalette && id <= CmdPlayMacro) {
         tools += L" \u2014 ";
-        tools += Localized(PaletteCommandNames, static_cast<size_t>(PaletteNameCommandPalette + (id - CmdCommandPalette)));
+        tools += Localized(PaletteCommandNames, PaletteNameCommandPalette + static_cast<size_t>(id - CmdCommandPalette));
     }
     return tools;
 }

@@ -72,7 +72,8 @@ TEST_F(PaletteLabels, CommandsWithoutAMenuItemFallBackToTools) {
 
     UseLanguage(UiGerman);
     EXPECT_EQ(CommandLabel(CmdCommandPalette),
-              std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
+              std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " +
+                  PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
     EXPECT_NE(CommandLabel(CmdNewFile), L"New File (Ctrl+N)");
 }
 

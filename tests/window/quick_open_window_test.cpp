@@ -139,7 +139,8 @@ TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
     const std::vector<std::wstring> german = ListRows();
     ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
     ASSERT_EQ(german.size(), 67u);
-    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
+    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " +
+                              PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
 }
 
