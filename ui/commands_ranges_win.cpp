@@ -12,6 +12,8 @@
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "base/modal.h"
+#include "ui/recent_files_menu.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 #include "base/paths.h"
 

@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
+#include "ui/recent_files_menu.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 
 namespace {
