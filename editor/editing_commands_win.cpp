@@ -9,7 +9,6 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
-#include "editor/editor_events.h"
 
 namespace {
 
@@ -144,7 +143,7 @@ void ApplyLineTool(int op) {
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
         sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
-        EditorStatusChanged();
+        StatusChanged();
         return;
     }
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
@@ -166,7 +165,7 @@ void ApplyLineTool(int op) {
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
     sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
     sci(SCI_ENDUNDOACTION);
-    EditorStatusChanged();
+    StatusChanged();
 }
 
 void ShowWordCount() {
@@ -325,5 +324,5 @@ void ToggleComment() {
     if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
     else ToggleLineComment(sci, markers, s, e);
     sci(SCI_ENDUNDOACTION);
-    EditorStatusChanged();
+    StatusChanged();
 }

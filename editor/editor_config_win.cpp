@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -232,5 +233,5 @@ void ApplyViewOptions() {
     for (DocumentTab& tab : DocumentTabs)
         if (tab.Editor) SetViewOptions(tab.Editor);
     if (SplitEditorWindow) SetViewOptions(SplitEditorWindow);
-    ViewOptionsChanged();
+    EditorAreaChanged();
 }

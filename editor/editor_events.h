@@ -1,20 +1,14 @@
 // What editor/ and search/ need from the window that shows their editors, through one narrow
 // seam: the window layer defines these (ui/editor_events_win.cpp), so the editing and search
 // code calls no window layout code by name. Events are named for what happened in an editor;
-// the window decides what to lay out and repaint. The owner window and the document-wide events
-// (title, active document) come from documents/document_events.h.
+// the window decides what to lay out and repaint. The owner window and the events about the
+// active document (its title, status bar and editor area) come from documents/document_events.h.
 #pragma once
 
-// A command changed the active editor's text or selection in a way the status bar shows.
-void EditorStatusChanged();
 // New theme colours reached the editors: the window and the side bar repaint in them.
 void ThemeColorsChanged();
 // Word wrap was switched in the editors: the width the horizontal scroll strip shows is stale.
 void WordWrapChanged();
-// Whitespace, line-end or indent-guide display was switched in the editors.
-void ViewOptionsChanged();
-// The hex view's cursor or first row moved.
-void HexViewMoved();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
 

@@ -7,6 +7,7 @@
 
 #include <Scintilla.h>
 
+#include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
@@ -69,7 +70,7 @@ void HexKeyDown(DocumentTab& tab, int vk) {
         return;
     }
     switch (HexApplyKey(tab, vk)) {
-    case HexKeyMoved: HexViewMoved(); break;
+    case HexKeyMoved: EditorAreaChanged(); break;
     case HexKeyEdited: HexMarkEdited(tab); break;
     default: break;
     }
@@ -100,7 +101,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
     case WM_MOUSEWHEEL: {
         const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
         tab.HexFirstRow = HexFirstRowAfterNotches(tab.HexFirstRow, notches, HexSizeOf(tab));
-        HexViewMoved();
+        EditorAreaChanged();
         return 0;
     }
     case WM_TIMER:

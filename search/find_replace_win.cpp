@@ -9,7 +9,6 @@
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
 #include "documents/tabs.h"
-#include "editor/editor_events.h"
 #include "editor/hex_view.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -194,7 +193,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     }
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
     Sci(editor, SCI_SCROLLCARET);
-    EditorStatusChanged();
+    StatusChanged();
 }
 
 void ReplaceCurrent() {

@@ -9,10 +9,6 @@
 #include "ui/side_bar.h"
 #include "ui/window_helpers.h"
 
-void EditorStatusChanged() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
-}
-
 void ThemeColorsChanged() {
     if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
     if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
@@ -21,14 +17,6 @@ void ThemeColorsChanged() {
 void WordWrapChanged() {
     HScrollWidthDirty = 1;
     if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
-}
-
-void ViewOptionsChanged() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-}
-
-void HexViewMoved() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
 }
 
 void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
