@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Layers point down. Fails, naming each file and line, when a header is included from a layer
-# above: documents/ includes no ui/ header, and base/ includes nothing of the program's other
-# areas. Usage: scripts/check-layers.sh [SOURCE_ROOT]
+# above: documents/ includes nothing of editor/, search/, tools/, ui/ or app/, and base/ nothing
+# of the program's other areas. Usage: scripts/check-layers.sh [SOURCE_ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -30,7 +30,7 @@ check() {
     status=1
 }
 
-check documents ui
+check documents editor search ui tools app
 check base documents editor search ui tools app
 
 if [ "$status" -ne 0 ]; then
