@@ -54,7 +54,7 @@ struct UiPrefs {
 };
 // Process-wide ints (0/1 unless noted), starting from the values of UiPrefs{}. Owned here: the
 // ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (base/localization.h),
-// CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
+// CurrentUiTheme and CurrentColorScheme (editor/theme_colors.h), SideBarVisible (ui/side_bar.h),
 // WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
 extern int StartMaximized;               // the file's Maximized, read by start-up only
 extern int StatusBarVisible;

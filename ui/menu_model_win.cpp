@@ -35,7 +35,7 @@ void RelabelMenusForLanguage() {
 
 void RelabelPinTabItem() {
     if (Menus.size() <= (size_t)MenuTabContext) return;
-    const wchar_t* text = Localized(PinTabCaptions, ContextTabPinned() ? 1 : 0);
+    const wchar_t* text = Localized(PinTabCaptions, ContextTabPinned() ? PinCaptionUnpin : PinCaptionPin);
     for (MenuItem& item : Menus[MenuTabContext].Items) {
         if (item.Id == CmdTabPin) item.Label = text;
     }

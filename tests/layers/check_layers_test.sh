@@ -21,6 +21,8 @@ allowed=(
     'base/paths.cpp|#include "base/paths.h"\n#include <shlwapi.h>'
     'ui/layout_win.cpp|#include "documents/tabs.h"\n#include "ui/layout.h"\n#include "app/startup.h"'
     'editor/hex_view_win.cpp|#include "ui/scroll_strips.h"'
+    'search/find_panel_win.cpp|#include "search/find_panel.h"\n#include "ui/themes.h"'
+    'editor/editor_config.cpp|#include "editor/theme_colors.h"\n#include "documents/settings.h"'
 )
 # file|text|the place the check must report
 forbidden=(
@@ -37,6 +39,12 @@ forbidden=(
     'base/c.h|#include "tools/x.h"|base/c.h:1:'
     'base/d.h|#include "app/x.h"|base/d.h:1:'
     'base/e.h|#include "ui/x.h"|base/e.h:1:'
+    'editor/language_styles.cpp|#include "editor/languages.h"\n#include "ui/themes.h"|editor/language_styles.cpp:2:'
+    'editor/editor_events.h|#include "ui/layout.h"|editor/editor_events.h:1:'
+    'search/quick_open.cpp|#include "ui/commands.h"|search/quick_open.cpp:1:'
+    'search/quick_open_win.h|#include "ui/menu_model.h"|search/quick_open_win.h:1:'
+    'editor/printing_win.cpp|#include "app/startup.h"|editor/printing_win.cpp:1:'
+    'search/results_list_win.cpp|#include "app/startup.h"|search/results_list_win.cpp:1:'
 )
 
 write() {
