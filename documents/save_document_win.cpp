@@ -180,7 +180,12 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 
     tab->Path = name;
     tab->Title = PathLeafName(name);
-    tab->Language = LanguageFromFileName(name);
+    // A new extension colours the text as the status bar names it; hex and large-file tabs keep
+    // the lexer they show bytes or partial text with.
+    const int language = LanguageFromFileName(name);
+    if (language != tab->Language && tab->Editor && !tab->HexView && !tab->LargeFile)
+        EditorNeedsLanguageStyles(tab->Editor, language);
+    tab->Language = language;
     tab->Modified = 0;
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);

@@ -288,6 +288,22 @@ TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(OpenSaveWindowTest, SaveAsUnderANewExtensionColoursTheTextForItsLanguage) {
+    OpenNewTab(L"", Host);
+    DocumentTab& tab = DocumentTabs.back();
+    SetEditorTextW(tab.Editor, L"def f():\n    return 1\n");
+    char lexer[32] = {};
+    SendMessageW(tab.Editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(lexer));
+    EXPECT_STREQ(lexer, "null");
+    SaveDialogChoice = [&] { return PathIn(L"script.py"); };
+    SaveDocument(static_cast<int>(DocumentTabs.size()) - 1, 1);
+    ASSERT_EQ(DocumentTabs.back().Path, PathIn(L"script.py"));
+    SendMessageW(DocumentTabs.back().Editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(lexer));
+    EXPECT_STREQ(lexer, "python");
+    SendMessageW(DocumentTabs.back().Editor, SCI_COLOURISE, 0, -1);
+    EXPECT_NE(SendMessageW(DocumentTabs.back().Editor, SCI_GETSTYLEINDEXAT, 0, 0), 0) << "'def' is styled";
+}
+
 TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     const std::wstring path = WriteFile(L"target.txt", "original");
     OpenFileInTab(path);
