@@ -12,6 +12,7 @@
 #include "documents/open_save.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ protected:
     }
     void TearDown() override {
         EditorInsertLimit = EditorTextLimit;
+        Settle();  // a message still on its way goes to this test's answers, not a real box
         MainWindowTest::TearDown();
     }
     // The editor holds text, unmodified, with nothing to undo.
@@ -118,9 +120,11 @@ TEST_F(InsertionGuardTest, EveryWayOfInsertingStopsAtTheLimit) {
 
 TEST_F(InsertionGuardTest, ReplacementsThatDoNotFitKeepWhatTheyWouldReplace) {
     HWND editor = ActiveEditor();
-    HWND savedFind = FindEdit, savedReplace = ReplaceEdit;
-    FindEdit = CreateWindowExW(0, L"EDIT", L"a", WS_CHILD, 0, 0, 100, 20, MainWindow, nullptr, nullptr, nullptr);
-    ReplaceEdit = CreateWindowExW(0, L"EDIT", L"xyz", WS_CHILD, 0, 30, 100, 20, MainWindow, nullptr, nullptr, nullptr);
+    CreateDeferredWindows(MainWindow);  // the find fields and the split view
+    ASSERT_NE(FindEdit, nullptr);
+    ASSERT_NE(SplitEditorWindow, nullptr);
+    SetWindowTextW(FindEdit, L"a");
+    SetWindowTextW(ReplaceEdit, L"xyz");
 
     // Replace All works from the last match back: room for two of the four.
     Reset(editor, "a-a-a-a");
@@ -138,20 +142,32 @@ TEST_F(InsertionGuardTest, ReplacementsThatDoNotFitKeepWhatTheyWouldReplace) {
     Sci(editor, SCI_SETSEL, 5, 9);
     PutOnClipboard(MainWindow, L"far too long");
     Sci(editor, SCI_PASTE);
+    Settle();
     EXPECT_EQ(EditorText(editor), "keep this");
     Sci(editor, SCI_SETSEL, 0, 4);
     EditorInsertLimit = 5;
     Type(editor, "y");
+    Settle();
     EXPECT_EQ(EditorText(editor), "keep this");
     Sci(editor, SCI_SETSEL, 0, 4);
     EditorInsertLimit = 6;
     Type(editor, "y");
     EXPECT_EQ(EditorText(editor), "y this") << "a typed character that fits replaces the selection";
 
-    DestroyWindow(FindEdit);
-    DestroyWindow(ReplaceEdit);
-    FindEdit = savedFind;
-    ReplaceEdit = savedReplace;
+    // Both views of a split document report the insertion: still one message, the text back once.
+    SplitViewActive = 1;
+    SyncSplitView();
+    EditorInsertLimit = 9;
+    Reset(editor, "keep this");
+    Asked.clear();
+    Sci(SplitEditorWindow, SCI_SETSEL, 5, 9);
+    Sci(SplitEditorWindow, SCI_PASTE);
+    Settle();
+    EXPECT_EQ(EditorText(editor), "keep this");
+    EXPECT_EQ(Asked.size(), 1u);
+    SplitViewActive = 0;
+    SyncSplitView();
+    FindHistory.clear();
 }
 
 TEST_F(InsertionGuardTest, LazyLoadingLeavesRoomForTypedTextAndSkipsNoBytes) {
