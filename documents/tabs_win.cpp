@@ -13,13 +13,7 @@
 #include "editor/languages.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
-#include "ui/commands.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
 #include "base/modal.h"
-#include "ui/side_bar.h"
-#include "ui/tab_bar.h"
-#include "ui/themes.h"
 #include "base/paths.h"
 
 constexpr int EditorControlId = 2000;
@@ -29,7 +23,7 @@ HWND CreateEditorWindow(HWND parent) {
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(EditorControlId)),
                                   GetModuleHandleW(nullptr), nullptr);
     if (!editor) return nullptr;
-    ApplyDarkModeToWindow(editor);
+    EditorWindowCreated(editor);
     ConfigureEditorView(editor);
     DragAcceptFiles(editor, TRUE);
     return editor;
@@ -70,19 +64,12 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     if (editor) {
         ShowWindow(editor, SW_SHOW);
         ApplyLanguageStyles(editor, language);
-        if (ColumnEditMode) {
-            SendMessageW(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
-            SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
-        }
+        TabEditorCreated(editor);
     }
-    DocumentTitleChanged();
-    if (SideBarWindow) {
-        ClampFolderTreeScroll();
-        InvalidateRect(SideBarWindow, nullptr, TRUE);
-    }
+    ActiveDocumentChanged();
     SyncSplitView();
-    LayoutMainWindow();
-    if (MainWindow && editor) SetFocus(editor);
+    TabSetChanged();
+    if (DocumentOwnerWindow() && editor) SetFocus(editor);
 }
 
 int FindTabOfEditor(HWND editor, int hint) {
@@ -104,7 +91,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
         const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), DocumentTabs[tabIndex].Title);
-        const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
+        const int answer = ShowMessageBox(DocumentOwnerWindow(), text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return 0;
         tabIndex = FindTabOfEditor(editor, tabIndex);
         if (tabIndex < 0) return 0;
@@ -126,7 +113,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
 
     if (DocumentTabs.empty()) {
         ActiveTabIndex = -1;
-        if (openEmptyWhenLast) OpenNewTab(L"", MainWindow);
+        if (openEmptyWhenLast) OpenNewTab(L"", DocumentOwnerWindow());
     } else {
         ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
@@ -135,11 +122,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     ActiveDocumentChanged();
     SyncSplitView();
     // The newly shown editor may have been hidden through a resize of the window.
-    LayoutMainWindow();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-    }
+    TabSetChanged();
     return 1;
 }
 
@@ -150,30 +133,17 @@ void ActivateTab(int tabIndex) {
     }
     ActiveTabIndex = tabIndex;
 
-    if (Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left) {
-        UpdateTabGeometry();
-        const RECT edges = GetTabRect(tabIndex);
-        if (edges.left < edges.right) {
-            TabScrollOffset =
-                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
-        }
-    }
-
     DocumentTab& tab = DocumentTabs[tabIndex];
     if (tab.Editor) ShowWindow(tab.Editor, tab.HexView ? SW_HIDE : SW_SHOW);
     if (tab.HexView) {
-        if (MainWindow) SetFocus(MainWindow);
+        if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
     } else if (tab.Editor) {
         SetFocus(tab.Editor);
     }
 
     DocumentTitleChanged();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-    }
     SyncSplitView();
-    LayoutMainWindow();
+    ActiveTabChanged();
     CheckExternalChange(tabIndex);
     if (FindPanelVisible) RunFindAll();
 }

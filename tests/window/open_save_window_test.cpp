@@ -2,9 +2,12 @@
 #include "tab_window_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "documents/encoding.h"
 #include "documents/settings.h"
+#include "tools/build_runner.h"
+#include "ui/shortcuts.h"
 
 using OpenSaveWindowTest = TabWindowTest;
 
@@ -411,6 +414,43 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     if (existed) WriteFileBytes(settingsPath, before);
     else DeleteFileW(settingsPath.c_str());
     EditorFontSize = fontSize;
+}
+
+TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    const std::vector<KeyBinding> savedBindings = KeyBindings;
+    const std::vector<BuildRule> savedRules = BuildRules;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    struct Case {
+        const wchar_t* Name;
+        const wchar_t* Text;
+        std::function<bool()> Loaded;
+    };
+    const Case cases[] = {
+        {L"keybindings.json", L"[{\"key\": \"Ctrl+Shift+B\", \"command\": \"word_count\"}]",
+         [] { return KeyBindings.size() == 1 && KeyBindings[0].Vk == 'B' && KeyBindings[0].Command == 145; }},
+        {L"build.json", L"{\"rules\": [{\"ext\": [\"txt\"], \"cmd\": \"type\"}]}",
+         [] { return BuildRules.size() == 1 && BuildRules[0].CommandTemplate == L"type"; }},
+    };
+    for (const Case& c : cases) {
+        KeyBindings.clear();
+        BuildRules.clear();
+        OpenNewTab(L"", Host);
+        SetEditorTextW(DocumentTabs.back().Editor, c.Text);
+        // The same text under another name is only a document.
+        SaveDialogChoice = [&] { return PathIn(std::wstring(L"copy of ") + c.Name); };
+        SaveDocument(ActiveTabIndex, 1);
+        EXPECT_FALSE(c.Loaded()) << Narrow(c.Name);
+        SaveDialogChoice = [&] { return CachedSettingsFolder + c.Name; };
+        SaveDocument(ActiveTabIndex, 1);
+        EXPECT_TRUE(c.Loaded()) << Narrow(c.Name);
+    }
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+    KeyBindings = savedBindings;
+    BuildRules = savedRules;
 }
 
 TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {
