@@ -42,11 +42,13 @@ int InsertingCodePageBytes = 0;
 // The text a user deletion just removed, until the next insertion. Replacing a selection or a
 // search target deletes first and inserts at the same place; when that insertion is refused,
 // the removed text is put back instead, so a refused replacement (a Replace All at the limit)
-// leaves the document as it was. Larger deletions are not kept; Undo still has them.
+// leaves the document as it was. Only within the handling of one message: a deletion the user
+// made with an earlier key stays done. Larger deletions are not kept; Undo still has them.
 constexpr Sci_Position RestorableDeletionLimit = 16777216;
 struct Deletion {
     LRESULT Document = 0;
     Sci_Position Position = -1;
+    LONG MessageTime = 0;
     std::string Bytes;
 };
 Deletion LastDeletion;
@@ -58,12 +60,15 @@ void NoteDeletion(HWND editor, const SCNotification& n) {
     if (!range) return;
     LastDeletion.Document = Sci(editor, SCI_GETDOCPOINTER);
     LastDeletion.Position = n.position;
+    LastDeletion.MessageTime = GetMessageTime();
     LastDeletion.Bytes.assign(range, static_cast<size_t>(n.length));
 }
 
 // The text a refused insertion at position replaces, when it replaces one.
 const Deletion* ReplacedBy(HWND editor, Sci_Position position) {
-    if (LastDeletion.Position != position || LastDeletion.Document != Sci(editor, SCI_GETDOCPOINTER)) return nullptr;
+    if (LastDeletion.Position != position || LastDeletion.MessageTime != GetMessageTime() ||
+        LastDeletion.Document != Sci(editor, SCI_GETDOCPOINTER))
+        return nullptr;
     return &LastDeletion;
 }
 
