@@ -29,14 +29,30 @@ void TabBarChanged();
 // Lay the still hidden main window out and show it, so a long restore is not spent unseen.
 void ShowDocumentOwnerEarly();
 
-// An editor window for documents was created (a tab's or the build output's), not yet shown.
+// An editor window for documents was created (a tab's or the build output's), not yet shown:
+// it takes the common editor set-up (code page, wrap, margins, colours, zoom).
 void EditorWindowCreated(HWND editor);
+// A tab's editor window was created: the window layer puts its own window procedure in front
+// and returns the one it replaced, which the tab keeps to pass messages on.
+WNDPROC TabEditorWindowCreated(HWND editor);
 // A new tab's editor is shown and styled: it takes up the editing modes the others are in.
 void TabEditorCreated(HWND editor);
+// `editor` shows a document of `language` afresh (a new tab, text restored or loaded back out of
+// the hex view or large-file mode, a file name that now means another language): it takes that
+// language's lexer, keywords and colours.
+void EditorNeedsLanguageStyles(HWND editor, int language);
+// The settings editors are set up from were read again, or the split editor took up the active
+// tab's document: `editor` takes the common set-up again, then the styles of `language`.
+void EditorNeedsConfiguring(HWND editor, int language);
+// `editor` is about to receive a large file's text: it drops its lexer, so nothing is styled.
+void LargeFileLoadStarting(HWND editor);
 // A tab was added or closed; the active tab is set and the split view follows it.
 void TabSetChanged();
 // A tab was made active (also when it already was); the split view follows it.
 void ActiveTabChanged();
+// ActivateTab is done, the check of its file for changes on disk included: what lists the active
+// tab's text (the find-all results) is refreshed.
+void TabActivated();
 // The active tab switched between its editor and the hex view, or left large-file mode.
 void ActiveDocumentViewChanged();
 // What the active tab shows in the editor area changed (a reload, a switch to the hex view).

@@ -5,12 +5,10 @@
 #include <Scintilla.h>
 
 #include "documents/encoding.h"
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
-#include "editor/languages.h"
-#include "editor/lexers.h"
 #include "base/modal.h"
 
 namespace {
@@ -174,7 +172,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
             }
             SendMessageW(editor, SCI_SETSTATUS, 0, 0);
             SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
-            SetEditorLexer(editor, LexerNull);
+            LargeFileLoadStarting(editor);
         }
         tab.Encoding = encoding;
         tab.Eol = eol;
@@ -270,7 +268,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         }
         FinishLoadBookkeeping(tab, path, nullptr);
     }
-    if (wasHexOrLarge && tab.Editor) ApplyLanguageStyles(tab.Editor, tab.Language);
+    if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();
         ActiveDocumentViewChanged();
@@ -482,7 +480,7 @@ void CheckExternalChange(int tabIndex) {
             const int language = LanguageFromFileName(tab.Path);
             if (language != tab.Language) {
                 tab.Language = language;
-                if (tab.Editor) ApplyLanguageStyles(tab.Editor, language);
+                if (tab.Editor) EditorNeedsLanguageStyles(tab.Editor, language);
             }
         }
     }

@@ -7,12 +7,11 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/save_plan.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
-#include "editor/languages.h"
 #include "base/general_messages.h"
 #include "base/modal.h"
 #include "base/paths.h"
@@ -70,8 +69,7 @@ void ReloadStoresAfterSave(const std::wstring& name) {
         LoadSettings();
         for (DocumentTab& tab : DocumentTabs) {
             if (!tab.Editor) continue;
-            ConfigureEditorView(tab.Editor);
-            ApplyLanguageStyles(tab.Editor, tab.Language);
+            EditorNeedsConfiguring(tab.Editor, tab.Language);
             SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
         }
     }
@@ -182,7 +180,12 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 
     tab->Path = name;
     tab->Title = PathLeafName(name);
-    tab->Language = LanguageFromFileName(name);
+    // A new extension colours the text as the status bar names it; hex and large-file tabs keep
+    // the lexer they show bytes or partial text with.
+    const int language = LanguageFromFileName(name);
+    if (language != tab->Language && tab->Editor && !tab->HexView && !tab->LargeFile)
+        EditorNeedsLanguageStyles(tab->Editor, language);
+    tab->Language = language;
     tab->Modified = 0;
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);

@@ -8,7 +8,6 @@
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
 #include "documents/document_events.h"
 
 namespace {
@@ -105,7 +104,7 @@ void RestoreSession() {
         tab->Modified = 1;
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        ApplyLanguageStyles(tab->Editor, tab->Language);
+        EditorNeedsLanguageStyles(tab->Editor, tab->Language);
         SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
         ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);

@@ -5,14 +5,10 @@
 #include <shellapi.h>
 #include <Scintilla.h>
 
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
-#include "editor/editor_config.h"
-#include "editor/editor_subclass.h"
-#include "editor/languages.h"
-#include "search/find_all.h"
-#include "search/find_panel.h"
 #include "base/modal.h"
 #include "base/paths.h"
 
@@ -24,7 +20,6 @@ HWND CreateEditorWindow(HWND parent) {
                                   GetModuleHandleW(nullptr), nullptr);
     if (!editor) return nullptr;
     EditorWindowCreated(editor);
-    ConfigureEditorView(editor);
     DragAcceptFiles(editor, TRUE);
     return editor;
 }
@@ -47,10 +42,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
         tab.Language = 0;
     }
     tab.Editor = CreateEditorWindow(parent);
-    if (tab.Editor) {
-        tab.EditorPrevWndProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditorSubclassProc)));
-    }
+    if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
     if (path.empty()) tab.Encoding = NewFileEncoding;
 
     if (DocumentTab* active = ActiveTab()) {
@@ -63,7 +55,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
 
     if (editor) {
         ShowWindow(editor, SW_SHOW);
-        ApplyLanguageStyles(editor, language);
+        EditorNeedsLanguageStyles(editor, language);
         TabEditorCreated(editor);
     }
     ActiveDocumentChanged();
@@ -145,7 +137,7 @@ void ActivateTab(int tabIndex) {
     SyncSplitView();
     ActiveTabChanged();
     CheckExternalChange(tabIndex);
-    if (FindPanelVisible) RunFindAll();
+    TabActivated();
 }
 
 void RefreshReadOnlyState(DocumentTab& tab) {
@@ -171,8 +163,7 @@ void SyncSplitView() {
         if (SendMessageW(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
             SendMessageW(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
     }
-    ConfigureEditorView(SplitEditorWindow);
-    ApplyLanguageStyles(SplitEditorWindow, tab->Language);
+    EditorNeedsConfiguring(SplitEditorWindow, tab->Language);
     // Read-only belongs to the shared document: apply the tab's whole rule, not only the attribute.
     SendMessageW(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
     if (tab->Editor) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Layers point down. Fails, naming each file and line, when a header is included from a layer
-# above: documents/ includes no ui/ header, base/ includes nothing of the program's other areas,
-# and editor/ and search/ include ui/ headers only in the *_win.cpp files (the ones that draw
-# panels and lists may), app/ headers nowhere. Usage: scripts/check-layers.sh [SOURCE_ROOT]
+# above: documents/ includes nothing of editor/, search/, tools/, ui/ or app/, base/ nothing of
+# the program's other areas, and editor/ and search/ include ui/ headers only in the *_win.cpp
+# files (the ones that draw panels and lists may), app/ headers nowhere.
+# Usage: scripts/check-layers.sh [SOURCE_ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
@@ -35,7 +36,7 @@ check() {
     status=1
 }
 
-check documents ui
+check documents editor search ui tools app
 check base documents editor search ui tools app
 check editor app
 check search app

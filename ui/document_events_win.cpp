@@ -3,6 +3,11 @@
 
 #include <Scintilla.h>
 
+#include "editor/editor_config.h"
+#include "editor/editor_subclass.h"
+#include "editor/lexers.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
 #include "tools/build_runner.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
@@ -54,7 +59,15 @@ void ShowDocumentOwnerEarly() {
     UpdateWindow(MainWindow);
 }
 
-void EditorWindowCreated(HWND editor) { ApplyDarkModeToWindow(editor); }
+void EditorWindowCreated(HWND editor) {
+    ApplyDarkModeToWindow(editor);
+    ConfigureEditorView(editor);
+}
+
+WNDPROC TabEditorWindowCreated(HWND editor) {
+    const LONG_PTR ours = reinterpret_cast<LONG_PTR>(EditorSubclassProc);
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, ours));
+}
 
 void TabEditorCreated(HWND editor) {
     if (!editor || !ColumnEditMode) return;
@@ -62,12 +75,25 @@ void TabEditorCreated(HWND editor) {
     SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
 }
 
+void EditorNeedsLanguageStyles(HWND editor, int language) { ApplyLanguageStyles(editor, language); }
+
+void EditorNeedsConfiguring(HWND editor, int language) {
+    ConfigureEditorView(editor);
+    ApplyLanguageStyles(editor, language);
+}
+
+void LargeFileLoadStarting(HWND editor) { SetEditorLexer(editor, LexerNull); }
+
 // Laying out repaints the whole client area, the tab bar and editor area included.
 void TabSetChanged() { LayoutMainWindow(); }
 
 void ActiveTabChanged() {
     ScrollTabStripToShow(ActiveTabIndex);
     LayoutMainWindow();
+}
+
+void TabActivated() {
+    if (FindPanelVisible) RunFindAll();
 }
 
 // The hex view has no editor window, so the editor area is laid out again.

@@ -14,7 +14,8 @@ fail() {
 
 # file|text: written as the file's contents (\n separates lines).
 allowed=(
-    'documents/tabs_win.cpp|// Tabs.\n#include "documents/tabs.h"\n#include "editor/languages.h"\n#include "base/paths.h"'
+    'documents/tabs_win.cpp|// Tabs.\n#include "documents/tabs.h"\n#include "documents/languages.h"\n#include "base/paths.h"'
+    'documents/editor_text_win.cpp|#include "documents/editor_text.h"\n#include "documents/search_index.h"\n#include "editorconfig/parser.h"'
     'documents/commented.cpp|// #include "ui/layout.h" used to be here\n#include <windows.h>'
     'documents/named_like_ui.h|#include "documents/ui_state.h"\n#include "base/build_info.h"'
     'base/paths.cpp|#include "base/paths.h"\n#include <shlwapi.h>'
@@ -28,6 +29,10 @@ forbidden=(
     'documents/open_save_win.cpp|// Opening.\n#include "documents/open_save.h"\n#include "ui/layout.h"|documents/open_save_win.cpp:3:'
     'documents/deep/nested.h|\n  #  include <ui/tab_bar.h>|documents/deep/nested.h:2:'
     'documents/relative.cpp|#include "../ui/themes.h"|documents/relative.cpp:1:'
+    'documents/f.cpp|#include "documents/tabs.h"\n#include "editor/languages.h"|documents/f.cpp:2:'
+    'documents/g.cpp|#include <search/find_all.h>|documents/g.cpp:1:'
+    'documents/h.h|#include "../tools/build_runner.h"|documents/h.h:1:'
+    'documents/i.cpp|// Session.\n\n#include "app/startup.h"|documents/i.cpp:3:'
     'base/modal.cpp|#include "base/modal.h"\n#include "documents/settings.h"|base/modal.cpp:2:'
     'base/a.h|#include "editor/x.h"|base/a.h:1:'
     'base/b.h|#include "search/x.h"|base/b.h:1:'
