@@ -128,6 +128,7 @@ void RestoreSession() {
         ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);
     }
+    OpenTabsInBackground = 0;
     if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;
     // An "active" entry outside the list selects the last tab.
     const int count = static_cast<int>(DocumentTabs.size());

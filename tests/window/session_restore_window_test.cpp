@@ -218,6 +218,12 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_EQ(send(editor, SCI_GETTABWIDTH), EditorTabWidth);
         EXPECT_EQ(send(editor, SCI_GETMARGINMASKN, 2), 1 << BookmarkMarker);
         EXPECT_GT(send(editor, SCI_GETMARGINWIDTHN, 0), 0);
+
+        // A tab opened after the restore is shown and configured at once, as ever.
+        OpenNewTab(L"", MainWindow);
+        HWND opened = ActiveTab()->Editor;
+        EXPECT_NE(GetWindowLongW(opened, GWL_STYLE) & WS_VISIBLE, 0);
+        EXPECT_EQ(static_cast<COLORREF>(send(opened, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
     }
     CurrentUiTheme = savedTheme;
     ApplyThemeColors();
