@@ -19,6 +19,7 @@
 #include "ui/side_bar.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"
+#include "ui/ui_prefs.h"
 
 #include <Scintilla.h>
 #include <commctrl.h>

@@ -1,6 +1,7 @@
 // What the document layer needs from the window that shows its documents, through one narrow
 // seam: the window layer defines these (ui/document_events_win.cpp), so documents/ includes no
-// ui/ header and calls no window code by name.
+// ui/ header and calls no window code by name. The events say what happened to the documents;
+// the window layer decides what to lay out and repaint.
 #pragma once
 #include <windows.h>
 
@@ -13,7 +14,8 @@ void CenterOverDocumentOwner(int width, int height, int& x, int& y);
 
 // The folder the side bar shows; empty when none is open.
 std::wstring DocumentProjectFolder();
-// A project names `folder`: show it expanded in the side bar and lay the window out again.
+// A project names `folder`: show it expanded in the side bar, keep that in ui.ini and lay the
+// window out again.
 void ProjectFolderOpened(const std::wstring& folder);
 // The recent-files list changed: rebuild its submenu and repaint the menu bar.
 void RecentFilesChanged();
@@ -26,3 +28,45 @@ void DocumentTitleChanged();
 void TabBarChanged();
 // Lay the still hidden main window out and show it, so a long restore is not spent unseen.
 void ShowDocumentOwnerEarly();
+
+// An editor window for documents was created (a tab's or the build output's), not yet shown:
+// it takes the common editor set-up (code page, wrap, margins, colours, zoom).
+void EditorWindowCreated(HWND editor);
+// An editor window for a tab opened in the background (hidden) was created: it takes only what
+// its text depends on (code page, tab width, modification events); EditorWindowCreated follows
+// when the tab is first shown.
+void BackgroundEditorWindowCreated(HWND editor);
+// A tab's editor window was created: the window layer puts its own window procedure in front
+// and returns the one it replaced, which the tab keeps to pass messages on.
+WNDPROC TabEditorWindowCreated(HWND editor);
+// A new tab's editor is shown and styled: it takes up the editing modes the others are in.
+void TabEditorCreated(HWND editor);
+// `editor` shows a document of `language` afresh (a new tab, text restored or loaded back out of
+// the hex view or large-file mode, a file name that now means another language): it takes that
+// language's lexer, keywords and colours.
+void EditorNeedsLanguageStyles(HWND editor, int language);
+// The settings editors are set up from were read again, or the split editor took up the active
+// tab's document: `editor` takes the common set-up again, then the styles of `language`.
+void EditorNeedsConfiguring(HWND editor, int language);
+// `editor` is about to receive a large file's text: it drops its lexer, so nothing is styled.
+void LargeFileLoadStarting(HWND editor);
+// A tab was added or closed; the active tab is set and the split view follows it.
+void TabSetChanged();
+// A tab was made active (also when it already was); the split view follows it.
+void ActiveTabChanged();
+// ActivateTab is done, the check of its file for changes on disk included: what lists the active
+// tab's text (the find-all results) is refreshed.
+void TabActivated();
+// The active tab switched between its editor and the hex view, or left large-file mode.
+void ActiveDocumentViewChanged();
+// What the active tab shows in the editor area changed (a reload, a switch to the hex view).
+void EditorAreaChanged();
+// What the status bar shows of the active document changed (large-file mode, a save).
+void StatusChanged();
+// A tab's text was loaded from its file: its widest line is measured again.
+void DocumentTextLoaded();
+// A tab now shows a large file through its mapping.
+void LargeFileLoaded();
+// A document was written to `path`; stores kept in files above this layer (key bindings, build
+// rules) read theirs again when it is one of them.
+void DocumentFileSaved(const std::wstring& path);

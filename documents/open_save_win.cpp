@@ -5,17 +5,11 @@
 #include <Scintilla.h>
 
 #include "documents/encoding.h"
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
-#include "editor/languages.h"
-#include "editor/lexers.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
 #include "base/modal.h"
-#include "ui/scroll_strips.h"
-#include "ui/side_bar.h"
 
 namespace {
 
@@ -111,12 +105,12 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);
     if (IsActiveTab(tab)) {
-        if (MainWindow) SetFocus(MainWindow);
+        if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
         SyncSplitView();
-        LayoutMainWindow();
+        ActiveDocumentViewChanged();
     }
     RefreshReadOnlyState(tab);
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+    EditorAreaChanged();
 }
 
 // FinishDocumentLoad without the after-open steps (which may run message loops); the text,
@@ -138,15 +132,11 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     tab.Modified = 0;
     RefreshReadOnlyState(tab);
-    HScrollWidthDirty = 1;
+    DocumentTextLoaded();
 }
 
 void AfterOpenSteps(const std::wstring& path) {
-    DocumentTitleChanged();
-    if (SideBarWindow) {
-        ClampFolderTreeScroll();
-        InvalidateRect(SideBarWindow, nullptr, TRUE);
-    }
+    ActiveDocumentChanged();
     AddRecentFile(path);
 }
 
@@ -182,7 +172,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
             }
             SendMessageW(editor, SCI_SETSTATUS, 0, 0);
             SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
-            SetEditorLexer(editor, LexerNull);
+            LargeFileLoadStarting(editor);
         }
         tab.Encoding = encoding;
         tab.Eol = eol;
@@ -192,9 +182,9 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
         if (wasHex && IsActiveTab(tab)) {
             if (editor) ShowWindow(editor, SW_SHOW);
             SyncSplitView();
-            LayoutMainWindow();
+            ActiveDocumentViewChanged();
         }
-        if (MainWindow) InvalidateRect(MainWindow, nullptr, TRUE);
+        LargeFileLoaded();
         return LoadedLargeFile;
     }
     UnmapLargeFile(tab);
@@ -278,10 +268,10 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         }
         FinishLoadBookkeeping(tab, path, nullptr);
     }
-    if (wasHexOrLarge && tab.Editor) ApplyLanguageStyles(tab.Editor, tab.Language);
+    if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();
-        LayoutMainWindow();
+        ActiveDocumentViewChanged();
     }
     return missing ? LoadedMissingFile : LoadedText;
 }
@@ -298,7 +288,7 @@ void UnbindTabFromFile(DocumentTab& tab) {
 }
 
 void ShowReadError(const std::wstring& path) {
-    ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), path), L"Tarvelo", MB_ICONERROR);
+    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(FileReadErrorText, 0), path), L"Tarvelo", MB_ICONERROR);
 }
 
 // Reads a hex tab's file again (mapping, else whole bytes). False when it could not be read.
@@ -366,7 +356,7 @@ void OpenFileInTab(const std::wstring& path) {
         ActivateTab(existing);
         return;
     }
-    OpenNewTab(path, MainWindow);
+    OpenNewTab(path, DocumentOwnerWindow());
     if (DocumentTabs.empty()) return;
     DocumentTab& tab = DocumentTabs.back();
     const int outcome = LoadFileIntoTab(tab, path, true);
@@ -376,7 +366,7 @@ void OpenFileInTab(const std::wstring& path) {
         UnbindTabFromFile(tab);
         DocumentTitleChanged();
         if (outcome == LoadLargeUnsupported)
-            ShowMessageBox(MainWindow, Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
+            ShowMessageBox(DocumentOwnerWindow(), Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
         else
             ShowReadError(path);
         return;
@@ -412,13 +402,13 @@ bool ReloadTabTextFromFile(DocumentTab& tab) {
 void ConfirmAndReloadTab(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
     if (DocumentTabs[tabIndex].Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(TabPromptTexts, PromptNoFileToReload), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(TabPromptTexts, PromptNoFileToReload), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
         const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptSaveBeforeReload), DocumentTabs[tabIndex].Title);
-        const int answer = ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
+        const int answer = ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return;
         tabIndex = FindTabOfEditor(editor, tabIndex);
         if (tabIndex < 0) return;
@@ -445,7 +435,7 @@ void ConfirmAndReloadTab(int tabIndex) {
         RefreshReadOnlyState(tab);
     }
     ActiveDocumentChanged();
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+    EditorAreaChanged();
     if (!ok) ShowReadError(path);
 }
 
@@ -466,7 +456,7 @@ void CheckExternalChange(int tabIndex) {
         if (ExternalChangeNeedsQuestion(AutoReloadExternalChanges, tab.Modified, tab.FileSize)) {
             const std::wstring question = ExternalChangeQuestion(tab.Path, tab.FileSize);
             SkipNextActivationCheck = 1;
-            if (ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+            if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
             tabIndex = FindTabOfEditor(editor, tabIndex);
             if (tabIndex < 0) return;
         }
@@ -490,7 +480,7 @@ void CheckExternalChange(int tabIndex) {
             const int language = LanguageFromFileName(tab.Path);
             if (language != tab.Language) {
                 tab.Language = language;
-                if (tab.Editor) ApplyLanguageStyles(tab.Editor, language);
+                if (tab.Editor) EditorNeedsLanguageStyles(tab.Editor, language);
             }
         }
     }
@@ -498,8 +488,6 @@ void CheckExternalChange(int tabIndex) {
     tab.FileSize = size;
     RefreshReadOnlyState(tab);
     ActiveDocumentChanged();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-    }
+    TabBarChanged();
+    EditorAreaChanged();
 }

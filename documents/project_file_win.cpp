@@ -23,6 +23,5 @@ void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
     if (!project.HasFolder) return;
     ProjectFolderOpened(project.Folder);
-    SaveUiPrefs();
     for (const std::wstring& file : project.Files) OpenFileInTab(file);
 }

@@ -7,19 +7,13 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/save_plan.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
-#include "editor/languages.h"
-#include "tools/build_runner.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "ui/menu_model.h"
+#include "base/general_messages.h"
 #include "base/modal.h"
-#include "ui/shortcuts.h"
-#include "ui/side_bar.h"
 #include "base/paths.h"
 
 namespace {
@@ -35,7 +29,7 @@ struct SaveInProgressGuard {
 
 void ShowGeneralMessage(int column, UINT icon) {
     const wchar_t* text = Localized(GeneralMessages, static_cast<size_t>(column));
-    ShowMessageBox(MainWindow, text ? text : L"", L"Tarvelo", icon);
+    ShowMessageBox(DocumentOwnerWindow(), text ? text : L"", L"Tarvelo", icon);
 }
 
 // The tab being saved after something that may have run a message loop (a dialog, a
@@ -67,7 +61,7 @@ void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawC
         const std::string utf8 = Utf16ToUtf8(text);
         SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+    StatusChanged();
 }
 
 void ReloadStoresAfterSave(const std::wstring& name) {
@@ -75,15 +69,11 @@ void ReloadStoresAfterSave(const std::wstring& name) {
         LoadSettings();
         for (DocumentTab& tab : DocumentTabs) {
             if (!tab.Editor) continue;
-            ConfigureEditorView(tab.Editor);
-            ApplyLanguageStyles(tab.Editor, tab.Language);
+            EditorNeedsConfiguring(tab.Editor, tab.Language);
             SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
         }
-    } else if (name == GetKeyBindingsPath()) {
-        LoadKeyBindings();
-    } else if (name == GetBuildConfigPath()) {
-        LoadBuildRules();
     }
+    DocumentFileSaved(name);
 }
 
 // The in-place save, else the one with the tail, of a large file. True when the whole-file
@@ -104,10 +94,8 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
         tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
         RefreshReadOnlyState(*tab);
         DocumentTitleChanged();
-        if (MainWindow) {
-            InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
-            InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-        }
+        StatusChanged();
+        TabBarChanged();
         return false;
     case LargeFileSaveOutcome::Failed:
         ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
@@ -126,7 +114,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     if (plan.LeaveLargeFileMode) {
         largeFilePath = tab->Path;
         UnmapLargeFile(*tab);
-        if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+        StatusChanged();
     }
 
     if (tab->HexView) {
@@ -174,7 +162,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
                 // Nothing was written; the user decides whether the missing characters may become '?'.
                 const std::wstring question =
                     FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
-                if (ShowMessageBox(MainWindow, question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
+                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
                 ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }
         }
@@ -192,7 +180,12 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 
     tab->Path = name;
     tab->Title = PathLeafName(name);
-    tab->Language = LanguageFromFileName(name);
+    // A new extension colours the text as the status bar names it; hex and large-file tabs keep
+    // the lexer they show bytes or partial text with.
+    const int language = LanguageFromFileName(name);
+    if (language != tab->Language && tab->Editor && !tab->HexView && !tab->LargeFile)
+        EditorNeedsLanguageStyles(tab->Editor, language);
+    tab->Language = language;
     tab->Modified = 0;
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);
@@ -203,7 +196,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         tab->FileTime = GetFileStamp(name, tab->FileSize);
         RefreshReadOnlyState(*tab);
     }
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
+    TabBarChanged();
     ReloadStoresAfterSave(name);
 }
 

@@ -8,7 +8,6 @@
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
-#include "editor/editor_config.h"
 #include "documents/document_events.h"
 
 namespace {
@@ -31,10 +30,10 @@ bool IsBlankUntitledTab(const DocumentTab& tab) {
 }
 
 // Whether an entry's tab may wait for its styles until it is first shown. Styles are cleared
-// only while a document is small enough, so a document that could load past that size is
-// configured while still empty (a byte may grow to three in UTF-8).
+// only while a document is small enough (the same 8 MiB as the whole-file read), so a document
+// that could load past that is styled while still empty (a byte may grow to three in UTF-8).
 bool MayRestoreInBackground(const SessionTab& entry) {
-    constexpr uint64_t limit = LargeDocumentStyleClearLimit / 3;
+    constexpr uint64_t limit = WholeFileReadLimit / 3;
     if (entry.Path.empty()) return entry.Text.size() <= limit;
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(entry.Path.c_str(), GetFileExInfoStandard, &data)) return true;
@@ -123,7 +122,7 @@ void RestoreSession() {
         tab->Modified = 1;
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        if (!tab->EditorConfigPending) ApplyLanguageStyles(tab->Editor, tab->Language);
+        if (!tab->EditorConfigPending) EditorNeedsLanguageStyles(tab->Editor, tab->Language);
         SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
         ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);

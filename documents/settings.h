@@ -2,14 +2,13 @@
 // settings.json (editor values and the recent files) and ui.ini (window, panel, view,
 // language, theme, scheme and find state). Both are written as fixed text and read back
 // by looking up fixed key texts. Parsing and formatting are pure functions over strings;
-// the functions further down read and write the files and the process-wide values.
+// the functions further down read and write the files and the process-wide values. ui.ini
+// itself is read and written by the window layer (ui/ui_prefs.h), which owns most of its values.
 #pragma once
 #include <windows.h>
 #include <string>
 #include <vector>
 #include "base/localization.h"
-
-struct SubmenuEntry;  // ui/menu_model.h
 
 // ---- Values kept in settings.json: one record, with the initial values written here once.
 constexpr int MaxRecentFiles = 10;
@@ -55,7 +54,7 @@ struct UiPrefs {
 };
 // Process-wide ints (0/1 unless noted), starting from the values of UiPrefs{}. Owned here: the
 // ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (base/localization.h),
-// CurrentUiTheme and CurrentColorScheme (ui/themes.h), SideBarVisible (ui/side_bar.h),
+// CurrentUiTheme and CurrentColorScheme (editor/theme_colors.h), SideBarVisible (ui/side_bar.h),
 // WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
 extern int StartMaximized;               // the file's Maximized, read by start-up only
 extern int StatusBarVisible;
@@ -108,14 +107,6 @@ void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
 // when unknown). Result ends in a separator; empty only when both inputs are empty.
 std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMarker, const std::wstring& appDataFolder);
 
-// Texts of the recent-files submenu: "(No recent files)" and "Clear List".
-extern LocalizedTable<1> NoRecentFilesCaption;
-extern LocalizedTable<1> ClearRecentFilesCaption;
-// Entries of the recent-files submenu: ids 800 + i labelled "<i + 1> <path>", a separator
-// and 820 (clearText); only 800 (noRecentText) when the list is empty.
-std::vector<SubmenuEntry> RecentFilesSubmenuEntries(const std::vector<std::wstring>& recent,
-                                                    const std::wstring& noRecentText, const std::wstring& clearText);
-
 // ---- Files and process-wide values.
 
 // Full path of a module, however long; starts with a buffer of initialCapacity characters.
@@ -145,10 +136,3 @@ void AddRecentFile(const std::wstring& path);
 // the menu rebuilt once when the last hold ends, so a start that opens many files writes once.
 void HoldRecentFileSaves();
 void ReleaseRecentFileSaves();
-void RebuildRecentFilesMenu();
-bool SaveUiPrefs();
-void LoadUiPrefs();
-
-// The current ui.ini values as a record, and back (used by the load and save functions above).
-UiPrefs CurrentUiPrefs();
-void ApplyUiPrefs(const UiPrefs& prefs);

@@ -116,14 +116,6 @@ int ActiveIndexAfterClose(int activeBefore, int closedIndex, int countAfter) {
     return activeBefore;
 }
 
-int ScrollOffsetToShowTab(int offset, int left, int right, int barLeft, int overflowButtonX) {
-    int result = offset;
-    if (right > overflowButtonX) result = offset + right - overflowButtonX;
-    // Scrolling by (result - offset) moves the tab left by as much; its left edge must stay visible.
-    if (left - (result - offset) < barLeft) result = offset + left - barLeft;
-    return result < 0 ? 0 : result;
-}
-
 int EditorShouldBeReadOnly(const DocumentTab& tab) {
     return (tab.ReadOnlyByAttribute || tab.HexView || tab.LargeFileTruncated) ? 1 : 0;
 }

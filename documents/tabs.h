@@ -82,8 +82,5 @@ std::wstring FormatNewFileTitle(const std::wstring& word, int number);
 // The active index after closing tab closedIndex while activeBefore was active, with
 // countAfter tabs left (-1 when none are left).
 int ActiveIndexAfterClose(int activeBefore, int closedIndex, int countAfter);
-// The tab strip's scroll offset that brings a tab with edges [left, right) into view between
-// the tab bar's left edge and the tab-list button.
-int ScrollOffsetToShowTab(int offset, int left, int right, int barLeft, int overflowButtonX);
 // The read-only rule: the file attribute, the hex view or a truncated large file.
 int EditorShouldBeReadOnly(const DocumentTab& tab);

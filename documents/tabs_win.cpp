@@ -5,21 +5,11 @@
 #include <shellapi.h>
 #include <Scintilla.h>
 
+#include "documents/languages.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
-#include "editor/editor_config.h"
-#include "editor/editor_subclass.h"
-#include "editor/languages.h"
-#include "search/find_all.h"
-#include "search/find_panel.h"
-#include "ui/commands.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
 #include "base/modal.h"
-#include "ui/side_bar.h"
-#include "ui/tab_bar.h"
-#include "ui/themes.h"
 #include "base/paths.h"
 
 constexpr int EditorControlId = 2000;
@@ -27,27 +17,17 @@ constexpr int EditorControlId = 2000;
 namespace {
 
 // A background tab's editor starts hidden with only what its text needs; the rest of its
-// configuration waits until the tab is first shown (ConfigurePendingEditor).
+// set-up waits until the tab is first shown (ConfigurePendingEditor).
 HWND NewEditorWindow(HWND parent, bool background) {
     const DWORD style = WS_CHILD | WS_TABSTOP | (background ? 0 : WS_VISIBLE);
     HWND editor = CreateWindowExW(0, L"Scintilla", L"", style, 0, 0, 10, 10, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(EditorControlId)),
                                   GetModuleHandleW(nullptr), nullptr);
     if (!editor) return nullptr;
-    if (background) {
-        ConfigureEditorDocument(editor);
-    } else {
-        ApplyDarkModeToWindow(editor);
-        ConfigureEditorView(editor);
-    }
+    if (background) BackgroundEditorWindowCreated(editor);
+    else EditorWindowCreated(editor);
     DragAcceptFiles(editor, TRUE);
     return editor;
-}
-
-void ApplyColumnEditMode(HWND editor) {
-    if (!ColumnEditMode) return;
-    SendMessageW(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
-    SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
 }
 
 }  // namespace
@@ -60,10 +40,9 @@ void ConfigurePendingEditor(DocumentTab& tab) {
     if (!tab.EditorConfigPending) return;
     tab.EditorConfigPending = 0;
     if (!tab.Editor) return;
-    ApplyDarkModeToWindow(tab.Editor);
-    ConfigureEditorView(tab.Editor);
-    ApplyLanguageStyles(tab.Editor, tab.Language);
-    ApplyColumnEditMode(tab.Editor);
+    EditorWindowCreated(tab.Editor);
+    EditorNeedsLanguageStyles(tab.Editor, tab.Language);
+    TabEditorCreated(tab.Editor);
 }
 
 int GetNextNewFileNumber() {
@@ -86,10 +65,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     const bool background = OpenTabsInBackground != 0;
     tab.Editor = NewEditorWindow(parent, background);
     tab.EditorConfigPending = background && tab.Editor ? 1 : 0;
-    if (tab.Editor) {
-        tab.EditorPrevWndProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditorSubclassProc)));
-    }
+    if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
     if (path.empty()) tab.Encoding = NewFileEncoding;
 
     if (DocumentTab* active = ActiveTab()) {
@@ -103,17 +79,13 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
 
     if (editor) {
         ShowWindow(editor, SW_SHOW);
-        ApplyLanguageStyles(editor, language);
-        ApplyColumnEditMode(editor);
+        EditorNeedsLanguageStyles(editor, language);
+        TabEditorCreated(editor);
     }
-    DocumentTitleChanged();
-    if (SideBarWindow) {
-        ClampFolderTreeScroll();
-        InvalidateRect(SideBarWindow, nullptr, TRUE);
-    }
+    ActiveDocumentChanged();
     SyncSplitView();
-    LayoutMainWindow();
-    if (MainWindow && editor) SetFocus(editor);
+    TabSetChanged();
+    if (DocumentOwnerWindow() && editor) SetFocus(editor);
 }
 
 int FindTabOfEditor(HWND editor, int hint) {
@@ -135,7 +107,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     HWND editor = DocumentTabs[tabIndex].Editor;
     if (DocumentTabs[tabIndex].Modified) {
         const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), DocumentTabs[tabIndex].Title);
-        const int answer = ShowMessageBox(MainWindow, text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
+        const int answer = ShowMessageBox(DocumentOwnerWindow(), text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);
         if (answer != IDYES && answer != IDNO) return 0;
         tabIndex = FindTabOfEditor(editor, tabIndex);
         if (tabIndex < 0) return 0;
@@ -157,7 +129,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
 
     if (DocumentTabs.empty()) {
         ActiveTabIndex = -1;
-        if (openEmptyWhenLast) OpenNewTab(L"", MainWindow);
+        if (openEmptyWhenLast) OpenNewTab(L"", DocumentOwnerWindow());
     } else {
         ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
@@ -167,11 +139,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     ActiveDocumentChanged();
     SyncSplitView();
     // The newly shown editor may have been hidden through a resize of the window.
-    LayoutMainWindow();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-    }
+    TabSetChanged();
     return 1;
 }
 
@@ -182,33 +150,20 @@ void ActivateTab(int tabIndex) {
     }
     ActiveTabIndex = tabIndex;
 
-    if (Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left) {
-        UpdateTabGeometry();
-        const RECT edges = GetTabRect(tabIndex);
-        if (edges.left < edges.right) {
-            TabScrollOffset =
-                ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
-        }
-    }
-
     DocumentTab& tab = DocumentTabs[tabIndex];
     ConfigurePendingEditor(tab);
     if (tab.Editor) ShowWindow(tab.Editor, tab.HexView ? SW_HIDE : SW_SHOW);
     if (tab.HexView) {
-        if (MainWindow) SetFocus(MainWindow);
+        if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
     } else if (tab.Editor) {
         SetFocus(tab.Editor);
     }
 
     DocumentTitleChanged();
-    if (MainWindow) {
-        InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-        InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-    }
     SyncSplitView();
-    LayoutMainWindow();
+    ActiveTabChanged();
     CheckExternalChange(tabIndex);
-    if (FindPanelVisible) RunFindAll();
+    TabActivated();
 }
 
 void RefreshReadOnlyState(DocumentTab& tab) {
@@ -234,8 +189,7 @@ void SyncSplitView() {
         if (SendMessageW(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
             SendMessageW(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
     }
-    ConfigureEditorView(SplitEditorWindow);
-    ApplyLanguageStyles(SplitEditorWindow, tab->Language);
+    EditorNeedsConfiguring(SplitEditorWindow, tab->Language);
     // Read-only belongs to the shared document: apply the tab's whole rule, not only the attribute.
     SendMessageW(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
     if (tab->Editor) {

@@ -3,15 +3,12 @@
 
 #include <Scintilla.h>
 
+#include "base/modal.h"
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
-#include "ui/commands_parts.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "base/modal.h"
-#include "ui/window_helpers.h"
 
 namespace {
 
@@ -146,7 +143,7 @@ void ApplyLineTool(int op) {
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
         sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
-        RepaintMainWindowRect(Layout.StatusBar);
+        StatusChanged();
         return;
     }
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
@@ -168,7 +165,7 @@ void ApplyLineTool(int op) {
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
     sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
     sci(SCI_ENDUNDOACTION);
-    RepaintMainWindowRect(Layout.StatusBar);
+    StatusChanged();
 }
 
 void ShowWordCount() {
@@ -184,7 +181,7 @@ void ShowWordCount() {
     const int64_t characters = e > s ? sci(SCI_COUNTCHARACTERS, static_cast<WPARAM>(s), e) : 0;
     const std::string bytes = GetEditorRangeUtf8(editor, s, e);
     const WordAndLineCount counts = CountWordsAndLines(Utf8BytesToUtf16(bytes.data(), bytes.size()));
-    ShowMessageBox(MainWindow, FormatWordCountText(selection, characters, counts.Words, counts.Lines, e - s),
+    ShowMessageBox(DocumentOwnerWindow(), FormatWordCountText(selection, characters, counts.Words, counts.Lines, e - s),
                    L"Tarvelo", MB_OK | MB_ICONINFORMATION);
 }
 
@@ -257,7 +254,7 @@ void ConvertIndentation(bool toSpaces) {
     InvalidateRect(tab->Editor, nullptr, FALSE);
     // Only a real change makes the document differ from its file.
     if (changed) tab->Modified = 1;
-    UpdateMainWindowTitle();
+    DocumentTitleChanged();
 }
 
 void SelectNextOccurrence(HWND editor) {
@@ -327,5 +324,5 @@ void ToggleComment() {
     if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
     else ToggleLineComment(sci, markers, s, e);
     sci(SCI_ENDUNDOACTION);
-    RepaintMainWindowRect(Layout.StatusBar);
+    StatusChanged();
 }

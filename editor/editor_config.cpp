@@ -1,6 +1,6 @@
 // Colours derived from the editor area colour and the line-number margin arithmetic.
 #include "editor/editor_config.h"
-#include "ui/themes.h"
+#include "editor/theme_colors.h"
 
 #include <algorithm>
 

@@ -5,18 +5,16 @@
 
 #include <string>
 
+#include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
+#include "editor/editor_events.h"
 #include "editor/languages.h"
 #include "editor/lexers.h"
+#include "editor/theme_colors.h"
 #include "search/find_panel.h"
 #include "tools/build_output.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "ui/scroll_strips.h"
-#include "ui/side_bar.h"
-#include "ui/themes.h"
 
 namespace {
 
@@ -230,21 +228,19 @@ void ApplyThemeColors() {
     if (SplitViewActive && SplitEditorWindow && ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size())
         RestyleEditor(SplitEditorWindow, DocumentTabs[ActiveTabIndex].Language);
     if (BuildOutputEditor) RestyleEditor(BuildOutputEditor, LangPlainText);
-    if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
-    if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
+    ThemeColorsChanged();
 }
 
 void ApplyWordWrapSetting() {
     for (DocumentTab& tab : DocumentTabs)
         if (tab.Editor) SetWrap(tab.Editor);
     if (SplitViewActive && SplitEditorWindow) SetWrap(SplitEditorWindow);
-    HScrollWidthDirty = 1;
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
+    WordWrapChanged();
 }
 
 void ApplyViewOptions() {
     for (DocumentTab& tab : DocumentTabs)
         if (tab.Editor) SetViewOptions(tab.Editor);
     if (SplitEditorWindow) SetViewOptions(SplitEditorWindow);
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
+    EditorAreaChanged();
 }

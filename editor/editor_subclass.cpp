@@ -3,7 +3,7 @@
 
 #include <Scintilla.h>
 
-#include "ui/shortcuts.h"
+#include "base/key_modifiers.h"
 
 int RouteEditorKey(const EditorKeyContext& c) {
     const KeyModifiers m{c.Ctrl, c.Shift, c.Alt, c.RightAlt};

@@ -7,21 +7,20 @@
 
 #include <Scintilla.h>
 
+#include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
+#include "editor/editor_events.h"
 #include "editor/hex_view.h"
 #include "search/find_panel.h"
 #include "search/quick_open.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
-#include "ui/layout.h"
 #include "ui/main_window.h"
-#include "ui/menu_bar.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
-#include "ui/window_helpers.h"
 
 int SuppressNextChar = 0;
 int CtrlDragPending = 0;
@@ -60,22 +59,18 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 // ---- Hex view input.
 
-void RepaintHexView() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.EditorArea, FALSE);
-}
-
 void HexKeyDown(DocumentTab& tab, int vk) {
     if (KeyDown(VK_CONTROL) && vk == 'S') {
         if (ActiveTabIndex >= 0) SaveDocument(ActiveTabIndex, 0);
         return;
     }
     if (vk == VK_ESCAPE) {
-        if (DistractionFreeActive) LeaveDistractionFree();
-        else CloseDropdownMenu();
+        EscapeEndsWindowMode(CurrentWindowEscapeModes().DistractionFree ? EscapeLeaveDistractionFree
+                                                                         : EscapeCloseDropdown);
         return;
     }
     switch (HexApplyKey(tab, vk)) {
-    case HexKeyMoved: RepaintHexView(); break;
+    case HexKeyMoved: EditorAreaChanged(); break;
     case HexKeyEdited: HexMarkEdited(tab); break;
     default: break;
     }
@@ -106,7 +101,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
     case WM_MOUSEWHEEL: {
         const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
         tab.HexFirstRow = HexFirstRowAfterNotches(tab.HexFirstRow, notches, HexSizeOf(tab));
-        RepaintHexView();
+        EditorAreaChanged();
         return 0;
     }
     case WM_TIMER:
@@ -307,9 +302,10 @@ bool StartDrag(HWND window, DocumentTab* tab, LPARAM lParam) {
 EscapeContext CurrentEscapeContext(HWND window) {
     EscapeContext c;
     c.GhostTextOwned = GhostTextOwnedBy(window);
-    c.DropdownOpen = OpenDropdownIndex >= 0;
+    const WindowEscapeModes modes = CurrentWindowEscapeModes();
+    c.DropdownOpen = modes.DropdownOpen;
     c.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
-    c.DistractionFree = DistractionFreeActive;
+    c.DistractionFree = modes.DistractionFree;
     c.FindPanelVisible = FindPanelVisible;
     c.Selections = (int)Sci(window, SCI_GETSELECTIONS);
     return c;
@@ -325,9 +321,9 @@ bool RunEscape(HWND window, UINT message, LPARAM keyData) {
         ClearGhostText(window);
         InvalidateRect(window, nullptr, FALSE);
         break;
-    case EscapeCloseDropdown: CloseDropdownMenu(); break;
+    case EscapeCloseDropdown:
+    case EscapeLeaveDistractionFree: EscapeEndsWindowMode(action); break;
     case EscapeHidePalette: ShowWindow(PaletteWindow, SW_HIDE); break;
-    case EscapeLeaveDistractionFree: LeaveDistractionFree(); break;
     case EscapeCloseFindPanel: CloseFindPanel(); break;
     case EscapeCollapseSelections: CollapseToSingleCaret(window); break;
     default: return false;
@@ -491,8 +487,8 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     // Ctrl+wheel zoom.
     if (message == WM_MOUSEWHEEL && KeyDown(VK_CONTROL)) {
         const int notches = TakeWheelNotches(ZoomWheelRemainder, (short)HIWORD(wParam));
-        for (int i = 0; i < notches; ++i) ChangeEditorZoom(+1);
-        for (int i = 0; i > notches; --i) ChangeEditorZoom(-1);
+        for (int i = 0; i < notches; ++i) EditorZoomStepped(+1);
+        for (int i = 0; i > notches; --i) EditorZoomStepped(-1);
         return 0;
     }
 

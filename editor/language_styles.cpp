@@ -3,7 +3,7 @@
 #include "editor/editor_config.h"
 #include "editor/languages.h"
 #include "editor/lexers.h"
-#include "ui/themes.h"
+#include "editor/theme_colors.h"
 
 namespace {
 

@@ -1,31 +1,12 @@
-// Document languages: derived from a file name, shown by a short name, and a small
-// coloured badge the side bar draws before a file name. All pure functions over text.
+// Document languages as shown: a short name, and a small coloured badge the side bar draws
+// before a file name. All pure functions over text; the ids and the file-name mapping are the
+// document layer's (documents/languages.h).
 #pragma once
 #include <windows.h>
 #include <string>
 
-// The language of a tab (DocumentTab::Language holds one of these as an int).
-enum LanguageId : int {
-    LangPlainText = 0, LangCpp = 1, LangCSharp = 2, LangPython = 3, LangJsTs = 4, LangJson = 5,
-    LangHtml = 6, LangCss = 7, LangMarkdown = 8, LangXml = 9, LangShell = 10, LangJava = 11,
-    LangGo = 12, LangRust = 13, LangSql = 14, LangYaml = 15, LangIni = 16, LangToml = 17,
-    LangPhp = 18, LangBatch = 19, LangLog = 20, LangCMake = 21,
-};
-constexpr int LanguageCount = 22;
+#include "documents/languages.h"
 
-struct LanguageSuffix {
-    const wchar_t* Suffix;  // lower case, with its dot
-    int Language;
-};
-// Searched from the first row; the first suffix that ends the lower-cased path wins.
-constexpr int LanguageSuffixCount = 33;
-extern const LanguageSuffix LanguageSuffixTable[LanguageSuffixCount];
-// Shell start-up files recognised by their exact (lower-cased) leaf name.
-constexpr int ShellStartupNameCount = 7;
-extern const wchar_t* const ShellStartupNames[ShellStartupNameCount];
-
-// The language for a path or bare file name (LangPlainText when nothing matches).
-int LanguageFromFileName(const std::wstring& path);
 // "Plain", "C/C++", ...; every value outside 1..21 gives "Plain".
 const wchar_t* GetLanguageDisplayName(int language);
 

@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "base/general_messages.h"
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
 #include "base/localization.h"
-#include "ui/main_window.h"
-#include "ui/menu_model.h"
 #include "base/modal.h"
 
 namespace {
@@ -144,12 +144,12 @@ void PrintActiveDocument() {
 
     if (!PrintDeviceCalls().HasPrinter()) {
         // Without a printer the system dialog would only open a message box of its own.
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
         return;
     }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = MainWindow;
+    dialog.hwndOwner = DocumentOwnerWindow();
     dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION;
     dialog.nCopies = 1;
     const BOOL chosen = Modal().PrintDialog(&dialog);
@@ -159,7 +159,8 @@ void PrintActiveDocument() {
         if (dialog.hDC) DeleteDC(dialog.hDC);
         // A cancel is silent; a dialog that could not work is a job that cannot start.
         if (!chosen && CommDlgExtendedError() != 0)
-            ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
+            ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo",
+                           MB_ICONERROR);
         return;
     }
 
@@ -178,13 +179,14 @@ void PrintActiveDocument() {
 
     switch (result) {
     case PrintNothing:
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageNothingToPrint), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageNothingToPrint), L"Tarvelo",
+                       MB_ICONINFORMATION);
         break;
     case PrintCannotStart:
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessagePrintFailed), L"Tarvelo", MB_ICONERROR);
         break;
     case PrintFailed:
-        ShowMessageBox(MainWindow, Localized(PrintFailureTexts, 0), L"Tarvelo", MB_ICONERROR);
+        ShowMessageBox(DocumentOwnerWindow(), Localized(PrintFailureTexts, 0), L"Tarvelo", MB_ICONERROR);
         break;
     case PrintDone:
         break;

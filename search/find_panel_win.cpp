@@ -17,6 +17,7 @@
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 
 HWND FindPanelWindow = nullptr;
 HWND FindEdit = nullptr;

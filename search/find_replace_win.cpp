@@ -5,6 +5,7 @@
 
 #include <Scintilla.h>
 
+#include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
 #include "documents/tabs.h"
@@ -12,10 +13,6 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
-#include "ui/layout.h"
-#include "ui/main_window.h"
-#include "ui/side_bar.h"
-#include "ui/window_helpers.h"
 
 namespace {
 
@@ -196,7 +193,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     }
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
     Sci(editor, SCI_SCROLLCARET);
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+    StatusChanged();
 }
 
 void ReplaceCurrent() {
@@ -238,8 +235,7 @@ void ReplaceAll() {
     InvalidateRect(editor, nullptr, TRUE);
     if (!plan.empty()) {
         if (DocumentTab* tab = ActiveTab()) tab->Modified = 1;
-        UpdateMainWindowTitle();
-        RefreshSideBar();
+        ActiveDocumentChanged();
     }
     if (FindPanelVisible) RunFindAll();
 }

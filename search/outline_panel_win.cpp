@@ -92,7 +92,8 @@ void Paint(HWND window) {
     HGDIOBJ oldFont = SelectObject(dc, ListBoldFont ? (HGDIOBJ)ListBoldFont : GetStockObject(DEFAULT_GUI_FONT));
     SetTextColor(dc, ThemeColors[UiColorTextSecondary]);
     RECT header{10, 0, std::max(4, s.cx - 16), OutlineHeaderHeight};
-    DrawTextW(dc, Localized(FoldOutlineCaptions, 1), -1, &header, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    DrawTextW(dc, Localized(FoldOutlineCaptions, FoldCaptionOutline), -1, &header,
+              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, oldFont);
     RECT separator{0, OutlineHeaderHeight, w, OutlineHeaderHeight + 1};
     FillRectWithColor(dc, separator, ThemeColors[UiColorBorder]);

@@ -42,10 +42,6 @@ extern std::vector<PaletteItem> PaletteAllItems;
 // Columns of GoToBoxTexts.
 enum GoToBoxColumn : size_t { GoToBoxLabel, GoToBoxButton, GoToBoxTextCount };  // "Line:", "Go"
 extern LocalizedTable<GoToBoxTextCount> GoToBoxTexts;
-// Names of the commands 220-224 for rows that no menu labels.
-extern LocalizedTable<5> PaletteCommandNames;
-constexpr int PaletteCommandCount = 67;
-extern const int PaletteCommandIds[PaletteCommandCount];
 
 // ---- Window.
 void OpenPalette(int mode);
@@ -58,6 +54,8 @@ LRESULT CALLBACK PaletteEditSubclassProc(HWND field, UINT message, WPARAM wParam
 LRESULT CALLBACK GoToEditSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Item sources; each replaces PaletteItems.
+// The command rows: defined by the window layer (ui/palette_commands.cpp), which owns the
+// commands and the menus that label them.
 void BuildCommandItems();
 void BuildGoToFileItems(const std::wstring& query);
 void BuildGoToSymbolItems(const std::wstring& query);
@@ -77,8 +75,6 @@ std::wstring FoldAscii(std::wstring_view text);
 // The query's characters occur in order in label (label characters through towlower,
 // each query character taken at its first opportunity).
 bool MatchesInOrder(std::wstring_view label, std::wstring_view foldedQuery);
-// The palette label of a command from the menu model (Menus, SubmenuLists) in the current language.
-std::wstring CommandLabel(int id);
 // Substring matches of the folded query first, then (queries over one character) in-order
 // matches, each in the order of all.
 std::vector<PaletteItem> FilterCommandItems(const std::vector<PaletteItem>& all, const std::wstring& query);

@@ -1,14 +1,14 @@
-// The item sources on the program's state: the command rows, the opened folder's files, the
-// active editor's symbols and the text found in the open tabs' editors.
+// The item sources on the program's state: the opened folder's files, the active editor's
+// symbols and the text found in the open tabs' editors.
 #include <windows.h>
 
 #include <Scintilla.h>
 
+#include "base/general_messages.h"
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/tabs.h"
 #include "search/quick_open.h"
-#include "ui/menu_model.h"
-#include "ui/side_bar.h"
 
 std::vector<PaletteItem> PaletteItems;
 std::vector<PaletteItem> PaletteAllItems;
@@ -61,19 +61,14 @@ LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 }  // namespace
 
-void BuildCommandItems() {
-    PaletteItems.clear();
-    for (int id : PaletteCommandIds) PaletteItems.push_back({CommandLabel(id), id, L""});
-    PaletteAllItems = PaletteItems;
-}
-
 void BuildGoToFileItems(const std::wstring& query) {
     PaletteItems.clear();
-    if (OpenedFolder.empty()) {
+    const std::wstring folder = DocumentProjectFolder();
+    if (folder.empty()) {
         AddHint(MessageNoFolderHint);
         return;
     }
-    for (std::wstring& path : CollectGoToFilePaths(OpenedFolder, query)) {
+    for (std::wstring& path : CollectGoToFilePaths(folder, query)) {
         std::wstring label = GoToFileLabel(path);
         PaletteItems.push_back({std::move(label), PaletteItemOpenFile, std::move(path)});
     }

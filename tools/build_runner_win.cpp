@@ -145,7 +145,7 @@ void BuildAndRunActiveFile() {
     BuildCancelRequested = 0;
     const DocumentTab& tab = DocumentTabs[ActiveTabIndex];
     if (tab.Path.empty()) {
-        ShowMessageBox(MainWindow, Localized(GeneralMessages, 0), L"Tarvelo", MB_ICONINFORMATION);
+        ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageSaveBeforeBuild), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
     // Own copies: tabs may close or move while the build runs.
@@ -212,7 +212,8 @@ void BuildAndRunActiveFile() {
     if (output) CloseHandle(output);
 
     const std::wstring text = BuildPanelText(ReadBuildOutputForPanel(outputPath), BuildCancelRequested != 0,
-                                             Localized(GeneralMessages, 1), Localized(GeneralMessages, 2));
+                                             Localized(GeneralMessages, MessageBuildWithoutOutput),
+                                             Localized(GeneralMessages, MessageBuildCancelled));
     ShowBuildOutput(text);
     BuildCancelRequested = 0;
 }

@@ -85,7 +85,7 @@ HWND OpenAboutBox() {
         const wchar_t* Text;
         RECT Place;
     } buttons[] = {
-        {SettingsOk, Localized(SettingsDialogCaptions, 3), {352, 320, 84, 28}},
+        {SettingsOk, Localized(SettingsDialogCaptions, SettingsCaptionOk), {352, 320, 84, 28}},
         {SettingsCloseButton, L"", {414, 1, 46, 30}},
     };
     for (const auto& b : buttons) {

@@ -12,10 +12,13 @@
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "base/modal.h"
+#include "ui/recent_files_menu.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 #include "base/paths.h"
 
 #include <process.h>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -122,7 +125,9 @@ void OpenRecentFileCommand(int index) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + path, L"Tarvelo",
                        MB_ICONWARNING);
-        if (index < static_cast<int>(RecentFiles.size())) RecentFiles.erase(RecentFiles.begin() + index);
+        // The box runs a message loop (a hand-over can add a recent file meanwhile), so the
+        // entry is found again by its path, not by the position it had.
+        RecentFiles.erase(std::remove(RecentFiles.begin(), RecentFiles.end(), path), RecentFiles.end());
         SaveSettings();
         RebuildRecentFilesMenu();
         RepaintMainWindowRect(Layout.MenuBar);

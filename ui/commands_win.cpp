@@ -27,6 +27,7 @@
 #include "ui/side_bar.h"
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 
 #include <Scintilla.h>

@@ -1,10 +1,32 @@
 // The window layer's side of documents/document_events.h.
 #include "documents/document_events.h"
 
+#include <Scintilla.h>
+
+#include "editor/editor_config.h"
+#include "editor/editor_subclass.h"
+#include "editor/lexers.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "tools/build_runner.h"
+#include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/scroll_strips.h"
+#include "ui/shortcuts.h"
 #include "ui/side_bar.h"
+#include "ui/tab_bar.h"
+#include "ui/themes.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
+
+namespace {
+
+void RepaintMainWindowPart(const RECT* part, BOOL erase) {
+    if (MainWindow) InvalidateRect(MainWindow, part, erase);
+}
+
+}  // namespace
 
 HWND DocumentOwnerWindow() { return MainWindow; }
 
@@ -19,6 +41,7 @@ void ProjectFolderOpened(const std::wstring& folder) {
     RebuildFolderTree();
     RefreshSideBar();
     LayoutMainWindow();
+    SaveUiPrefs();
 }
 
 void ActiveDocumentChanged() {
@@ -28,12 +51,69 @@ void ActiveDocumentChanged() {
 
 void DocumentTitleChanged() { UpdateMainWindowTitle(); }
 
-void TabBarChanged() {
-    if (MainWindow) InvalidateRect(MainWindow, &Layout.TabBar, FALSE);
-}
+void TabBarChanged() { RepaintMainWindowPart(&Layout.TabBar, FALSE); }
 
 void ShowDocumentOwnerEarly() {
     LayoutMainWindow();
     ShowWindow(MainWindow, SW_SHOW);
     UpdateWindow(MainWindow);
+}
+
+void EditorWindowCreated(HWND editor) {
+    ApplyDarkModeToWindow(editor);
+    ConfigureEditorView(editor);
+}
+
+void BackgroundEditorWindowCreated(HWND editor) { ConfigureEditorDocument(editor); }
+
+WNDPROC TabEditorWindowCreated(HWND editor) {
+    const LONG_PTR ours = reinterpret_cast<LONG_PTR>(EditorSubclassProc);
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, ours));
+}
+
+void TabEditorCreated(HWND editor) {
+    if (!editor || !ColumnEditMode) return;
+    SendMessageW(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
+    SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
+}
+
+void EditorNeedsLanguageStyles(HWND editor, int language) { ApplyLanguageStyles(editor, language); }
+
+void EditorNeedsConfiguring(HWND editor, int language) {
+    ConfigureEditorView(editor);
+    ApplyLanguageStyles(editor, language);
+}
+
+void LargeFileLoadStarting(HWND editor) { SetEditorLexer(editor, LexerNull); }
+
+// Laying out repaints the whole client area, the tab bar and editor area included.
+void TabSetChanged() { LayoutMainWindow(); }
+
+void ActiveTabChanged() {
+    ScrollTabStripToShow(ActiveTabIndex);
+    LayoutMainWindow();
+}
+
+void TabActivated() {
+    if (FindPanelVisible) RunFindAll();
+}
+
+// The hex view has no editor window, so the editor area is laid out again.
+void ActiveDocumentViewChanged() { LayoutMainWindow(); }
+
+void EditorAreaChanged() { RepaintMainWindowPart(&Layout.EditorArea, FALSE); }
+
+void StatusChanged() { RepaintMainWindowPart(&Layout.StatusBar, FALSE); }
+
+void DocumentTextLoaded() { HScrollWidthDirty = 1; }
+
+// The status bar, the tab and the editor area all show the mode.
+void LargeFileLoaded() { RepaintMainWindowPart(nullptr, TRUE); }
+
+void DocumentFileSaved(const std::wstring& path) {
+    if (path == GetKeyBindingsPath()) {
+        LoadKeyBindings();
+    } else if (path == GetBuildConfigPath()) {
+        LoadBuildRules();
+    }
 }

@@ -15,6 +15,7 @@
 #include "ui/side_bar.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 
 MainLayout Layout;
 int SplitPosition = 0;

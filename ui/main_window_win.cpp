@@ -24,6 +24,7 @@
 #include "ui/tab_bar.h"
 #include "ui/themes.h"
 #include "ui/toolbar.h"
+#include "ui/ui_prefs.h"
 
 #include <string>
 

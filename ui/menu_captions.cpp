@@ -184,7 +184,7 @@ LocalizedTable<1> HexModeCaption = {
     {L"โหมดเลขฐานสิบหก"}, {L"Onaltılık Mod"}, {L"Режим HEX"}, {L"Chế độ Hex"},
 };
 
-LocalizedTable<2> FoldOutlineCaptions = {
+LocalizedTable<FoldOutlineCaptionCount> FoldOutlineCaptions = {
     {L"طي الكل", L"المخطط"}, {L"Lipat Semua", L"Kerangka"}, {L"全部折叠", L"大纲"},
     {L"Alles einklappen", L"Gliederung"}, {L"Fold All", L"Outline"}, {L"Plegar todo", L"Esquema"},
     {L"Tout replier", L"Plan"}, {L"सभी समेटें", L"रूपरेखा"}, {L"Comprimi tutto", L"Struttura"},
@@ -194,7 +194,7 @@ LocalizedTable<2> FoldOutlineCaptions = {
     {L"Згорнути все", L"Структура"}, {L"Thu gọn tất cả", L"Dàn ý"},
 };
 
-LocalizedTable<2> IndentCaptions = {
+LocalizedTable<IndentCaptionCount> IndentCaptions = {
     {L"زيادة المسافة البادئة", L"إنقاص المسافة البادئة"}, {L"Tambah Indentasi", L"Kurangi Indentasi"},
     {L"增加缩进", L"减少缩进"}, {L"Einzug vergrößern", L"Einzug verkleinern"},
     {L"Increase Indent", L"Decrease Indent"}, {L"Aumentar sangría", L"Reducir sangría"},
@@ -213,7 +213,7 @@ LocalizedTable<1> PrintCaption = {
     {L"พิมพ์"}, {L"Yazdır"}, {L"Друк"}, {L"In"},
 };
 
-LocalizedTable<6> BuildMacroCaptions = {
+LocalizedTable<BuildMacroCaptionCount> BuildMacroCaptions = {
     {L"بناء", L"إلغاء البناء", L"تسجيل ماكرو", L"تشغيل الماكرو", L"إعدادات البناء", L"إيقاف التسجيل"},
     {L"Build", L"Batalkan Build", L"Rekam Makro", L"Putar Makro", L"Konfigurasi Build", L"Hentikan Rekaman"},
     {L"构建", L"取消构建", L"录制宏", L"回放宏", L"构建配置", L"停止录制"},
@@ -246,7 +246,7 @@ LocalizedTable<6> BuildMacroCaptions = {
     {L"Build", L"Hủy build", L"Ghi macro", L"Phát macro", L"Cấu hình build", L"Dừng ghi"},
 };
 
-LocalizedTable<2> AutoSaveReloadCaptions = {
+LocalizedTable<AutoSaveReloadCaptionCount> AutoSaveReloadCaptions = {
     {L"حفظ تلقائي عند فقدان التركيز", L"إعادة تحميل التغييرات الخارجية تلقائيًا"},
     {L"Simpan Otomatis saat Kehilangan Fokus", L"Muat Ulang Otomatis Perubahan Eksternal"},
     {L"失去焦点时自动保存", L"自动重新加载外部更改"},
@@ -269,7 +269,7 @@ LocalizedTable<2> AutoSaveReloadCaptions = {
     {L"Tự động lưu khi mất tiêu điểm", L"Tự động tải lại thay đổi bên ngoài"},
 };
 
-LocalizedTable<13> BookmarkTextToolCaptions = {
+LocalizedTable<BookmarkTextToolCaptionCount> BookmarkTextToolCaptions = {
     {L"تبديل الإشارة المرجعية", L"الإشارة المرجعية التالية", L"الإشارة المرجعية السابقة", L"مسح الإشارات المرجعية",
      L"أحرف كبيرة", L"أحرف صغيرة", L"فرز الأسطر تصاعديًا", L"فرز الأسطر تنازليًا", L"أسطر فريدة",
      L"إزالة الأسطر الفارغة", L"حذف المسافات اللاحقة", L"عدد الكلمات", L"عرض مقسوم"},
@@ -351,7 +351,7 @@ LocalizedTable<1> ColumnEditCaption = {
     {L"Режим редагування стовпців"}, {L"Chế độ sửa theo cột"},
 };
 
-LocalizedTable<2> PinTabCaptions = {
+LocalizedTable<PinTabCaptionCount> PinTabCaptions = {
     {L"تثبيت علامة التبويب", L"إلغاء تثبيت علامة التبويب"}, {L"Sematkan Tab", L"Lepas Sematan Tab"},
     {L"固定标签页", L"取消固定标签页"}, {L"Tab anheften", L"Tab lösen"}, {L"Pin Tab", L"Unpin Tab"},
     {L"Fijar pestaña", L"Desfijar pestaña"}, {L"Épingler l'onglet", L"Détacher l'onglet"},
@@ -370,7 +370,7 @@ LocalizedTable<1> TextToolsCaption = {
     {L"Metin"}, {L"Текст"}, {L"Văn bản"},
 };
 
-LocalizedTable<10> TabMenuCaptions = {
+LocalizedTable<TabMenuCaptionCount> TabMenuCaptions = {
     {L"إغلاق", L"إغلاق الكل", L"حفظ", L"حفظ باسم", L"إعادة تسمية", L"إعادة تحميل", L"إظهار في المستكشف",
      L"نسخ المسار الكامل", L"نسخ اسم الملف", L"نسخ مسار المجلد"},
     {L"Tutup", L"Tutup Semua", L"Simpan", L"Simpan Sebagai", L"Ganti Nama", L"Muat Ulang", L"Tampilkan di Explorer",
@@ -414,7 +414,7 @@ LocalizedTable<10> TabMenuCaptions = {
      L"Sao chép đường dẫn đầy đủ", L"Sao chép tên tệp", L"Sao chép đường dẫn thư mục"},
 };
 
-LocalizedTable<2> TabMenuCloseCaptions = {
+LocalizedTable<TabMenuCloseCaptionCount> TabMenuCloseCaptions = {
     {L"إغلاق الأخرى", L"إغلاق ما على اليمين"}, {L"Tutup Lainnya", L"Tutup di Kanan"}, {L"关闭其他", L"关闭右侧"},
     {L"Andere schließen", L"Rechte schließen"}, {L"Close Others", L"Close Right"},
     {L"Cerrar otras", L"Cerrar a la derecha"}, {L"Fermer les autres", L"Fermer à droite"},
@@ -442,7 +442,7 @@ LocalizedTable<1> LineEndingsCaption = {
     {L"Satır Sonları"}, {L"Кінці рядків"}, {L"Kết thúc dòng"},
 };
 
-LocalizedTable<3> GotoCaptions = {
+LocalizedTable<GotoCaptionCount> GotoCaptions = {
     {L"انتقال إلى أي شيء", L"انتقال إلى رمز", L"انتقال إلى سطر"},
     {L"Menuju Apa Saja", L"Menuju Simbol", L"Menuju Baris"},
     {L"转到任意位置", L"转到符号", L"转到行"},
@@ -465,7 +465,7 @@ LocalizedTable<3> GotoCaptions = {
     {L"Đi tới bất kỳ", L"Đi tới ký hiệu", L"Đi tới dòng"},
 };
 
-LocalizedTable<3> ViewOptionCaptions = {
+LocalizedTable<ViewOptionCaptionCount> ViewOptionCaptions = {
     {L"إظهار المسافات البيضاء", L"إظهار نهايات الأسطر", L"أدلة المسافة البادئة"},
     {L"Tampilkan Spasi", L"Tampilkan Akhir Baris", L"Panduan Indentasi"},
     {L"显示空白字符", L"显示换行符", L"缩进参考线"},
@@ -488,7 +488,7 @@ LocalizedTable<3> ViewOptionCaptions = {
     {L"Hiện khoảng trắng", L"Hiện kết thúc dòng", L"Đường dẫn thụt lề"},
 };
 
-LocalizedTable<7> LineEditCaptions = {
+LocalizedTable<LineEditCaptionCount> LineEditCaptions = {
     {L"الجدولة إلى مسافات", L"المسافات إلى جدولة", L"تكرار السطر", L"حذف السطر", L"نقل السطر لأعلى",
      L"نقل السطر لأسفل", L"دمج الأسطر"},
     {L"Tab ke Spasi", L"Spasi ke Tab", L"Duplikat Baris", L"Hapus Baris", L"Pindahkan Baris ke Atas",

@@ -37,53 +37,55 @@ const wchar_t* OwnCaption(int id, int language, bool macroRecording, bool& keep)
     case -6: return Text(TextToolsCaption, language, 0);
     case -7: keep = true; return nullptr;  // "MD5/SHA" in every language
     case CmdPrint: return Text(PrintCaption, language, 0);
-    case CmdIndent: return Text(IndentCaptions, language, 0);
-    case CmdOutdent: return Text(IndentCaptions, language, 1);
+    case CmdIndent: return Text(IndentCaptions, language, IndentCaptionIncrease);
+    case CmdOutdent: return Text(IndentCaptions, language, IndentCaptionDecrease);
     case CmdColumnEditMode: return Text(ColumnEditCaption, language, 0);
-    case CmdTabsToSpaces: return Text(LineEditCaptions, language, 0);
-    case CmdSpacesToTabs: return Text(LineEditCaptions, language, 1);
-    case CmdDuplicateLine: return Text(LineEditCaptions, language, 2);
-    case CmdDeleteLine: return Text(LineEditCaptions, language, 3);
-    case CmdMoveLineUp: return Text(LineEditCaptions, language, 4);
-    case CmdMoveLineDown: return Text(LineEditCaptions, language, 5);
-    case CmdJoinLines: return Text(LineEditCaptions, language, 6);
+    case CmdTabsToSpaces: return Text(LineEditCaptions, language, LineCaptionTabsToSpaces);
+    case CmdSpacesToTabs: return Text(LineEditCaptions, language, LineCaptionSpacesToTabs);
+    case CmdDuplicateLine: return Text(LineEditCaptions, language, LineCaptionDuplicate);
+    case CmdDeleteLine: return Text(LineEditCaptions, language, LineCaptionDelete);
+    case CmdMoveLineUp: return Text(LineEditCaptions, language, LineCaptionMoveUp);
+    case CmdMoveLineDown: return Text(LineEditCaptions, language, LineCaptionMoveDown);
+    case CmdJoinLines: return Text(LineEditCaptions, language, LineCaptionJoin);
     case CmdToggleHexView: return Text(HexModeCaption, language, 0);
     case CmdToggleWordWrap: return Text(WordWrapCaption, language, 0);
-    case CmdToggleSplitView: return Text(BookmarkTextToolCaptions, language, 12);
-    case CmdToggleWhitespace: return Text(ViewOptionCaptions, language, 0);
-    case CmdToggleLineEndings: return Text(ViewOptionCaptions, language, 1);
-    case CmdToggleIndentGuides: return Text(ViewOptionCaptions, language, 2);
-    case CmdFoldAll: return Text(FoldOutlineCaptions, language, 0);
-    case CmdToggleOutline: return Text(FoldOutlineCaptions, language, 1);
+    case CmdToggleSplitView: return Text(BookmarkTextToolCaptions, language, SplitViewCaption);
+    case CmdToggleWhitespace: return Text(ViewOptionCaptions, language, ViewCaptionWhitespace);
+    case CmdToggleLineEndings: return Text(ViewOptionCaptions, language, ViewCaptionLineEndings);
+    case CmdToggleIndentGuides: return Text(ViewOptionCaptions, language, ViewCaptionIndentGuides);
+    case CmdFoldAll: return Text(FoldOutlineCaptions, language, FoldCaptionFoldAll);
+    case CmdToggleOutline: return Text(FoldOutlineCaptions, language, FoldCaptionOutline);
     case CmdGotoAnything:
-    case CmdGotoFile: return Text(GotoCaptions, language, 0);
-    case CmdGotoSymbol: return Text(GotoCaptions, language, 1);
-    case CmdGotoLine: return Text(GotoCaptions, language, 2);
-    case CmdBuild: return Text(BuildMacroCaptions, language, 0);
-    case CmdCancelBuild: return Text(BuildMacroCaptions, language, 1);
-    case CmdToggleMacroRecording: return Text(BuildMacroCaptions, language, macroRecording ? 5 : 2);
-    case CmdPlayMacro: return Text(BuildMacroCaptions, language, 3);
-    case CmdEditBuildConfig: return Text(BuildMacroCaptions, language, 4);
-    case CmdToggleAutoSave: return Text(AutoSaveReloadCaptions, language, 0);
-    case CmdToggleAutoReload: return Text(AutoSaveReloadCaptions, language, 1);
+    case CmdGotoFile: return Text(GotoCaptions, language, GotoCaptionFile);
+    case CmdGotoSymbol: return Text(GotoCaptions, language, GotoCaptionSymbol);
+    case CmdGotoLine: return Text(GotoCaptions, language, GotoCaptionLine);
+    case CmdBuild: return Text(BuildMacroCaptions, language, BuildCaptionBuild);
+    case CmdCancelBuild: return Text(BuildMacroCaptions, language, BuildCaptionCancel);
+    case CmdToggleMacroRecording:
+        return Text(BuildMacroCaptions, language, macroRecording ? BuildCaptionStopRecording : BuildCaptionRecordMacro);
+    case CmdPlayMacro: return Text(BuildMacroCaptions, language, BuildCaptionPlayMacro);
+    case CmdEditBuildConfig: return Text(BuildMacroCaptions, language, BuildCaptionConfig);
+    case CmdToggleAutoSave: return Text(AutoSaveReloadCaptions, language, AutoCaptionSave);
+    case CmdToggleAutoReload: return Text(AutoSaveReloadCaptions, language, AutoCaptionReload);
     case CmdAbout: return Text(MenuItemCaptions, language, ItemCaptionAbout);
     case CmdOpenHomepage: return Text(MenuItemCaptions, language, ItemCaptionHomepage);
     case CmdZoomIn: return Text(MenuItemCaptions, language, ItemCaptionZoomIn);
     case CmdZoomOut: return Text(MenuItemCaptions, language, ItemCaptionZoomOut);
     case CmdResetZoom: return Text(ResetZoomCaption, language, 0);
-    case CmdToggleBookmark: return Text(BookmarkTextToolCaptions, language, 0);
-    case CmdNextBookmark: return Text(BookmarkTextToolCaptions, language, 1);
-    case CmdPreviousBookmark: return Text(BookmarkTextToolCaptions, language, 2);
-    case CmdClearBookmarks: return Text(BookmarkTextToolCaptions, language, 3);
+    case CmdToggleBookmark: return Text(BookmarkTextToolCaptions, language, BookmarkCaptionToggle);
+    case CmdNextBookmark: return Text(BookmarkTextToolCaptions, language, BookmarkCaptionNext);
+    case CmdPreviousBookmark: return Text(BookmarkTextToolCaptions, language, BookmarkCaptionPrevious);
+    case CmdClearBookmarks: return Text(BookmarkTextToolCaptions, language, BookmarkCaptionClear);
     default: return nullptr;
     }
 }
 
 const wchar_t* TabMenuCaption(int id, int language, bool contextTabPinned) {
-    if (id >= CmdTabClose && id <= CmdTabCopyFolderPath) return Text(TabMenuCaptions, language, id - CmdTabClose);
-    if (id == CmdTabCloseOthers) return Text(TabMenuCloseCaptions, language, 0);
-    if (id == CmdTabCloseRight) return Text(TabMenuCloseCaptions, language, 1);
-    if (id == CmdTabPin) return Text(PinTabCaptions, language, contextTabPinned ? 1 : 0);
+    if (id >= CmdTabClose && id <= CmdTabCopyFolderPath)
+        return Text(TabMenuCaptions, language, TabCaptionClose + (id - CmdTabClose));
+    if (id == CmdTabCloseOthers) return Text(TabMenuCloseCaptions, language, TabCaptionCloseOthers);
+    if (id == CmdTabCloseRight) return Text(TabMenuCloseCaptions, language, TabCaptionCloseRight);
+    if (id == CmdTabPin) return Text(PinTabCaptions, language, contextTabPinned ? PinCaptionUnpin : PinCaptionPin);
     return nullptr;
 }
 
@@ -289,10 +291,10 @@ void RelabelMenuModel(std::vector<Menu>& menus, std::vector<std::vector<SubmenuE
     }
 
     if (lists.size() > (size_t)SubmenuTextTools) {
-        size_t column = 4;
+        size_t column = TextToolCaptionFirst;
         for (SubmenuEntry& entry : lists[SubmenuTextTools]) {
             if (entry.Separator) continue;
-            if (column > 11) break;
+            if (column > TextToolCaptionLast) break;
             entry.Label = Text(BookmarkTextToolCaptions, language, column++);
         }
     }

@@ -77,26 +77,56 @@ enum MenuItemCaptionColumn : size_t {
 };
 extern LocalizedTable<MenuItemCaptionCount> MenuItemCaptions;
 extern LocalizedTable<1> HexModeCaption;
-extern LocalizedTable<2> FoldOutlineCaptions;  // "Fold All", "Outline"
-extern LocalizedTable<2> IndentCaptions;
+enum FoldOutlineColumn : size_t { FoldCaptionFoldAll, FoldCaptionOutline, FoldOutlineCaptionCount };
+extern LocalizedTable<FoldOutlineCaptionCount> FoldOutlineCaptions;  // "Fold All", "Outline"
+enum IndentColumn : size_t { IndentCaptionIncrease, IndentCaptionDecrease, IndentCaptionCount };
+extern LocalizedTable<IndentCaptionCount> IndentCaptions;
 extern LocalizedTable<1> PrintCaption;
-// "Build", "Cancel Build", "Record Macro", "Playback Macro", "Build Config", "Stop Recording".
-extern LocalizedTable<6> BuildMacroCaptions;
-extern LocalizedTable<2> AutoSaveReloadCaptions;
-// Bookmark items 0-3, text tools 4-11, "Split View" 12.
-extern LocalizedTable<13> BookmarkTextToolCaptions;
+enum BuildMacroColumn : size_t {
+    BuildCaptionBuild,          // "Build"
+    BuildCaptionCancel,         // "Cancel Build"
+    BuildCaptionRecordMacro,    // "Record Macro"
+    BuildCaptionPlayMacro,      // "Playback Macro"
+    BuildCaptionConfig,         // "Build Config"
+    BuildCaptionStopRecording,  // "Stop Recording"
+    BuildMacroCaptionCount
+};
+extern LocalizedTable<BuildMacroCaptionCount> BuildMacroCaptions;
+enum AutoSaveReloadColumn : size_t { AutoCaptionSave, AutoCaptionReload, AutoSaveReloadCaptionCount };
+extern LocalizedTable<AutoSaveReloadCaptionCount> AutoSaveReloadCaptions;
+// The bookmark items, the text tools (in their submenu's order) and "Split View".
+enum BookmarkTextToolColumn : size_t {
+    BookmarkCaptionToggle, BookmarkCaptionNext, BookmarkCaptionPrevious, BookmarkCaptionClear,
+    TextToolCaptionFirst,  // "Upper Case"; the submenu's items follow in order
+    TextToolCaptionLast = TextToolCaptionFirst + 7,  // "Word Count"
+    SplitViewCaption,
+    BookmarkTextToolCaptionCount
+};
+extern LocalizedTable<BookmarkTextToolCaptionCount> BookmarkTextToolCaptions;
 extern LocalizedTable<1> ResetZoomCaption;
 extern LocalizedTable<1> ColumnEditCaption;
-extern LocalizedTable<2> PinTabCaptions;  // "Pin Tab", "Unpin Tab"
+enum PinTabColumn : size_t { PinCaptionPin, PinCaptionUnpin, PinTabCaptionCount };
+extern LocalizedTable<PinTabCaptionCount> PinTabCaptions;  // "Pin Tab", "Unpin Tab"
 extern LocalizedTable<1> TextToolsCaption;
-extern LocalizedTable<10> TabMenuCaptions;  // tab context menu items 700-709
-extern LocalizedTable<2> TabMenuCloseCaptions;  // "Close Others", "Close Right"
+// The tab context menu's items 700-709, in command order from "Close".
+enum TabMenuColumn : size_t { TabCaptionClose, TabMenuCaptionCount = 10 };
+extern LocalizedTable<TabMenuCaptionCount> TabMenuCaptions;
+enum TabMenuCloseColumn : size_t { TabCaptionCloseOthers, TabCaptionCloseRight, TabMenuCloseCaptionCount };
+extern LocalizedTable<TabMenuCloseCaptionCount> TabMenuCloseCaptions;  // "Close Others", "Close Right"
 extern LocalizedTable<1> EncodingConversionCaption;
 extern LocalizedTable<1> LineEndingsCaption;
-extern LocalizedTable<3> GotoCaptions;
-extern LocalizedTable<3> ViewOptionCaptions;
+enum GotoColumn : size_t { GotoCaptionFile, GotoCaptionSymbol, GotoCaptionLine, GotoCaptionCount };
+extern LocalizedTable<GotoCaptionCount> GotoCaptions;
+enum ViewOptionColumn : size_t {
+    ViewCaptionWhitespace, ViewCaptionLineEndings, ViewCaptionIndentGuides, ViewOptionCaptionCount
+};
+extern LocalizedTable<ViewOptionCaptionCount> ViewOptionCaptions;
 // "Tabs to Spaces", "Spaces to Tabs", then the line commands 146-149 and 157.
-extern LocalizedTable<7> LineEditCaptions;
+enum LineEditColumn : size_t {
+    LineCaptionTabsToSpaces, LineCaptionSpacesToTabs, LineCaptionDuplicate, LineCaptionDelete, LineCaptionMoveUp,
+    LineCaptionMoveDown, LineCaptionJoin, LineEditCaptionCount
+};
+extern LocalizedTable<LineEditCaptionCount> LineEditCaptions;
 extern LocalizedTable<1> WordWrapCaption;
 extern LocalizedTable<1> RecentFilesCaption;
 

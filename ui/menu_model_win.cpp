@@ -9,6 +9,7 @@
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
+#include "ui/recent_files_menu.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void RelabelMenusForLanguage() {
 
 void RelabelPinTabItem() {
     if (Menus.size() <= (size_t)MenuTabContext) return;
-    const wchar_t* text = Localized(PinTabCaptions, ContextTabPinned() ? 1 : 0);
+    const wchar_t* text = Localized(PinTabCaptions, ContextTabPinned() ? PinCaptionUnpin : PinCaptionPin);
     for (MenuItem& item : Menus[MenuTabContext].Items) {
         if (item.Id == CmdTabPin) item.Label = text;
     }

@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
 #include "ui/menu_model.h"
+#include "ui/recent_files_menu.h"
 #include <windows.h>
 
 constexpr int RecentFileFirstId = 800;

@@ -9,7 +9,7 @@ std::wstring PendingFontFace;
 int WordWrapCheckState = 0;
 HWND HoveredButton = nullptr;
 
-LocalizedTable<7> SettingsDialogCaptions = {
+LocalizedTable<SettingsDialogCaptionCount> SettingsDialogCaptions = {
     {L"الإعدادات", L"حجم الخط", L"عرض الجدولة", L"موافق", L"إلغاء", L"الخط", L"الترميز الافتراضي"},
     {L"Pengaturan", L"Ukuran Font", L"Lebar Tab", L"OK", L"Batal", L"Font", L"Pengodean Bawaan"},
     {L"设置", L"字号", L"制表符宽度", L"确定", L"取消", L"字体", L"默认编码"},
@@ -44,7 +44,7 @@ LocalizedTable<1> ZoomCaption = {
     {L"ซูม"}, {L"Yakınlaştırma"}, {L"Масштаб"}, {L"Thu phóng"},
 };
 
-LocalizedTable<6> ShellIntegrationCaptions = {
+LocalizedTable<ShellIntegrationCaptionCount> ShellIntegrationCaptions = {
     {L"قائمة السياق", L"ربط الملفات", L"تمت إضافة قائمة السياق.", L"تعذرت إضافة قائمة السياق.",
      L"تمت إضافة اقترانات الملفات.", L"تعذر ربط الملفات."},
     {L"Menu konteks", L"Kaitkan file", L"Menu konteks ditambahkan.", L"Gagal menambahkan menu konteks.",

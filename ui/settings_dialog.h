@@ -40,13 +40,29 @@ enum SettingsControlId {
     SettingsNewVersionButton = 1024,
 };
 
-// Columns: 0 "Settings", 1 "Font Size", 2 "Tab Width", 3 "OK", 4 "Cancel", 5 "Font",
-// 6 "Default Encoding".
-extern LocalizedTable<7> SettingsDialogCaptions;
+enum SettingsDialogColumn : size_t {
+    SettingsCaptionTitle,            // "Settings"
+    SettingsCaptionFontSize,         // "Font Size"
+    SettingsCaptionTabWidth,         // "Tab Width"
+    SettingsCaptionOk,               // "OK"
+    SettingsCaptionCancel,           // "Cancel"
+    SettingsCaptionFont,             // "Font"
+    SettingsCaptionDefaultEncoding,  // "Default Encoding"
+    SettingsDialogCaptionCount
+};
+extern LocalizedTable<SettingsDialogCaptionCount> SettingsDialogCaptions;
 extern LocalizedTable<1> ZoomCaption;
-// Columns: 0 "Context menu", 1 "Associate files", 2 "Context menu added.", 3 "Failed to add
-// context menu.", 4 "File associations added.", 5 "Failed to associate files.".
-extern LocalizedTable<6> ShellIntegrationCaptions;
+// Each action's result pair is its success message followed by its failure message.
+enum ShellIntegrationColumn : size_t {
+    ShellCaptionContextMenu,         // "Context menu"
+    ShellCaptionAssociate,           // "Associate files"
+    ShellCaptionContextMenuAdded,    // "Context menu added."
+    ShellCaptionContextMenuFailed,   // "Failed to add context menu."
+    ShellCaptionAssociationsAdded,   // "File associations added."
+    ShellCaptionAssociationsFailed,  // "Failed to associate files."
+    ShellIntegrationCaptionCount
+};
+extern LocalizedTable<ShellIntegrationCaptionCount> ShellIntegrationCaptions;
 
 // ---- Pure parts.
 

@@ -16,6 +16,7 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 #include "ui/window_helpers.h"
 
 namespace {
@@ -129,8 +130,8 @@ void CreateSettingsControls(HWND dialog) {
         SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     SendMessageW(encoding, CB_SETCURSEL, SettingsEncodingRowOf(NewFileEncoding), 0);
 
-    Button(dialog, Localized(ShellIntegrationCaptions, 0), 20, 392, 165, 30, SettingsRegisterVerbButton);
-    Button(dialog, Localized(ShellIntegrationCaptions, 1), 195, 392, 165, 30, SettingsAssociateButton);
+    Button(dialog, Localized(ShellIntegrationCaptions, ShellCaptionContextMenu), 20, 392, 165, 30, SettingsRegisterVerbButton);
+    Button(dialog, Localized(ShellIntegrationCaptions, ShellCaptionAssociate), 195, 392, 165, 30, SettingsAssociateButton);
     Button(dialog, Localized(MenuItemCaptions, ItemCaptionNewVersion), 20, 428, 165, 30, SettingsNewVersionButton, false);
 }
 
@@ -144,15 +145,15 @@ void PaintSettings(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     RECT client{};
     GetClientRect(window, &client);
-    PaintDialogFrameStart(dc, client, Localized(SettingsDialogCaptions, 0));
+    PaintDialogFrameStart(dc, client, Localized(SettingsDialogCaptions, SettingsCaptionTitle));
     struct Label {
         int Y;
         const wchar_t* Text;
     } labels[] = {
-        {48, Localized(SettingsDialogCaptions, 5)}, {88, Localized(SettingsDialogCaptions, 1)},
-        {128, Localized(SettingsDialogCaptions, 2)}, {168, Localized(ZoomCaption, 0)},
+        {48, Localized(SettingsDialogCaptions, SettingsCaptionFont)}, {88, Localized(SettingsDialogCaptions, SettingsCaptionFontSize)},
+        {128, Localized(SettingsDialogCaptions, SettingsCaptionTabWidth)}, {168, Localized(ZoomCaption, 0)},
         {208, Localized(MenuTitleCaptions, TitleTheme)}, {248, Localized(MenuTitleCaptions, TitleColorScheme)},
-        {296, Localized(SettingsDialogCaptions, 6)},
+        {296, Localized(SettingsDialogCaptions, SettingsCaptionDefaultEncoding)},
     };
     HGDIOBJ oldFont = SelectObject(dc, DialogTitleFont());
     for (const Label& label : labels)
@@ -255,7 +256,7 @@ void ChooseDialogFont(HWND dialog) {
     InvalidateRect(GetDlgItem(dialog, SettingsFontFaceButton), nullptr, FALSE);
 }
 
-void ReportShellResult(HWND dialog, bool ok, int successColumn) {
+void ReportShellResult(HWND dialog, bool ok, ShellIntegrationColumn successColumn) {
     ShowMessageBox(dialog, Localized(ShellIntegrationCaptions, ok ? successColumn : successColumn + 1), L"Tarvelo",
                    ok ? MB_ICONINFORMATION : MB_ICONERROR);
 }
@@ -280,10 +281,10 @@ void OnSettingsCommand(HWND dialog, int id, int code) {
         ChooseDialogFont(dialog);
         return;
     case SettingsRegisterVerbButton:
-        ReportShellResult(dialog, RegisterEditWithVerb(), 2);
+        ReportShellResult(dialog, RegisterEditWithVerb(), ShellCaptionContextMenuAdded);
         return;
     case SettingsAssociateButton:
-        ReportShellResult(dialog, RegisterFileAssociations(), 4);
+        ReportShellResult(dialog, RegisterFileAssociations(), ShellCaptionAssociationsAdded);
         return;
     case SettingsNewVersionButton:
         Modal().ShellOpen(nullptr, L"open", ProductHomePageUrl, L"");
@@ -424,7 +425,7 @@ HWND OpenSettingsDialog() {
     if (!registered) registered = RegisterDialogClass(L"VyrSettings", SettingsWndProc);
     int x = 0, y = 0;
     CenterOverMainWindow(SettingsWidth, SettingsHeight, x, y);
-    HWND dialog = CreateWindowExW(0, L"VyrSettings", Localized(SettingsDialogCaptions, 0), WS_POPUP | WS_CLIPCHILDREN,
+    HWND dialog = CreateWindowExW(0, L"VyrSettings", Localized(SettingsDialogCaptions, SettingsCaptionTitle), WS_POPUP | WS_CLIPCHILDREN,
                                   x, y, SettingsWidth, SettingsHeight, MainWindow, nullptr, GetModuleHandleW(nullptr),
                                   nullptr);
     if (!dialog) return nullptr;
@@ -432,8 +433,8 @@ HWND OpenSettingsDialog() {
     PendingFontFace = EditorFontFace;
     CreateSettingsControls(dialog);
     StartUpdateCheck(dialog);
-    Button(dialog, Localized(SettingsDialogCaptions, 4), 176, 460, 88, 30, SettingsCancel);
-    Button(dialog, Localized(SettingsDialogCaptions, 3), 272, 460, 88, 30, SettingsOk);
+    Button(dialog, Localized(SettingsDialogCaptions, SettingsCaptionCancel), 176, 460, 88, 30, SettingsCancel);
+    Button(dialog, Localized(SettingsDialogCaptions, SettingsCaptionOk), 272, 460, 88, 30, SettingsOk);
     HWND close = Button(dialog, L"", 334, 1, 46, 30, SettingsCloseButton);
     SetWindowSubclass(close, HoverTrackSubclassProc, 0, 0);
     EnumChildWindows(dialog, SetChildFont, reinterpret_cast<LPARAM>(DialogUiFont()));

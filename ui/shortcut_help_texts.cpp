@@ -1,7 +1,7 @@
 // Body of the key-binding help box, one row per interface language.
 #include "ui/shortcuts.h"
 
-LocalizedTable<13> KeyBindingHelpLines = {
+LocalizedTable<KeyBindingHelpLineCount> KeyBindingHelpLines = {
     // Arabic
     {
         L"Ctrl+N / Ctrl+O / Ctrl+S / Ctrl+Shift+S  جديد / فتح / حفظ / حفظ باسم",

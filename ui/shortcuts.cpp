@@ -187,20 +187,6 @@ int BuiltinShortcutCommand(int vk, const KeyModifiers& m) {
     return 0;
 }
 
-bool IsRoutedCtrlKey(int vk, const KeyModifiers& m) {
-    if (!m.Ctrl || IsAltGrChord(m)) return false;
-    switch (vk) {
-    case VK_CANCEL: case VK_SPACE: case 'A': case 'B': case 'D': case 'F': case 'G': case 'H': case 'K':
-    case 'L': case 'N': case 'O': case 'P': case 'Q': case 'R': case 'S': case 'U': case 'W': case VK_F1:
-    case VK_OEM_PLUS: case VK_OEM_COMMA: case VK_OEM_MINUS: case VK_OEM_2:
-        return true;
-    case 'I':
-        return m.Alt != 0;
-    default:
-        return false;
-    }
-}
-
 CtrlShortcutAction CtrlShortcutFor(int vk, int shiftDown, int altDown, char pendingChord) {
     auto command = [](int id) { return CtrlShortcutAction{CtrlActionCommand, id}; };
     auto action = [](int kind) { return CtrlShortcutAction{kind, 0}; };
@@ -249,7 +235,7 @@ CtrlShortcutAction CtrlShortcutFor(int vk, int shiftDown, int altDown, char pend
 
 std::wstring BuildKeyBindingHelpText(const std::vector<KeyBinding>& bindings) {
     std::wstring text;
-    for (size_t i = 0; i < 13; ++i) {
+    for (size_t i = 0; i < KeyBindingHelpLineCount; ++i) {
         text += Localized(KeyBindingHelpLines, i);
         text += L"\r\n";
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_modifiers.h"
 #include "base/localization.h"
 
 struct KeyBinding {
@@ -22,8 +23,9 @@ extern std::vector<KeyBinding> KeyBindings;
 // 'K' after Ctrl+K, otherwise 0.
 extern char PendingChordKey;
 
-// Body of the key-binding help box (13 lines per language).
-extern LocalizedTable<13> KeyBindingHelpLines;
+// Body of the key-binding help box, one line per column.
+constexpr size_t KeyBindingHelpLineCount = 13;
+extern LocalizedTable<KeyBindingHelpLineCount> KeyBindingHelpLines;
 // The text command 262 writes when keybindings.json does not exist.
 extern const wchar_t DefaultKeyBindingsText[];
 
@@ -49,21 +51,10 @@ void LoadKeyBindings();
 void ShowKeyBindingHelp();
 
 // ---- Pure tables and parsing.
-// Current modifier states. AltGr is reported by the system as Ctrl+Alt; RightAlt marks it.
-struct KeyModifiers {
-    int Ctrl = 0;
-    int Shift = 0;
-    int Alt = 0;
-    int RightAlt = 0;
-};
 KeyModifiers CurrentKeyModifiers();
-// Ctrl+Alt combinations are ignored while the right Alt key is down (AltGr typing).
-inline bool IsAltGrChord(const KeyModifiers& m) { return m.Ctrl && m.Alt && m.RightAlt; }
 
 // The fixed table: the CommandId for vk with these modifiers, 0 when none.
 int BuiltinShortcutCommand(int vk, const KeyModifiers& m);
-// Keys routed to the Ctrl shortcuts (see IsCtrlShortcutKey).
-bool IsRoutedCtrlKey(int vk, const KeyModifiers& m);
 
 // What HandleCtrlShortcut does for a key.
 enum CtrlShortcutActionKind {

@@ -15,6 +15,7 @@
 #include "ui/menu_model.h"
 #include "base/modal.h"
 #include "ui/side_bar.h"
+#include "ui/ui_prefs.h"
 
 #include <Scintilla.h>
 

@@ -12,6 +12,7 @@
 #include "editor/languages.h"
 #include "ui/layout.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 
 void AppendFolderChildren(std::vector<FolderNode>& rows, const std::wstring& folder, int depth,
                           const std::set<std::wstring>& expanded) {

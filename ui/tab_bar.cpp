@@ -15,6 +15,14 @@ int ClampTabScrollOffset(int offset, int sumOfWidths, int barLeft, int overflowB
     return std::min(std::max(offset, 0), largest);
 }
 
+int ScrollOffsetToShowTab(int offset, int left, int right, int barLeft, int overflowButtonX) {
+    int result = offset;
+    if (right > overflowButtonX) result = offset + right - overflowButtonX;
+    // Scrolling by (result - offset) moves the tab left by as much; its left edge must stay visible.
+    if (left - (result - offset) < barLeft) result = offset + left - barLeft;
+    return result < 0 ? 0 : result;
+}
+
 std::vector<int> ComputeTabEdges(const std::vector<int>& widths, int barLeft, int scrollOffset) {
     std::vector<int> edges(widths.size() + 1);
     edges[0] = barLeft - scrollOffset;

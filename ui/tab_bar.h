@@ -34,6 +34,8 @@ RECT TabListButtonRect();
 void PaintTabBar(HDC dc);
 // Pop-up list of every tab; the chosen one is activated.
 void ShowTabListMenu();
+// Scrolls the tab strip so that tab `index` is in view (when the bar has room to show it).
+void ScrollTabStripToShow(int index);
 // The tab-list menu as shown (null without tabs); the caller destroys it.
 HMENU BuildTabListMenu();
 // Activates the tab of a chosen tab-list item (id 100 + index) when it still exists.
@@ -56,6 +58,9 @@ int TabWidthForTitleExtent(int extent);
 // The scroll offset kept within 0..(sum - visible), where visible runs from the bar's left edge
 // to the tab-list button; 0 when everything fits or nothing is visible.
 int ClampTabScrollOffset(int offset, int sumOfWidths, int barLeft, int overflowButtonX);
+// The tab strip's scroll offset that brings a tab with edges [left, right) into view between
+// the tab bar's left edge and the tab-list button.
+int ScrollOffsetToShowTab(int offset, int left, int right, int barLeft, int overflowButtonX);
 // Edges (count + 1) of tabs of the given widths laid out from barLeft - scrollOffset.
 std::vector<int> ComputeTabEdges(const std::vector<int>& widths, int barLeft, int scrollOffset);
 // The tab whose [edge i, edge i+1) holds x; -1 at or right of the tab-list button (where the

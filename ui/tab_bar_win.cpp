@@ -155,6 +155,16 @@ void ApplyTabListMenuChoice(int id) {
     if (index < static_cast<int>(DocumentTabs.size())) ActivateTab(index);
 }
 
+void ScrollTabStripToShow(int index) {
+    if (!(Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left)) return;
+    UpdateTabGeometry();
+    const RECT edges = GetTabRect(index);
+    if (edges.left < edges.right) {
+        TabScrollOffset =
+            ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
+    }
+}
+
 void ShowTabListMenu() {
     HMENU menu = BuildTabListMenu();
     if (!menu) return;

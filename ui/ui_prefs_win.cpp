@@ -1,4 +1,6 @@
 // ui.ini: the window's view switches, kept beside settings.json.
+#include "ui/ui_prefs.h"
+
 #include "documents/settings.h"
 
 #include "editor/editor_config.h"

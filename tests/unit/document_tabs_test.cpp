@@ -4,6 +4,7 @@
 
 #include "documents/tabs.h"
 #include "support/test_support.h"
+#include "ui/tab_bar.h"
 
 TEST(NewFileNumbers, NextNumberFollowsTheHighestUntitledTitle) {
     const std::wstring word = L"New File";

@@ -429,8 +429,8 @@ TEST(MenuModel, EveryLanguageRelabelsEveryCaptionFromItsTableAndBackToEnglish) {
         size_t n = 0;
         for (const SubmenuEntry& e : m.Lists[SubmenuTextTools]) {
             if (e.Separator) continue;
-            EXPECT_EQ(e.Label, BookmarkTextToolCaptions[language][4 + n]);
-            EXPECT_STREQ(BookmarkTextToolCaptions[UiEnglish][4 + n], tools[n]);
+            EXPECT_EQ(e.Label, BookmarkTextToolCaptions[language][TextToolCaptionFirst + n]);
+            EXPECT_STREQ(BookmarkTextToolCaptions[UiEnglish][TextToolCaptionFirst + n], tools[n]);
             ++n;
         }
         EXPECT_EQ(n, 8u);

@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "ui/commands.h"
 #include "ui/menu_model.h"
+#include "ui/palette_commands.h"
 #include "ui/side_bar.h"
 
 namespace {
@@ -71,7 +72,8 @@ TEST_F(PaletteLabels, CommandsWithoutAMenuItemFallBackToTools) {
 
     UseLanguage(UiGerman);
     EXPECT_EQ(CommandLabel(CmdCommandPalette),
-              std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
+              std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " +
+                  PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
     EXPECT_NE(CommandLabel(CmdNewFile), L"New File (Ctrl+N)");
 }
 
@@ -79,10 +81,10 @@ TEST_F(PaletteLabels, OwnTextTablesAreFilledInEveryLanguage) {
     EXPECT_STREQ(GoToBoxTexts[UiEnglish][GoToBoxLabel], L"Line:");
     EXPECT_STREQ(GoToBoxTexts[UiEnglish][GoToBoxButton], L"Go");
     const wchar_t* names[] = {L"Command Palette", L"Build", L"Cancel Build", L"Record Macro", L"Playback Macro"};
-    for (int k = 0; k < 5; ++k) EXPECT_STREQ(PaletteCommandNames[UiEnglish][k], names[k]);
+    for (size_t k = 0; k < PaletteCommandNameCount; ++k) EXPECT_STREQ(PaletteCommandNames[UiEnglish][k], names[k]);
     for (int row = 0; row < UiLanguageCount; ++row) {
         for (int k = 0; k < 2; ++k) EXPECT_GT(wcslen(GoToBoxTexts[row][k]), 0u) << row;
-        for (int k = 0; k < 5; ++k) EXPECT_GT(wcslen(PaletteCommandNames[row][k]), 0u) << row;
+        for (size_t k = 0; k < PaletteCommandNameCount; ++k) EXPECT_GT(wcslen(PaletteCommandNames[row][k]), 0u) << row;
     }
 }
 

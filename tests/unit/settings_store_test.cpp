@@ -4,6 +4,7 @@
 #include "documents/settings.h"
 #include "support/test_support.h"
 #include "ui/menu_model.h"
+#include "ui/recent_files_menu.h"
 
 namespace {
 

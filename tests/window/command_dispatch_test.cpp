@@ -210,6 +210,20 @@ TEST_F(MainWindowTest, AMissingRecentFileWarnsAndIsDropped) {
     RecentFiles = saved;
 }
 
+TEST_F(MainWindowTest, AMissingRecentFileIsDroppedByPathWhenTheListChangesDuringTheWarning) {
+    std::vector<std::wstring> saved = RecentFiles;
+    std::wstring gone = Folder + L"\\gone.txt", kept = Folder + L"\\kept.txt", added = Folder + L"\\added.txt";
+    RecentFiles = {kept, gone};
+    // A file handed over while the box is up goes to the front of the list.
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        RecentFiles.insert(RecentFiles.begin(), added);
+        return IDOK;
+    };
+    ExecuteCommand(CmdRecentFileFirst + 1);
+    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{added, kept}));
+    RecentFiles = saved;
+}
+
 TEST_F(MainWindowTest, HashCommandsNeedASavedFileAndOneJobAtATime) {
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdHashFirst + 1);  // untitled tab

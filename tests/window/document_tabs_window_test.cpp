@@ -3,6 +3,7 @@
 #include "tab_window_fixture.h"
 
 #include "documents/settings.h"
+#include "ui/commands.h"
 
 using DocumentTabsWindowTest = TabWindowTest;
 
@@ -29,6 +30,27 @@ TEST_F(DocumentTabsWindowTest, UntitledTabsAreNumberedAndTheNewestIsActive) {
     OpenNewTab(PathIn(L"notes.md"), Host);
     EXPECT_EQ(DocumentTabs[3].Title, L"notes.md");
     EXPECT_EQ(DocumentTabs[3].Encoding, 0);  // until the file is loaded
+}
+
+TEST_F(DocumentTabsWindowTest, NewTabsSelectInTheColumnModeInForce) {
+    const int saved = ColumnEditMode;
+    struct Case {
+        int Column;
+        LRESULT SelectionMode, VirtualSpace;
+    };
+    const Case cases[] = {
+        {1, SC_SEL_RECTANGLE, SCVS_RECTANGULARSELECTION},
+        {0, SC_SEL_STREAM, SCVS_NONE},
+    };
+    for (const Case& c : cases) {
+        ColumnEditMode = c.Column;
+        OpenNewTab(L"", Host);
+        HWND editor = DocumentTabs.back().Editor;
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONMODE, 0, 0), c.SelectionMode) << c.Column;
+        EXPECT_EQ(SendMessageW(editor, SCI_GETVIRTUALSPACEOPTIONS, 0, 0), c.VirtualSpace) << c.Column;
+    }
+    ColumnEditMode = saved;
 }
 
 TEST_F(DocumentTabsWindowTest, ClosingKeepsTheActiveDocumentOrTakesItsNeighbour) {

@@ -406,3 +406,20 @@ TEST_F(SubclassedEditor, EscapeTakesOnlyTheFirstStepThatApplies) {
     EXPECT_EQ(FullScreenActive, 0);       // entered from full screen: leaves it too
     MainWindow = savedMain;
 }
+
+// The hex view takes its keys itself: Escape there ends distraction-free mode before it closes
+// an open drop-down, the reverse of a text editor's order.
+TEST_F(HexEditor, EscapeLeavesDistractionFreeThenClosesTheDropdown) {
+    const HWND savedMain = MainWindow;
+    MainWindow = nullptr;  // no window to move: only the mode flags change
+    DistractionFreeActive = 1;
+    FullScreenActive = 0;
+    OpenDropdownIndex = 0;
+    Key(VK_ESCAPE);
+    EXPECT_EQ(DistractionFreeActive, 0);
+    EXPECT_EQ(OpenDropdownIndex, 0);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(OpenDropdownIndex, -1);
+    EXPECT_EQ(Tab().HexBytes.size(), 0u);  // Escape types nothing into the document
+    MainWindow = savedMain;
+}

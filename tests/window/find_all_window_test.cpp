@@ -282,6 +282,33 @@ TEST_F(FindAllTest, HitsFollowTheirDocumentAfterTabsCloseOrMove) {
     EXPECT_EQ(EditorText(second), secondText);
 }
 
+TEST_F(FindAllTest, ActivatingATabWhileThePanelIsOpenSearchesItsTextAsReloaded) {
+    const std::wstring path = TreeFile(L"changing.txt", "nothing yet\n");
+    OpenFileInTab(path);
+    const int fileTab = ActiveTabIndex;
+    HWND fileEditor = ActiveEditor();
+    HWND untitled = NewTab("a needle here\n");
+    const int untitledTab = ActiveTabIndex;
+    auto hitEditors = [] {
+        std::vector<HWND> editors;
+        for (const FindHit& hit : FindHits) editors.push_back(hit.Editor);
+        return editors;
+    };
+    Search(L"needle");
+    EXPECT_EQ(hitEditors(), std::vector<HWND>{untitled});
+
+    // The file changed on disk: activation reloads it first, then searches what it now holds.
+    WriteFileBytes(path, "one\nthe needle came later\n");
+    AnswerMessageBoxes({IDYES});
+    ActivateTab(fileTab);
+    ASSERT_EQ(EditorText(fileEditor), "one\nthe needle came later\n");
+    EXPECT_EQ(hitEditors(), std::vector<HWND>{fileEditor});
+    EXPECT_EQ(HitList(), (std::vector<std::string>{"changing.txt:2:4:6"}));
+
+    ActivateTab(untitledTab);
+    EXPECT_EQ(hitEditors(), std::vector<HWND>{untitled});
+}
+
 TEST_F(FindAllTest, ResultListKeysClicksClipboardAndClosingThePanel) {
     HWND editor = ActiveEditor();
     SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("a needle\nb\nc needle\nd needle\n"));

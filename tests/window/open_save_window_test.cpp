@@ -2,9 +2,12 @@
 #include "tab_window_fixture.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "documents/encoding.h"
 #include "documents/settings.h"
+#include "tools/build_runner.h"
+#include "ui/shortcuts.h"
 
 using OpenSaveWindowTest = TabWindowTest;
 
@@ -285,6 +288,22 @@ TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(OpenSaveWindowTest, SaveAsUnderANewExtensionColoursTheTextForItsLanguage) {
+    OpenNewTab(L"", Host);
+    DocumentTab& tab = DocumentTabs.back();
+    SetEditorTextW(tab.Editor, L"def f():\n    return 1\n");
+    char lexer[32] = {};
+    SendMessageW(tab.Editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(lexer));
+    EXPECT_STREQ(lexer, "null");
+    SaveDialogChoice = [&] { return PathIn(L"script.py"); };
+    SaveDocument(static_cast<int>(DocumentTabs.size()) - 1, 1);
+    ASSERT_EQ(DocumentTabs.back().Path, PathIn(L"script.py"));
+    SendMessageW(DocumentTabs.back().Editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(lexer));
+    EXPECT_STREQ(lexer, "python");
+    SendMessageW(DocumentTabs.back().Editor, SCI_COLOURISE, 0, -1);
+    EXPECT_NE(SendMessageW(DocumentTabs.back().Editor, SCI_GETSTYLEINDEXAT, 0, 0), 0) << "'def' is styled";
+}
+
 TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     const std::wstring path = WriteFile(L"target.txt", "original");
     OpenFileInTab(path);
@@ -393,10 +412,11 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     const std::wstring settingsPath = GetSettingsFilePath();
     const std::string before = ReadFileBytes(settingsPath);
     const bool existed = FileExists(settingsPath);
-    const int fontSize = EditorFontSize;
+    const int fontSize = EditorFontSize, tabWidth = EditorTabWidth;
     OpenNewTab(L"", Host);
     DocumentTabs[0].Encoding = EncodingUtf8Bom;
-    SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23\n}\n");
+    SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23,\n  \"tabWidth\": 7\n}\n");
+    OpenNewTab(L"", Host);
 
     std::wstring otherCase = settingsPath;
     std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), ::towupper);
@@ -407,10 +427,53 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     SaveDialogChoice = [&] { return settingsPath; };
     SaveDocument(0, 1);
     EXPECT_EQ(EditorFontSize, 23);
+    // Every open editor is set up again from what was read, not only the one saved.
+    for (const DocumentTab& tab : DocumentTabs) {
+        EXPECT_EQ(SendMessageW(tab.Editor, SCI_STYLEGETSIZE, STYLE_DEFAULT, 0), 23) << Narrow(tab.Title);
+        EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETTABWIDTH, 0, 0), 7) << Narrow(tab.Title);
+    }
 
     if (existed) WriteFileBytes(settingsPath, before);
     else DeleteFileW(settingsPath.c_str());
     EditorFontSize = fontSize;
+    EditorTabWidth = tabWidth;
+}
+
+TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    const std::vector<KeyBinding> savedBindings = KeyBindings;
+    const std::vector<BuildRule> savedRules = BuildRules;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    struct Case {
+        const wchar_t* Name;
+        const wchar_t* Text;
+        std::function<bool()> Loaded;
+    };
+    const Case cases[] = {
+        {L"keybindings.json", L"[{\"key\": \"Ctrl+Shift+B\", \"command\": \"word_count\"}]",
+         [] { return KeyBindings.size() == 1 && KeyBindings[0].Vk == 'B' && KeyBindings[0].Command == 145; }},
+        {L"build.json", L"{\"rules\": [{\"ext\": [\"txt\"], \"cmd\": \"type\"}]}",
+         [] { return BuildRules.size() == 1 && BuildRules[0].CommandTemplate == L"type"; }},
+    };
+    for (const Case& c : cases) {
+        KeyBindings.clear();
+        BuildRules.clear();
+        OpenNewTab(L"", Host);
+        SetEditorTextW(DocumentTabs.back().Editor, c.Text);
+        // The same text under another name is only a document.
+        SaveDialogChoice = [&] { return PathIn(std::wstring(L"copy of ") + c.Name); };
+        SaveDocument(ActiveTabIndex, 1);
+        EXPECT_FALSE(c.Loaded()) << Narrow(c.Name);
+        SaveDialogChoice = [&] { return CachedSettingsFolder + c.Name; };
+        SaveDocument(ActiveTabIndex, 1);
+        EXPECT_TRUE(c.Loaded()) << Narrow(c.Name);
+    }
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+    KeyBindings = savedBindings;
+    BuildRules = savedRules;
 }
 
 TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {

@@ -11,6 +11,7 @@
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/menu_model.h"
+#include "ui/palette_commands.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
@@ -138,7 +139,8 @@ TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
     const std::vector<std::wstring> german = ListRows();
     ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
     ASSERT_EQ(german.size(), 67u);
-    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " + PaletteCommandNames[UiGerman][0]);
+    EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " +
+                              PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
 }
 

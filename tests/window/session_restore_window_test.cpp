@@ -386,6 +386,10 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     EXPECT_EQ(OpenedFolder, Folder);
     EXPECT_TRUE(ExpandedFolders.count(Folder));
     EXPECT_EQ(SideBarVisible, 1);
+    UiPrefs stored;
+    stored.SideBar = 0;
+    ParseUiIni(ReadSettingsFile(L"ui.ini"), stored);
+    EXPECT_EQ(stored.SideBar, 1) << "the shown side bar is kept in ui.ini";
     ASSERT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
     EXPECT_EQ(DocumentTabs[1].Path, b);

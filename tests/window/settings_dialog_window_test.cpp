@@ -9,6 +9,7 @@
 #include "ui/settings_dialog.h"
 #include "ui/shortcuts.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 
 namespace {
 

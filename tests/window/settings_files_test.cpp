@@ -9,8 +9,10 @@
 #include "ui/main_window.h"
 #include "ui/menu_model.h"
 #include "base/modal.h"
+#include "ui/recent_files_menu.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
+#include "ui/ui_prefs.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "documents/settings.h"
 #include "ui/layout.h"
 #include "ui/side_bar.h"
+#include "ui/ui_prefs.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Theme and scheme tables and the pure colour helpers.
-#include "ui/themes.h"
+#include "editor/theme_colors.h"
 
 const UiTheme UiThemeTable[UiThemeCount] = {
     {L"Dark", {HexColor(0x1A1A1A), HexColor(0x212121), HexColor(0x1E1E1E), HexColor(0x2D2D2D), HexColor(0x2A2A2A),

@@ -1,0 +1,55 @@
+#include "documents/languages.h"
+
+#include <cwchar>
+
+const LanguageSuffix LanguageSuffixTable[LanguageSuffixCount] = {
+    {L".cpp", LangCpp}, {L".cc", LangCpp}, {L".c", LangCpp}, {L".h", LangCpp}, {L".hpp", LangCpp},
+    {L".cs", LangCSharp},
+    {L".py", LangPython},
+    {L".js", LangJsTs}, {L".ts", LangJsTs},
+    {L".json", LangJson},
+    {L".html", LangHtml}, {L".htm", LangHtml},
+    {L".css", LangCss},
+    {L".md", LangMarkdown},
+    {L".xml", LangXml},
+    {L".sh", LangShell}, {L".bash", LangShell}, {L".zsh", LangShell},
+    {L".java", LangJava},
+    {L".go", LangGo},
+    {L".rs", LangRust},
+    {L".sql", LangSql},
+    {L".yaml", LangYaml}, {L".yml", LangYaml},
+    {L".ini", LangIni}, {L".cfg", LangIni}, {L".conf", LangIni},
+    {L".toml", LangToml},
+    {L".php", LangPhp},
+    {L".bat", LangBatch}, {L".cmd", LangBatch},
+    {L".log", LangLog},
+    {L".cmake", LangCMake},
+};
+
+const wchar_t* const ShellStartupNames[ShellStartupNameCount] = {
+    L".bashrc", L".bash_profile", L".bash_login", L".profile", L".zshrc", L".zprofile", L".zlogin",
+};
+
+std::wstring LowerAsciiLetters(const std::wstring& text) {
+    std::wstring lower = text;
+    for (wchar_t& c : lower)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return lower;
+}
+
+bool EndsWithSuffix(const std::wstring& text, const wchar_t* suffix) {
+    const size_t n = wcslen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+int LanguageFromFileName(const std::wstring& path) {
+    const std::wstring lower = LowerAsciiLetters(path);
+    for (const LanguageSuffix& row : LanguageSuffixTable)
+        if (EndsWithSuffix(lower, row.Suffix)) return row.Language;
+    const size_t sep = lower.find_last_of(L"\\/");
+    const std::wstring leaf = sep == std::wstring::npos ? lower : lower.substr(sep + 1);
+    for (const wchar_t* name : ShellStartupNames)
+        if (leaf == name) return LangShell;
+    if (leaf == L"cmakelists.txt") return LangCMake;
+    return LangPlainText;
+}

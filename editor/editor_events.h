@@ -1,0 +1,23 @@
+// What editor/ and search/ need from the window that shows their editors, through one narrow
+// seam: the window layer defines these (ui/editor_events_win.cpp), so the editing and search
+// code calls no window layout code by name. Events are named for what happened in an editor;
+// the window decides what to lay out and repaint. The owner window and the events about the
+// active document (its title, status bar and editor area) come from documents/document_events.h.
+#pragma once
+
+// New theme colours reached the editors: the window and the side bar repaint in them.
+void ThemeColorsChanged();
+// Word wrap was switched in the editors: the width the horizontal scroll strip shows is stale.
+void WordWrapChanged();
+// The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
+void EditorZoomStepped(int delta);
+
+// The window's own modes that Escape in an editor may end.
+struct WindowEscapeModes {
+    int DropdownOpen = 0;     // a menu bar dropdown is open
+    int DistractionFree = 0;  // distraction-free mode is on
+};
+WindowEscapeModes CurrentWindowEscapeModes();
+// Escape in an editor ends a window mode: the dropdown (EscapeCloseDropdown) or distraction-free
+// mode (EscapeLeaveDistractionFree); other actions are not the window's and do nothing here.
+void EscapeEndsWindowMode(int escapeAction);

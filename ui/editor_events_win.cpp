@@ -1,0 +1,34 @@
+// The window layer's side of editor/editor_events.h.
+#include "editor/editor_events.h"
+
+#include "editor/editor_subclass.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/scroll_strips.h"
+#include "ui/side_bar.h"
+#include "ui/window_helpers.h"
+
+void ThemeColorsChanged() {
+    if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
+    if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
+}
+
+void WordWrapChanged() {
+    HScrollWidthDirty = 1;
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
+}
+
+void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
+
+WindowEscapeModes CurrentWindowEscapeModes() {
+    WindowEscapeModes modes;
+    modes.DropdownOpen = OpenDropdownIndex >= 0;
+    modes.DistractionFree = DistractionFreeActive;
+    return modes;
+}
+
+void EscapeEndsWindowMode(int escapeAction) {
+    if (escapeAction == EscapeCloseDropdown) CloseDropdownMenu();
+    else if (escapeAction == EscapeLeaveDistractionFree) LeaveDistractionFree();
+}
