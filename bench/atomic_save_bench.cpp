@@ -1,12 +1,16 @@
 // Atomic saves of 100 MiB against writing and flushing the same bytes to one file directly.
 #include <windows.h>
+#include <Scintilla.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include "bench_support.h"
 #include "documents/atomic_save.h"
+#include "documents/document_tab.h"
 #include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/tabs.h"
 
 namespace {
 
@@ -74,6 +78,35 @@ int wmain() {
     double baseline = BestSeconds(repeats, [&] { ok &= WriteDirect(direct, nullptr, 0, utf8Bytes.data(), utf8Bytes.size()); });
     ReportRatio("save UTF-8 from text (converts), no window", "s", program, baseline, "<= 1.3");
     if (!ok) allSaved = false;
+
+    // A whole document saved from its editor as UTF-8 (Ctrl+S on a modified tab), just under the
+    // window's 100 MiB: the editor's bytes are fetched, kept as the tab's saved text and written.
+    {
+        Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
+        std::string document(size - 4, 'a');
+        for (size_t i = 0; i < document.size(); i += 61) document[i] = '\n';
+        for (size_t i = 30; i + 3 <= document.size(); i += 997) document.replace(i, 3, "\xE4\xB8\xAD");
+        DocumentTab tab;
+        tab.Editor = CreateWindowExW(0, L"Scintilla", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(tab.Editor, SCI_SETCODEPAGE, SC_CP_UTF8, 0);
+        SendMessageW(tab.Editor, SCI_SETUNDOCOLLECTION, 0, 0);
+        SendMessageW(tab.Editor, SCI_APPENDTEXT, document.size(), reinterpret_cast<LPARAM>(document.data()));
+        tab.Path = target;
+        tab.Title = L"atomic.txt";
+        tab.Encoding = EncodingUtf8;
+        DocumentTabs.push_back(std::move(tab));
+        ActiveTabIndex = 0;
+        bool saved = true;
+        program = BestSeconds(repeats, [&] {
+            DocumentTabs[0].Modified = 1;
+            SaveDocument(0, 0);
+            saved &= DocumentTabs[0].Modified == 0;
+        });
+        baseline = BestSeconds(repeats, [&] { saved &= WriteDirect(direct, nullptr, 0, document.data(), document.size()); });
+        ReportRatio("save a UTF-8 document from its editor", "s", program, baseline, "none set; also keeps its text");
+        if (!saved) allSaved = false;
+    }
 
     // The progress window's own cost (created and destroyed once per large save).
     double window = BestSeconds(repeats, [&] {

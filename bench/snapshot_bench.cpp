@@ -1,7 +1,9 @@
 // One crash-snapshot tick with 1 and 10 modified 8 MiB tabs: the UI thread's time for the
-// tick against writing the same bytes with one plain write, in the same run.
+// tick, and the tick with its file work on the writer's thread, against writing the same bytes
+// with one plain write, in the same run.
 #include <Scintilla.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,12 +63,23 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     }
     ActiveTabIndex = 0;
 
-    // Every tick below writes, as after an edit in each tab.
-    const double changed = BestSeconds(5, [] {
+    // Every tick below writes, as after an edit in each tab; each starts with the writer's
+    // thread idle, as ticks 20 s apart do.
+    double changed = 1e30, withWrite = 1e30;
+    for (int i = 0; i < 5; ++i) {
+        WaitForCrashSnapshotWriter();
         LastCrashSnapshotSignature = 0;
-        WriteCrashSnapshot();
-    });
+        changed = std::min(changed, BestSeconds(1, [] { WriteCrashSnapshot(); }));
+    }
+    for (int i = 0; i < 5; ++i) {
+        LastCrashSnapshotSignature = 0;
+        withWrite = std::min(withWrite, BestSeconds(1, [] {
+                                 WriteCrashSnapshot();
+                                 WaitForCrashSnapshotWriter();
+                             }));
+    }
     const double unchanged = BestSeconds(5, [] { WriteCrashSnapshot(); });
+    WaitForCrashSnapshotWriter();
     std::string bytes;
     {
         HANDLE file = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -81,8 +94,9 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     char name[96];
     std::snprintf(name, sizeof name, "snapshot tick, %d modified 8 MiB tab(s), %.0f MiB written", tabCount,
                   bytes.size() / 1048576.0);
-    ReportRatio(name, "ms", changed * 1000, plain * 1000,
-                "none set; the plain write is the floor, the tick also escapes, flushes and renames");
+    ReportRatio(name, "ms", changed * 1000, plain * 1000, "< 2: hash, check and escape; the file work is threaded");
+    std::snprintf(name, sizeof name, "tick and its background write, %d tab(s)", tabCount);
+    ReportRatio(name, "ms", withWrite * 1000, plain * 1000, "none set; it also flushes and renames");
     std::snprintf(name, sizeof name, "snapshot tick, %d tab(s) unchanged", tabCount);
     ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1: nothing is written");
 }

@@ -21,6 +21,8 @@ extern HWND SaveProgressBar;
 
 constexpr uint64_t SaveProgressThreshold = 104857600;  // 100 MiB
 constexpr size_t SaveChunkBytes = TempFileWriteChunk;  // 16 MiB per write call
+// UTF-8 from a text is converted and written in chunks of at most this many bytes.
+constexpr size_t SaveConversionChunkBytes = 4194304;  // 4 MiB
 constexpr UINT_PTR SaveProgressTimer = 1;
 constexpr UINT SaveProgressTimerMs = 200;
 constexpr int SaveProgressCancelId = 2;

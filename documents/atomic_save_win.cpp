@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -62,41 +62,154 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
     return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
 }
 
-// The text as UTF-8, a chunk at a time: a second thread converts the next chunk into the other
-// of two reused buffers while this one writes, so a large save costs about its writing alone
-// (a whole converted copy would also cost more in fresh pages than the conversion itself).
-bool WriteUtf8Converted(SaveWriter& writer, const std::wstring& text) {
-    const size_t chunkUnits = SaveChunkBytes / 3;  // at most three bytes a unit: one write a chunk
-    std::vector<std::pair<size_t, size_t>> chunks;  // (first unit, units)
-    for (size_t start = 0; start < text.size();) {
-        size_t units = std::min(text.size() - start, chunkUnits);
-        // A surrogate pair is never split between two chunks.
-        if (start + units < text.size() && units > 1 && (text[start + units - 1] & 0xFC00) == 0xD800) --units;
-        chunks.push_back({start, units});
-        start += units;
+// The text as UTF-8, a chunk at a time. From the moment the save starts, one worker thread
+// converts ahead of the writes into a ring of reused buffers and a second one counts the bytes
+// for the progress estimate, so the writes wait for neither: a large save costs about its
+// writing alone. The window is shown once the count is known, a few chunks in. One thread for
+// each job a save: under Wine every thread start costs milliseconds. The buffers are never
+// zero-filled and stay few: a whole converted copy would cost more in fresh pages than the
+// conversion itself.
+struct Utf8Converter {
+    // Chunks of 4 MiB keep each buffer in cache between the conversion and the write, and the
+    // first write waits for a short conversion only (16 MiB chunks measured 20% slower).
+    static constexpr size_t Ring = 4;
+    static constexpr size_t ChunkUnits = SaveConversionChunkBytes / 3;  // at most three bytes a unit
+
+    const std::wstring& Text;
+    std::vector<std::pair<size_t, size_t>> Chunks;  // (first unit, units); no pair is split
+    std::unique_ptr<char[]> Buffers[Ring];
+    size_t Sizes[Ring] = {};
+    bool Usable = true;
+    HANDLE Converter = nullptr;
+    HANDLE Counter = nullptr;
+    SRWLOCK Lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE Changed = CONDITION_VARIABLE_INIT;
+    // Under Lock:
+    size_t Converted = 0;  // chunks converted
+    size_t Written = 0;    // chunks whose buffer is free again
+    size_t Total = 0;      // the UTF-8 byte count, once Counted
+    bool Counted = false;
+    bool Stop = false;
+
+    explicit Utf8Converter(const std::wstring& text) : Text(text) {
+        for (size_t start = 0; start < text.size();) {
+            size_t units = std::min(text.size() - start, ChunkUnits);
+            if (start + units < text.size() && units > 1 && (text[start + units - 1] & 0xFC00) == 0xD800) --units;
+            Chunks.push_back({start, units});
+            start += units;
+        }
+        const size_t room = 3 * std::min(text.size(), ChunkUnits) + 1;
+        for (size_t i = 0; i < std::min(Ring, Chunks.size()); ++i) {
+            Buffers[i].reset(new (std::nothrow) char[room]);
+            if (!Buffers[i]) Usable = false;
+        }
+        if (!Usable) return;
+        // Without the threads the writer converts each chunk itself and the count comes first.
+        if (Chunks.size() > 1) Converter = CreateThread(nullptr, 0, Convert, this, 0, nullptr);
+        if (Chunks.size() > 1) Counter = CreateThread(nullptr, 0, Count, this, 0, nullptr);
+        if (!Counter) Count(this);
     }
-    if (chunks.empty()) return true;
-    const size_t room = 3 * std::min(text.size(), chunkUnits) + 1;
-    std::unique_ptr<char[]> buffers[2] = {std::unique_ptr<char[]>(new (std::nothrow) char[room]),
-                                          std::unique_ptr<char[]>(new (std::nothrow) char[chunks.size() > 1 ? room : 1])};
-    if (!buffers[0] || !buffers[1]) return false;
-    auto convert = [&](size_t k) {
-        return static_cast<size_t>(
-            EncodeUtf16AsUtf8(text.data() + chunks[k].first, chunks[k].second, buffers[k % 2].get()) -
-            buffers[k % 2].get());
-    };
-    size_t ready = convert(0);
-    for (size_t k = 0; k < chunks.size(); ++k) {
-        size_t next = 0;
-        std::thread converter;
-        if (k + 1 < chunks.size()) converter = std::thread([&] { next = convert(k + 1); });
-        const bool written = WriteFileChunked(writer, buffers[k % 2].get(), ready);
-        if (converter.joinable()) converter.join();
-        if (!written) return false;
-        ready = next;
+    Utf8Converter(const Utf8Converter&) = delete;
+    Utf8Converter& operator=(const Utf8Converter&) = delete;
+
+    ~Utf8Converter() {
+        AcquireSRWLockExclusive(&Lock);
+        Stop = true;
+        ReleaseSRWLockExclusive(&Lock);
+        WakeAllConditionVariable(&Changed);
+        for (HANDLE thread : {Converter, Counter}) {
+            if (!thread) continue;
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
     }
-    return true;
-}
+
+    bool Stopped() {
+        AcquireSRWLockExclusive(&Lock);
+        const bool stop = Stop;
+        ReleaseSRWLockExclusive(&Lock);
+        return stop;
+    }
+
+    size_t ConvertChunk(size_t k) {
+        char* out = Buffers[k % Ring].get();
+        return static_cast<size_t>(EncodeUtf16AsUtf8(Text.data() + Chunks[k].first, Chunks[k].second, out) - out);
+    }
+
+    static DWORD WINAPI Convert(void* self) {
+        Utf8Converter& c = *static_cast<Utf8Converter*>(self);
+        for (size_t k = 0; k < c.Chunks.size(); ++k) {
+            AcquireSRWLockExclusive(&c.Lock);
+            while (!c.Stop && k - c.Written >= Ring) SleepConditionVariableSRW(&c.Changed, &c.Lock, INFINITE, 0);
+            const bool stop = c.Stop;
+            ReleaseSRWLockExclusive(&c.Lock);
+            if (stop) break;
+            const size_t size = c.ConvertChunk(k);
+            AcquireSRWLockExclusive(&c.Lock);
+            c.Sizes[k % Ring] = size;
+            c.Converted = k + 1;
+            ReleaseSRWLockExclusive(&c.Lock);
+            WakeAllConditionVariable(&c.Changed);
+        }
+        return 0;
+    }
+
+    // A chunk at a time, so a failed save stops it early.
+    static DWORD WINAPI Count(void* self) {
+        Utf8Converter& c = *static_cast<Utf8Converter*>(self);
+        size_t total = 0;
+        for (const auto& chunk : c.Chunks) {
+            if (c.Stopped()) return 0;
+            total += Utf8LengthOfUtf16(c.Text.data() + chunk.first, chunk.second);
+        }
+        AcquireSRWLockExclusive(&c.Lock);
+        c.Total = total;
+        c.Counted = true;
+        ReleaseSRWLockExclusive(&c.Lock);
+        return 0;
+    }
+
+    // The count once it is known, else SIZE_MAX.
+    size_t KnownTotal() {
+        AcquireSRWLockExclusive(&Lock);
+        const size_t total = Counted ? Total : SIZE_MAX;
+        ReleaseSRWLockExclusive(&Lock);
+        return total;
+    }
+
+    // extra: the bytes written before the text (the mark), part of the estimate.
+    bool WriteAll(SaveWriter& writer, uint64_t extra) {
+        if (!Usable) return false;
+        bool estimated = false;
+        for (size_t k = 0; k < Chunks.size(); ++k) {
+            if (!estimated) {
+                const size_t total = KnownTotal();
+                if (total != SIZE_MAX) {
+                    estimated = true;
+                    writer.Estimate = total + extra;
+                    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+                }
+            }
+            size_t size;
+            if (Converter) {
+                AcquireSRWLockExclusive(&Lock);
+                while (Converted <= k) SleepConditionVariableSRW(&Changed, &Lock, INFINITE, 0);
+                size = Sizes[k % Ring];
+                ReleaseSRWLockExclusive(&Lock);
+            } else {
+                size = ConvertChunk(k);
+            }
+            if (!WriteFileChunked(writer, Buffers[k % Ring].get(), size)) return false;
+            if (Converter) {
+                AcquireSRWLockExclusive(&Lock);
+                Written = k + 1;
+                ReleaseSRWLockExclusive(&Lock);
+                WakeAllConditionVariable(&Changed);
+            }
+        }
+        return true;
+    }
+};
 
 bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
     const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
@@ -153,17 +266,22 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
             return false;
         }
     }
+    // Converting starts before the temporary file is created, so the two overlap.
+    std::unique_ptr<Utf8Converter> converter(utf8 ? new (std::nothrow) Utf8Converter(text) : nullptr);
+    if (utf8 && !converter) return false;
     SaveNesting nesting;
     TempFile temp;
     if (!CreateTempFile(temp, path)) return false;
     SaveWriter writer;
     writer.File = temp.Handle;
     writer.Outermost = nesting.Outermost;
-    const size_t byteCount = utf8 ? Utf8LengthOfUtf16(text.data(), text.size()) : converted.size();
-    // The bytes this save writes, so the window shows from the real size and the bar ends full.
-    writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2
-                            : byteCount + (encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0);
-    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+    // The bytes this save writes, so the window shows from the real size and the bar ends full;
+    // UTF-8 is counted while it is written.
+    const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
+    if (!utf8) {
+        writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2 : converted.size() + mark;
+        if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+    }
     bool ok;
     if (encoding == EncodingUtf16Le) {
         ok = WriteFileChunked(writer, Utf16LeMark, 2) && WriteFileChunked(writer, text.data(), text.size() * 2);
@@ -171,7 +289,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
     } else {
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
-             (utf8 ? WriteUtf8Converted(writer, text) : WriteFileChunked(writer, converted.data(), byteCount));
+             (utf8 ? converter->WriteAll(writer, mark) : WriteFileChunked(writer, converted.data(), converted.size()));
     }
     return FinishSave(writer, temp, nesting, ok);
 }

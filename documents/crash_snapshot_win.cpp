@@ -8,7 +8,6 @@
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
-#include "documents/temp_file_writer.h"
 #include "base/modal.h"
 #include "documents/document_events.h"
 
@@ -26,6 +25,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // The running instance's snapshot may be all that holds its unsaved work.
     if (SessionFilesOwnedElsewhere) return;
     const std::wstring path = GetCrashFilePath();
+    if (TakeCrashSnapshotWriteFailure()) LastCrashSnapshotSignature = 0;  // try again now
     std::vector<int> saved;
     int active = -1;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
@@ -34,7 +34,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
         saved.push_back(static_cast<int>(i));
     }
     if (saved.empty()) {
-        DeleteFileW(path.c_str());
+        QueueCrashSnapshotDelete(path);
         LastCrashSnapshotSignature = 0;
         std::string().swap(CrashSnapshotBuffer);
         return;
@@ -67,7 +67,9 @@ void WriteCrashSnapshotFromTabs(bool force) {
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
         signature = SnapshotHash(entry.Text, entry.TextBytes, signature + entry.Cut + 1);
     }
-    if (!force && signature == LastCrashSnapshotSignature && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    // A file still on its way counts as there: after a failed write the signature is 0.
+    if (!force && signature == LastCrashSnapshotSignature &&
+        (CrashSnapshotWriterBusy() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return;
     }
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -86,9 +88,10 @@ void WriteCrashSnapshotFromTabs(bool force) {
     CrashSnapshotBuffer += "\xEF\xBB\xBF";
     AppendCrashSnapshotUtf8(CrashSnapshotBuffer, entries, active);
     // Through the temporary-file writer alone, never the document saves: no progress window and
-    // no message pump, so a tick cannot disable the window or re-enter itself.
-    bool ok = WriteFileReplacing(path, CrashSnapshotBuffer.data(), CrashSnapshotBuffer.size());
-    LastCrashSnapshotSignature = ok ? signature : 0;
+    // no message pump, so a tick cannot disable the window or re-enter itself. A failure clears
+    // the signature at the next tick.
+    QueueCrashSnapshotWrite(path, CrashSnapshotBuffer);
+    LastCrashSnapshotSignature = signature;
 }
 
 // The program's own change: a file with the read-only attribute still takes the recovered text.
@@ -117,6 +120,7 @@ void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
 
 void RecoverCrashSnapshot() {
     if (SessionFilesOwnedElsewhere) return;
+    WaitForCrashSnapshotWriter();
     const std::wstring text = DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr);
     if (text.empty()) return;
     std::wstring notPutBack;

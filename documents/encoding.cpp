@@ -2,6 +2,8 @@
 #include "documents/encoding.h"
 #include "documents/encoding_scan.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 namespace {
@@ -144,8 +146,50 @@ int ClassifyUnits(size_t count, UnitAt unitAt) {
 
 }  // namespace
 
+// Eight units at a time: every CR, every LF and every CR directly followed by an LF are
+// counted in 16-bit lanes (a step adds at most 1 to each), folded before they can overflow.
+// A pair takes one of each, so what is left are the lone ones. A whole document's text is
+// classified after each save, so this runs at memory speed.
 int LineEndKindOfText(const wchar_t* text, size_t length) {
-    return ClassifyUnits(length, [text](size_t i) { return (unsigned)(uint16_t)text[i]; });
+    const uint16_t* p = reinterpret_cast<const uint16_t*>(text);
+    int64_t crTotal = 0, lfTotal = 0, pairs = 0;
+    const __m128i crs = _mm_set1_epi16('\r'), lfs = _mm_set1_epi16('\n'), ones = _mm_set1_epi16(1);
+    __m128i crLanes = _mm_setzero_si128(), lfLanes = _mm_setzero_si128(), pairLanes = _mm_setzero_si128();
+    auto sum = [&](__m128i& lanes) {
+        alignas(16) int32_t parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts), _mm_madd_epi16(lanes, ones));
+        lanes = _mm_setzero_si128();
+        return static_cast<int64_t>(parts[0]) + parts[1] + parts[2] + parts[3];
+    };
+    size_t i = 0;
+    int steps = 0;
+    // Each block also reads the unit after it, so a pair across two blocks counts in the block of its CR.
+    for (; i + 9 <= length; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i cr = _mm_cmpeq_epi16(v, crs);
+        crLanes = _mm_sub_epi16(crLanes, cr);
+        lfLanes = _mm_sub_epi16(lfLanes, _mm_cmpeq_epi16(v, lfs));
+        pairLanes = _mm_sub_epi16(pairLanes, _mm_and_si128(cr, _mm_cmpeq_epi16(next, lfs)));
+        if (++steps == 16384) {
+            crTotal += sum(crLanes);
+            lfTotal += sum(lfLanes);
+            pairs += sum(pairLanes);
+            steps = 0;
+        }
+    }
+    crTotal += sum(crLanes);
+    lfTotal += sum(lfLanes);
+    pairs += sum(pairLanes);
+    for (; i < length; ++i) {
+        if (p[i] == '\r') {
+            ++crTotal;
+            if (i + 1 < length && p[i + 1] == '\n') ++pairs;
+        } else if (p[i] == '\n') {
+            ++lfTotal;
+        }
+    }
+    return ClassifyLineEnds(pairs, lfTotal - pairs, crTotal - pairs);
 }
 
 void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eol) {

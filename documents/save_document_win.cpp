@@ -4,6 +4,7 @@
 #include "documents/open_save.h"
 
 #include <Scintilla.h>
+#include <thread>
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
@@ -150,12 +151,20 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         }
         // From the editor's bytes, so text after a NUL character is kept.
         const std::string bytes = GetEditorTextUtf8(tab->Editor);
-        std::wstring text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+        std::wstring text;
         const int encoding = tab->Encoding;
         bool ok;
         if (plan.Write == SaveWrite::EditorBytes) {
+            // A large document's text, kept as the saved one, is decoded while it is written:
+            // the decoding takes longer than the writing.
+            std::thread decoder;
+            auto decode = [&] { text = Utf8BytesToUtf16(bytes.data(), bytes.size()); };
+            if (bytes.size() >= 1048576) decoder = std::thread(decode);
+            else decode();
             ok = SaveUtf8BytesAtomically(name, bytes, plan.WithBom);
+            if (decoder.joinable()) decoder.join();
         } else {
+            text = Utf8BytesToUtf16(bytes.data(), bytes.size());
             int lossy = 0;
             ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
             if (!ok && lossy) {

@@ -132,23 +132,42 @@ void SaveSession();
 void RestoreSession();
 // Timer tick: writes crash.json from the modified tabs (not hex views), deletes it when none
 // is modified, and leaves it alone when nothing changed since the last write. Never shows
-// the save-progress window and never dispatches messages.
+// the save-progress window and never dispatches messages. The file work is queued for the
+// snapshot writer's thread (below): WaitForCrashSnapshotWriter before reading the file.
 void WriteCrashSnapshot();
 // Start-up, right after RestoreSession: puts the snapshot's texts back into tabs, marked
 // modified, then rewrites crash.json from the tabs so it is replaced only once the
 // recovered text is safe in the new one.
 void RecoverCrashSnapshot();
-// Deletes crash.json (the clean shut-down with nothing left unsaved).
+// Deletes crash.json (the clean shut-down with nothing left unsaved), after any snapshot
+// write still under way, and returns once it is gone.
 void DeleteCrashFile();
+
+// The snapshot's file work runs on one worker thread (UI thread calls only). A queued job that
+// has not started gives way to a newer one; jobs never overtake each other.
+// Hands bytes over to replace path; bytes receives a spare buffer for the next tick.
+void QueueCrashSnapshotWrite(const std::wstring& path, std::string& bytes);
+// Deletes path once the write under way, if any, is done.
+void QueueCrashSnapshotDelete(const std::wstring& path);
+// Returns once nothing is queued or under way.
+void WaitForCrashSnapshotWriter();
+// Finishes what is queued and ends the worker (window destruction); a later job starts it again.
+void StopCrashSnapshotWriter();
+// A job is queued or under way.
+bool CrashSnapshotWriterBusy();
+// Whether a write failed since the last call.
+bool TakeCrashSnapshotWriteFailure();
 // Command 241.
 void SaveProjectFile(const std::wstring& path);
 // Command 240.
 void OpenProjectFile(const std::wstring& path);
 
-// Signature of the last crash.json written (0: none), so an unchanged tick writes nothing.
+// Signature of the last crash.json queued for writing (0: none, or its write failed), so an
+// unchanged tick writes nothing.
 extern uint64_t LastCrashSnapshotSignature;
-// The bytes of the last crash.json, kept while any tab is modified: a fresh buffer of many
-// megabytes costs more in first-touch page faults than the escaping itself.
+// The buffer the next tick escapes into, one the writer's thread is done with, kept while any
+// tab is modified: a fresh buffer of many megabytes costs more in first-touch page faults
+// than the escaping itself.
 extern std::string CrashSnapshotBuffer;
 
 // Column 0: the message after recovery when a file's recovered text could not be put back

@@ -60,7 +60,9 @@ std::wstring GetCrashFilePath() { return GetCrashFolder() + L"crash.json"; }
 int SessionFilesOwnedElsewhere = 0;
 
 void DeleteCrashFile() {
-    if (!SessionFilesOwnedElsewhere) DeleteFileW(GetCrashFilePath().c_str());
+    if (SessionFilesOwnedElsewhere) return;
+    QueueCrashSnapshotDelete(GetCrashFilePath());
+    WaitForCrashSnapshotWriter();
 }
 
 void SaveSession() {

@@ -11,6 +11,11 @@ xvfb_start
 wine_prefix_init
 trap 'wine_server_stop; xvfb_stop' EXIT
 wine_server_start
+# Without a window manager Wine waits two seconds for a hidden managed window to be withdrawn;
+# the save benchmark shows and hides the progress window, so its windows stay unmanaged (as
+# the window tests' do) and the figures hold the program's own cost.
+"$WINE_BIN" reg add 'HKCU\Software\Wine\AppDefaults\atomic_save_bench.exe\X11 Driver' /v Managed /d N /f \
+  </dev/null >/dev/null 2>&1 || true
 # Best of five native ripgrep runs over a tree, in seconds (output to a file: rg stops at the
 # first match when it writes to /dev/null).
 rg_best() {

@@ -97,6 +97,8 @@ void OnCreate(HWND window) {
 
 void OnDestroy(HWND window) {
     KillTimer(window, TimerCrashSnapshot);
+    // A snapshot still being written lands before the process goes.
+    StopCrashSnapshotWriter();
     if (SplitEditorWindow) {
         DestroyWindow(SplitEditorWindow);
         SplitEditorWindow = nullptr;
@@ -174,8 +176,12 @@ LRESULT OnEndSession(WPARAM ending) {
     // stays recoverable through a fresh crash snapshot.
     bool unsaved = false;
     for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
-    if (unsaved) WriteCrashSnapshot();
-    else DeleteCrashFile();
+    if (unsaved) {
+        WriteCrashSnapshot();
+        WaitForCrashSnapshotWriter();  // the process may end as soon as this returns
+    } else {
+        DeleteCrashFile();
+    }
     return 0;
 }
 

@@ -49,7 +49,7 @@ TEST(AtomicSave, WritesExactBytesPerEncoding) {
 TEST(AtomicSave, LargeUtf8TextIsWrittenWholeAcrossItsConversionChunks) {
     // Over three conversion chunks, each part written with its own character, and surrogate
     // pairs where whole chunks would end.
-    const size_t chunkUnits = SaveChunkBytes / 3;
+    const size_t chunkUnits = SaveConversionChunkBytes / 3;
     std::wstring text;
     const wchar_t parts[] = {L'a', L'\u00E9', L'\u4E2D', L'z'};
     for (wchar_t part : parts) {

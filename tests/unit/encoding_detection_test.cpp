@@ -158,6 +158,30 @@ TEST(EncodingLineEnds, TextUnitsClassifiedLikeBytes) {
     EXPECT_EQ(ClassifyLineEnds(0, 0, 1), EolCr);
 }
 
+TEST(EncodingLineEnds, LongTextsClassifiedLikeTheirBytesWhereverTheLineEndsFall) {
+    // Every line end, alone or in awkward company, at every place around the eight-unit blocks
+    // and at the very end; the byte scanner over the same text as UTF-8 is the reference.
+    const std::wstring ends[] = {L"\r\n", L"\n", L"\r", L"\r\r\n", L"\n\r", L"\r\n\r\n"};
+    for (const std::wstring& end : ends) {
+        for (size_t at = 0; at < 40; ++at) {
+            std::wstring text(40, L'\u4E2D');
+            text.insert(at, end);
+            for (const std::wstring& candidate : {text, text + L"\r\n", std::wstring(L"a\n") + text}) {
+                const std::string bytes = Utf16ToUtf8(candidate);
+                int encoding = -1, eol = -1;
+                DetectEncodingAndEol(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &encoding, &eol);
+                EXPECT_EQ(LineEndKindOfText(candidate), eol) << Narrow(end) << " at " << at;
+            }
+        }
+    }
+    // Long enough for the counts to be folded several times on the way.
+    std::wstring lines;
+    for (int i = 0; i < 40000; ++i) lines += L"line of text\r\n";
+    EXPECT_EQ(LineEndKindOfText(lines), EolCrlf);
+    EXPECT_EQ(LineEndKindOfText(lines + L"x\n"), EolMixed);
+    EXPECT_EQ(LineEndKindOfText(std::wstring(600000, L'a') + L"\r"), EolCr);
+}
+
 TEST(EncodingDetection, EncodingByTable) {
     struct Case { std::string bytes; int encoding; } cases[] = {
         {"plain ascii", EncodingUtf8},

@@ -154,15 +154,17 @@ TEST_F(SaveProgressTest, SaveBelowThresholdNeitherShowsWindowNorDispatches) {
 }
 
 TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
-    // Cancel button on a UTF-16 BE text save, closing the window on a byte save, and the window
-    // destroyed under the save (as its owner's destruction does).
-    std::wstring text((size_t)(Threshold - 2) / 2, L'\u4E2D');  // the mark and 2 bytes a unit: 100 MiB
+    // Cancel button on a UTF-16 BE text save and on a UTF-8 one (converted on other threads
+    // meanwhile), closing the window on a byte save, and the window destroyed under the save (as
+    // its owner's destruction does).
+    std::wstring text((size_t)(Threshold - 2) / 2, L'\u4E2D');  // UTF-16 with its mark: 100 MiB
     std::string bytes((size_t)Threshold, 'y');
     enum How { Button, Close, Destroy };
-    struct Case { const char* name; How how; bool textSave; } cases[] = {
-        {"cancel button", Button, true},
-        {"window closed", Close, false},
-        {"window destroyed", Destroy, false},
+    struct Case { const char* name; How how; bool textSave; int encoding; } cases[] = {
+        {"cancel button", Button, true, EncodingUtf16Be},
+        {"cancel button, UTF-8", Button, true, EncodingUtf8},
+        {"window closed", Close, false, 0},
+        {"window destroyed", Destroy, false, 0},
     };
     for (const Case& c : cases) {
         std::wstring target = folder + L"\\big.txt";
@@ -178,7 +180,7 @@ TEST_F(SaveProgressTest, CancelledLargeSaveLeavesTargetUntouched) {
                 SendMessageW(SaveProgressHwnd, WM_COMMAND, MAKEWPARAM(SaveProgressCancelId, BN_CLICKED),
                              (LPARAM)GetDlgItem(SaveProgressHwnd, SaveProgressCancelId));
         });
-        bool saved = c.textSave ? SaveTextAtomically(target, text, EncodingUtf16Be)
+        bool saved = c.textSave ? SaveTextAtomically(target, text, c.encoding)
                                 : SaveUtf8BytesAtomically(target, bytes, 0);
         EXPECT_FALSE(saved) << c.name;
         EXPECT_TRUE(TimerFired) << c.name;

@@ -60,6 +60,7 @@ struct SessionWindowTest : testing::Test {
 
     void TearDown() override {
         CloseAllTabs();
+        WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
         SetEnvironmentVariableW(L"TMP", SavedTmp.c_str());
         SetEnvironmentVariableW(L"TEMP", SavedTemp.c_str());
@@ -69,6 +70,12 @@ struct SessionWindowTest : testing::Test {
         MainWindow = SavedMain;
         LastCrashSnapshotSignature = 0;
         ResetModalHandlers();
+    }
+
+    // One timer tick, and its file work done.
+    static void SnapshotTick() {
+        WriteCrashSnapshot();
+        WaitForCrashSnapshotWriter();
     }
 
     static void CloseAllTabs() {
@@ -248,7 +255,7 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     const std::wstring untitled = std::wstring(L"a") + std::wstring(1, L'\0') + L"b\x1b";
     NewUntitledTab(untitled);
     NewUntitledTab(L"hex").HexView = 1;
-    WriteCrashSnapshot();
+    SnapshotTick();
 
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
     ASSERT_EQ(snapshot.size(), 2u);
@@ -271,25 +278,81 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     EXPECT_TRUE(Messages.empty());
 
     for (DocumentTab& tab : DocumentTabs) tab.Modified = 0;
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_FALSE(FileExists(GetCrashFilePath())) << "no modified tab: no snapshot";
 }
 
 TEST_F(SessionWindowTest, UnchangedTabsAreNotWrittenAgain) {
     DocumentTab& tab = NewUntitledTab(L"first");
-    WriteCrashSnapshot();
+    SnapshotTick();
     ASSERT_TRUE(FileExists(GetCrashFilePath()));
     WriteFileBytes(GetCrashFilePath(), "marker");
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), "marker");
     SendMessageW(tab.Editor, SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("!"));
-    WriteCrashSnapshot();
+    SnapshotTick();
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
     ASSERT_EQ(snapshot.size(), 1u);
     EXPECT_EQ(snapshot[0].Text, L"first!");
     DeleteFileW(GetCrashFilePath().c_str());
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_TRUE(FileExists(GetCrashFilePath())) << "a deleted snapshot is written again";
+}
+
+// The file work of a tick runs on the snapshot writer's thread: a deletion that follows a
+// write still under way (8 MiB with its flush) or still waiting must win, or a late write
+// would bring back a snapshot that a clean shut-down removed.
+TEST_F(SessionWindowTest, DeletionAfterAWriteUnderWayStaysDeleted) {
+    struct Case {
+        const char* name;
+        int writes;              // ticks queued back to back before the deletion
+        bool byShutdown;         // DeleteCrashFile, else a tick with nothing modified
+    };
+    const Case cases[] = {
+        {"shut-down after one write", 1, true},
+        {"shut-down after a write and a waiting one", 2, true},
+        {"tick with nothing modified", 1, false},
+        {"tick with nothing modified after two writes", 2, false},
+    };
+    std::string text(CrashSnapshotTextLimit, 'x');
+    for (size_t i = 0; i < text.size(); i += 80) text[i] = '\n';
+    for (const Case& c : cases) {
+        DocumentTab& tab = NewUntitledTab(L"");
+        SetTabBytes(tab, text);
+        for (int k = 0; k < c.writes; ++k) {
+            LastCrashSnapshotSignature = 0;
+            WriteCrashSnapshot();
+        }
+        if (c.byShutdown) {
+            DeleteCrashFile();
+            EXPECT_FALSE(FileExists(GetCrashFilePath())) << c.name << ": gone when the shut-down step returns";
+        } else {
+            for (DocumentTab& t : DocumentTabs) t.Modified = 0;
+            WriteCrashSnapshot();
+        }
+        WaitForCrashSnapshotWriter();
+        EXPECT_FALSE(FileExists(GetCrashFilePath())) << c.name;
+        EXPECT_FALSE(FileExists(GetCrashFilePath() + L".vyrtmp")) << c.name;
+        CloseAllTabs();
+    }
+}
+
+// A write that fails on the writer's thread is tried again at the next tick, even when
+// nothing changed in between.
+TEST_F(SessionWindowTest, FailedBackgroundWriteIsRetriedAtTheNextTick) {
+    NewUntitledTab(L"unsaved work");
+    const std::wstring temporary = GetCrashFilePath() + L".vyrtmp";
+    HANDLE hold = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    SnapshotTick();
+    EXPECT_FALSE(FileExists(GetCrashFilePath())) << "the temporary file was held";
+    CloseHandle(hold);
+    DeleteFileW(temporary.c_str());
+    SnapshotTick();
+    ASSERT_TRUE(FileExists(GetCrashFilePath()));
+    std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(snapshot[0].Text, L"unsaved work");
 }
 
 TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
@@ -300,7 +363,7 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
     big += "\xE2\x82\xAC";  // the 8 MiB line falls inside this character
     big += std::string(1024 * 1024, 'y');
     SetTabBytes(tab, big);
-    WriteCrashSnapshot();
+    SnapshotTick();
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
     ASSERT_EQ(snapshot.size(), 1u);
     EXPECT_EQ(snapshot[0].Cut, 1);
@@ -354,7 +417,7 @@ TEST_F(SessionWindowTest, LargeSnapshotNeitherShowsProgressNorDispatchesMessages
     for (int i = 0; i < 7; ++i) SetTabBytes(NewUntitledTab(L""), lines);
     const UINT probe = WM_APP + 0x77;
     PostMessageW(MainWindow, probe, 0, 0);
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_EQ(SaveProgressHwnd, nullptr);
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
     MSG msg;
@@ -412,10 +475,10 @@ TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
     SessionContents session = ParseSessionJson(FileText(GetSessionFilePath()));
     EXPECT_EQ(session.Tabs.size(), 2u);
     EXPECT_EQ(session.Active, 0);
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": -1,"), std::wstring::npos);
     ActivateTab(2);
-    WriteCrashSnapshot();
+    SnapshotTick();
     EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": 0,"), std::wstring::npos);
     SaveSession();
     EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Active, 1);
