@@ -172,6 +172,13 @@ void ConfigureEditorView(HWND editor) {
     UpdateLineNumberMarginWidth(editor);
 }
 
+void ConfigureEditorDocument(HWND editor) {
+    if (!editor) return;
+    Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+}
+
 void ApplyLanguageStyles(HWND editor, int language) {
     if (!editor) return;
     // A large file keeps the plain lexer whatever its name says: lexing it would stall the UI.
@@ -215,7 +222,9 @@ void ApplyThemeColors() {
     for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
     for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
     if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
-    for (DocumentTab& tab : DocumentTabs) RestyleEditor(tab.Editor, tab.Language);
+    // A tab not yet shown takes the colours current when it is.
+    for (DocumentTab& tab : DocumentTabs)
+        if (!tab.EditorConfigPending) RestyleEditor(tab.Editor, tab.Language);
     if (SplitViewActive && SplitEditorWindow && ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size())
         RestyleEditor(SplitEditorWindow, DocumentTabs[ActiveTabIndex].Language);
     if (BuildOutputEditor) RestyleEditor(BuildOutputEditor, LangPlainText);
