@@ -196,6 +196,14 @@ void ApplyLanguageStyles(HWND editor, int language) {
         Send(editor, SCI_STYLECLEARALL);
         // The clear copied the default style over the brace and indent-guide styles too.
         SetFixedStyles(editor);
+    } else {
+        // A large document keeps its other style attributes, but its text must not keep the
+        // previous theme's colours: the plain lexer draws everything in style 0.
+        for (int s = 0; s < STYLE_DEFAULT; ++s) {
+            Send(editor, SCI_STYLESETFORE, s, text);
+            Send(editor, SCI_STYLESETBACK, s, area);
+        }
+        SetFixedStyles(editor);
     }
     Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
     Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
