@@ -5,7 +5,7 @@
 #include <shellapi.h>
 #include <Scintilla.h>
 
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
