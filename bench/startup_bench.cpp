@@ -96,11 +96,16 @@ std::string JsonQuoted(const std::wstring& text) {
     return out + "\"";
 }
 
-// A portable copy of the program in a folder of its own, with tabs files in its session.
+// A portable copy of the program in a folder of its own, with tabs files in its session. The
+// files are written once and kept for later runs (the same bytes every time): Wine reads freshly
+// written files more slowly for a while, which would charge the writing to the restore. Only
+// the program is copied again.
 std::wstring PrepareFolder(const std::wstring& exe, const std::wstring& name, int tabs) {
     std::wstring folder = BenchTempFolder() + L"\\" + name;
     CreateDirectoryW(folder.c_str(), nullptr);
     CopyFileW(exe.c_str(), (folder + L"\\tarvelo.exe").c_str(), FALSE);
+    const std::wstring marker = folder + L"\\.complete";
+    if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return folder;
     WriteText(folder + L"\\portable.txt", "");
     DeleteFileW((folder + L"\\session.json").c_str());
     if (tabs > 0) {
@@ -116,6 +121,7 @@ std::wstring PrepareFolder(const std::wstring& exe, const std::wstring& name, in
         session += "\n  ]\n}\n";
         WriteText(folder + L"\\session.json", session);
     }
+    WriteText(marker, "");
     return folder;
 }
 
