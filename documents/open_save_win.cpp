@@ -136,7 +136,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
 }
 
 void AfterOpenSteps(const std::wstring& path) {
-    ActiveDocumentChanged();
+    if (!OpenTabsInBackground) ActiveDocumentChanged();
     AddRecentFile(path);
 }
 

@@ -139,4 +139,6 @@ void RestoreSession() {
         if (chosen >= 0 && chosen < count) index = chosen;
     }
     ActivateTab(index);
+    // The tabs opened in the background left the title and side bar to this one refresh.
+    ActiveDocumentChanged();
 }

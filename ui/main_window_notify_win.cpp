@@ -84,6 +84,8 @@ void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
     if (ProgrammaticTextChange || tab->HexView) return;
     tab->Modified = reached ? 0 : 1;
+    // A tab loading in the background is shown by the activation that ends the restore.
+    if (OpenTabsInBackground) return;
     UpdateMainWindowTitle();
     RefreshSideBar();
     Repaint(window, Layout.TabBar);
