@@ -147,6 +147,9 @@ TEST_F(SessionWindowTest, SessionBringsBackFilesUntitledTextAndTheActiveTab) {
     EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled) << "text after a NUL must survive";
     EXPECT_EQ(DocumentTabs[1].Modified, 1);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[2].Editor), L"beta\n");
+    // Loading a file in the background still settles its tab as unmodified.
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(DocumentTabs[2].Modified, 0);
 }
 
 TEST_F(SessionWindowTest, ActiveEntryOutsideTheListSelectsTheLastTab) {
