@@ -3,6 +3,7 @@
 #include "documents/document_events.h"
 
 #include <Scintilla.h>
+#include <new>
 
 #include "documents/encoding.h"
 #include "documents/language_ids.h"
@@ -37,6 +38,54 @@ FileProbe ProbeFile(const std::wstring& path) {
     }
     CloseHandle(file);
     return probe;
+}
+
+// A file read for an open: one handle gives its size, its bytes (up to the whole-file limit;
+// none when a read fails) and the time stamp of those bytes, so a change made after the read
+// shows as an external change.
+struct FileRead {
+    FileProbe Probe;
+    std::vector<uint8_t> Bytes;
+    uint64_t Time = 0;
+};
+
+FileRead ReadFileForOpen(const std::wstring& path) {
+    FileRead read;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        read.Probe.Error = GetLastError();
+        return read;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
+        read.Probe.Error = GetLastError();
+        CloseHandle(file);
+        return read;
+    }
+    read.Probe.Opened = true;
+    read.Probe.Size = static_cast<uint64_t>(size.QuadPart);
+    if (read.Probe.Size <= WholeFileReadLimit) {
+        bool ok = true;
+        try {
+            read.Bytes.resize(static_cast<size_t>(read.Probe.Size));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        size_t done = 0;
+        while (ok && done < read.Bytes.size()) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(read.Bytes.size() - done);
+            if (!ReadFile(file, read.Bytes.data() + done, want, &got, nullptr) || got == 0) ok = false;  // shrank
+            done += got;
+        }
+        FILETIME written{};
+        if (ok && GetFileTime(file, nullptr, nullptr, &written))
+            read.Time = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+        if (!ok) read.Bytes = std::vector<uint8_t>();
+    }
+    CloseHandle(file);
+    return read;
 }
 
 bool IsMissingFileError(DWORD error) {
@@ -115,7 +164,9 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
 
 // FinishDocumentLoad without the after-open steps (which may run message loops); the text,
 // when given, is moved into the snapshot.
-void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text) {
+// A read that took the file's stamp passes it on; otherwise the stamp is taken here.
+void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text,
+                           const FileRead* read = nullptr) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
         SendMessageW(tab.Editor, SCI_SETSEL, 0, 0);
@@ -129,7 +180,12 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
         tab.SavedText.clear();
         tab.SavedTextValid = 0;
     }
-    tab.FileTime = GetFileStamp(path, tab.FileSize);
+    if (read) {
+        tab.FileTime = read->Time;
+        tab.FileSize = read->Probe.Opened ? read->Probe.Size : 0;
+    } else {
+        tab.FileTime = GetFileStamp(path, tab.FileSize);
+    }
     tab.Modified = 0;
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
@@ -201,10 +257,11 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
 // A missing file gives an empty document only when allowMissing is set (an open); otherwise
 // (a reload) it is a failure that leaves the tab unchanged.
 int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissing) {
-    const FileProbe probe = ProbeFile(path);
+    FileRead read = ReadFileForOpen(path);
+    const FileProbe& probe = read.Probe;
     if (probe.Opened && probe.Size > WholeFileReadLimit) return LoadLargeFileIntoTab(tab, path);
 
-    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    std::vector<uint8_t> bytes = std::move(read.Bytes);
     bool missing = false;
     if (bytes.empty() && !(probe.Opened && probe.Size == 0)) {
         if (probe.Opened || !IsMissingFileError(probe.Error) || !allowMissing) return LoadUnreadable;
@@ -233,41 +290,25 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     }
     RestoreEditorAfterLargeFile(tab);
 
-    if (bytes.size() <= WholeFileReadLimit) {
-        std::wstring text;
-        if (!bytes.empty()) text = DecodeBytesToText(bytes, &tab.Encoding, &tab.Eol);
-        // Well-formed UTF-8 needs no round trip through UTF-16.
-        size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
-        bool sameBytes = tab.Encoding == EncodingUtf8 && !text.empty();
-        if (tab.Encoding == EncodingUtf8Bom && skip) {
-            int valid = 0;
-            ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
-            sameBytes = valid != 0;
-        }
-        if (sameBytes) {
-            ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
-        } else {
-            const std::string utf8 = Utf16ToUtf8(text);
-            ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
-        }
-        bytes = std::vector<uint8_t>();
-        FinishLoadBookkeeping(tab, path, &text);
-    } else {
-        // The file grew past 8 MiB after its size was taken.
-        int encoding = 0, eol = 0;
-        DetectEncodingAndEol(bytes.data(), bytes.size(), &encoding, &eol);
-        tab.Encoding = encoding;
-        tab.Eol = eol;
-        if (encoding >= EncodingUtf16Le) {
-            const std::string utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
-            ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
-        } else {
-            // The save writes the mark again, so it must not reach the text.
-            const size_t skip = Utf8BytesToShowOffset(bytes, encoding);
-            ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
-        }
-        FinishLoadBookkeeping(tab, path, nullptr);
+    // The one read stopped at the size it took, so the bytes are within the whole-file limit.
+    std::wstring text;
+    if (!bytes.empty()) text = DecodeBytesToText(bytes, &tab.Encoding, &tab.Eol);
+    // Well-formed UTF-8 needs no round trip through UTF-16.
+    size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
+    bool sameBytes = tab.Encoding == EncodingUtf8 && !text.empty();
+    if (tab.Encoding == EncodingUtf8Bom && skip) {
+        int valid = 0;
+        ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
+        sameBytes = valid != 0;
     }
+    if (sameBytes) {
+        ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+    } else {
+        const std::string utf8 = Utf16ToUtf8(text);
+        ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
+    }
+    bytes = std::vector<uint8_t>();
+    FinishLoadBookkeeping(tab, path, &text, &read);
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();

@@ -67,6 +67,8 @@ TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
     EXPECT_EQ(EditorBytes(tab.Editor), "print('\xC3\xA9')\r\nx = 1\r\n");
     EXPECT_EQ(tab.SavedText, L"print('\u00e9')\r\nx = 1\r\n");
     EXPECT_EQ(tab.SavedTextValid, 1);
+    uint64_t size = 0;
+    EXPECT_EQ(tab.FileTime, GetFileStamp(path, size)) << "the stamp of the file as read";
     EXPECT_NE(tab.FileTime, 0u);
     EXPECT_EQ(tab.FileSize, 23u);
     EXPECT_EQ(tab.Modified, 0);
@@ -90,6 +92,8 @@ TEST_F(OpenSaveWindowTest, EmptyFileIsUtf8WithCrLf) {
     EXPECT_EQ(DocumentTabs[0].Eol, EolCrlf);
     EXPECT_EQ(DocumentTabs[0].HexView, 0);
     EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "");
+    EXPECT_NE(DocumentTabs[0].FileTime, 0u) << "an empty file is stamped too, so its changes are noticed";
+    EXPECT_EQ(DocumentTabs[0].FileSize, 0u);
     EXPECT_TRUE(Boxes.empty());
 }
 
