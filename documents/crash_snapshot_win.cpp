@@ -4,6 +4,10 @@
 
 #include <Scintilla.h>
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "documents/encoding.h"
 #include "documents/open_save.h"
@@ -18,6 +22,29 @@ namespace {
 
 uint64_t HashText(const std::wstring& text, uint64_t seed) {
     return SnapshotHash(text.data(), text.size() * sizeof(wchar_t), seed);
+}
+
+// Pieces small enough that ten tabs spread evenly over the cores.
+constexpr size_t PieceBytes = 1u << 20;
+
+// Runs work(0 .. count - 1) on this thread and helpers, returning when all are done. The UI
+// thread pumps no message meanwhile, so the editors' text pointers stay valid throughout.
+template <class Work> void ForEachInParallel(size_t count, const Work& work) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    const size_t helpers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - (count > 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t) {
+        try {
+            threads.emplace_back(run);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; this thread does the rest
+        }
+    }
+    run();
+    for (std::thread& thread : threads) thread.join();
 }
 
 // force: write even when nothing changed since the last write.
@@ -42,7 +69,6 @@ void WriteCrashSnapshotFromTabs(bool force) {
 
     std::vector<CrashSnapshotEntry> entries(saved.size());
     std::vector<std::string> owned(saved.size());  // copies, only where the editor's own bytes cannot be used
-    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
     for (size_t k = 0; k < saved.size(); ++k) {
         const DocumentTab& tab = DocumentTabs[saved[k]];
         CrashSnapshotEntry& entry = entries[k];
@@ -63,30 +89,61 @@ void WriteCrashSnapshotFromTabs(bool force) {
             entry.Text = bytes;
             entry.Cut = entry.TextBytes < length ? 1 : 0;
         }
+    }
+
+    // One pass over the pieces on all cores: each one's hash and escaped size, and each whole
+    // text's UTF-8 check. The texts are read where the editors keep them.
+    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
+    std::vector<char> valid(entries.size(), 1);
+    ForEachInParallel(pieces.size() + entries.size(), [&](size_t i) {
+        if (i < pieces.size()) {
+            CrashSnapshotPiece& piece = pieces[i];
+            piece.Hash = SnapshotHash(piece.Bytes, piece.Length, piece.Length);
+            piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+            return;
+        }
+        const CrashSnapshotEntry& entry = entries[i - pieces.size()];
+        int ok = 1;
+        if (entry.TextBytes) {
+            ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Text), entry.TextBytes, &ok, nullptr, nullptr,
+                                nullptr);
+        }
+        valid[i - pieces.size()] = ok ? 1 : 0;
+    });
+    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
+    for (size_t k = 0, p = 0; k < entries.size(); ++k) {
+        const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
-        signature = SnapshotHash(entry.Text, entry.TextBytes, signature + entry.Cut + 1);
+        signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
+        for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
     }
     // A file still on its way counts as there: after a failed write the signature is 0.
     if (!force && signature == LastCrashSnapshotSignature &&
         (CrashSnapshotWriterBusy() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return;
     }
-    for (size_t k = 0; k < entries.size(); ++k) {
-        CrashSnapshotEntry& entry = entries[k];
-        if (entry.TextBytes == 0) continue;
-        int valid = 0;
-        ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Text), entry.TextBytes, &valid, nullptr, nullptr,
-                            nullptr);
-        if (valid) continue;
-        // Malformed bytes would make the whole file decode as ANSI at recovery.
-        owned[k] = SanitizeUtf8(entry.Text, entry.TextBytes);
-        entry.Text = owned[k].data();
-        entry.TextBytes = owned[k].size();
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
+        // Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the
+        // cleaned texts are counted again.
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (valid[k]) continue;
+            owned[k] = SanitizeUtf8(entries[k].Text, entries[k].TextBytes);
+            entries[k].Text = owned[k].data();
+            entries[k].TextBytes = owned[k].size();
+        }
+        pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
+        ForEachInParallel(pieces.size(), [&](size_t i) {
+            pieces[i].Extra = EscapedUtf8Extra(pieces[i].Bytes, pieces[i].Length);
+        });
     }
-    CrashSnapshotBuffer.clear();
-    CrashSnapshotBuffer += "\xEF\xBB\xBF";
-    AppendCrashSnapshotUtf8(CrashSnapshotBuffer, entries, active);
+    // The buffer keeps its length from the last write, so laying out the snapshot over it
+    // fills in nothing; the pieces then write disjoint ranges.
+    CrashSnapshotBuffer.replace(0, std::min<size_t>(3, CrashSnapshotBuffer.size()), "\xEF\xBB\xBF");
+    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces);
+    ForEachInParallel(pieces.size(), [&](size_t i) {
+        WriteEscapedUtf8(CrashSnapshotBuffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
+    });
     // Through the temporary-file writer alone, never the document saves: no progress window and
     // no message pump, so a tick cannot disable the window or re-enter itself. A failure clears
     // the signature at the next tick.
