@@ -5,7 +5,6 @@
 #include <Scintilla.h>
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -27,24 +26,83 @@ uint64_t HashText(const std::wstring& text, uint64_t seed) {
 // Pieces small enough that ten tabs spread evenly over the cores.
 constexpr size_t PieceBytes = 1u << 20;
 
-// Runs work(0 .. count - 1) on this thread and helpers, returning when all are done. The UI
-// thread pumps no message meanwhile, so the editors' text pointers stay valid throughout.
+// Helper threads kept for the ticks, started at the first one: starting threads under Wine
+// costs more than a tick's whole work on one tab. They wait on the lock's condition, which
+// Wine serves in-process.
+struct TickHelpers {
+    SRWLOCK Lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT, Done = CONDITION_VARIABLE_INIT;
+    size_t Threads = 0;
+    // Under Lock:
+    uint64_t Round = 0;
+    size_t Wanted = 0;  // helpers 0 .. Wanted - 1 take part in this round
+    size_t Active = 0;  // of those, the ones not yet done
+    void (*Run)(void*) = nullptr;
+    void* Context = nullptr;
+};
+
+// Never destroyed: the helpers wait until the process exits.
+TickHelpers& Helpers() {
+    static TickHelpers* helpers = new TickHelpers;
+    return *helpers;
+}
+
+DWORD WINAPI HelperThread(void* parameter) {
+    const size_t index = reinterpret_cast<size_t>(parameter);
+    TickHelpers& h = Helpers();
+    uint64_t seen = 0;
+    AcquireSRWLockExclusive(&h.Lock);
+    for (;;) {
+        while (h.Round == seen) SleepConditionVariableSRW(&h.Wake, &h.Lock, INFINITE, 0);
+        seen = h.Round;
+        if (index >= h.Wanted) continue;
+        void (*run)(void*) = h.Run;
+        void* context = h.Context;
+        ReleaseSRWLockExclusive(&h.Lock);
+        run(context);
+        AcquireSRWLockExclusive(&h.Lock);
+        if (--h.Active == 0) WakeAllConditionVariable(&h.Done);
+    }
+}
+
+// Runs work(0 .. count - 1) on this thread and the helpers, returning when all are done. The
+// UI thread pumps no message meanwhile, so the editors' text pointers stay valid throughout.
 template <class Work> void ForEachInParallel(size_t count, const Work& work) {
-    std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    struct Shared {
+        const Work* Task;
+        size_t Count;
+        std::atomic<size_t> Next{0};
+    } shared{&work, count};
+    auto run = [](void* context) {
+        Shared& s = *static_cast<Shared*>(context);
+        for (size_t i; (i = s.Next.fetch_add(1)) < s.Count;) (*s.Task)(i);
     };
-    const size_t helpers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - (count > 0);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back(run);
-        } catch (const std::system_error&) {
-            break;  // fewer helpers; this thread does the rest
+    TickHelpers& h = Helpers();
+    if (h.Threads == 0) {
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        while (h.Threads + 1 < std::min<size_t>(cores, 16)) {
+            HANDLE thread = CreateThread(nullptr, 0, HelperThread, reinterpret_cast<void*>(h.Threads), 0, nullptr);
+            if (!thread) break;  // fewer helpers; this thread does the rest
+            CloseHandle(thread);
+            ++h.Threads;
         }
     }
-    run();
-    for (std::thread& thread : threads) thread.join();
+    const size_t wanted = std::min(h.Threads, count > 0 ? count - 1 : 0);
+    if (wanted == 0) {
+        run(&shared);
+        return;
+    }
+    AcquireSRWLockExclusive(&h.Lock);
+    h.Run = run;
+    h.Context = &shared;
+    h.Wanted = h.Active = wanted;
+    ++h.Round;
+    ReleaseSRWLockExclusive(&h.Lock);
+    WakeAllConditionVariable(&h.Wake);
+    run(&shared);
+    AcquireSRWLockExclusive(&h.Lock);
+    while (h.Active) SleepConditionVariableSRW(&h.Done, &h.Lock, INFINITE, 0);
+    ReleaseSRWLockExclusive(&h.Lock);
 }
 
 // force: write even when nothing changed since the last write.
