@@ -139,11 +139,12 @@ int RunApplication(HINSTANCE instance) {
     ULONG_PTR gdiplusToken = 0;
     Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr);
 
-    LoadToolbarIcons();
+    StartLoadingToolbarIcons();
 
     if (!Scintilla_RegisterClasses(instance)) {
         ShowMessageBox(nullptr, L"\u65e0\u6cd5\u6ce8\u518c Scintilla \u7f16\u8f91\u5668\u63a7\u4ef6", L"Tarvelo",
                        MB_ICONERROR);
+        FinishLoadingToolbarIcons();
         Gdiplus::GdiplusShutdown(gdiplusToken);
         return 1;
     }
@@ -160,6 +161,7 @@ int RunApplication(HINSTANCE instance) {
     RegisterApplicationWindowClasses(instance);
     HWND window = CreateMainWindow(instance);
     if (!window) {
+        FinishLoadingToolbarIcons();
         Gdiplus::GdiplusShutdown(gdiplusToken);
         CoUninitialize();
         return 1;
@@ -175,12 +177,13 @@ int RunApplication(HINSTANCE instance) {
     RestoreSession();
     RecoverCrashSnapshot();
     for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
-    ReleaseRecentFileSaves();
 
     LayoutMainWindow();
     if (StartMaximized) MaximizeToWorkArea(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    // The stores the restore changed are written once, after the window is on screen.
+    ReleaseRecentFileSaves();
     PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);
 
     MSG msg;
@@ -192,6 +195,7 @@ int RunApplication(HINSTANCE instance) {
     if (AppIconSmall) DestroyIcon(AppIconSmall);
     if (AppIconLarge) DestroyIcon(AppIconLarge);
     AppIconSmall = AppIconLarge = nullptr;
+    FinishLoadingToolbarIcons();
     Gdiplus::GdiplusShutdown(gdiplusToken);
     CoUninitialize();
     return 0;

@@ -156,6 +156,7 @@ int wmain() {
         int Tabs;
     } scenarios[] = {{"empty session", 0}, {"20-tab session", 20}};
 
+    double emptyShown = -1;
     // Warm the file cache and Wine's own start-up once, so every program is timed alike.
     TimeStart(notepad, notepadFolder, L"Notepad", nullptr);
     for (const Scenario& s : scenarios) {
@@ -170,8 +171,14 @@ int wmain() {
             baseline.push_back(TimeStart(notepad, notepadFolder, L"Notepad", nullptr).Shown);
         }
         double base = Best(baseline) * 1000;
-        ReportRatio(std::string("start to window shown, ") + s.Name, "ms", Best(shown) * 1000, base, "<= 1.5x");
+        ReportRatio(std::string("start to window shown, ") + s.Name, "ms", Best(shown) * 1000, base,
+                    s.Tabs ? "<= 1.5x" : "<= 1.3x");
         ReportRatio(std::string("start to deferred windows, ") + s.Name, "ms", Best(deferred) * 1000, base, "<= 1.5x");
+        // The restore's own cost: the session start against the empty start of the same run.
+        if (!s.Tabs) emptyShown = Best(shown) * 1000;
+        else if (emptyShown > 0)
+            ReportRatio(std::string("start to window shown, ") + s.Name + " against the empty session", "ms",
+                        Best(shown) * 1000, emptyShown, "<= 1.3x");
     }
     return 0;
 }

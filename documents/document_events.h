@@ -32,6 +32,10 @@ void ShowDocumentOwnerEarly();
 // An editor window for documents was created (a tab's or the build output's), not yet shown:
 // it takes the common editor set-up (code page, wrap, margins, colours, zoom).
 void EditorWindowCreated(HWND editor);
+// An editor window for a tab opened in the background (hidden) was created: it takes only what
+// its text depends on (code page, tab width, modification events); EditorWindowCreated follows
+// when the tab is first shown.
+void BackgroundEditorWindowCreated(HWND editor);
 // A tab's editor window was created: the window layer puts its own window procedure in front
 // and returns the one it replaced, which the tab keeps to pass messages on.
 WNDPROC TabEditorWindowCreated(HWND editor);

@@ -32,6 +32,7 @@ struct DocumentTab {
     std::wstring Path;
     std::wstring Title;
     int Modified = 0;
+    int EditorConfigPending = 0;  // opened in the background; configured when first shown
     int Pinned = 0;
     int ReadOnlyByAttribute = 0;
     int Language = 0;

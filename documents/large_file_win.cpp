@@ -9,6 +9,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/insertion_guard.h"
 #include "documents/open_save.h"
 
 namespace {
@@ -119,9 +120,16 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
 void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
     if (!tab.LargeFile || !tab.LargeFileData) return;
     if (tab.Encoding == EncodingUtf8Bom && tab.LargeFileLoaded == 0 && tab.LargeFileSize > 2) tab.LargeFileLoaded = 3;
-    const uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileLoadEnd(tab.Encoding)});
-    if (tab.LargeFileLoaded >= limit) return;
+    uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileLoadEnd(tab.Encoding)});
     HWND editor = tab.Editor;
+    if (editor) {
+        // Text the user added takes room too: the loaded amount must stay what the editor took,
+        // or the bytes past it would be skipped by the next step and by the save with the tail.
+        const uint64_t length = static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+        const uint64_t room = length < EditorInsertLimit ? EditorInsertLimit - length : 0;
+        limit = std::min(limit, tab.LargeFileLoaded + room);
+    }
+    if (tab.LargeFileLoaded >= limit) return;
     // A read-only document silently drops appended text, which would leave the loaded
     // amount ahead of the editor's text (a read-only file, a truncated document).
     const bool readOnly = editor && SendMessageW(editor, SCI_GETREADONLY, 0, 0) != 0;

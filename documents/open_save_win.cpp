@@ -5,7 +5,7 @@
 #include <Scintilla.h>
 
 #include "documents/encoding.h"
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"

@@ -8,7 +8,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/save_plan.h"
 #include "documents/settings.h"

@@ -29,6 +29,17 @@ bool IsBlankUntitledTab(const DocumentTab& tab) {
     return tab.Path.empty() && !tab.Modified && !tab.HexView && EditorByteLength(tab.Editor) == 0;
 }
 
+// Whether an entry's tab may wait for its styles until it is first shown. Styles are cleared
+// only while a document is small enough (the same 8 MiB as the whole-file read), so a document
+// that could load past that is styled while still empty (a byte may grow to three in UTF-8).
+bool MayRestoreInBackground(const SessionTab& entry) {
+    constexpr uint64_t limit = WholeFileReadLimit / 3;
+    if (entry.Path.empty()) return entry.Text.size() <= limit;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(entry.Path.c_str(), GetFileExInfoStandard, &data)) return true;
+    return ((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) <= limit;
+}
+
 }  // namespace
 
 std::wstring GetSessionFilePath() { return GetSettingsFolder() + L"session.json"; }
@@ -88,7 +99,14 @@ void RestoreSession() {
     std::vector<int> entryTabs;
     for (const SessionTab& entry : session.Tabs) {
         const HWND owner = DocumentOwnerWindow();
-        if (owner && !IsWindowVisible(owner) && GetTickCount64() - start > EarlyShowDelayMs) ShowDocumentOwnerEarly();
+        if (owner && !IsWindowVisible(owner) && GetTickCount64() - start > EarlyShowDelayMs) {
+            // From here on each tab shows as it is restored, as an ordinary open does.
+            OpenTabsInBackground = 0;
+            if (ActiveTabIndex >= 0) ActivateTab(ActiveTabIndex);
+            ShowDocumentOwnerEarly();
+        }
+        const bool visible = owner && IsWindowVisible(owner);
+        OpenTabsInBackground = !visible && MayRestoreInBackground(entry) ? 1 : 0;
         if (!entry.Path.empty()) {
             OpenFileInTab(entry.Path);
             entryTabs.push_back(ActiveTabIndex);
@@ -106,11 +124,12 @@ void RestoreSession() {
         tab->Modified = 1;
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        EditorNeedsLanguageStyles(tab->Editor, tab->Language);
+        if (!tab->EditorConfigPending) EditorNeedsLanguageStyles(tab->Editor, tab->Language);
         SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
         ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);
     }
+    OpenTabsInBackground = 0;
     if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;
     // An "active" entry outside the list selects the last tab.
     const int count = static_cast<int>(DocumentTabs.size());

@@ -32,9 +32,15 @@ extern LocalizedTable<TabPromptCount> TabPromptTexts;
 
 // A new editor window (class "Scintilla", id 2000) configured for the program; null on failure.
 HWND CreateEditorWindow(HWND parent);
+// While set (a session restore), OpenNewTab appends tabs whose editors stay hidden and
+// unfocused and get their view, styles and lexer only when first shown; the caller activates
+// one tab afterwards. Nothing is laid out or repainted per tab.
+extern int OpenTabsInBackground;
 // Appends a tab for path (empty: untitled) and makes it active. Loading the file is the
 // caller's business (OpenFileInTab).
 void OpenNewTab(const std::wstring& path, HWND parent);
+// Gives a tab opened in the background the configuration every shown editor has (once).
+void ConfigurePendingEditor(DocumentTab& tab);
 // Number for the next untitled tab's title (at least 1).
 int GetNextNewFileNumber();
 // 1 when the tab was closed; 0 when the index is invalid, the tab is pinned, or the user

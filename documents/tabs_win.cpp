@@ -5,7 +5,7 @@
 #include <shellapi.h>
 #include <Scintilla.h>
 
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
@@ -14,14 +14,35 @@
 
 constexpr int EditorControlId = 2000;
 
-HWND CreateEditorWindow(HWND parent) {
-    HWND editor = CreateWindowExW(0, L"Scintilla", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 10, 10, parent,
+namespace {
+
+// A background tab's editor starts hidden with only what its text needs; the rest of its
+// set-up waits until the tab is first shown (ConfigurePendingEditor).
+HWND NewEditorWindow(HWND parent, bool background) {
+    const DWORD style = WS_CHILD | WS_TABSTOP | (background ? 0 : WS_VISIBLE);
+    HWND editor = CreateWindowExW(0, L"Scintilla", L"", style, 0, 0, 10, 10, parent,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(EditorControlId)),
                                   GetModuleHandleW(nullptr), nullptr);
     if (!editor) return nullptr;
-    EditorWindowCreated(editor);
+    if (background) BackgroundEditorWindowCreated(editor);
+    else EditorWindowCreated(editor);
     DragAcceptFiles(editor, TRUE);
     return editor;
+}
+
+}  // namespace
+
+int OpenTabsInBackground = 0;
+
+HWND CreateEditorWindow(HWND parent) { return NewEditorWindow(parent, false); }
+
+void ConfigurePendingEditor(DocumentTab& tab) {
+    if (!tab.EditorConfigPending) return;
+    tab.EditorConfigPending = 0;
+    if (!tab.Editor) return;
+    EditorWindowCreated(tab.Editor);
+    EditorNeedsLanguageStyles(tab.Editor, tab.Language);
+    TabEditorCreated(tab.Editor);
 }
 
 int GetNextNewFileNumber() {
@@ -41,7 +62,9 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
         tab.Title = FormatNewFileTitle(Localized(NewFileWord, 0), GetNextNewFileNumber());
         tab.Language = 0;
     }
-    tab.Editor = CreateEditorWindow(parent);
+    const bool background = OpenTabsInBackground != 0;
+    tab.Editor = NewEditorWindow(parent, background);
+    tab.EditorConfigPending = background && tab.Editor ? 1 : 0;
     if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
     if (path.empty()) tab.Encoding = NewFileEncoding;
 
@@ -52,6 +75,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     int language = tab.Language;
     DocumentTabs.push_back(std::move(tab));
     ActiveTabIndex = static_cast<int>(DocumentTabs.size()) - 1;
+    if (background) return;
 
     if (editor) {
         ShowWindow(editor, SW_SHOW);
@@ -109,6 +133,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     } else {
         ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
+        ConfigurePendingEditor(active);
         if (active.Editor) ShowWindow(active.Editor, active.HexView ? SW_HIDE : SW_SHOW);
     }
     ActiveDocumentChanged();
@@ -126,6 +151,7 @@ void ActivateTab(int tabIndex) {
     ActiveTabIndex = tabIndex;
 
     DocumentTab& tab = DocumentTabs[tabIndex];
+    ConfigurePendingEditor(tab);
     if (tab.Editor) ShowWindow(tab.Editor, tab.HexView ? SW_HIDE : SW_SHOW);
     if (tab.HexView) {
         if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);

@@ -12,6 +12,9 @@ constexpr int LargeDocumentStyleClearLimit = 8 * 1024 * 1024;  // bytes; larger 
 // Common set-up: code page, wrap, tabs, margins, fold markers, caret line, brace styles,
 // selection colours, multiple selection, view options, zoom, line-number margin.
 void ConfigureEditorView(HWND editor);
+// The part of ConfigureEditorView that the text itself depends on (code page, tab width,
+// modification events), for an editor whose view is configured later.
+void ConfigureEditorDocument(HWND editor);
 // Default style, lexer, keyword lists and style colours for a language. A tab in
 // large-file mode (and the split view showing it) keeps the plain lexer.
 void ApplyLanguageStyles(HWND editor, int language);

@@ -172,6 +172,13 @@ void ConfigureEditorView(HWND editor) {
     UpdateLineNumberMarginWidth(editor);
 }
 
+void ConfigureEditorDocument(HWND editor) {
+    if (!editor) return;
+    Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+}
+
 void ApplyLanguageStyles(HWND editor, int language) {
     if (!editor) return;
     // A large file keeps the plain lexer whatever its name says: lexing it would stall the UI.
@@ -188,6 +195,14 @@ void ApplyLanguageStyles(HWND editor, int language) {
     if (Send(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
         Send(editor, SCI_STYLECLEARALL);
         // The clear copied the default style over the brace and indent-guide styles too.
+        SetFixedStyles(editor);
+    } else {
+        // A large document keeps its other style attributes, but its text must not keep the
+        // previous theme's colours: the plain lexer draws everything in style 0.
+        for (int s = 0; s < STYLE_DEFAULT; ++s) {
+            Send(editor, SCI_STYLESETFORE, s, text);
+            Send(editor, SCI_STYLESETBACK, s, area);
+        }
         SetFixedStyles(editor);
     }
     Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
@@ -215,7 +230,9 @@ void ApplyThemeColors() {
     for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
     for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
     if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
-    for (DocumentTab& tab : DocumentTabs) RestyleEditor(tab.Editor, tab.Language);
+    // A tab not yet shown takes the colours current when it is.
+    for (DocumentTab& tab : DocumentTabs)
+        if (!tab.EditorConfigPending) RestyleEditor(tab.Editor, tab.Language);
     if (SplitViewActive && SplitEditorWindow && ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size())
         RestyleEditor(SplitEditorWindow, DocumentTabs[ActiveTabIndex].Language);
     if (BuildOutputEditor) RestyleEditor(BuildOutputEditor, LangPlainText);

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <string>
 
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 
 // "Plain", "C/C++", ...; every value outside 1..21 gives "Plain".
 const wchar_t* GetLanguageDisplayName(int language);

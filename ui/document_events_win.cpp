@@ -64,6 +64,8 @@ void EditorWindowCreated(HWND editor) {
     ConfigureEditorView(editor);
 }
 
+void BackgroundEditorWindowCreated(HWND editor) { ConfigureEditorDocument(editor); }
+
 WNDPROC TabEditorWindowCreated(HWND editor) {
     const LONG_PTR ours = reinterpret_cast<LONG_PTR>(EditorSubclassProc);
     return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, ours));

@@ -2,6 +2,7 @@
 // of large files, the modified state, outline and completion upkeep.
 #include "ui/main_window.h"
 
+#include "documents/insertion_guard.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
@@ -117,6 +118,9 @@ bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (n.nmhdr.code == SCN_DOUBLECLICK) GotoBuildOutputLocation();
         return false;
     }
+    // Every editor's insertions, also those of tabs in the background.
+    constexpr int guarded = SC_MOD_INSERTCHECK | SC_MOD_INSERTTEXT | SC_MOD_BEFOREDELETE;
+    if (n.nmhdr.code == SCN_MODIFIED && (n.modificationType & guarded)) GuardEditorInsertion(sender, n);
     DocumentTab* tab = ActiveTab();
     bool active = tab && tab->Editor == sender;
     bool split = SplitViewActive && SplitEditorWindow && sender == SplitEditorWindow;

@@ -47,8 +47,13 @@ extern Gdiplus::Bitmap* ToolbarIcons[ToolbarButtonCount];
 void PaintToolbar(HDC dc);
 // Button under a client point of the main window, -1 when none.
 int HitTestToolbar(int x, int y);
-// Fills ToolbarIcons once (after GDI+ is started).
+// Fills ToolbarIcons once (after GDI+ is started); waits for a load already under way.
 void LoadToolbarIcons();
+// Starts filling ToolbarIcons on a worker thread (after GDI+ is started), so the decoding
+// overlaps the rest of start-up; falls back to LoadToolbarIcons when no thread can be made.
+void StartLoadingToolbarIcons();
+// Waits for a load started by StartLoadingToolbarIcons (nothing to do when none is running).
+void FinishLoadingToolbarIcons();
 // An 18 x 18 ARGB copy of a PNG (or other GDI+ image) held in memory; null when not decodable.
 Gdiplus::Bitmap* DecodeToolbarIcon(const void* bytes, size_t size);
 // Shows button index's tooltip after the delay, at once when a tooltip is already visible;

@@ -72,9 +72,11 @@ Gdiplus::Bitmap* DecodeToolbarIcon(const void* bytes, size_t size) {
     return icon;
 }
 
-void LoadToolbarIcons() {
-    if (ToolbarIconsLoaded) return;
-    ToolbarIconsLoaded = 1;
+namespace {
+
+HANDLE ToolbarIconLoader = nullptr;
+
+void DecodeAllToolbarIcons() {
     for (int i = 0; i < ToolbarButtonCount; ++i) {
         HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(ToolbarIconResourceFirst + i), MAKEINTRESOURCEW(10));
         if (!found) continue;
@@ -84,9 +86,40 @@ void LoadToolbarIcons() {
     }
 }
 
+DWORD WINAPI ToolbarIconLoaderThread(void*) {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    DecodeAllToolbarIcons();
+    if (SUCCEEDED(com)) CoUninitialize();
+    return 0;
+}
+
+}  // namespace
+
+void FinishLoadingToolbarIcons() {
+    if (!ToolbarIconLoader) return;
+    WaitForSingleObject(ToolbarIconLoader, INFINITE);
+    CloseHandle(ToolbarIconLoader);
+    ToolbarIconLoader = nullptr;
+}
+
+void LoadToolbarIcons() {
+    FinishLoadingToolbarIcons();
+    if (ToolbarIconsLoaded) return;
+    ToolbarIconsLoaded = 1;
+    DecodeAllToolbarIcons();
+}
+
+void StartLoadingToolbarIcons() {
+    if (ToolbarIconsLoaded) return;
+    ToolbarIconsLoaded = 1;
+    ToolbarIconLoader = CreateThread(nullptr, 0, ToolbarIconLoaderThread, nullptr, 0, nullptr);
+    if (!ToolbarIconLoader) DecodeAllToolbarIcons();
+}
+
 int HitTestToolbar(int x, int y) { return ToolbarButtonAt(Layout.Toolbar, x, y); }
 
 void PaintToolbar(HDC dc) {
+    FinishLoadingToolbarIcons();
     const RECT& bar = Layout.Toolbar;
     FillRectWithColor(dc, bar, ThemeColors[UiColorBar]);
     std::unique_ptr<Gdiplus::Graphics> graphics;

@@ -2,7 +2,7 @@
 // document layer opens, loads, reloads and activates tabs.
 #include "tab_window_fixture.h"
 
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "editor/editor_subclass.h"
 

@@ -423,16 +423,20 @@ TEST_F(EditorConfig, LargeFileTabKeepsThePlainLexerOnEveryRestyle) {
     EXPECT_EQ(LexerName(small), "cpp");
 }
 
-TEST_F(EditorConfig, DocumentsOver8MiBKeepTheirStyles) {
+TEST_F(EditorConfig, DocumentsOver8MiBKeepTheirStylesButTakeTheThemesColours) {
     HWND e = Editor();
     ConfigureEditorView(e);
     const COLORREF marked = RGB(1, 2, 3);
     for (size_t size : {size_t(8u << 20), size_t((8u << 20) + 1)}) {
         SetText(e, std::string(size, 'a'));
-        Send(e, SCI_STYLESETFORE, 5, marked);
+        Send(e, SCI_STYLESETFORE, 0, marked);
+        Send(e, SCI_STYLESETBACK, 5, marked);
+        Send(e, SCI_STYLESETBOLD, 5, 1);
         ApplyLanguageStyles(e, LangPlainText);
         const bool large = size > (8u << 20);
-        EXPECT_EQ(Fore(e, 5), large ? marked : ThemeColors[UiColorText]) << size;
+        EXPECT_EQ(Fore(e, 0), ThemeColors[UiColorText]) << size;
+        EXPECT_EQ(Back(e, 5), ThemeColors[UiColorEditorArea]) << size;
+        EXPECT_EQ(Send(e, SCI_STYLEGETBOLD, 5), large ? 1 : 0) << size << ": only a small document is cleared";
         EXPECT_EQ(Back(e, STYLE_DEFAULT), ThemeColors[UiColorEditorArea]) << size;
         EXPECT_EQ(StyleFont(e, STYLE_DEFAULT), "Consolas") << size;
     }

@@ -10,10 +10,13 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
+#include "editor/editor_config.h"
+#include "editor/languages.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "base/modal.h"
 #include "ui/side_bar.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -158,6 +161,79 @@ TEST_F(SessionWindowTest, ActiveEntryOutsideTheListSelectsTheLastTab) {
         ASSERT_EQ(DocumentTabs.size(), 2u) << Narrow(active);
         EXPECT_EQ(ActiveTabIndex, 1) << Narrow(active);
     }
+}
+
+// Restored tabs behind the active one get their view, styles and lexer only when first shown,
+// whether shown by activation or by closing the tab in front; a theme switch in between still
+// reaches them.
+TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
+    const std::wstring cpp = MakeFile(L"a.cpp", "int main() { return 0; }\n");
+    const std::wstring py = MakeFile(L"b.py", "def f():\n    return 1\n");
+    const std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " + QuoteJsonStringForSession(cpp) +
+                                 L" },\n    { \"path\": " + QuoteJsonStringForSession(py) + L" }\n  ]\n}\n";
+    ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
+    const int savedTheme = CurrentUiTheme;
+    struct Case {
+        const char* Name;
+        bool SwitchTheme;
+        bool CloseActive;
+    } cases[] = {{"activated", false, false},
+                 {"activated after a theme switch", true, false},
+                 {"shown by closing the active tab", false, true},
+                 {"shown by closing the active tab after a theme switch", true, true}};
+    auto send = [](HWND editor, UINT message, WPARAM wParam = 0) { return SendMessageW(editor, message, wParam, 0); };
+    auto lexer = [](HWND editor) {
+        char name[32] = {};
+        SendMessageW(editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(name));
+        return std::string(name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        CurrentUiTheme = 0;
+        ApplyThemeColors();
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+        ASSERT_EQ(DocumentTabs.size(), 2u);
+        ASSERT_EQ(ActiveTabIndex, 0);
+        EXPECT_EQ(lexer(DocumentTabs[0].Editor), "cpp");
+        EXPECT_EQ(GetWindowLongW(DocumentTabs[1].Editor, GWL_STYLE) & WS_VISIBLE, 0) << "restored behind the active tab";
+
+        if (c.SwitchTheme) {
+            CurrentUiTheme = 1;
+            ApplyThemeColors();
+        }
+        if (c.CloseActive) CloseTab(0, 0);
+        else ActivateTab(1);
+        DocumentTab* shown = ActiveTab();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(shown->Path, py);
+        HWND editor = shown->Editor;
+        const COLORREF area = ThemeColors[UiColorEditorArea];
+        EXPECT_NE(GetWindowLongW(editor, GWL_STYLE) & WS_VISIBLE, 0);
+        EXPECT_EQ(GetEditorTextW(editor), L"def f():\n    return 1\n");
+        EXPECT_EQ(lexer(editor), "python");
+        EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETBACK, STYLE_DEFAULT)), area);
+        EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETBACK, 0)), area) << "styles cleared to the default";
+        const LanguageStyleSpec& spec = LanguageStyleFor(LangPython);
+        ASSERT_GT(spec.ColorCount, 0);
+        const LexerStyleColor& first = spec.Colors[0];
+        const COLORREF expected = first.Source == StyleColorText ? ThemeColors[UiColorText] : SchemeColors[first.Source];
+        EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETFORE, first.Style)), expected);
+        EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
+        EXPECT_EQ(send(editor, SCI_GETCODEPAGE), SC_CP_UTF8);
+        EXPECT_EQ(send(editor, SCI_GETTABWIDTH), EditorTabWidth);
+        EXPECT_EQ(send(editor, SCI_GETMARGINMASKN, 2), 1 << BookmarkMarker);
+        EXPECT_GT(send(editor, SCI_GETMARGINWIDTHN, 0), 0);
+
+        // A tab opened after the restore is shown and configured at once, as ever.
+        OpenNewTab(L"", MainWindow);
+        HWND opened = ActiveTab()->Editor;
+        EXPECT_NE(GetWindowLongW(opened, GWL_STYLE) & WS_VISIBLE, 0);
+        EXPECT_EQ(static_cast<COLORREF>(send(opened, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
+    }
+    CurrentUiTheme = savedTheme;
+    ApplyThemeColors();
 }
 
 TEST_F(SessionWindowTest, SessionWithOnlyEmptyUntitledTabsIsDeleted) {

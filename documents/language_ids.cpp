@@ -1,4 +1,4 @@
-#include "documents/languages.h"
+#include "documents/language_ids.h"
 
 #include <cwchar>
 
