@@ -94,7 +94,7 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     char name[96];
     std::snprintf(name, sizeof name, "snapshot tick, %d modified 8 MiB tab(s), %.0f MiB written", tabCount,
                   bytes.size() / 1048576.0);
-    ReportRatio(name, "ms", changed * 1000, plain * 1000, "< 2: hash, check and escape; the file work is threaded");
+    ReportRatio(name, "ms", changed * 1000, plain * 1000, "< 2: hash, check and escape on all cores; the file work is threaded");
     std::snprintf(name, sizeof name, "tick and its background write, %d tab(s)", tabCount);
     ReportRatio(name, "ms", withWrite * 1000, plain * 1000, "none set; it also flushes and renames");
     std::snprintf(name, sizeof name, "snapshot tick, %d tab(s) unchanged", tabCount);

@@ -4,6 +4,9 @@
 
 #include <Scintilla.h>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "documents/encoding.h"
 #include "documents/open_save.h"
@@ -18,6 +21,88 @@ namespace {
 
 uint64_t HashText(const std::wstring& text, uint64_t seed) {
     return SnapshotHash(text.data(), text.size() * sizeof(wchar_t), seed);
+}
+
+// Pieces small enough that ten tabs spread evenly over the cores.
+constexpr size_t PieceBytes = 1u << 20;
+
+// Helper threads kept for the ticks, started at the first one: starting threads under Wine
+// costs more than a tick's whole work on one tab. They wait on the lock's condition, which
+// Wine serves in-process.
+struct TickHelpers {
+    SRWLOCK Lock = SRWLOCK_INIT;
+    CONDITION_VARIABLE Wake = CONDITION_VARIABLE_INIT, Done = CONDITION_VARIABLE_INIT;
+    size_t Threads = 0;
+    // Under Lock:
+    uint64_t Round = 0;
+    size_t Wanted = 0;  // helpers 0 .. Wanted - 1 take part in this round
+    size_t Active = 0;  // of those, the ones not yet done
+    void (*Run)(void*) = nullptr;
+    void* Context = nullptr;
+};
+
+// Never destroyed: the helpers wait until the process exits.
+TickHelpers& Helpers() {
+    static TickHelpers* helpers = new TickHelpers;
+    return *helpers;
+}
+
+DWORD WINAPI HelperThread(void* parameter) {
+    const size_t index = reinterpret_cast<size_t>(parameter);
+    TickHelpers& h = Helpers();
+    uint64_t seen = 0;
+    AcquireSRWLockExclusive(&h.Lock);
+    for (;;) {
+        while (h.Round == seen) SleepConditionVariableSRW(&h.Wake, &h.Lock, INFINITE, 0);
+        seen = h.Round;
+        if (index >= h.Wanted) continue;
+        void (*run)(void*) = h.Run;
+        void* context = h.Context;
+        ReleaseSRWLockExclusive(&h.Lock);
+        run(context);
+        AcquireSRWLockExclusive(&h.Lock);
+        if (--h.Active == 0) WakeAllConditionVariable(&h.Done);
+    }
+}
+
+// Runs work(0 .. count - 1) on this thread and the helpers, returning when all are done. The
+// UI thread pumps no message meanwhile, so the editors' text pointers stay valid throughout.
+template <class Work> void ForEachInParallel(size_t count, const Work& work) {
+    struct Shared {
+        const Work* Task;
+        size_t Count;
+        std::atomic<size_t> Next{0};
+    } shared{&work, count};
+    auto run = [](void* context) {
+        Shared& s = *static_cast<Shared*>(context);
+        for (size_t i; (i = s.Next.fetch_add(1)) < s.Count;) (*s.Task)(i);
+    };
+    TickHelpers& h = Helpers();
+    if (h.Threads == 0) {
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        while (h.Threads + 1 < std::min<size_t>(cores, 16)) {
+            HANDLE thread = CreateThread(nullptr, 0, HelperThread, reinterpret_cast<void*>(h.Threads), 0, nullptr);
+            if (!thread) break;  // fewer helpers; this thread does the rest
+            CloseHandle(thread);
+            ++h.Threads;
+        }
+    }
+    const size_t wanted = std::min(h.Threads, count > 0 ? count - 1 : 0);
+    if (wanted == 0) {
+        run(&shared);
+        return;
+    }
+    AcquireSRWLockExclusive(&h.Lock);
+    h.Run = run;
+    h.Context = &shared;
+    h.Wanted = h.Active = wanted;
+    ++h.Round;
+    ReleaseSRWLockExclusive(&h.Lock);
+    WakeAllConditionVariable(&h.Wake);
+    run(&shared);
+    AcquireSRWLockExclusive(&h.Lock);
+    while (h.Active) SleepConditionVariableSRW(&h.Done, &h.Lock, INFINITE, 0);
+    ReleaseSRWLockExclusive(&h.Lock);
 }
 
 // force: write even when nothing changed since the last write.
@@ -42,7 +127,6 @@ void WriteCrashSnapshotFromTabs(bool force) {
 
     std::vector<CrashSnapshotEntry> entries(saved.size());
     std::vector<std::string> owned(saved.size());  // copies, only where the editor's own bytes cannot be used
-    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
     for (size_t k = 0; k < saved.size(); ++k) {
         const DocumentTab& tab = DocumentTabs[saved[k]];
         CrashSnapshotEntry& entry = entries[k];
@@ -63,30 +147,61 @@ void WriteCrashSnapshotFromTabs(bool force) {
             entry.Text = bytes;
             entry.Cut = entry.TextBytes < length ? 1 : 0;
         }
+    }
+
+    // One pass over the pieces on all cores: each one's hash and escaped size, and each whole
+    // text's UTF-8 check. The texts are read where the editors keep them.
+    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
+    std::vector<char> valid(entries.size(), 1);
+    ForEachInParallel(pieces.size() + entries.size(), [&](size_t i) {
+        if (i < pieces.size()) {
+            CrashSnapshotPiece& piece = pieces[i];
+            piece.Hash = SnapshotHash(piece.Bytes, piece.Length, piece.Length);
+            piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+            return;
+        }
+        const CrashSnapshotEntry& entry = entries[i - pieces.size()];
+        int ok = 1;
+        if (entry.TextBytes) {
+            ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Text), entry.TextBytes, &ok, nullptr, nullptr,
+                                nullptr);
+        }
+        valid[i - pieces.size()] = ok ? 1 : 0;
+    });
+    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
+    for (size_t k = 0, p = 0; k < entries.size(); ++k) {
+        const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
-        signature = SnapshotHash(entry.Text, entry.TextBytes, signature + entry.Cut + 1);
+        signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
+        for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
     }
     // A file still on its way counts as there: after a failed write the signature is 0.
     if (!force && signature == LastCrashSnapshotSignature &&
         (CrashSnapshotWriterBusy() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
         return;
     }
-    for (size_t k = 0; k < entries.size(); ++k) {
-        CrashSnapshotEntry& entry = entries[k];
-        if (entry.TextBytes == 0) continue;
-        int valid = 0;
-        ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Text), entry.TextBytes, &valid, nullptr, nullptr,
-                            nullptr);
-        if (valid) continue;
-        // Malformed bytes would make the whole file decode as ANSI at recovery.
-        owned[k] = SanitizeUtf8(entry.Text, entry.TextBytes);
-        entry.Text = owned[k].data();
-        entry.TextBytes = owned[k].size();
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
+        // Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the
+        // cleaned texts are counted again.
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (valid[k]) continue;
+            owned[k] = SanitizeUtf8(entries[k].Text, entries[k].TextBytes);
+            entries[k].Text = owned[k].data();
+            entries[k].TextBytes = owned[k].size();
+        }
+        pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
+        ForEachInParallel(pieces.size(), [&](size_t i) {
+            pieces[i].Extra = EscapedUtf8Extra(pieces[i].Bytes, pieces[i].Length);
+        });
     }
-    CrashSnapshotBuffer.clear();
-    CrashSnapshotBuffer += "\xEF\xBB\xBF";
-    AppendCrashSnapshotUtf8(CrashSnapshotBuffer, entries, active);
+    // The buffer keeps its length from the last write, so laying out the snapshot over it
+    // fills in nothing; the pieces then write disjoint ranges.
+    CrashSnapshotBuffer.replace(0, std::min<size_t>(3, CrashSnapshotBuffer.size()), "\xEF\xBB\xBF");
+    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces);
+    ForEachInParallel(pieces.size(), [&](size_t i) {
+        WriteEscapedUtf8(CrashSnapshotBuffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
+    });
     // Through the temporary-file writer alone, never the document saves: no progress window and
     // no message pump, so a tick cannot disable the window or re-enter itself. A failure clears
     // the signature at the next tick.

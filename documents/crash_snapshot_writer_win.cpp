@@ -95,8 +95,9 @@ void QueueCrashSnapshotWrite(const std::wstring& path, std::string& bytes) {
     SnapshotJob job;
     job.Path = path;
     job.Bytes.swap(bytes);
+    // The buffer given back keeps its length: the next tick lays its snapshot over those bytes
+    // without filling them first.
     Queue(std::move(job), &bytes);
-    bytes.clear();
 }
 
 void QueueCrashSnapshotDelete(const std::wstring& path) {

@@ -91,6 +91,31 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
 // Appends the quoted form of valid UTF-8 bytes to out.
 void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length);
 
+// Bytes the escapes add to the quoted form of bytes (without its two quotes).
+size_t EscapedUtf8Extra(const char* bytes, size_t length);
+// Writes the quoted form of bytes without its quotes at w: exactly length + EscapedUtf8Extra
+// bytes, nothing past them. Returns the end.
+char* WriteEscapedUtf8(char* w, const char* bytes, size_t length);
+
+// A stretch of one entry's text that can be counted and escaped apart from the others, on its
+// own thread.
+struct CrashSnapshotPiece {
+    size_t Entry = 0;
+    const char* Bytes = nullptr;
+    size_t Length = 0;
+    size_t Extra = 0;  // EscapedUtf8Extra of the piece
+    size_t At = 0;     // where its escaped form goes in the output
+    uint64_t Hash = 0;
+};
+// The entries' texts in order, in pieces of at most pieceBytes (escapes go byte by byte, so
+// any cut will do).
+std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashSnapshotEntry>& entries,
+                                                        size_t pieceBytes);
+// With each piece's Extra counted: makes out[base..] the snapshot (out's size is set; bytes it
+// already had are reused, not filled) with every text left for WriteEscapedUtf8 at its piece's At.
+void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
+                         std::vector<CrashSnapshotPiece>& pieces);
+
 // How many of a document's bytes the snapshot keeps: all when length <= limit; otherwise
 // limit, moved back over at most three continuation bytes (10xxxxxx) so that the character
 // the limit cuts is left out whole. Reads bytes[0 .. min(length - 1, limit)] only.
@@ -145,7 +170,8 @@ void DeleteCrashFile();
 
 // The snapshot's file work runs on one worker thread (UI thread calls only). A queued job that
 // has not started gives way to a newer one; jobs never overtake each other.
-// Hands bytes over to replace path; bytes receives a spare buffer for the next tick.
+// Hands bytes over to replace path; bytes receives a spare buffer for the next tick, with the
+// length and bytes it had (so reusing it fills in nothing).
 void QueueCrashSnapshotWrite(const std::wstring& path, std::string& bytes);
 // Deletes path once the write under way, if any, is done.
 void QueueCrashSnapshotDelete(const std::wstring& path);

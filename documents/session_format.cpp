@@ -4,6 +4,8 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -138,32 +140,47 @@ inline char* WriteByte(char* w, unsigned char c) {
     return w + Escapes.Length[c];
 }
 
-// Room kept ahead of the output position: enough for one block of six-byte escapes with the
-// overshoot of its last 16-byte store, and for the last 31 bytes as six-byte escapes with the
-// overshoot of an eight-byte store and the closing quote.
-constexpr size_t Room = 32 * 6 + 16;
+// Controls that take the six-byte \u00XX form: all but tab, line feed and carriage return.
+inline int LongEscapeMask(__m128i v) {
+    const __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const __m128i shortOnes = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+    return _mm_movemask_epi8(_mm_andnot_si128(shortOnes, controls));
+}
 
-// One pass over the text: 16-byte blocks with nothing to escape are copied whole, and in the
-// others each run before an escape is one 16-byte copy. A block's copies read at most 32 bytes
-// ahead, so whole blocks stop 32 bytes before the end and the rest goes byte by byte.
 void AppendQuoted(std::string& out, const char* bytes, size_t length) {
     const size_t base = out.size();
-    // Room for ordinary text; grown below where escapes run dense. Resizing writes the room
-    // once, which costs less than counting the escapes first.
-    out.resize(base + length + length / 8 + Room);
+    out.resize(base + length + EscapedUtf8Extra(bytes, length) + 2);
     char* w = out.data() + base;
-    char* end = out.data() + out.size();
     *w++ = '"';
+    w = WriteEscapedUtf8(w, bytes, length);
+    *w = '"';
+}
+
+}  // namespace
+
+size_t EscapedUtf8Extra(const char* bytes, size_t length) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    size_t extra = 0, i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const int mask = SpecialMask(v);
+        if (!mask) continue;
+        extra += __builtin_popcount(mask) + 4 * __builtin_popcount(LongEscapeMask(v));
+    }
+    for (; i < length; ++i) extra += Escapes.Length[p[i]] - 1;
+    return extra;
+}
+
+// 16-byte blocks with nothing to escape are copied whole, and in the others each run before an
+// escape is one 16-byte copy. The stores of a block reach at most 16 bytes past its output;
+// the last 16 to 31 bytes go one at a time with exact stores that cover that reach, so nothing
+// past the returned end is touched and pieces of one text can be written side by side at once.
+char* WriteEscapedUtf8(char* w, const char* bytes, size_t length) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     size_t i = 0;
-    for (;; i += 16) {
-        if (static_cast<size_t>(end - w) < Room) {
-            const size_t at = w - out.data(), rest = length - i;
-            out.resize(out.size() + rest + rest / 2 + Room);
-            w = out.data() + at;
-            end = out.data() + out.size();
-        }
-        if (i + 32 > length) break;
+    for (; i + 32 <= length; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         int mask = SpecialMask(v);
         if (!mask) {
@@ -182,12 +199,13 @@ void AppendQuoted(std::string& out, const char* bytes, size_t length) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + from)));
         w += 16 - from;
     }
-    for (; i < length; ++i) w = WriteByte(w, p[i]);
-    *w++ = '"';
-    out.resize(w - out.data());
+    for (; i < length; ++i) {
+        const unsigned char c = p[i];
+        std::memcpy(w, Escapes.Bytes[c], Escapes.Length[c]);
+        w += Escapes.Length[c];
+    }
+    return w;
 }
-
-}  // namespace
 
 void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length) {
     AppendQuoted(out, bytes, length);
@@ -200,29 +218,65 @@ std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entri
 }
 
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active) {
-    // Room for ordinary text up front, so the texts of the tabs are seldom moved again.
-    std::vector<std::string> names(entries.size() * 2);
-    size_t size = 64;
+    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, SIZE_MAX);
+    for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+    LayOutCrashSnapshot(out, out.size(), entries, active, pieces);
+    for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
+}
+
+std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashSnapshotEntry>& entries,
+                                                        size_t pieceBytes) {
+    std::vector<CrashSnapshotPiece> pieces;
     for (size_t k = 0; k < entries.size(); ++k) {
-        names[2 * k] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
-        names[2 * k + 1] = Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Title));
-        size += names[2 * k].size() + names[2 * k + 1].size() + entries[k].TextBytes + entries[k].TextBytes / 8 + 256;
+        for (size_t at = 0; at < entries[k].TextBytes;) {
+            CrashSnapshotPiece piece;
+            piece.Entry = k;
+            piece.Bytes = entries[k].Text + at;
+            piece.Length = std::min(pieceBytes, entries[k].TextBytes - at);
+            at += piece.Length;
+            pieces.push_back(piece);
+        }
     }
-    out.reserve(out.size() + size);
-    out += "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
+    return pieces;
+}
+
+void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
+                         std::vector<CrashSnapshotPiece>& pieces) {
+    // The frame first, with each text's escaped size left as a hole, then one resize: where out
+    // is already that long (a buffer kept from an earlier tick) nothing is filled in.
+    std::string frame = "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
+    std::vector<size_t> holeAt(entries.size()), holeSize(entries.size(), 0);
+    for (const CrashSnapshotPiece& piece : pieces) holeSize[piece.Entry] += piece.Length + piece.Extra;
+    size_t total = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
-        const CrashSnapshotEntry& e = entries[k];
-        if (k) out += ',';
-        out += "\n    { \"path\": ";
-        out += names[2 * k];
-        out += ", \"title\": ";
-        out += names[2 * k + 1];
-        out += ", \"text\": ";
-        AppendQuoted(out, e.Text, e.TextBytes);
-        if (e.Cut) out += ", \"cut\": true";
-        out += " }";
+        if (k) frame += ',';
+        frame += "\n    { \"path\": ";
+        frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
+        frame += ", \"title\": ";
+        frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Title));
+        frame += ", \"text\": \"";
+        holeAt[k] = frame.size();
+        total += holeSize[k];
+        frame += '"';
+        if (entries[k].Cut) frame += ", \"cut\": true";
+        frame += " }";
     }
-    out += "\n  ]\n}\n";
+    frame += "\n  ]\n}\n";
+    out.resize(base + frame.size() + total);
+    char* w = out.data() + base;
+    size_t from = 0, shift = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        std::memcpy(w + from + shift, frame.data() + from, holeAt[k] - from);
+        from = holeAt[k];
+        holeAt[k] = base + from + shift;
+        shift += holeSize[k];
+    }
+    std::memcpy(w + from + shift, frame.data() + from, frame.size() - from);
+    for (size_t k = 0, at = 0; k < pieces.size(); ++k) {
+        if (k == 0 || pieces[k].Entry != pieces[k - 1].Entry) at = holeAt[pieces[k].Entry];
+        pieces[k].At = at;
+        at += pieces[k].Length + pieces[k].Extra;
+    }
 }
 
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active) {

@@ -172,6 +172,67 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheByteAtATimeQuotingOnAnyBytes) {
     }
 }
 
+// The tick counts and escapes pieces of the texts on several threads, each into its own range
+// of a buffer kept from the last tick: every range must be written exactly, whatever the cut.
+TEST(CrashSnapshotPieces, PiecesWrittenInAnyOrderOverAnOldBufferMakeTheSameSnapshot) {
+    std::string everyByte;
+    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+    const std::vector<std::string> texts = {
+        everyByte + std::string(40, '\x01') + std::string(50, 'a') + "\"\\",
+        std::string("\x80\xFF\xC3\xE4\xB8 \xF0\x9F\x98 \xED\xA0\x80 \xC0\xAF\0x", 21),
+        "",
+        std::string(100, 'x') + "\n\t\r" + std::string(3, '\0'),
+    };
+    std::vector<CrashSnapshotEntry> entries(texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) {
+        entries[k].Path = k == 1 ? L"C:\\dir\\\"q\".txt" : L"";
+        entries[k].Title = L"New File " + std::to_wstring(k);
+        entries[k].Text = texts[k].data();
+        entries[k].TextBytes = texts[k].size();
+        entries[k].Cut = k == 3;
+    }
+    const std::string expected = FormatCrashSnapshotUtf8(entries, 2);
+    for (size_t k = 0; k < texts.size(); ++k) {
+        ASSERT_NE(expected.find(QuoteBytesOneByOne(texts[k])), std::string::npos) << k;
+    }
+    for (size_t pieceBytes : {1, 5, 16, 31, 32, 33, 47, 100000}) {
+        for (const std::string& old : {std::string(), std::string(40, '#'), std::string(expected.size() + 500, '#')}) {
+            std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, pieceBytes);
+            for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+            std::string out = old;
+            LayOutCrashSnapshot(out, 3, entries, 2, pieces);
+            for (size_t i = pieces.size(); i-- > 0;) {
+                const CrashSnapshotPiece& piece = pieces[i];
+                char* end = WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
+                ASSERT_EQ(static_cast<size_t>(end - out.data()), piece.At + piece.Length + piece.Extra);
+            }
+            ASSERT_EQ(out.size(), expected.size() + 3) << pieceBytes;
+            ASSERT_EQ(out.substr(3), expected) << pieceBytes << " bytes a piece over " << old.size();
+        }
+    }
+}
+
+TEST(CrashSnapshotPieces, EscapingWritesExactlyItsCountedBytes) {
+    std::string mixed;
+    for (int round = 0; round < 3; ++round) {
+        for (int c = 0; c < 128; ++c) mixed += static_cast<char>(c);
+        mixed += "\xC3\xA9\xFF";
+    }
+    for (size_t length = 0; length <= 100; ++length) {
+        for (size_t from : {size_t(0), size_t(1), size_t(31), mixed.size() - length}) {
+            const std::string bytes = mixed.substr(from, length);
+            const std::string quoted = QuoteBytesOneByOne(bytes);
+            EXPECT_EQ(EscapedUtf8Extra(bytes.data(), bytes.size()), quoted.size() - 2 - bytes.size()) << length;
+            std::string room(quoted.size() + 40, '#');
+            char* end = WriteEscapedUtf8(room.data() + 1, bytes.data(), bytes.size());
+            ASSERT_EQ(room.substr(1, end - room.data() - 1), quoted.substr(1, quoted.size() - 2)) << length;
+            ASSERT_EQ(room.substr(end - room.data()), std::string(room.data() + room.size() - end, '#'))
+                << "written past the end, " << length << " bytes from " << from;
+            ASSERT_EQ(room[0], '#');
+        }
+    }
+}
+
 TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
     const std::wstring text =
         L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";

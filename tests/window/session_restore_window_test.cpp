@@ -302,6 +302,43 @@ TEST_F(SessionWindowTest, UnchangedTabsAreNotWrittenAgain) {
     EXPECT_TRUE(FileExists(GetCrashFilePath())) << "a deleted snapshot is written again";
 }
 
+// Texts of several megabytes go to the file in pieces escaped side by side, over the buffer of
+// the tick before (longer or shorter): the file holds the same bytes as the one-pass format.
+TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
+    std::string big;
+    while (big.size() < 3 * 1048576) big += "line \"q\" \\ caf\xC3\xA9 \x01\x1f\t\r\n";
+    const std::string broken = std::string("ok \xFF \xED\xA0\x80 \0 end \xE4\xB8", 16);
+    const std::string smallText("x\0\"y\"", 5);
+    SetTabBytes(NewUntitledTab(L""), big);
+    SetTabBytes(NewUntitledTab(L""), broken);
+    DocumentTab& third = NewUntitledTab(L"");
+    SetTabBytes(third, smallText);
+    ActiveTabIndex = 1;
+    auto expected = [&] {
+        std::vector<std::string> texts;
+        for (DocumentTab& tab : DocumentTabs) {
+            const std::string bytes = GetEditorTextUtf8(tab.Editor);
+            texts.push_back(SanitizeUtf8(bytes.data(), bytes.size()));
+        }
+        std::vector<CrashSnapshotEntry> entries(texts.size());
+        for (size_t k = 0; k < texts.size(); ++k) {
+            entries[k].Title = DocumentTabs[k].Title;
+            entries[k].Text = texts[k].data();
+            entries[k].TextBytes = texts[k].size();
+        }
+        return "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(entries, ActiveTabIndex);
+    };
+    ASSERT_NE(expected().find("\xEF\xBF\xBD"), std::string::npos) << "the malformed bytes are replaced";
+    SnapshotTick();
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "first tick";
+    SetTabBytes(DocumentTabs[0], big.substr(0, 1048576 + 7));
+    SnapshotTick();
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "shorter than the buffer it reuses";
+    SetTabBytes(DocumentTabs[2], big + big);
+    SnapshotTick();
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "longer than the buffer it reuses";
+}
+
 // The file work of a tick runs on the snapshot writer's thread: a deletion that follows a
 // write still under way (8 MiB with its flush) or still waiting must win, or a late write
 // would bring back a snapshot that a clean shut-down removed.
