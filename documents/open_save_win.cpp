@@ -21,22 +21,30 @@ struct FileProbe {
     DWORD Error = 0;
 };
 
-FileProbe ProbeFile(const std::wstring& path) {
-    FileProbe probe;
+// Opens a file for reading and takes its size; INVALID_HANDLE_VALUE (with the error in probe)
+// when either fails.
+HANDLE OpenAndMeasure(const std::wstring& path, DWORD flags, FileProbe& probe) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              nullptr, OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         probe.Error = GetLastError();
-        return probe;
+        return file;
     }
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && size.QuadPart >= 0) {
-        probe.Opened = true;
-        probe.Size = static_cast<uint64_t>(size.QuadPart);
-    } else {
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
         probe.Error = GetLastError();
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
     }
-    CloseHandle(file);
+    probe.Opened = true;
+    probe.Size = static_cast<uint64_t>(size.QuadPart);
+    return file;
+}
+
+FileProbe ProbeFile(const std::wstring& path) {
+    FileProbe probe;
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, probe);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return probe;
 }
 
@@ -51,20 +59,8 @@ struct FileRead {
 
 FileRead ReadFileForOpen(const std::wstring& path) {
     FileRead read;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        read.Probe.Error = GetLastError();
-        return read;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
-        read.Probe.Error = GetLastError();
-        CloseHandle(file);
-        return read;
-    }
-    read.Probe.Opened = true;
-    read.Probe.Size = static_cast<uint64_t>(size.QuadPart);
+    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, read.Probe);
+    if (file == INVALID_HANDLE_VALUE) return read;
     if (read.Probe.Size <= WholeFileReadLimit) {
         bool ok = true;
         try {
