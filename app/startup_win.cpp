@@ -182,6 +182,8 @@ int RunApplication(HINSTANCE instance) {
     if (StartMaximized) MaximizeToWorkArea(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    // Tabs restored behind the active one get their editors and files once the window is seen.
+    CompletePendingTabs();
     // The stores the restore changed are written once, after the window is on screen.
     ReleaseRecentFileSaves();
     PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);

@@ -33,6 +33,9 @@ struct DocumentTab {
     std::wstring Title;
     int Modified = 0;
     int EditorConfigPending = 0;  // opened in the background; configured when first shown
+    // Restored behind the others: no editor and nothing read yet (Editor null) until
+    // CompletePendingTab, so the window can be painted first.
+    int EditorCreationPending = 0;
     int Pinned = 0;
     int ReadOnlyByAttribute = 0;
     int Language = 0;

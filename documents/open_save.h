@@ -35,6 +35,12 @@ extern LocalizedTable<1> FileReadErrorText;
 
 // Opens path in a new tab, or activates the tab that already shows it.
 void OpenFileInTab(const std::wstring& path);
+// Creates the editor of a tab restored as pending and loads its file as an open does (a
+// missing, unreadable or binary file comes out as from OpenFileInTab); other tabs and invalid
+// indices are left alone. Run before anything uses the tab's editor. May show a message.
+void CompletePendingTab(int tabIndex);
+// Completes every pending tab in tab order, then repaints the tab bar once.
+void CompletePendingTabs();
 // Saves a tab (saveAs: always ask for a name). The caller reads the tab's Modified afterwards
 // to learn whether it succeeded.
 void SaveDocument(int tabIndex, int saveAs);

@@ -386,6 +386,32 @@ void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::w
     AfterOpenSteps(path);
 }
 
+namespace {
+
+// Loads path into a tab just made for it, as an open does. Shows nothing: the caller passes the
+// outcome to ReportOpenFailure.
+int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
+    const int outcome = LoadFileIntoTab(tab, path, true);
+    if (outcome == LoadUnreadable || outcome == LoadLargeUnsupported) {
+        // The tab stays (callers fill the active tab after opening), titled with the file's name.
+        RestoreEditorAfterLargeFile(tab);
+        UnbindTabFromFile(tab);
+        DocumentTitleChanged();
+        return outcome;
+    }
+    AfterOpenSteps(path);
+    return outcome;
+}
+
+void ReportOpenFailure(int outcome, const std::wstring& path) {
+    if (outcome == LoadLargeUnsupported)
+        ShowMessageBox(DocumentOwnerWindow(), Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
+    else if (outcome == LoadUnreadable)
+        ShowReadError(path);
+}
+
+}  // namespace
+
 void OpenFileInTab(const std::wstring& path) {
     if (path.empty()) return;  // would match an untitled tab
     const int existing = FindTabByPath(DocumentTabs, path);
@@ -395,20 +421,31 @@ void OpenFileInTab(const std::wstring& path) {
     }
     OpenNewTab(path, DocumentOwnerWindow());
     if (DocumentTabs.empty()) return;
-    DocumentTab& tab = DocumentTabs.back();
-    const int outcome = LoadFileIntoTab(tab, path, true);
-    if (outcome == LoadUnreadable || outcome == LoadLargeUnsupported) {
-        // The tab stays (callers fill the active tab after opening), titled with the file's name.
-        RestoreEditorAfterLargeFile(tab);
-        UnbindTabFromFile(tab);
-        DocumentTitleChanged();
-        if (outcome == LoadLargeUnsupported)
-            ShowMessageBox(DocumentOwnerWindow(), Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
-        else
-            ShowReadError(path);
-        return;
+    ReportOpenFailure(LoadPathIntoNewTab(DocumentTabs.back(), path), path);
+}
+
+void CompletePendingTab(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    if (!tab.EditorCreationPending) return;
+    // Loaded as a tab restored in the background is: hidden, styled when first shown.
+    const int background = OpenTabsInBackground;
+    OpenTabsInBackground = 1;
+    CreatePendingTabEditor(tab);
+    const std::wstring path = tab.Path;
+    const int outcome = LoadPathIntoNewTab(tab, path);
+    OpenTabsInBackground = background;
+    ReportOpenFailure(outcome, path);
+}
+
+void CompletePendingTabs() {
+    bool completed = false;
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        if (!DocumentTabs[i].EditorCreationPending) continue;
+        CompletePendingTab(i);
+        completed = true;
     }
-    AfterOpenSteps(path);
+    if (completed) TabBarChanged();
 }
 
 bool ReloadTabTextFromFile(DocumentTab& tab) {

@@ -96,6 +96,9 @@ void RestoreSession() {
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);
 
     const ULONGLONG start = GetTickCount64();
+    // The entry shown first is loaded now; files behind it wait for CompletePendingTabs.
+    const int entryCount = static_cast<int>(session.Tabs.size());
+    const int activeEntry = RestoredActiveEntry(session.Active, entryCount);
     std::vector<int> entryTabs;
     for (const SessionTab& entry : session.Tabs) {
         const HWND owner = DocumentOwnerWindow();
@@ -108,6 +111,12 @@ void RestoreSession() {
         const bool visible = owner && IsWindowVisible(owner);
         OpenTabsInBackground = !visible && MayRestoreInBackground(entry) ? 1 : 0;
         if (!entry.Path.empty()) {
+            const int existing = FindTabByPath(DocumentTabs, entry.Path);
+            if (OpenTabsInBackground && existing < 0 && static_cast<int>(entryTabs.size()) != activeEntry) {
+                AppendPendingTab(entry.Path);
+                entryTabs.push_back(ActiveTabIndex);
+                continue;
+            }
             OpenFileInTab(entry.Path);
             entryTabs.push_back(ActiveTabIndex);
             continue;

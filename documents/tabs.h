@@ -39,6 +39,11 @@ extern int OpenTabsInBackground;
 // Appends a tab for path (empty: untitled) and makes it active. Loading the file is the
 // caller's business (OpenFileInTab).
 void OpenNewTab(const std::wstring& path, HWND parent);
+// Appends a tab record for path with no editor (EditorCreationPending) and makes it the active
+// index; only a session restore does this, and CompletePendingTab finishes the tab.
+void AppendPendingTab(const std::wstring& path);
+// Gives a pending tab its hidden editor window, configured as a background tab's is.
+void CreatePendingTabEditor(DocumentTab& tab);
 // Gives a tab opened in the background the configuration every shown editor has (once).
 void ConfigurePendingEditor(DocumentTab& tab);
 // Number for the next untitled tab's title (at least 1).

@@ -36,6 +36,24 @@ int OpenTabsInBackground = 0;
 
 HWND CreateEditorWindow(HWND parent) { return NewEditorWindow(parent, false); }
 
+void AppendPendingTab(const std::wstring& path) {
+    DocumentTab tab;
+    tab.Path = path;
+    tab.Title = PathLeafName(path);
+    tab.Language = LanguageFromFileName(path);
+    tab.EditorCreationPending = 1;
+    DocumentTabs.push_back(std::move(tab));
+    ActiveTabIndex = static_cast<int>(DocumentTabs.size()) - 1;
+}
+
+void CreatePendingTabEditor(DocumentTab& tab) {
+    if (!tab.EditorCreationPending) return;
+    tab.EditorCreationPending = 0;
+    tab.Editor = NewEditorWindow(DocumentOwnerWindow(), true);
+    tab.EditorConfigPending = tab.Editor ? 1 : 0;
+    if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
+}
+
 void ConfigurePendingEditor(DocumentTab& tab) {
     if (!tab.EditorConfigPending) return;
     tab.EditorConfigPending = 0;
@@ -132,6 +150,8 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
         if (openEmptyWhenLast) OpenNewTab(L"", DocumentOwnerWindow());
     } else {
         ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
+        CompletePendingTab(ActiveTabIndex);
+        if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size())) return 1;
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
         ConfigurePendingEditor(active);
         if (active.Editor) ShowWindow(active.Editor, active.HexView ? SW_HIDE : SW_SHOW);
@@ -144,6 +164,8 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
 }
 
 void ActivateTab(int tabIndex) {
+    // Completing a tab may show a message, during which tabs can close.
+    CompletePendingTab(tabIndex);
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
     if (DocumentTab* active = ActiveTab()) {
         if (active->Editor) ShowWindow(active->Editor, SW_HIDE);

@@ -232,7 +232,7 @@ void ApplyThemeColors() {
     if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
     // A tab not yet shown takes the colours current when it is.
     for (DocumentTab& tab : DocumentTabs)
-        if (!tab.EditorConfigPending) RestyleEditor(tab.Editor, tab.Language);
+        if (!tab.EditorConfigPending && tab.Editor) RestyleEditor(tab.Editor, tab.Language);
     if (SplitViewActive && SplitEditorWindow && ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size())
         RestyleEditor(SplitEditorWindow, DocumentTabs[ActiveTabIndex].Language);
     if (BuildOutputEditor) RestyleEditor(BuildOutputEditor, LangPlainText);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "documents/encoding.h"
+#include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -213,6 +214,7 @@ void RunFindAll() {
         const std::string needle = Utf16ToUtf8(query);
         const int flags = CurrentSearchFlags();
         if (FindAllOpenFiles) {
+            CompletePendingTabs();  // a tab restored behind the others has its text only then
             std::set<std::wstring> openPaths;
             for (const DocumentTab& tab : DocumentTabs) {
                 if (!tab.Path.empty()) openPaths.insert(FoldPathKey(tab.Path));

@@ -116,7 +116,67 @@ struct SessionWindowTest : testing::Test {
         WriteFileBytes(path, bytes);
         return path;
     }
+
+    // A session of these files with the entry `active` shown, restored over a blank tab.
+    static void RestoreFiles(const std::vector<std::wstring>& paths, int active) {
+        std::wstring text = L"{\n  \"active\": " + std::to_wstring(active) + L",\n  \"tabs\": [";
+        for (size_t i = 0; i < paths.size(); ++i)
+            text += std::wstring(i ? L"," : L"") + L"\n    { \"path\": " + QuoteJsonStringForSession(paths[i]) + L" }";
+        text += L"\n  ]\n}\n";
+        ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), text, EncodingUtf8Bom));
+        CloseAllTabs();
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+    }
+
+    static bool EditorVisible(const DocumentTab& tab) {
+        return tab.Editor && (GetWindowLongW(tab.Editor, GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+
+    static std::string LexerOf(HWND editor) {
+        char name[32] = {};
+        SendMessageW(editor, SCI_GETLEXERLANGUAGE, 0, reinterpret_cast<LPARAM>(name));
+        return name;
+    }
 };
+
+// What a tab holds once its file is loaded, to compare two ways of loading the same file.
+struct LoadedTabState {
+    std::wstring Path, Title, Text;
+    int Encoding = 0, Eol = 0, Hex = 0, Modified = 0, ReadOnly = 0, HasEditor = 0;
+    uint64_t FileTime = 0, FileSize = 0;
+    size_t Messages = 0;
+
+    static LoadedTabState Of(const DocumentTab& tab, size_t messages) {
+        LoadedTabState s;
+        s.Path = tab.Path;
+        s.Title = tab.Title;
+        s.HasEditor = tab.Editor != nullptr;
+        if (tab.Editor) s.Text = GetEditorTextW(tab.Editor);
+        s.Encoding = tab.Encoding;
+        s.Eol = tab.Eol;
+        s.Hex = tab.HexView;
+        s.Modified = tab.Modified;
+        s.ReadOnly = tab.Editor ? static_cast<int>(SendMessageW(tab.Editor, SCI_GETREADONLY, 0, 0)) : -1;
+        s.FileTime = tab.FileTime;
+        s.FileSize = tab.FileSize;
+        s.Messages = messages;
+        return s;
+    }
+
+    bool operator==(const LoadedTabState& o) const {
+        return Path == o.Path && Title == o.Title && Text == o.Text && Encoding == o.Encoding && Eol == o.Eol &&
+               Hex == o.Hex && Modified == o.Modified && ReadOnly == o.ReadOnly && HasEditor == o.HasEditor &&
+               FileTime == o.FileTime && FileSize == o.FileSize && Messages == o.Messages;
+    }
+};
+
+void PrintTo(const LoadedTabState& s, std::ostream* os) {
+    *os << "path=" << Narrow(s.Path) << " title=" << Narrow(s.Title) << " text=" << Narrow(s.Text)
+        << " encoding=" << s.Encoding << " eol=" << s.Eol << " hex=" << s.Hex << " modified=" << s.Modified
+        << " readonly=" << s.ReadOnly << " editor=" << s.HasEditor << " time=" << s.FileTime
+        << " size=" << s.FileSize << " messages=" << s.Messages;
+}
 
 }  // namespace
 
@@ -138,6 +198,7 @@ TEST_F(SessionWindowTest, SessionBringsBackFilesUntitledTextAndTheActiveTab) {
     CloseAllTabs();
     OpenNewTab(L"", MainWindow);  // the blank tab the main window starts with
     RestoreSession();
+    CompletePendingTabs();
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
     EXPECT_EQ(DocumentTabs[1].Path, L"");
@@ -197,6 +258,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         ApplyThemeColors();
         OpenNewTab(L"", MainWindow);
         RestoreSession();
+        CompletePendingTabs();
         ASSERT_EQ(DocumentTabs.size(), 2u);
         ASSERT_EQ(ActiveTabIndex, 0);
         EXPECT_EQ(lexer(DocumentTabs[0].Editor), "cpp");
@@ -237,6 +299,165 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
     }
     CurrentUiTheme = savedTheme;
     ApplyThemeColors();
+}
+
+// Files behind the active tab get no editor during the restore; the step after the first paint
+// creates them and loads the files, and until then the tab bar and a session save see them whole.
+TEST_F(SessionWindowTest, BackgroundFilesGetTheirEditorsAfterTheRestore) {
+    const std::wstring a = MakeFile(L"a.cpp", "int a;\n");
+    const std::wstring b = MakeFile(L"b.txt", "shown\n");
+    const std::wstring c = MakeFile(L"c.txt", std::string("\xFF\xFE" "c\0\r\0\n\0", 8));  // UTF-16 LE
+    RestoreFiles({a, b, c}, 1);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(ActiveTabIndex, 1);
+    const wchar_t* titles[] = {L"a.cpp", L"b.txt", L"c.txt"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(DocumentTabs[i].Title, titles[i]);
+        EXPECT_EQ(DocumentTabs[i].Modified, 0);
+        EXPECT_EQ(DocumentTabs[i].EditorCreationPending, i == 1 ? 0 : 1);
+        EXPECT_EQ(DocumentTabs[i].Editor == nullptr, i != 1);
+    }
+    EXPECT_TRUE(EditorVisible(DocumentTabs[1]));
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"shown\n");
+
+    // A session saved now keeps every tab and the active one.
+    SaveSession();
+    SessionContents saved = ParseSessionJson(FileText(GetSessionFilePath()));
+    ASSERT_EQ(saved.Tabs.size(), 3u);
+    EXPECT_EQ(saved.Tabs[0].Path, a);
+    EXPECT_EQ(saved.Tabs[2].Path, c);
+    EXPECT_EQ(saved.Active, 1);
+
+    CompletePendingTabs();
+    EXPECT_EQ(ActiveTabIndex, 1);
+    EXPECT_TRUE(EditorVisible(DocumentTabs[1]));
+    const wchar_t* texts[] = {L"int a;\n", L"shown\n", L"c\r\n"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const DocumentTab& tab = DocumentTabs[i];
+        ASSERT_NE(tab.Editor, nullptr);
+        EXPECT_EQ(tab.EditorCreationPending, 0);
+        EXPECT_EQ(GetEditorTextW(tab.Editor), texts[i]);
+        EXPECT_EQ(tab.Modified, 0);
+        EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETMODIFY, 0, 0), 0);
+        uint64_t size = 0;
+        EXPECT_EQ(tab.FileTime, GetFileStamp(tab.Path, size));
+        EXPECT_EQ(tab.FileSize, size);
+        EXPECT_EQ(EditorVisible(tab), i == 1) << "completed behind the active tab";
+    }
+    EXPECT_EQ(DocumentTabs[2].Encoding, EncodingUtf16Le);
+    EXPECT_TRUE(Messages.empty());
+    ActivateTab(0);
+    EXPECT_TRUE(EditorVisible(DocumentTabs[0]));
+    EXPECT_EQ(LexerOf(DocumentTabs[0].Editor), "cpp");
+}
+
+// A file loaded as a pending tab comes out exactly as an ordinary open of it: text, binary,
+// empty, missing (an empty document bound to the path) and unreadable (unbound, one message).
+TEST_F(SessionWindowTest, PendingTabsLoadTheirFilesAsAnOpenDoes) {
+    const std::wstring front = MakeFile(L"front.txt", "front\n");
+    struct Case {
+        const char* Name;
+        const wchar_t* File;
+        std::string Bytes;  // none: the file does not exist
+        bool Lock;
+    } cases[] = {
+        {"UTF-8 text", L"plain.py", "def f():\r\n    pass\r\n", false},
+        {"UTF-8 with a signature", L"bom.txt", "\xEF\xBB\xBF\xE4\xB8\xAD\n", false},
+        {"single-byte code page", L"latin.txt", "caf\xE9\n", false},
+        {"binary", L"data.bin", std::string("\x00\x01\x02\xFF\x00\x10", 6), false},
+        {"empty", L"empty.txt", "", false},
+        {"missing", L"missing.txt", std::string(), false},
+        {"unreadable", L"busy.txt", "busy\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring path = Folder + c.File;
+        DeleteFileW(path.c_str());
+        if (std::string(c.Name) != "missing") WriteFileBytes(path, c.Bytes);
+        HANDLE hold = c.Lock ? CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+
+        CloseAllTabs();
+        Messages.clear();
+        OpenFileInTab(path);
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        const LoadedTabState opened = LoadedTabState::Of(DocumentTabs[0], Messages.size());
+        EXPECT_EQ(opened.Messages, c.Lock ? 1u : 0u) << "the file was not locked";
+
+        Messages.clear();
+        RestoreFiles({front, path}, 0);
+        ASSERT_EQ(DocumentTabs.size(), 2u);
+        EXPECT_EQ(DocumentTabs[1].EditorCreationPending, 1);
+        EXPECT_TRUE(Messages.empty()) << "nothing is read before the completion";
+        CompletePendingTabs();
+        EXPECT_EQ(ActiveTabIndex, 0);
+        EXPECT_EQ(LoadedTabState::Of(DocumentTabs[1], Messages.size()), opened);
+        if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
+    }
+    CloseAllTabs();
+}
+
+// Whatever reaches a pending tab before the completion step completes it first: activation,
+// closing the tab in front of it, a command-line open of its file (no second tab) and crash
+// recovery onto it.
+TEST_F(SessionWindowTest, WhatReachesAPendingTabCompletesItFirst) {
+    const std::wstring a = MakeFile(L"a.cpp", "int a;\n");
+    const std::wstring b = MakeFile(L"b.txt", "shown\n");
+    const std::wstring c = MakeFile(L"c.txt", "third\n");
+    enum Action { Activate, CloseFront, CommandLineOpen, CrashRecovery };
+    struct Case {
+        const char* Name;
+        Action What;
+        int Reached;  // tab index, in the tabs as restored
+    } cases[] = {
+        {"activation", Activate, 0},
+        {"closing the tab in front", CloseFront, 2},
+        {"command-line open", CommandLineOpen, 2},
+        {"crash recovery", CrashRecovery, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        RestoreFiles({a, b, c}, 1);
+        ASSERT_EQ(DocumentTabs.size(), 3u);
+        const std::wstring path = DocumentTabs[k.Reached].Path;
+        switch (k.What) {
+        case Activate:
+            ActivateTab(k.Reached);
+            break;
+        case CloseFront:
+            CloseTab(1, 0);  // the tab after the closed one is shown
+            break;
+        case CommandLineOpen:
+            OpenFileInTab(path);
+            break;
+        case CrashRecovery: {
+            std::vector<CrashSnapshotTab> entries = {{path, L"a.cpp", L"recovered\n", 0}};
+            WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+            RecoverCrashSnapshot();
+            break;
+        }
+        }
+        const size_t expectedCount = k.What == CloseFront ? 2u : 3u;
+        ASSERT_EQ(DocumentTabs.size(), expectedCount) << "no tab added";
+        const int index = FindTabByPath(DocumentTabs, path);
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(ActiveTabIndex, index);
+        const DocumentTab& tab = DocumentTabs[index];
+        ASSERT_NE(tab.Editor, nullptr);
+        EXPECT_TRUE(EditorVisible(tab));
+        const std::wstring expected = k.What == CrashRecovery ? L"recovered\n" : path == a ? L"int a;\n" : L"third\n";
+        EXPECT_EQ(GetEditorTextW(tab.Editor), expected);
+        EXPECT_EQ(tab.Modified, k.What == CrashRecovery ? 1 : 0);
+        EXPECT_TRUE(Messages.empty());
+        // The rest still completes afterwards, and the tab reached first is not loaded again.
+        CompletePendingTabs();
+        for (const DocumentTab& t : DocumentTabs) ASSERT_NE(t.Editor, nullptr);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[index].Editor), expected);
+        WaitForCrashSnapshotWriter();
+        DeleteFileW(GetCrashFilePath().c_str());
+    }
 }
 
 TEST_F(SessionWindowTest, SessionWithOnlyEmptyUntitledTabsIsDeleted) {
