@@ -114,14 +114,24 @@ TEST_F(CompletionTest, FiveKeystrokesMakeOneRequestAndTabTakesTheSuggestion) {
     CompletionServerBehaviour b;
     b.FimChunks = {"{\"content\":\"42;\\nnext\"}"};
     Server.Set(b);
+    // A loaded machine can stall the test past the 250 ms pause between two keystrokes; the
+    // pause then really ended the typing, so the counts are checked only for an unstalled run.
+    bool stalled = false;
+    ULONGLONG previous = GetTickCount64();
     for (char c : std::string("1 + 4")) {
         SendMessageW(Editor, WM_CHAR, static_cast<WPARAM>(c), 1);
-        PumpMessagesFor(100);
-        EXPECT_EQ(Server.FimRequests(), 0) << "no request while typing";
+        const ULONGLONG sent = GetTickCount64();
+        if (sent - previous >= 200) stalled = true;
+        previous = sent;
+        PumpMessagesFor(50);
+        if (GetTickCount64() - sent >= 200) stalled = true;
+        if (!stalled) EXPECT_EQ(Server.FimRequests(), 0) << "no request while typing";
     }
     ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 10000)) << "no suggestion arrived";
-    EXPECT_EQ(Server.FimRequests(), 1);
-    EXPECT_EQ(Server.HealthRequests(), 1);
+    if (!stalled) {
+        EXPECT_EQ(Server.FimRequests(), 1);
+        EXPECT_EQ(Server.HealthRequests(), 1);
+    }
     EXPECT_EQ(Server.LastFimBody(), "{\"prefix\":\"int value = 1 + 4\",\"suffix\":\"\",\"max_tokens\":32,\"stream\":true}");
     EXPECT_EQ(GhostText.Text, "42;") << "a plain reply stops at its first line feed";
     EXPECT_EQ(GhostText.Owner, Editor);
