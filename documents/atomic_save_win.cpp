@@ -27,13 +27,26 @@ void SaveNesting::Finish() {
 
 namespace {
 
-// A cancel of the outermost save fails it too; the window and the count go before the rename.
-bool FinishSave(SaveWriter& writer, TempFile& temp, SaveNesting& nesting, bool wroteAll) {
-    const bool ok = CloseTempFile(temp, wroteAll && !(writer.Outermost && SaveCancelRequested));
-    writer.File = INVALID_HANDLE_VALUE;
-    nesting.Finish();
-    return ok && ReplaceTargetWithTempFile(temp);
-}
+// One save through a temporary file beside the target: its nesting, the file and the writer.
+struct TempFileSave {
+    SaveNesting Nesting;
+    TempFile Temp;
+    SaveWriter Writer;
+
+    bool Begin(const std::wstring& path) {
+        if (!CreateTempFile(Temp, path)) return false;
+        Writer.File = Temp.Handle;
+        Writer.Outermost = Nesting.Outermost;
+        return true;
+    }
+    // A cancel of the outermost save fails it too; the window and the count go before the rename.
+    bool Finish(bool wroteAll) {
+        const bool ok = CloseTempFile(Temp, wroteAll && !(Writer.Outermost && SaveCancelRequested));
+        Writer.File = INVALID_HANDLE_VALUE;
+        Nesting.Finish();
+        return ok && ReplaceTargetWithTempFile(Temp);
+    }
+};
 
 UINT CodePageFor(int encoding) {
     switch (encoding) {
@@ -269,12 +282,9 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     // Converting starts before the temporary file is created, so the two overlap.
     std::unique_ptr<Utf8Converter> converter(utf8 ? new (std::nothrow) Utf8Converter(text) : nullptr);
     if (utf8 && !converter) return false;
-    SaveNesting nesting;
-    TempFile temp;
-    if (!CreateTempFile(temp, path)) return false;
-    SaveWriter writer;
-    writer.File = temp.Handle;
-    writer.Outermost = nesting.Outermost;
+    TempFileSave save;
+    if (!save.Begin(path)) return false;
+    SaveWriter& writer = save.Writer;
     // The bytes this save writes, so the window shows from the real size and the bar ends full;
     // UTF-8 is counted while it is written.
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
@@ -291,18 +301,15 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
              (utf8 ? converter->WriteAll(writer, mark) : WriteFileChunked(writer, converted.data(), converted.size()));
     }
-    return FinishSave(writer, temp, nesting, ok);
+    return save.Finish(ok);
 }
 
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
-    SaveNesting nesting;
-    TempFile temp;
-    if (!CreateTempFile(temp, path)) return false;
-    SaveWriter writer;
-    writer.File = temp.Handle;
-    writer.Outermost = nesting.Outermost;
+    TempFileSave save;
+    if (!save.Begin(path)) return false;
+    SaveWriter& writer = save.Writer;
     writer.Estimate = bytes.size() + (withBom ? 3 : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
     bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes.data(), bytes.size());
-    return FinishSave(writer, temp, nesting, ok);
+    return save.Finish(ok);
 }

@@ -14,35 +14,33 @@ const wchar_t OpenFilter[] =
 const wchar_t SaveFilter[] = L"All Files\0*.*\0";
 }  // namespace
 
-std::wstring ChooseFileToOpen() {
-    wchar_t buffer[PathBufferLength] = {};
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = DocumentOwnerWindow();
-    dialog.lpstrFilter = OpenFilter;
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = buffer;
-    dialog.nMaxFile = PathBufferLength;
-    dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!Modal().OpenFileDialog(&dialog)) return std::wstring();
-    buffer[PathBufferLength - 1] = L'\0';
-    return buffer;
-}
+namespace {
 
-std::wstring ChooseFileToSave(const std::wstring& initialName) {
+// Runs the open or save dialog over one path buffer; empty when cancelled.
+std::wstring RunFileDialog(bool save, const wchar_t* filter, DWORD flags, const std::wstring& initialName) {
     wchar_t buffer[PathBufferLength] = {};
     initialName.copy(buffer, PathBufferLength - 1);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = DocumentOwnerWindow();
-    dialog.lpstrFilter = SaveFilter;
+    dialog.lpstrFilter = filter;
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = PathBufferLength;
-    dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT;
-    if (!Modal().SaveFileDialog(&dialog)) return std::wstring();
+    dialog.Flags = flags;
+    if (!(save ? Modal().SaveFileDialog(&dialog) : Modal().OpenFileDialog(&dialog))) return std::wstring();
     buffer[PathBufferLength - 1] = L'\0';
     return buffer;
+}
+
+}  // namespace
+
+std::wstring ChooseFileToOpen() {
+    return RunFileDialog(false, OpenFilter, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, std::wstring());
+}
+
+std::wstring ChooseFileToSave(const std::wstring& initialName) {
+    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, initialName);
 }
 
 std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), L"\u9009\u62e9\u6587\u4ef6\u5939"); }

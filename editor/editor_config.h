@@ -41,7 +41,7 @@ struct LexerStyleColor {
     int Style;
     int Source;  // ColorSchemeSlot, or StyleColorText
 };
-struct LanguageStyleSpec {
+struct LanguageStyle {
     int Lexer;                      // LexerNumber (editor/lexers.h)
     const char* Keywords[2];        // keyword sets 0 and 1 (null: not sent)
     const LexerStyleColor* Colors;
@@ -50,4 +50,4 @@ struct LanguageStyleSpec {
     const char* PropertyValue = nullptr;
 };
 // The lexer, keyword lists and style colours for a language (null lexer for unknown ids).
-const LanguageStyleSpec& LanguageStyleFor(int language);
+const LanguageStyle& LanguageStyleFor(int language);

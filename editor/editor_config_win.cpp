@@ -208,7 +208,7 @@ void ApplyLanguageStyles(HWND editor, int language) {
     Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
     Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
 
-    const LanguageStyleSpec& style = LanguageStyleFor(language);
+    const LanguageStyle& style = LanguageStyleFor(language);
     SetEditorLexer(editor, style.Lexer);
     for (int set = 0; set < 2; ++set)
         if (style.Keywords[set]) Send(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(style.Keywords[set]));

@@ -105,43 +105,43 @@ const LexerStyleColor CmakeColors[] = {
 };
 
 template <size_t N>
-constexpr LanguageStyleSpec Spec(int lexer, const char* set0, const char* set1, const LexerStyleColor (&colors)[N],
+constexpr LanguageStyle StyleOf(int lexer, const char* set0, const char* set1, const LexerStyleColor (&colors)[N],
                                  const char* propertyKey = nullptr, const char* propertyValue = nullptr) {
-    return LanguageStyleSpec{lexer, {set0, set1}, colors, static_cast<int>(N), propertyKey, propertyValue};
+    return LanguageStyle{lexer, {set0, set1}, colors, static_cast<int>(N), propertyKey, propertyValue};
 }
 
 // The C family's type list goes to the lexer's second word set: that is the set it colours
 // with the type style (the third set holds documentation-comment keywords).
-const LanguageStyleSpec Specs[LanguageCount] = {
+const LanguageStyle Specs[LanguageCount] = {
     /* LangPlainText */ {LexerNull, {nullptr, nullptr}, nullptr, 0},
-    /* LangCpp */ Spec(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
-    /* LangCSharp */ Spec(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
-    /* LangPython */ Spec(LexerPython, PythonKeywords, nullptr, PythonColors),
-    /* LangJsTs */ Spec(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
-    /* LangJson */ Spec(LexerJson, "true false null", nullptr, JsonColors),
-    /* LangHtml */ Spec(LexerHypertext, nullptr, nullptr, HypertextColors),
-    /* LangCss */ Spec(LexerCss, nullptr, nullptr, CssColors),
+    /* LangCpp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
+    /* LangCSharp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
+    /* LangPython */ StyleOf(LexerPython, PythonKeywords, nullptr, PythonColors),
+    /* LangJsTs */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
+    /* LangJson */ StyleOf(LexerJson, "true false null", nullptr, JsonColors),
+    /* LangHtml */ StyleOf(LexerHypertext, nullptr, nullptr, HypertextColors),
+    /* LangCss */ StyleOf(LexerCss, nullptr, nullptr, CssColors),
     // This markdown lexer colours a header's text only with end-of-line fill; without it
     // just the '#' marks would take the header colour.
-    /* LangMarkdown */ Spec(LexerMarkdown, nullptr, nullptr, MarkdownColors, "lexer.markdown.header.eolfill", "1"),
-    /* LangXml */ Spec(LexerXml, nullptr, nullptr, XmlColors),
-    /* LangShell */ Spec(LexerBash, ShellWords, nullptr, ShellColors),
-    /* LangJava */ Spec(LexerCpp, JavaKeywords, CFamilyTypes, CFamilyColors),
-    /* LangGo */ Spec(LexerCpp, GoKeywords, CFamilyTypes, CFamilyColors),
-    /* LangRust */ Spec(LexerRust, RustKeywords, nullptr, RustColors),
-    /* LangSql */ Spec(LexerSql, SqlKeywords, nullptr, SqlColors),
-    /* LangYaml */ Spec(LexerYaml, nullptr, nullptr, YamlColors),
-    /* LangIni */ Spec(LexerProps, nullptr, nullptr, PropsColors),
-    /* LangToml */ Spec(LexerProps, nullptr, nullptr, PropsColors),
-    /* LangPhp */ Spec(LexerHypertext, nullptr, nullptr, HypertextColors),
-    /* LangBatch */ Spec(LexerBatch, nullptr, nullptr, BatchColors),
+    /* LangMarkdown */ StyleOf(LexerMarkdown, nullptr, nullptr, MarkdownColors, "lexer.markdown.header.eolfill", "1"),
+    /* LangXml */ StyleOf(LexerXml, nullptr, nullptr, XmlColors),
+    /* LangShell */ StyleOf(LexerBash, ShellWords, nullptr, ShellColors),
+    /* LangJava */ StyleOf(LexerCpp, JavaKeywords, CFamilyTypes, CFamilyColors),
+    /* LangGo */ StyleOf(LexerCpp, GoKeywords, CFamilyTypes, CFamilyColors),
+    /* LangRust */ StyleOf(LexerRust, RustKeywords, nullptr, RustColors),
+    /* LangSql */ StyleOf(LexerSql, SqlKeywords, nullptr, SqlColors),
+    /* LangYaml */ StyleOf(LexerYaml, nullptr, nullptr, YamlColors),
+    /* LangIni */ StyleOf(LexerProps, nullptr, nullptr, PropsColors),
+    /* LangToml */ StyleOf(LexerProps, nullptr, nullptr, PropsColors),
+    /* LangPhp */ StyleOf(LexerHypertext, nullptr, nullptr, HypertextColors),
+    /* LangBatch */ StyleOf(LexerBatch, nullptr, nullptr, BatchColors),
     /* LangLog */ {LexerNull, {nullptr, nullptr}, nullptr, 0},
-    /* LangCMake */ Spec(LexerCmake, nullptr, nullptr, CmakeColors),
+    /* LangCMake */ StyleOf(LexerCmake, nullptr, nullptr, CmakeColors),
 };
 
 }  // namespace
 
-const LanguageStyleSpec& LanguageStyleFor(int language) {
+const LanguageStyle& LanguageStyleFor(int language) {
     if (language < 0 || language >= LanguageCount) return Specs[LangPlainText];
     return Specs[language];
 }

@@ -280,9 +280,9 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_EQ(lexer(editor), "python");
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETBACK, STYLE_DEFAULT)), area);
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETBACK, 0)), area) << "styles cleared to the default";
-        const LanguageStyleSpec& spec = LanguageStyleFor(LangPython);
-        ASSERT_GT(spec.ColorCount, 0);
-        const LexerStyleColor& first = spec.Colors[0];
+        const LanguageStyle& styles = LanguageStyleFor(LangPython);
+        ASSERT_GT(styles.ColorCount, 0);
+        const LexerStyleColor& first = styles.Colors[0];
         const COLORREF expected = first.Source == StyleColorText ? ThemeColors[UiColorText] : SchemeColors[first.Source];
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETFORE, first.Style)), expected);
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
