@@ -5,6 +5,29 @@
 
 #include "search/find_all.h"
 
+LocalizedTable<1> ResultFileMissingText = {
+    {L"هذا الملف لم يعد موجوداً:"},
+    {L"Berkas ini sudah tidak ada:"},
+    {L"此文件已不存在："},
+    {L"Diese Datei existiert nicht mehr:"},
+    {L"This file no longer exists:"},
+    {L"Este archivo ya no existe:"},
+    {L"Ce fichier n'existe plus :"},
+    {L"यह फ़ाइल अब मौजूद नहीं है:"},
+    {L"Questo file non esiste più:"},
+    {L"このファイルはもう存在しません:"},
+    {L"이 파일은 더 이상 존재하지 않습니다:"},
+    {L"Dit bestand bestaat niet meer:"},
+    {L"این فایل دیگر وجود ندارد:"},
+    {L"Ten plik już nie istnieje:"},
+    {L"Este arquivo não existe mais:"},
+    {L"Этот файл больше не существует:"},
+    {L"ไฟล์นี้ไม่มีอยู่แล้ว:"},
+    {L"Bu dosya artık mevcut değil:"},
+    {L"Цей файл більше не існує:"},
+    {L"Tệp này không còn tồn tại:"},
+};
+
 void AppendHitText(std::wstring& text, const FindHit& hit) {
     text += hit.Path.empty() ? hit.Title : hit.Path;
     text += L':';

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/localization.h"
+
 struct FindHit;
 
 constexpr int ResultRowHeight = 22;
 constexpr UINT_PTR ResultCopiedTimerId = 1;
 constexpr UINT ResultCopiedDelayMs = 900;
+
+// "This file no longer exists:", shown above the path of a hit whose file has gone.
+extern LocalizedTable<1> ResultFileMissingText;
 
 extern int ResultListAnchorRow;
 extern int ResultListActiveRow;

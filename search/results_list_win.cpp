@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "base/modal.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
@@ -420,6 +421,15 @@ void GotoResultMatch(int row) {
         ActivateTab(tab);
         samePositions = true;
     } else if (!hit.Path.empty()) {
+        // A file deleted since the search would open as an empty tab and take the line step:
+        // say it is gone and leave the tabs as they are.
+        const DWORD attributes = GetFileAttributesW(hit.Path.c_str());
+        if (FindTabByPath(DocumentTabs, hit.Path) < 0 &&
+            (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+            ShowMessageBox(MainWindow, std::wstring(Localized(ResultFileMissingText, 0)) + L"\n" + hit.Path,
+                           L"Tarvelo", MB_ICONWARNING);
+            return;
+        }
         OpenFileInTab(hit.Path);
     } else {
         return;

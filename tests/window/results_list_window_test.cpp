@@ -1,0 +1,92 @@
+// The results list's navigation, double-clicks and repainting inside a real main window.
+#include "window/main_window_fixture.h"
+
+#include <utility>
+
+#include "search/find_all.h"
+#include "search/find_panel.h"
+#include "search/find_replace.h"
+#include "search/results_list.h"
+#include "ui/side_bar.h"
+
+namespace {
+
+class ResultListTest : public MainWindowTest {
+protected:
+    std::wstring SavedOpenedFolder;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SavedOpenedFolder = OpenedFolder;
+        SetWindowPos(MainWindow, nullptr, 0, 0, 1000, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+        ASSERT_NE(ResultListWindow, nullptr);
+        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+    }
+
+    void TearDown() override {
+        ShowWindow(MainWindow, SW_HIDE);
+        CloseFindPanel();
+        FindAllOpenFiles = 0;
+        OpenedFolder = SavedOpenedFolder;
+        MainWindowTest::TearDown();
+        FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
+        FindPanelVisible = 0;
+    }
+
+    static void Search(const wchar_t* text) {
+        ShowFindPanel(0);
+        SetWindowTextW(FindEdit, text);
+        RunFindAll();
+    }
+
+    static int RowOfPath(const std::wstring& path) {
+        for (size_t r = 0; r < ResultRows.size(); ++r) {
+            if (ResultRows[r].Kind == ResultRowHit && FindHits[static_cast<size_t>(ResultRows[r].Hit)].Path == path)
+                return static_cast<int>(r);
+        }
+        return -1;
+    }
+
+    static void Send(UINT message, int x, int y) {
+        SendMessageW(ResultListWindow, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+
+    // The rows band [top, bottom) waiting to be painted; {0, 0} when nothing is.
+    static std::pair<int, int> PendingBand() {
+        RECT r{};
+        if (!GetUpdateRect(ResultListWindow, &r, FALSE)) return {0, 0};
+        return {static_cast<int>(r.top), static_cast<int>(r.bottom)};
+    }
+};
+
+}  // namespace
+
+TEST_F(ResultListTest, AHitWhoseFileIsGoneSaysSoAndLeavesTheTabsAlone) {
+    const std::wstring gone = WriteFile(L"gone.txt", "one\ntwo needle\n");
+    const std::wstring kept = WriteFile(L"kept.txt", "needle\n");
+    OpenedFolder = Folder;
+    FindAllOpenFiles = 1;
+    HWND editor = ActiveEditor();
+    SetText(editor, "first\nsecond\nthird\n");
+    Search(L"needle");
+    const int goneRow = RowOfPath(gone), keptRow = RowOfPath(kept);
+    ASSERT_GE(goneRow, 0);
+    ASSERT_GE(keptRow, 0);
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    AnswerMessageBoxes({IDOK});
+
+    GotoResultMatch(goneRow);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find(L"no longer exists"), std::wstring::npos) << Narrow(Asked[0]);
+    EXPECT_NE(Asked[0].find(gone), std::wstring::npos);
+    EXPECT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(ActiveEditor(), editor);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETCURRENTPOS, 0, 0), 0) << "the line step reached another document";
+
+    // A file that is still there opens as before.
+    GotoResultMatch(keptRow);
+    EXPECT_EQ(Asked.size(), 1u);
+    ASSERT_NE(ActiveTab(), nullptr);
+    EXPECT_EQ(ActiveTab()->Path, kept);
+}
