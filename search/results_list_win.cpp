@@ -255,7 +255,8 @@ void OnKeyDown(HWND window, WPARAM key) {
     }
 }
 
-void OnButtonDown(HWND window, int x, int y) {
+// A press on a scroll strip or on the copy-all button; false when the point is on none.
+bool OnStripOrButtonDown(HWND window, int x, int y) {
     const ClientExtent s = ClientSize(window);
     RECT v{}, hz{}, b{};
     if (VThumbRect(window, &v) && x >= v.left - 4 && x <= v.right + 4) {
@@ -268,7 +269,7 @@ void OnButtonDown(HWND window, int x, int y) {
             ClampResultListVScroll();
         }
         Repaint();
-        return;
+        return true;
     }
     if (HThumbRect(window, &hz) && x < s.cx - 12 && y >= hz.top - 2 && y <= s.cy) {
         if (x >= hz.left && x < hz.right) {
@@ -280,7 +281,7 @@ void OnButtonDown(HWND window, int x, int y) {
             ClampResultListHScroll();
         }
         Repaint();
-        return;
+        return true;
     }
     if (CopyAllButtonRect(window, -ResultListScrollY, &b) && PtInRect(&b, POINT{x, y})) {
         CopyAllHits();
@@ -288,8 +289,13 @@ void OnButtonDown(HWND window, int x, int y) {
         SetTimer(window, ResultCopiedTimerId, ResultCopiedDelayMs, nullptr);
         Repaint();
         SetFocus(window);
-        return;
+        return true;
     }
+    return false;
+}
+
+void OnButtonDown(HWND window, int x, int y) {
+    if (OnStripOrButtonDown(window, x, y)) return;
     const int row = (y + ResultListScrollY) / ResultRowHeight;
     if (y + ResultListScrollY >= 0 && row < RowCount()) {
         const ResultRow& r = ResultRows[static_cast<size_t>(row)];
@@ -499,6 +505,8 @@ LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPA
         ResultListDragSelecting = 0;
         break;
     case WM_LBUTTONDBLCLK: {
+        // On a scroll strip or the copy-all button the second click is one more press there.
+        if (OnStripOrButtonDown(window, x, y)) return 0;
         const int row = RowAt(y);
         if (row < 0) return 0;
         const ResultRow& r = ResultRows[static_cast<size_t>(row)];

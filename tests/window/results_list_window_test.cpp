@@ -90,3 +90,36 @@ TEST_F(ResultListTest, AHitWhoseFileIsGoneSaysSoAndLeavesTheTabsAlone) {
     ASSERT_NE(ActiveTab(), nullptr);
     EXPECT_EQ(ActiveTab()->Path, kept);
 }
+
+TEST_F(ResultListTest, ADoubleClickOnAScrollStripIsASecondPressThereNotARowDoubleClick) {
+    // Many rows for the vertical strip, one long line for the horizontal one.
+    std::string text = std::string(400, 'x') + " needle\n";
+    for (int i = 0; i < 200; ++i) text += "needle " + std::to_string(i) + "\n";
+    HWND editor = ActiveEditor();
+    SetText(editor, text.c_str());
+    Search(L"needle");
+    RECT c{};
+    GetClientRect(ResultListWindow, &c);
+    ASSERT_GT(static_cast<int>(ResultRows.size()) * ResultRowHeight, c.bottom);
+    ASSERT_GT(ResultListWidestText + 48, c.right - 70);
+
+    struct Strip {
+        const char* Name;
+        int X, Y;
+    };
+    for (const Strip& strip : {Strip{"vertical, below the thumb", c.right - 6, c.bottom - 30},
+                               Strip{"horizontal, right of the thumb", c.right - 20, c.bottom - 5}}) {
+        SCOPED_TRACE(strip.Name);
+        ResultListScrollX = ResultListScrollY = 0;
+        SendMessageW(editor, SCI_SETSEL, 0, 0);
+        Send(WM_LBUTTONDOWN, strip.X, strip.Y);
+        Send(WM_LBUTTONUP, strip.X, strip.Y);
+        const int afterFirst = ResultListScrollX + ResultListScrollY;
+        EXPECT_GT(afterFirst, 0);
+        Send(WM_LBUTTONDBLCLK, strip.X, strip.Y);
+        Send(WM_LBUTTONUP, strip.X, strip.Y);
+        EXPECT_GT(ResultListScrollX + ResultListScrollY, afterFirst) << "the second click pages again";
+        EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0), 0) << "a row's hit was opened";
+        EXPECT_NE(GetFocus(), editor);
+    }
+}
