@@ -2,6 +2,7 @@
 #include "search/results_list.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "search/find_all.h"
 
@@ -99,4 +100,26 @@ int HorizontalScrollForDrag(int w, int widestText, int x) {
 void ResultMatchSpan(int textLength, int column, int length, int* start, int* count) {
     *start = std::clamp(column, 0, textLength);
     *count = (length < 0 || length > textLength - *start) ? textLength - *start : length;
+}
+
+ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int length) {
+    const int n = static_cast<int>(std::min<size_t>(line.size(), INT_MAX));
+    column = std::clamp(column, 0, n);
+    if (length < 0 || length > n - column) length = n - column;
+    if (n <= ResultLineWholeUnits) return {std::wstring(line), column, length};
+    auto low = [&](int i) { return (line[static_cast<size_t>(i)] & 0xFC00) == 0xDC00; };
+    int from = std::max(0, column - ResultLineContextBefore);
+    int to = std::min(n, from + ResultLineWholeUnits);
+    if (to == n) from = std::min(column, n - ResultLineWholeUnits);
+    // Never keep half of a surrogate pair at a cut.
+    if (from > 0 && from < column && low(from)) ++from;
+    if (to < n && low(to)) --to;
+    ResultLineExcerpt kept;
+    kept.Text.reserve(static_cast<size_t>(to - from) + 2);
+    if (from > 0) kept.Text += L'\u2026';
+    kept.Text.append(line.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    if (to < n) kept.Text += L'\u2026';
+    kept.Column = column - from + (from > 0 ? 1 : 0);
+    kept.Length = std::max(0, std::min(length, to - column));
+    return kept;
 }

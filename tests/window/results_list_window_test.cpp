@@ -123,3 +123,34 @@ TEST_F(ResultListTest, ADoubleClickOnAScrollStripIsASecondPressThereNotARowDoubl
         EXPECT_NE(GetFocus(), editor);
     }
 }
+
+TEST_F(ResultListTest, MovingTheMouseRepaintsOnlyTheRowsThatChange) {
+    SetText(ActiveEditor(), "a needle\nb needle\nc needle\nd needle\ne needle\nf needle\n");
+    Search(L"needle");
+    ASSERT_EQ(ResultRows.size(), 8u);  // summary, group, six hits
+    ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
+    UpdateWindow(MainWindow);
+    ResultListHoverRow = -1;
+    auto rows = [](int first, int last) { return std::pair<int, int>{first * ResultRowHeight, (last + 1) * ResultRowHeight}; };
+    const int x = 100;
+    auto at = [](int row) { return row * ResultRowHeight + 5; };
+
+    ValidateRect(ResultListWindow, nullptr);
+    Send(WM_MOUSEMOVE, x, at(3));
+    EXPECT_EQ(PendingBand(), rows(3, 3)) << "hover onto a row";
+    ValidateRect(ResultListWindow, nullptr);
+    Send(WM_MOUSEMOVE, x + 10, at(3));
+    EXPECT_EQ(PendingBand(), rows(0, -1)) << "a move within the hovered row";
+
+    Send(WM_LBUTTONDOWN, x, at(3));
+    ValidateRect(ResultListWindow, nullptr);
+    Send(WM_MOUSEMOVE, x + 10, at(3));
+    EXPECT_EQ(PendingBand(), rows(0, -1)) << "a drag within the row the selection ends on";
+    Send(WM_MOUSEMOVE, x, at(5));
+    EXPECT_EQ(PendingBand(), rows(3, 5)) << "the selection grew by two rows";
+    EXPECT_EQ(ResultListActiveRow, 5);
+    ValidateRect(ResultListWindow, nullptr);
+    Send(WM_MOUSEMOVE, x, at(4));
+    EXPECT_EQ(PendingBand(), rows(4, 5)) << "the selection shrank by one row";
+    Send(WM_LBUTTONUP, x, at(4));
+}
