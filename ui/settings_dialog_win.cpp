@@ -9,6 +9,7 @@
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "editor/editor_config.h"
+#include "search/quick_open.h"
 #include "tools/update_check.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -357,6 +358,13 @@ LRESULT CALLBACK HoverTrackSubclassProc(HWND window, UINT message, WPARAM wParam
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+void DisableMainWindowForDialog() {
+    // The quick-open popup is topmost and owned by the main window: left open, it would stay
+    // usable over the dialog and could run another dialog from there.
+    if (PaletteWindow && IsWindowVisible(PaletteWindow)) ShowWindow(PaletteWindow, SW_HIDE);
+    if (MainWindow) EnableWindow(MainWindow, FALSE);
+}
+
 void CloseDialogWindow(HWND dialog) {
     if (MainWindow) {
         EnableWindow(MainWindow, TRUE);
@@ -438,7 +446,7 @@ HWND OpenSettingsDialog() {
     HWND close = Button(dialog, L"", 334, 1, 46, 30, SettingsCloseButton);
     SetWindowSubclass(close, HoverTrackSubclassProc, 0, 0);
     EnumChildWindows(dialog, SetChildFont, reinterpret_cast<LPARAM>(DialogUiFont()));
-    if (MainWindow) EnableWindow(MainWindow, FALSE);
+    DisableMainWindowForDialog();
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(GetDlgItem(dialog, SettingsFontSizeEdit));

@@ -4,6 +4,7 @@
 
 #include "documents/settings.h"
 #include "editor/editor_config.h"
+#include "search/quick_open.h"
 #include "support/loopback_http_server.h"
 #include "tools/update_check.h"
 #include "ui/settings_dialog.h"
@@ -217,6 +218,22 @@ TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
     ASSERT_NE(SettingsWindow, nullptr);
     Click(SettingsOk, BN_SETFOCUS);
     EXPECT_NE(SettingsWindow, nullptr) << "a focus notification of OK closed the dialog";
+}
+
+TEST_F(SettingsDialogTest, TheQuickOpenPopupHidesWhenADialogOpens) {
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    ASSERT_NE(PaletteWindow, nullptr);
+    OpenPalette(PaletteModeCommands);
+    ASSERT_TRUE(IsWindowVisible(PaletteWindow));
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(PaletteWindow)) << "the popup stays usable over the settings";
+    Click(SettingsCancel);
+
+    OpenPalette(PaletteModeCommands);
+    ASSERT_NE(OpenAboutBox(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(PaletteWindow)) << "the popup stays usable over the About box";
+    SendMessageW(AboutWindow, WM_COMMAND, MAKEWPARAM(SettingsOk, BN_CLICKED), 0);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
 }
 
 TEST_F(SettingsDialogTest, ModalLoopEndsWithTheDialogAndHandsOnAQuit) {
