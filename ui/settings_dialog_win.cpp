@@ -262,7 +262,17 @@ void ReportShellResult(HWND dialog, bool ok, ShellIntegrationColumn successColum
                    ok ? MB_ICONINFORMATION : MB_ICONERROR);
 }
 
+bool IsStepper(int id) {
+    for (const SettingsNumberRange& range : SettingsNumberRanges) {
+        if (id == range.MinusId || id == range.PlusId) return true;
+    }
+    return false;
+}
+
 void OnSettingsCommand(HWND dialog, int id, int code) {
+    // Owner-drawn buttons report the second of two quick clicks as a double click: a stepper
+    // counts it as the click it is.
+    if (code == BN_DOUBLECLICKED && IsStepper(id)) code = BN_CLICKED;
     // Buttons report more than clicks (focus changes, double clicks); only a click acts.
     if (code != BN_CLICKED) return;
     switch (id) {

@@ -204,17 +204,26 @@ TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
         EXPECT_EQ(ItemText(s.Edit), s.After) << s.Button << " from " << Narrow(s.Before);
     }
 
-    // Focus changes and double clicks are notifications too; they must not step or toggle.
+    // Focus changes are notifications too; they must not step or toggle.
     SetItemText(SettingsFontSizeEdit, L"12");
     SetItemText(SettingsTabWidthEdit, L"4");
-    for (int code : {BN_SETFOCUS, BN_KILLFOCUS, BN_DOUBLECLICKED, BN_PUSHED}) {
+    for (int code : {BN_SETFOCUS, BN_KILLFOCUS, BN_PUSHED}) {
         Click(SettingsFontSizePlus, code);
         Click(SettingsTabWidthMinus, code);
         Click(SettingsWordWrapCheck, code);
     }
+    Click(SettingsWordWrapCheck, BN_DOUBLECLICKED);
     EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12");
     EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"4");
     EXPECT_EQ(WordWrapCheckState, WordWrap);
+
+    // Two quick clicks on a stepper come as a click and a double click: both step.
+    HWND plus = Item(SettingsFontSizePlus);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        SendMessageW(plus, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"14");
+    Click(SettingsTabWidthMinus, BN_DOUBLECLICKED);
+    EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"3");
     ASSERT_NE(SettingsWindow, nullptr);
     Click(SettingsOk, BN_SETFOCUS);
     EXPECT_NE(SettingsWindow, nullptr) << "a focus notification of OK closed the dialog";
