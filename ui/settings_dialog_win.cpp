@@ -98,6 +98,28 @@ int ReadNumber(HWND dialog, int id) {
     return ok ? value : 0;
 }
 
+// The number fields are multi-line edits (for their centred text), which want every key, Tab
+// included, so the dialog's keyboard handling never moves the focus out of them: they move it.
+LRESULT CALLBACK NumberFieldSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam != VK_TAB) break;
+        if (HWND next = GetNextDlgTabItem(GetParent(field), field, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
+            SetFocus(next);
+            if (next != field) SendMessageW(next, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    case WM_CHAR:
+        if (wParam == L'\t') return 0;  // the Tab that moved the focus types nothing
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(field, NumberFieldSubclassProc, 0);
+        break;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
 void CreateSettingsControls(HWND dialog) {
     Button(dialog, L"", 140, 49, 220, 26, SettingsFontFaceButton);
     const int values[3] = {EditorFontSize, EditorTabWidth, Zoom + 100};
@@ -112,6 +134,7 @@ void CreateSettingsControls(HWND dialog) {
                           60, 20, range.EditId);
         RECT format{0, 4, 60, 20};
         SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        SetWindowSubclass(edit, NumberFieldSubclassProc, 0, 0);
         SetNumber(dialog, range.EditId, values[i]);
     }
     Button(dialog, Localized(WordWrapCaption, 0), 20, 344, 340, 22, SettingsWordWrapCheck);

@@ -229,6 +229,44 @@ TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
     EXPECT_NE(SettingsWindow, nullptr) << "a focus notification of OK closed the dialog";
 }
 
+TEST_F(SettingsDialogTest, TabAndShiftTabLeaveTheNumberFields) {
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    SetItemText(SettingsFontSizeEdit, L"12");
+    // A key as the dialog's loop takes it: the dialog's own handling first, then the field.
+    auto press = [](bool shift) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 1};
+        if (!IsDialogMessageW(SettingsWindow, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        for (MSG next; PeekMessageW(&next, nullptr, 0, 0, PM_REMOVE);) {
+            if (!IsDialogMessageW(SettingsWindow, &next)) DispatchMessageW(&next);
+        }
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    struct Move {
+        int From;
+        bool Shift;
+        int To;
+    } moves[] = {
+        {SettingsFontSizeEdit, false, SettingsTabWidthMinus},
+        {SettingsTabWidthEdit, true, SettingsTabWidthPlus},
+        {SettingsZoomEdit, false, SettingsWordWrapCheck},
+    };
+    for (const Move& m : moves) {
+        SetFocus(Item(m.From));
+        ASSERT_EQ(GetFocus(), Item(m.From));
+        press(m.Shift);
+        EXPECT_EQ(GetFocus(), Item(m.To)) << m.From << (m.Shift ? " Shift+Tab" : " Tab");
+    }
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12") << "the Tab typed into the field";
+}
+
 TEST_F(SettingsDialogTest, TheQuickOpenPopupHidesWhenADialogOpens) {
     SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
     ASSERT_NE(PaletteWindow, nullptr);
