@@ -5,8 +5,6 @@
 #include <cwctype>
 #include <limits>
 
-#include "editor/theme_colors.h"
-
 
 LocalizedTable<GoToBoxTextCount> GoToBoxTexts = {
     {L"السطر:", L"انتقال"},
@@ -182,8 +180,4 @@ int ClassifyFileName(std::wstring_view leafName, std::wstring_view foldedQuery) 
         if (LowerChar(ch) == foldedQuery[i]) ++i;
     }
     return i == foldedQuery.size() ? 2 : 0;
-}
-
-COLORREF GoToNumberTextColor(COLORREF themeText) {
-    return ColorLuminance(themeText) >= 128 ? themeText : HexColor(0xE0E0E0);
 }

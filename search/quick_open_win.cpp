@@ -441,7 +441,7 @@ LRESULT CALLBACK PalettePopupWindowProc(HWND window, UINT message, WPARAM wParam
         SetTextColor(dc, ThemeColors[UiColorText]);
         SetBkMode(dc, TRANSPARENT);
         if (reinterpret_cast<HWND>(lParam) == GoToLineEdit) {
-            SetTextColor(dc, GoToNumberTextColor(ThemeColors[UiColorText]));
+            SetTextColor(dc, TextColorOnDarkField(ThemeColors[UiColorText]));
             if (!NumberFieldBrush) NumberFieldBrush = CreateSolidBrush(NumberFieldColor);
             return reinterpret_cast<LRESULT>(NumberFieldBrush);
         }
