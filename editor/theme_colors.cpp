@@ -57,3 +57,7 @@ int ColorLuminance(COLORREF color) {
     const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     return (299 * r + 587 * g + 114 * b) / 1000;
 }
+
+COLORREF TextColorOnDarkField(COLORREF themeText) {
+    return ColorLuminance(themeText) >= 128 ? themeText : HexColor(0xE0E0E0);
+}

@@ -47,3 +47,6 @@ extern COLORREF SchemeColors[ColorSchemeSlotCount];
 
 // (299 R + 587 G + 114 B) / 1000 in integers, 0..255.
 int ColorLuminance(COLORREF color);
+// The text colour for an edit field whose fill is dark in every theme (the find panel's and
+// the go-to box's): the theme's text colour where it is light, else the Dark theme's.
+COLORREF TextColorOnDarkField(COLORREF themeText);

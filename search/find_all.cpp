@@ -34,7 +34,7 @@ LocalizedTable<1> FindSummaryText = {
     {L"%d correspond\u00EAncias em %d arquivos"},
     {L"%d \u0441\u043E\u0432\u043F\u0430\u0434\u0435\u043D\u0438\u0439 \u0432 %d \u0444\u0430\u0439\u043B\u0430\u0445"},
     {L"\u0E1E\u0E1A %d \u0E23\u0E32\u0E22\u0E01\u0E32\u0E23\u0E43\u0E19 %d \u0E44\u0E1F\u0E25\u0E4C"},
-    {L"%d dosyada %d e\u015Fle\u015Fme"},
+    {L"%d e\u015Fle\u015Fme, %d dosyada"},
     {L"%d \u0437\u0431\u0456\u0433\u0456\u0432 \u0443 %d \u0444\u0430\u0439\u043B\u0430\u0445"},
     {L"%d k\u1EBFt qu\u1EA3 trong %d t\u1EC7p"},
 };

@@ -14,7 +14,7 @@
 
 struct TextRegex;
 
-// One hit: the first match of one line. Columns and lengths count UTF-16 units of the line.
+// One hit: the first match of one line. Columns and lengths count UTF-16 units of LineText.
 struct FindHit {
     std::wstring Path;   // the tab's path or the file's full path; empty for an untitled tab
     std::wstring Title;  // the tab's title, or the file name for a folder file
@@ -25,7 +25,7 @@ struct FindHit {
     intptr_t End = -1;
     int Column = 0;
     int Length = 0;
-    std::wstring LineText;  // without its line end
+    std::wstring LineText;  // without its line end; a window around the match of a long line
 };
 
 struct FindGroup {

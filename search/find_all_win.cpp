@@ -75,9 +75,10 @@ void SearchFileText(const std::wstring& path, const std::wstring& query, int fla
         hit.Path = path;
         hit.Title = title;
         hit.Line = line;
-        hit.Column = column;
-        hit.Length = length;
-        hit.LineText.assign(lineText);
+        ResultLineExcerpt kept = ExcerptForResultRow(lineText, column, length);
+        hit.Column = kept.Column;
+        hit.Length = kept.Length;
+        hit.LineText = std::move(kept.Text);
         FindHits.push_back(std::move(hit));
         return !Full();
     };
@@ -117,9 +118,11 @@ bool AddOpenTabHit(int tabIndex, HWND editor, intptr_t start, int line, std::wst
         hit.Line = line;
         hit.Start = start;
         hit.End = end;
-        hit.Column = Utf16Units(GetEditorRangeUtf8(editor, lineStart, start));
-        hit.Length = Utf16Units(GetEditorRangeUtf8(editor, start, end));
-        hit.LineText = std::move(lineText);
+        ResultLineExcerpt kept = ExcerptForResultRow(lineText, Utf16Units(GetEditorRangeUtf8(editor, lineStart, start)),
+                                                     Utf16Units(GetEditorRangeUtf8(editor, start, end)));
+        hit.Column = kept.Column;
+        hit.Length = kept.Length;
+        hit.LineText = std::move(kept.Text);
         FindHits.push_back(std::move(hit));
     }
     return !Full();

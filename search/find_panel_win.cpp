@@ -222,7 +222,7 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         return TRUE;
     case WM_CTLCOLOREDIT: {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, ThemeColors[UiColorText]);
+        SetTextColor(dc, TextColorOnDarkField(ThemeColors[UiColorText]));  // the fields are dark in every theme
         SetBkMode(dc, TRANSPARENT);
         return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
     }

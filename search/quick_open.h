@@ -94,6 +94,8 @@ EnterAction EnterActionFor(int mode, int rowKind, const std::wstring& query);
 // The C library's wide decimal reading: blanks, a sign, digits up to the first other
 // character; no digits give 0; clamped to the int range.
 int ParseLeadingInt(std::wstring_view text);
+// The go-to box's number field keeps one dark fill in every theme (its digits: TextColorOnDarkField).
+constexpr COLORREF GoToNumberFieldColor = 0x1C1C1C;
 // A hex-view offset typed in the go-to box ("0x1F", "1f", "255", with blanks around). False
 // when the text is not a number; otherwise the offset clamped to the document (the last byte,
 // 0 for an empty document).

@@ -27,7 +27,7 @@ int CurrentPaletteMode = PaletteModeCommands;
 namespace {
 
 constexpr int QueryEditId = 1, ListId = 2, LabelId = 3, NumberEditId = 4, GoButtonId = 5, CloseButtonId = 6;
-constexpr COLORREF NumberFieldColor = 0x1C1C1C;
+constexpr COLORREF NumberFieldColor = GoToNumberFieldColor;
 constexpr int PaletteWidth = 560, PaletteHeight = 320, GoToBoxWidth = 310, GoToBoxHeight = 44;
 constexpr RECT NumberFrame = {58, 10, 180, 34};
 
@@ -441,6 +441,7 @@ LRESULT CALLBACK PalettePopupWindowProc(HWND window, UINT message, WPARAM wParam
         SetTextColor(dc, ThemeColors[UiColorText]);
         SetBkMode(dc, TRANSPARENT);
         if (reinterpret_cast<HWND>(lParam) == GoToLineEdit) {
+            SetTextColor(dc, TextColorOnDarkField(ThemeColors[UiColorText]));
             if (!NumberFieldBrush) NumberFieldBrush = CreateSolidBrush(NumberFieldColor);
             return reinterpret_cast<LRESULT>(NumberFieldBrush);
         }

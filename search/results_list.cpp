@@ -2,8 +2,32 @@
 #include "search/results_list.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "search/find_all.h"
+
+LocalizedTable<1> ResultFileMissingText = {
+    {L"هذا الملف لم يعد موجوداً:"},
+    {L"Berkas ini sudah tidak ada:"},
+    {L"此文件已不存在："},
+    {L"Diese Datei existiert nicht mehr:"},
+    {L"This file no longer exists:"},
+    {L"Este archivo ya no existe:"},
+    {L"Ce fichier n'existe plus :"},
+    {L"यह फ़ाइल अब मौजूद नहीं है:"},
+    {L"Questo file non esiste più:"},
+    {L"このファイルはもう存在しません:"},
+    {L"이 파일은 더 이상 존재하지 않습니다:"},
+    {L"Dit bestand bestaat niet meer:"},
+    {L"این فایل دیگر وجود ندارد:"},
+    {L"Ten plik już nie istnieje:"},
+    {L"Este arquivo não existe mais:"},
+    {L"Этот файл больше не существует:"},
+    {L"ไฟล์นี้ไม่มีอยู่แล้ว:"},
+    {L"Bu dosya artık mevcut değil:"},
+    {L"Цей файл більше не існує:"},
+    {L"Tệp này không còn tồn tại:"},
+};
 
 void AppendHitText(std::wstring& text, const FindHit& hit) {
     text += hit.Path.empty() ? hit.Title : hit.Path;
@@ -76,4 +100,26 @@ int HorizontalScrollForDrag(int w, int widestText, int x) {
 void ResultMatchSpan(int textLength, int column, int length, int* start, int* count) {
     *start = std::clamp(column, 0, textLength);
     *count = (length < 0 || length > textLength - *start) ? textLength - *start : length;
+}
+
+ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int length) {
+    const int n = static_cast<int>(std::min<size_t>(line.size(), INT_MAX));
+    column = std::clamp(column, 0, n);
+    if (length < 0 || length > n - column) length = n - column;
+    if (n <= ResultLineWholeUnits) return {std::wstring(line), column, length};
+    auto low = [&](int i) { return (line[static_cast<size_t>(i)] & 0xFC00) == 0xDC00; };
+    int from = std::max(0, column - ResultLineContextBefore);
+    int to = std::min(n, from + ResultLineWholeUnits);
+    if (to == n) from = std::min(column, n - ResultLineWholeUnits);
+    // Never keep half of a surrogate pair at a cut.
+    if (from > 0 && from < column && low(from)) ++from;
+    if (to < n && low(to)) --to;
+    ResultLineExcerpt kept;
+    kept.Text.reserve(static_cast<size_t>(to - from) + 2);
+    if (from > 0) kept.Text += L'\u2026';
+    kept.Text.append(line.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+    if (to < n) kept.Text += L'\u2026';
+    kept.Column = column - from + (from > 0 ? 1 : 0);
+    kept.Length = std::max(0, std::min(length, to - column));
+    return kept;
 }

@@ -4,13 +4,19 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/localization.h"
 
 struct FindHit;
 
 constexpr int ResultRowHeight = 22;
 constexpr UINT_PTR ResultCopiedTimerId = 1;
 constexpr UINT ResultCopiedDelayMs = 900;
+
+// "This file no longer exists:", shown above the path of a hit whose file has gone.
+extern LocalizedTable<1> ResultFileMissingText;
 
 extern int ResultListAnchorRow;
 extern int ResultListActiveRow;
@@ -56,5 +62,17 @@ bool HorizontalResultThumb(int clientWidth, int widestText, int scrollX, ResultT
 // The scroll offset for a thumb dragged to pointer coordinate p (y or x); no thumb gives 0.
 int VerticalScrollForDrag(int clientHeight, int rows, int y);
 int HorizontalScrollForDrag(int clientWidth, int widestText, int x);
+// The part of a line a hit keeps for its match at [column, column + length): the whole line
+// when it is short, else a window that starts a little before the match, each cut marked by
+// an ellipsis (a minified file's multi-megabyte line would be copied and measured by every
+// paint). Column and length come back counted in the kept text, the match cut at its end.
+constexpr int ResultLineWholeUnits = 1024;
+constexpr int ResultLineContextBefore = 40;
+struct ResultLineExcerpt {
+    std::wstring Text;
+    int Column = 0;
+    int Length = 0;
+};
+ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int length);
 // The match segment of a hit's text: start and length clamped to the text.
 void ResultMatchSpan(int textLength, int column, int length, int* start, int* count);

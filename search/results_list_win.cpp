@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string_view>
 
+#include "base/modal.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
@@ -74,7 +76,7 @@ bool CopyAllButtonRect(HWND window, int rowTop, RECT* r) {
     return true;
 }
 
-std::wstring TrimLineEnd(const std::wstring& text) {
+std::wstring_view TrimLineEnd(std::wstring_view text) {
     size_t n = text.size();
     while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n')) --n;
     return text.substr(0, n);
@@ -107,7 +109,7 @@ void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, boo
     SetTextColor(dc, ThemeColors[selected ? UiColorText : UiColorLineNumber]);
     DrawTextW(dc, number, -1, &numberRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
 
-    const std::wstring text = TrimLineEnd(hit.LineText);
+    const std::wstring_view text = TrimLineEnd(hit.LineText);
     int start = 0, count = 0;
     ResultMatchSpan(static_cast<int>(text.size()), hit.Column, hit.Length, &start, &count);
     RECT clip{48, row.top, row.right - 6, row.bottom};
@@ -116,19 +118,20 @@ void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, boo
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
     SetTextColor(dc, ThemeColors[selected ? UiColorText : UiColorTextSecondary]);
     int x = 48 - ResultListScrollX;
-    x = DrawSegment(dc, text.c_str(), start, x, clip);
+    x = DrawSegment(dc, text.data(), start, x, clip);
     if (count > 0) {
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str() + start, count, &size);
+        GetTextExtentPoint32W(dc, text.data() + start, count, &size);
         RECT back{x, row.top + 3, x + size.cx, row.bottom - 3};
         FillRectWithColor(dc, back, MatchBackground);
     }
-    x = DrawSegment(dc, text.c_str() + start, count, x, clip);
-    DrawSegment(dc, text.c_str() + start + count, static_cast<int>(text.size()) - start - count, x, clip);
+    x = DrawSegment(dc, text.data() + start, count, x, clip);
+    DrawSegment(dc, text.data() + start + count, static_cast<int>(text.size()) - start - count, x, clip);
     RestoreDC(dc, saved);
 }
 
-void PaintList(HWND window, HDC dc) {
+// Paints into dc the rows that meet the region `screen` is clipped to (the update region).
+void PaintList(HWND window, HDC dc, HDC screen) {
     const ClientExtent s = ClientSize(window);
     RECT client{0, 0, s.cx, s.cy};
     FillRectWithColor(dc, client, ThemeColors[UiColorEditorArea]);
@@ -143,6 +146,7 @@ void PaintList(HWND window, HDC dc) {
         if (top + ResultRowHeight <= 0) continue;
         const ResultRow& row = ResultRows[static_cast<size_t>(i)];
         RECT r{0, top, contentWidth, top + ResultRowHeight};
+        if (!RectVisible(screen, &r)) continue;
         if (row.Kind == ResultRowSummary) {
             FillRectWithColor(dc, r, ThemeColors[UiColorWindow]);
             wchar_t summary[160];
@@ -215,7 +219,7 @@ void Paint(HWND window) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    PaintList(window, memory);
+    PaintList(window, memory, dc);
     BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -254,7 +258,8 @@ void OnKeyDown(HWND window, WPARAM key) {
     }
 }
 
-void OnButtonDown(HWND window, int x, int y) {
+// A press on a scroll strip or on the copy-all button; false when the point is on none.
+bool OnStripOrButtonDown(HWND window, int x, int y) {
     const ClientExtent s = ClientSize(window);
     RECT v{}, hz{}, b{};
     if (VThumbRect(window, &v) && x >= v.left - 4 && x <= v.right + 4) {
@@ -267,7 +272,7 @@ void OnButtonDown(HWND window, int x, int y) {
             ClampResultListVScroll();
         }
         Repaint();
-        return;
+        return true;
     }
     if (HThumbRect(window, &hz) && x < s.cx - 12 && y >= hz.top - 2 && y <= s.cy) {
         if (x >= hz.left && x < hz.right) {
@@ -279,7 +284,7 @@ void OnButtonDown(HWND window, int x, int y) {
             ClampResultListHScroll();
         }
         Repaint();
-        return;
+        return true;
     }
     if (CopyAllButtonRect(window, -ResultListScrollY, &b) && PtInRect(&b, POINT{x, y})) {
         CopyAllHits();
@@ -287,8 +292,13 @@ void OnButtonDown(HWND window, int x, int y) {
         SetTimer(window, ResultCopiedTimerId, ResultCopiedDelayMs, nullptr);
         Repaint();
         SetFocus(window);
-        return;
+        return true;
     }
+    return false;
+}
+
+void OnButtonDown(HWND window, int x, int y) {
+    if (OnStripOrButtonDown(window, x, y)) return;
     const int row = (y + ResultListScrollY) / ResultRowHeight;
     if (y + ResultListScrollY >= 0 && row < RowCount()) {
         const ResultRow& r = ResultRows[static_cast<size_t>(row)];
@@ -312,36 +322,48 @@ int RowAt(int y) {
     return row < RowCount() ? row : -1;
 }
 
+// Only what a move changes is repainted: a row's look, a thumb's colour, the copy button.
 void OnMouseMove(HWND window, int x, int y) {
     const ClientExtent s = ClientSize(window);
     RECT v{}, hz{}, b{};
     const bool vShown = VThumbRect(window, &v), hShown = HThumbRect(window, &hz);
     const int vHot = vShown && x >= v.left - 4 && x <= s.cx;
     const int hHot = hShown && x < s.cx - 12 && y >= hz.top - 2 && y <= s.cy;
-    if (vHot != ResultListVThumbHover || hHot != ResultListHThumbHover) {
+    if (vHot != ResultListVThumbHover) {
         ResultListVThumbHover = vHot;
+        if (vShown) InvalidateRect(window, &v, FALSE);
+    }
+    if (hHot != ResultListHThumbHover) {
         ResultListHThumbHover = hHot;
-        Repaint();
+        if (hShown) InvalidateRect(window, &hz, FALSE);
     }
     if (ResultListVThumbDragging && vShown) {
+        const int before = ResultListScrollY;
         ResultListScrollY = VerticalScrollForDrag(s.cy, RowCount(), y);
         ClampResultListVScroll();
-        Repaint();
+        if (ResultListScrollY != before) Repaint();
     }
     if (ResultListHThumbDragging && hShown) {
+        const int before = ResultListScrollX;
         ResultListScrollX = HorizontalScrollForDrag(s.cx, ResultListWidestText, x);
         ClampResultListHScroll();
-        Repaint();
+        if (ResultListScrollX != before) Repaint();
     }
     if (ResultListDragSelecting) {
         const int row = RowAt(y);
-        if (row >= 0 && ResultListAnchorRow >= 0) ResultListActiveRow = row;
-        Repaint();
+        if (row >= 0 && ResultListAnchorRow >= 0 && row != ResultListActiveRow) {
+            // The selection grows or shrinks by the rows between its old and new end.
+            const int old = ResultListActiveRow < 0 ? row : ResultListActiveRow;
+            ResultListActiveRow = row;
+            for (int r = std::min(old, row); r <= std::max(old, row); ++r) InvalidateResultRow(r);
+        }
     }
-    const int hover = CopyAllButtonRect(window, -ResultListScrollY, &b) && PtInRect(&b, POINT{x, y});
+    const bool buttonShown = CopyAllButtonRect(window, -ResultListScrollY, &b);
+    const int hover = buttonShown && PtInRect(&b, POINT{x, y});
     if (hover != CopyAllButtonHover) {
         CopyAllButtonHover = hover;
-        Repaint();
+        const RECT drawn{b.left, b.top, b.right + 1, b.bottom + 1};  // the hover fill reaches one pixel further
+        if (buttonShown) InvalidateRect(window, &drawn, FALSE);
     }
     const int row = RowAt(y);
     if (row != ResultListHoverRow) {
@@ -376,9 +398,9 @@ void MeasureResultTextWidth() {
     HGDIOBJ old = SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
     for (const ResultRow& row : ResultRows) {
         if (row.Kind != ResultRowHit || row.Hit < 0 || row.Hit >= static_cast<int>(FindHits.size())) continue;
-        const std::wstring text = TrimLineEnd(FindHits[static_cast<size_t>(row.Hit)].LineText);
+        const std::wstring_view text = TrimLineEnd(FindHits[static_cast<size_t>(row.Hit)].LineText);
         SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(std::min<size_t>(text.size(), 1024)), &size);
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(std::min<size_t>(text.size(), 1024)), &size);
         ResultListWidestText = std::max<int>(ResultListWidestText, size.cx);
     }
     SelectObject(dc, old);
@@ -420,6 +442,15 @@ void GotoResultMatch(int row) {
         ActivateTab(tab);
         samePositions = true;
     } else if (!hit.Path.empty()) {
+        // A file deleted since the search would open as an empty tab and take the line step:
+        // say it is gone and leave the tabs as they are.
+        const DWORD attributes = GetFileAttributesW(hit.Path.c_str());
+        if (FindTabByPath(DocumentTabs, hit.Path) < 0 &&
+            (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+            ShowMessageBox(MainWindow, std::wstring(Localized(ResultFileMissingText, 0)) + L"\n" + hit.Path,
+                           L"Tarvelo", MB_ICONWARNING);
+            return;
+        }
         OpenFileInTab(hit.Path);
     } else {
         return;
@@ -489,6 +520,8 @@ LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPA
         ResultListDragSelecting = 0;
         break;
     case WM_LBUTTONDBLCLK: {
+        // On a scroll strip or the copy-all button the second click is one more press there.
+        if (OnStripOrButtonDown(window, x, y)) return 0;
         const int row = RowAt(y);
         if (row < 0) return 0;
         const ResultRow& r = ResultRows[static_cast<size_t>(row)];

@@ -96,7 +96,7 @@ HWND OpenAboutBox() {
         SetWindowSubclass(button, HoverTrackSubclassProc, 0, 0);
         SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(DialogUiFont()), FALSE);
     }
-    if (MainWindow) EnableWindow(MainWindow, FALSE);
+    DisableMainWindowForDialog();
     ShowWindow(box, SW_SHOW);
     UpdateWindow(box);
     SetFocus(GetDlgItem(box, SettingsOk));

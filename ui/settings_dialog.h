@@ -133,6 +133,8 @@ LRESULT CALLBACK HoverTrackSubclassProc(HWND window, UINT message, WPARAM wParam
 // Runs the modal loop while *window exists; a quit message closes the window and is posted
 // again for the main loop. Repaints the main window at the end.
 void RunDialogModalLoop(HWND* window);
+// Hides the quick-open popup and disables the main window while a dialog is open.
+void DisableMainWindowForDialog();
 // Re-enables the main window, brings it forward and destroys the dialog.
 void CloseDialogWindow(HWND dialog);
 // WM_NCHITTEST of a dialog whose close box spans x closeLeft..closeRight at y 1..30.

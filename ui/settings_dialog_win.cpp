@@ -9,6 +9,7 @@
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "editor/editor_config.h"
+#include "search/quick_open.h"
 #include "tools/update_check.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -97,6 +98,28 @@ int ReadNumber(HWND dialog, int id) {
     return ok ? value : 0;
 }
 
+// The number fields are multi-line edits (for their centred text), which want every key, Tab
+// included, so the dialog's keyboard handling never moves the focus out of them: they move it.
+LRESULT CALLBACK NumberFieldSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                         DWORD_PTR) {
+    switch (message) {
+    case WM_KEYDOWN:
+        if (wParam != VK_TAB) break;
+        if (HWND next = GetNextDlgTabItem(GetParent(field), field, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
+            SetFocus(next);
+            if (next != field) SendMessageW(next, EM_SETSEL, 0, -1);
+        }
+        return 0;
+    case WM_CHAR:
+        if (wParam == L'\t') return 0;  // the Tab that moved the focus types nothing
+        break;
+    case WM_NCDESTROY:
+        RemoveWindowSubclass(field, NumberFieldSubclassProc, 0);
+        break;
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
+}
+
 void CreateSettingsControls(HWND dialog) {
     Button(dialog, L"", 140, 49, 220, 26, SettingsFontFaceButton);
     const int values[3] = {EditorFontSize, EditorTabWidth, Zoom + 100};
@@ -111,6 +134,7 @@ void CreateSettingsControls(HWND dialog) {
                           60, 20, range.EditId);
         RECT format{0, 4, 60, 20};
         SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        SetWindowSubclass(edit, NumberFieldSubclassProc, 0, 0);
         SetNumber(dialog, range.EditId, values[i]);
     }
     Button(dialog, Localized(WordWrapCaption, 0), 20, 344, 340, 22, SettingsWordWrapCheck);
@@ -261,7 +285,17 @@ void ReportShellResult(HWND dialog, bool ok, ShellIntegrationColumn successColum
                    ok ? MB_ICONINFORMATION : MB_ICONERROR);
 }
 
+bool IsStepper(int id) {
+    for (const SettingsNumberRange& range : SettingsNumberRanges) {
+        if (id == range.MinusId || id == range.PlusId) return true;
+    }
+    return false;
+}
+
 void OnSettingsCommand(HWND dialog, int id, int code) {
+    // Owner-drawn buttons report the second of two quick clicks as a double click: a stepper
+    // counts it as the click it is.
+    if (code == BN_DOUBLECLICKED && IsStepper(id)) code = BN_CLICKED;
     // Buttons report more than clicks (focus changes, double clicks); only a click acts.
     if (code != BN_CLICKED) return;
     switch (id) {
@@ -357,6 +391,13 @@ LRESULT CALLBACK HoverTrackSubclassProc(HWND window, UINT message, WPARAM wParam
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
+void DisableMainWindowForDialog() {
+    // The quick-open popup is topmost and owned by the main window: left open, it would stay
+    // usable over the dialog and could run another dialog from there.
+    if (PaletteWindow && IsWindowVisible(PaletteWindow)) ShowWindow(PaletteWindow, SW_HIDE);
+    if (MainWindow) EnableWindow(MainWindow, FALSE);
+}
+
 void CloseDialogWindow(HWND dialog) {
     if (MainWindow) {
         EnableWindow(MainWindow, TRUE);
@@ -438,7 +479,7 @@ HWND OpenSettingsDialog() {
     HWND close = Button(dialog, L"", 334, 1, 46, 30, SettingsCloseButton);
     SetWindowSubclass(close, HoverTrackSubclassProc, 0, 0);
     EnumChildWindows(dialog, SetChildFont, reinterpret_cast<LPARAM>(DialogUiFont()));
-    if (MainWindow) EnableWindow(MainWindow, FALSE);
+    DisableMainWindowForDialog();
     ShowWindow(dialog, SW_SHOW);
     UpdateWindow(dialog);
     SetFocus(GetDlgItem(dialog, SettingsFontSizeEdit));

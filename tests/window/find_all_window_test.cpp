@@ -156,11 +156,12 @@ TEST_F(FindAllTest, HundredThousandCharacterLineInAnOpenTabAndOnDiskInBothModes)
         SCOPED_TRACE(regex);
         FindRegex = regex;
         Search(regex ? L"ne+dle" : L"needle");
-        EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:99990:6", "New File 2:3:3:6", "long.txt:2:99990:6",
+        // The long line's hits keep a window around the match, with the column counted in it.
+        EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:1015:6", "New File 2:3:3:6", "long.txt:2:1015:6",
                                                        "long.txt:3:3:6"}));
         ASSERT_EQ(FindHits.size(), 4u);
         EXPECT_EQ(FindHits[0].Editor, editor);
-        EXPECT_EQ(FindHits[0].LineText.size(), 100000u);
+        EXPECT_EQ(FindHits[0].LineText, L"\u2026" + std::wstring(1014, L'a') + L"needleaaaa");
         EXPECT_EQ(FindHits[0].Start, 6 + 99990);
         EXPECT_EQ(FindHits[0].End, 6 + 99996);
         EXPECT_EQ(FindHits[2].LineText, FindHits[0].LineText);

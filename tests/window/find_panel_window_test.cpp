@@ -1,9 +1,12 @@
 // The find panel inside a real main window: opening, closing, history keys, Enter and toggles.
 #include "window/main_window_fixture.h"
 
+#include <algorithm>
+
 #include "documents/settings.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -167,4 +170,18 @@ TEST_F(FindPanelTest, TypingArmsOneIncrementalTimer) {
     // The timer exists exactly once: killing it succeeds once.
     EXPECT_TRUE(KillTimer(FindPanelWindow, FindIncrementalTimerId));
     EXPECT_FALSE(KillTimer(FindPanelWindow, FindIncrementalTimerId));
+}
+
+TEST_F(FindPanelTest, FieldTextReadsOnTheDarkFieldsInEveryTheme) {
+    COLORREF saved[UiThemeSlotCount];
+    std::copy(std::begin(ThemeColors), std::end(ThemeColors), saved);
+    HDC dc = GetDC(FindEdit);
+    for (const UiTheme& theme : UiThemeTable) {
+        SCOPED_TRACE(Narrow(theme.Name));
+        std::copy(std::begin(theme.Colors), std::end(theme.Colors), ThemeColors);
+        SendMessageW(FindPanelWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(FindEdit));
+        EXPECT_GE(ColorLuminance(GetTextColor(dc)) - ColorLuminance(0x1C1C1C), 100);
+    }
+    ReleaseDC(FindEdit, dc);
+    std::copy(std::begin(saved), std::end(saved), ThemeColors);
 }

@@ -3,6 +3,8 @@
 // byte offsets typed into the go-to box.
 #include "window/main_window_fixture.h"
 
+#include <algorithm>
+
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
@@ -443,4 +445,22 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     UnmapHexView(*tab);
     tab->HexView = 0;
     DeleteFileW(path.c_str());
+}
+
+TEST_F(QuickOpenTest, GoToBoxDigitsReadOnTheirDarkFieldInEveryTheme) {
+    COLORREF saved[UiThemeSlotCount];
+    std::copy(std::begin(ThemeColors), std::end(ThemeColors), saved);
+    ShowGoToBox();
+    HDC dc = GetDC(GoToLineEdit);
+    for (const UiTheme& theme : UiThemeTable) {
+        SCOPED_TRACE(Narrow(theme.Name));
+        std::copy(std::begin(theme.Colors), std::end(theme.Colors), ThemeColors);
+        SendMessageW(PaletteWindow, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(GoToLineEdit));
+        EXPECT_GE(ColorLuminance(GetTextColor(dc)) - ColorLuminance(GoToNumberFieldColor), 100);
+        if (ColorLuminance(theme.Colors[UiColorText]) >= 128) {
+            EXPECT_EQ(GetTextColor(dc), theme.Colors[UiColorText]) << "a dark theme keeps its own text colour";
+        }
+    }
+    ReleaseDC(GoToLineEdit, dc);
+    std::copy(std::begin(saved), std::end(saved), ThemeColors);
 }

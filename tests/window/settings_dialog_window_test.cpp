@@ -4,6 +4,7 @@
 
 #include "documents/settings.h"
 #include "editor/editor_config.h"
+#include "search/quick_open.h"
 #include "support/loopback_http_server.h"
 #include "tools/update_check.h"
 #include "ui/settings_dialog.h"
@@ -203,20 +204,83 @@ TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
         EXPECT_EQ(ItemText(s.Edit), s.After) << s.Button << " from " << Narrow(s.Before);
     }
 
-    // Focus changes and double clicks are notifications too; they must not step or toggle.
+    // Focus changes are notifications too; they must not step or toggle.
     SetItemText(SettingsFontSizeEdit, L"12");
     SetItemText(SettingsTabWidthEdit, L"4");
-    for (int code : {BN_SETFOCUS, BN_KILLFOCUS, BN_DOUBLECLICKED, BN_PUSHED}) {
+    for (int code : {BN_SETFOCUS, BN_KILLFOCUS, BN_PUSHED}) {
         Click(SettingsFontSizePlus, code);
         Click(SettingsTabWidthMinus, code);
         Click(SettingsWordWrapCheck, code);
     }
+    Click(SettingsWordWrapCheck, BN_DOUBLECLICKED);
     EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12");
     EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"4");
     EXPECT_EQ(WordWrapCheckState, WordWrap);
+
+    // Two quick clicks on a stepper come as a click and a double click: both step.
+    HWND plus = Item(SettingsFontSizePlus);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        SendMessageW(plus, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"14");
+    Click(SettingsTabWidthMinus, BN_DOUBLECLICKED);
+    EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"3");
     ASSERT_NE(SettingsWindow, nullptr);
     Click(SettingsOk, BN_SETFOCUS);
     EXPECT_NE(SettingsWindow, nullptr) << "a focus notification of OK closed the dialog";
+}
+
+TEST_F(SettingsDialogTest, TabAndShiftTabLeaveTheNumberFields) {
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    SetItemText(SettingsFontSizeEdit, L"12");
+    // A key as the dialog's loop takes it: the dialog's own handling first, then the field.
+    auto press = [](bool shift) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 1};
+        if (!IsDialogMessageW(SettingsWindow, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        for (MSG next; PeekMessageW(&next, nullptr, 0, 0, PM_REMOVE);) {
+            if (!IsDialogMessageW(SettingsWindow, &next)) DispatchMessageW(&next);
+        }
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    };
+    struct Move {
+        int From;
+        bool Shift;
+        int To;
+    } moves[] = {
+        {SettingsFontSizeEdit, false, SettingsTabWidthMinus},
+        {SettingsTabWidthEdit, true, SettingsTabWidthPlus},
+        {SettingsZoomEdit, false, SettingsWordWrapCheck},
+    };
+    for (const Move& m : moves) {
+        SetFocus(Item(m.From));
+        ASSERT_EQ(GetFocus(), Item(m.From));
+        press(m.Shift);
+        EXPECT_EQ(GetFocus(), Item(m.To)) << m.From << (m.Shift ? " Shift+Tab" : " Tab");
+    }
+    EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12") << "the Tab typed into the field";
+}
+
+TEST_F(SettingsDialogTest, TheQuickOpenPopupHidesWhenADialogOpens) {
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    ASSERT_NE(PaletteWindow, nullptr);
+    OpenPalette(PaletteModeCommands);
+    ASSERT_TRUE(IsWindowVisible(PaletteWindow));
+    ASSERT_NE(OpenSettingsDialog(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(PaletteWindow)) << "the popup stays usable over the settings";
+    Click(SettingsCancel);
+
+    OpenPalette(PaletteModeCommands);
+    ASSERT_NE(OpenAboutBox(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(PaletteWindow)) << "the popup stays usable over the About box";
+    SendMessageW(AboutWindow, WM_COMMAND, MAKEWPARAM(SettingsOk, BN_CLICKED), 0);
+    EXPECT_TRUE(IsWindowEnabled(MainWindow));
 }
 
 TEST_F(SettingsDialogTest, ModalLoopEndsWithTheDialogAndHandsOnAQuit) {
