@@ -1,7 +1,7 @@
 // Placing the main window's child windows, painting the title bar and switching window modes.
 #include "ui/layout.h"
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
