@@ -287,7 +287,6 @@ void ToggleMaximizeToWorkArea(HWND window) { RunModeEvent(window, ModeEventMaxim
 void ToggleFullScreen(HWND window) { RunModeEvent(window, ModeEventToggleFullScreen); }
 void LeaveDistractionFree() { RunModeEvent(MainWindow, ModeEventLeaveDistractionFree); }
 void ToggleDistractionFree(HWND window) { RunModeEvent(window, ModeEventDistractionFreeCommand); }
-void ToggleFullScreenCommand(HWND window) { RunModeEvent(window, ModeEventFullScreenCommand); }
 
 bool PressCaptionButton(HWND window, int x, int y) {
     const int code = CaptionButtonAt(x, y);
