@@ -17,12 +17,12 @@ ui_window_files=(
     editor/editor_subclass_win.cpp    # the editors' procedure runs the window's commands, shortcuts and themes
     editor/hex_view_win.cpp           # the hex view paints the editor area with the window's scroll strips
     search/find_panel_win.cpp         # a panel laid out, themed and keyed like the rest of the window
-    search/find_all_win.cpp           # fills the side bar's results and paints in the theme
-    search/outline_panel_win.cpp      # a panel laid out and themed by the window, with the window's menus
-    search/quick_open_win.cpp         # the palette runs the window's commands over the main window
-    search/results_list_win.cpp       # the results list painted in the theme over the main window
+    search/find_all_win.cpp           # find in files walks the folder the side bar shows
+    search/outline_panel_win.cpp      # a panel painted in the theme, captioned as the menus, laid out by the window
+    search/quick_open_win.cpp         # the palette sits over the main window and lists its commands
+    search/results_list_win.cpp       # the results list painted in the theme's colours and fonts
     tools/completion_win.cpp          # ghost text painted in the theme's colours
-    tools/build_runner_win.cpp        # shows the build output in the window's layout and its menus
+    tools/build_runner_win.cpp        # lays the window out around the build output and asks over it
     tools/build_output_win.cpp        # the output pane laid out, themed and clicked like the window
 )
 
