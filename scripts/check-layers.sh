@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Layers point down: base < documents < tools < editor < search < ui < app. Fails, naming each
-# file and line, when a file includes a header of its own layer's superiors: base/ includes no
+# file and line, when a file includes a header of a layer above its own: base/ includes no
 # other area, documents/ only base/, tools/ only those two, editor/ also tools/, search/ also
 # editor/, ui/ everything but app/. The three middle areas are siblings over documents/ with one
 # direction between each two, the one the code has (the editors run completion and restyle the
