@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/startup_handoff.h"
+
 // Runs the whole program. Returns the exit code: 0 after a normal run or a hand-over to the
 // running instance, 1 when the editor's window classes cannot be registered or the main
 // window cannot be created.
@@ -17,12 +19,6 @@ bool ForwardCommandLineToRunningInstance(HWND window);
 
 // The named mutex that marks the running instance; kept for the life of the process.
 extern HANDLE SingleInstanceMutex;
-// The 16 x 16 and 32 x 32 window icons (loaded at start-up; null until then).
-extern HICON AppIconSmall;
-extern HICON AppIconLarge;
-
-// Posted once to the main window after it is first shown.
-constexpr UINT CreateDeferredWindowsMessage = WM_APP + 0x3F3;
 
 // Registers the eight window classes of the program's windows (results not checked).
 void RegisterApplicationWindowClasses(HINSTANCE instance);

@@ -56,16 +56,6 @@ std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to) {
     return bytes;
 }
 
-std::wstring GetSelectedTextW(HWND editor) {
-    if (!editor) return std::wstring();
-    const intptr_t n = static_cast<intptr_t>(SendMessageW(editor, SCI_GETSELTEXT, 0, 0));
-    if (n <= 0) return std::wstring();
-    std::string buffer(static_cast<size_t>(n) + 1, '\0');
-    SendMessageW(editor, SCI_GETSELTEXT, static_cast<WPARAM>(n) + 1, reinterpret_cast<LPARAM>(buffer.data()));
-    buffer[static_cast<size_t>(n)] = '\0';
-    return Utf8ToUtf16(buffer.c_str());
-}
-
 intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags) {
     if (!editor || !needle) return -1;
     SendMessageW(editor, SCI_SETSEARCHFLAGS, static_cast<WPARAM>(flags), 0);

@@ -77,16 +77,6 @@ std::wstring GetStringValue(const std::wstring& text, const std::wstring& key, E
 
 }  // namespace
 
-std::wstring JsonEscapeBackslashesAndQuotes(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size() + 8);
-    for (wchar_t c : text) {
-        if (c == L'\\' || c == L'"') out += L'\\';
-        out += c;
-    }
-    return out;
-}
-
 std::wstring QuoteJsonStringForSession(const std::wstring& text) {
     static const wchar_t hex[] = L"0123456789abcdef";
     std::wstring out;

@@ -46,8 +46,6 @@ void CompletePendingTabs();
 void SaveDocument(int tabIndex, int saveAs);
 // Resets SaveInProgress (every way out of SaveDocument does this).
 void ClearSaveInProgress();
-// Bookkeeping after a load; text null when the load kept no text snapshot.
-void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text);
 // Last-write time as one 64-bit number (0 when the file cannot be opened); writes the size.
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // Re-reads a tab from its file without asking, classifying the file as an open does (text,

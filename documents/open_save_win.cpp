@@ -158,8 +158,8 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     EditorAreaChanged();
 }
 
-// FinishDocumentLoad without the after-open steps (which may run message loops); the text,
-// when given, is moved into the snapshot.
+// Bookkeeping after a load, without the after-open steps (which may run message loops); the
+// text, when given, is moved into the snapshot.
 // A read that took the file's stamp passes it on; otherwise the stamp is taken here.
 void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text,
                            const FileRead* read = nullptr) {
@@ -377,13 +377,6 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
     if (GetFileSizeEx(file, &length) && length.QuadPart > 0) size = static_cast<uint64_t>(length.QuadPart);
     CloseHandle(file);
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-}
-
-void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
-    std::wstring copy;
-    if (text) copy = *text;
-    FinishLoadBookkeeping(tab, path, text ? &copy : nullptr);
-    AfterOpenSteps(path);
 }
 
 namespace {

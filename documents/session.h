@@ -17,8 +17,6 @@
 
 // ---- JSON text routines (pure).
 
-// A backslash before every backslash and double quote; nothing else changes; no quotes added.
-std::wstring JsonEscapeBackslashesAndQuotes(const std::wstring& text);
 // The text in double quotes with tab, line feed, carriage return, quote and backslash escaped
 // and other code units below 32 as \u00XX (lower-case hex); everything else unchanged.
 std::wstring QuoteJsonStringForSession(const std::wstring& text);

@@ -358,10 +358,10 @@ uint64_t SnapshotHash(const void* bytes, size_t length, uint64_t seed) {
 // ---- Project files
 
 std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std::wstring>& paths) {
-    std::wstring out = L"{\n  \"folder\": \"" + JsonEscapeBackslashesAndQuotes(folder) + L"\",\n  \"open_files\": [";
+    std::wstring out = L"{\n  \"folder\": \"" + EscapeSettingsString(folder) + L"\",\n  \"open_files\": [";
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i) out += L',';
-        out += L"\n    \"" + JsonEscapeBackslashesAndQuotes(paths[i]) + L"\"";
+        out += L"\n    \"" + EscapeSettingsString(paths[i]) + L"\"";
     }
     out += L"\n  ]\n}\n";
     return out;

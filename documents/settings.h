@@ -75,7 +75,8 @@ extern int SettingsFileUnreadable;
 
 // ---- Pure parsing and formatting (no files, no globals).
 
-// Backslash before every backslash and double quote; nothing else changes.
+// Backslash before every backslash and double quote; nothing else changes (settings.json and
+// project files).
 std::wstring EscapeSettingsString(const std::wstring& text);
 // "\\", "\"" and "\/" give their second character; any other backslash stays as it is.
 std::wstring UnescapeSettingsString(const std::wstring& text);

@@ -70,8 +70,6 @@ void SetEditorTextW(HWND editor, const std::wstring& text);
 std::string GetEditorTextUtf8(HWND editor);
 // Bytes of [from, to), clamped to the document; empty when the range is empty.
 std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to);
-// Selected text (several selections as the editor joins them); stops at the first NUL.
-std::wstring GetSelectedTextW(HWND editor);
 // Position of the first match of the NUL-terminated UTF-8 needle in [from, to), or -1; a
 // match leaves the target set to it.
 intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags);

@@ -13,7 +13,6 @@
 #include "editor/languages.h"
 #include "editor/lexers.h"
 #include "editor/theme_colors.h"
-#include "search/find_panel.h"
 #include "tools/build_output.h"
 
 namespace {
@@ -229,7 +228,6 @@ void ApplyThemeColors() {
     const int scheme = (CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount) ? CurrentColorScheme : 0;
     for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
     for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
-    if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
     // A tab not yet shown takes the colours current when it is.
     for (DocumentTab& tab : DocumentTabs)
         if (!tab.EditorConfigPending && tab.Editor) RestyleEditor(tab.Editor, tab.Language);

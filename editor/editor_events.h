@@ -5,19 +5,22 @@
 // active document (its title, status bar and editor area) come from documents/document_events.h.
 #pragma once
 
-// New theme colours reached the editors: the window and the side bar repaint in them.
+// New theme colours reached the editors: the window and its panels repaint in them.
 void ThemeColorsChanged();
 // Word wrap was switched in the editors: the width the horizontal scroll strip shows is stale.
 void WordWrapChanged();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
 
-// The window's own modes that Escape in an editor may end.
+// The window's modes and popups that Escape in an editor may end.
 struct WindowEscapeModes {
     int DropdownOpen = 0;     // a menu bar dropdown is open
+    int PaletteVisible = 0;   // the quick-open palette is shown
     int DistractionFree = 0;  // distraction-free mode is on
+    int FindPanelOpen = 0;    // the find panel is shown
 };
 WindowEscapeModes CurrentWindowEscapeModes();
-// Escape in an editor ends a window mode: the dropdown (EscapeCloseDropdown) or distraction-free
-// mode (EscapeLeaveDistractionFree); other actions are not the window's and do nothing here.
+// Escape in an editor ends a window mode: the dropdown (EscapeCloseDropdown), the palette
+// (EscapeHidePalette), distraction-free mode (EscapeLeaveDistractionFree) or the find panel
+// (EscapeCloseFindPanel); other actions are not the window's and do nothing here.
 void EscapeEndsWindowMode(int escapeAction);

@@ -14,8 +14,6 @@
 #include "editor/editing_commands.h"
 #include "editor/editor_events.h"
 #include "editor/hex_view.h"
-#include "search/find_panel.h"
-#include "search/quick_open.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
 #include "ui/main_window.h"
@@ -304,9 +302,9 @@ EscapeContext CurrentEscapeContext(HWND window) {
     c.GhostTextOwned = GhostTextOwnedBy(window);
     const WindowEscapeModes modes = CurrentWindowEscapeModes();
     c.DropdownOpen = modes.DropdownOpen;
-    c.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
+    c.PaletteVisible = modes.PaletteVisible;
     c.DistractionFree = modes.DistractionFree;
-    c.FindPanelVisible = FindPanelVisible;
+    c.FindPanelVisible = modes.FindPanelOpen;
     c.Selections = (int)Sci(window, SCI_GETSELECTIONS);
     return c;
 }
@@ -322,9 +320,9 @@ bool RunEscape(HWND window, UINT message, LPARAM keyData) {
         InvalidateRect(window, nullptr, FALSE);
         break;
     case EscapeCloseDropdown:
-    case EscapeLeaveDistractionFree: EscapeEndsWindowMode(action); break;
-    case EscapeHidePalette: ShowWindow(PaletteWindow, SW_HIDE); break;
-    case EscapeCloseFindPanel: CloseFindPanel(); break;
+    case EscapeHidePalette:
+    case EscapeLeaveDistractionFree:
+    case EscapeCloseFindPanel: EscapeEndsWindowMode(action); break;
     case EscapeCollapseSelections: CollapseToSingleCaret(window); break;
     default: return false;
     }

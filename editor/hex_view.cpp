@@ -395,10 +395,6 @@ bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uin
     return true;
 }
 
-bool HexMatchesAtFolded(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern) {
-    return HexMatchesAt(tab, offset, pattern, true);
-}
-
 const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length) {
     if (length == 0 || length > size) return nullptr;
     if (length == 1) return static_cast<const uint8_t*>(std::memchr(data, pattern[0], size));

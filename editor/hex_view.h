@@ -63,7 +63,6 @@ bool ParseHexPattern(const std::wstring& text, std::vector<uint8_t>& bytes);
 // The pattern of a find text (hex digits, else its UTF-8 bytes); fromText is set for the latter.
 std::vector<uint8_t> HexPatternFromText(const std::wstring& text, bool& fromText);
 bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern, bool foldCase);
-bool HexMatchesAtFolded(const DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>& pattern);
 // The first match in wrap order from start (see HexFindFromCursor); false when none.
 bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
                       bool foldCase, uint64_t& found);

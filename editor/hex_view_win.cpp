@@ -8,7 +8,7 @@
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
-#include "search/find_replace.h"
+#include "editor/find_options.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "base/modal.h"

@@ -5,12 +5,8 @@
 #include <string>
 #include <vector>
 
-// Find options (ui.ini keys findCase, findWord, findRegex, findAllFiles, findPreserve).
-extern int FindMatchCase;
-extern int FindWholeWord;
-extern int FindRegex;
-extern int FindAllOpenFiles;
-extern int FindPreserveCase;
+#include "editor/find_options.h"
+
 int CurrentSearchFlags();
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward);
 

@@ -53,10 +53,7 @@ LRESULT CALLBACK PalettePopupWindowProc(HWND window, UINT message, WPARAM wParam
 LRESULT CALLBACK PaletteEditSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK GoToEditSubclassProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam);
 
-// ---- Item sources; each replaces PaletteItems.
-// The command rows: defined by the window layer (ui/palette_commands.cpp), which owns the
-// commands and the menus that label them.
-void BuildCommandItems();
+// ---- Item sources; each replaces PaletteItems (the command rows: ui/palette_commands.h).
 void BuildGoToFileItems(const std::wstring& query);
 void BuildGoToSymbolItems(const std::wstring& query);
 void BuildTextSearchItems(const std::wstring& query);

@@ -13,6 +13,7 @@
 #include "search/quick_open.h"
 #include "ui/commands.h"
 #include "ui/main_window.h"
+#include "ui/palette_commands.h"
 #include "ui/themes.h"
 
 HWND PaletteWindow = nullptr;

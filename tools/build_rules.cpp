@@ -2,7 +2,7 @@
 #include "tools/build_runner.h"
 
 #include "documents/session.h"
-#include "editor/languages.h"
+#include "documents/language_ids.h"
 
 const wchar_t DefaultBuildConfigText[] =
     L"{\n"

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "documents/document_events.h"
 #include "tools/keccak.h"
-#include "ui/main_window.h"
 
 std::atomic<int> HashBusy{0};
 int CurrentHashAlgorithm = 0;
@@ -136,6 +136,6 @@ unsigned __stdcall HashFileThread(void* pathCopy) {
     free(pathCopy);
     const WPARAM succeeded = outcome->Status == HashOk ? 1 : 0;
     HashBusy.exchange(0);
-    if (!PostMessageW(MainWindow, HashResultMessage, succeeded, reinterpret_cast<LPARAM>(outcome))) delete outcome;
+    if (!PostMessageW(DocumentOwnerWindow(), HashResultMessage, succeeded, reinterpret_cast<LPARAM>(outcome))) delete outcome;
     return 0;
 }

@@ -101,8 +101,6 @@ void AbsorbBlocks(uint64_t* lanes, const uint8_t* data, size_t count) {
 
 void KeccakF1600(uint64_t lanes[25]) { AbsorbBlocks(lanes, nullptr, 1); }
 
-void AbsorbKeccakBlock(uint64_t lanes[25], const uint8_t* block) { AbsorbBlocks(lanes, block, 1); }
-
 void KeccakAbsorb(KeccakSponge& sponge, const uint8_t* data, size_t size) {
     if (sponge.Fill) {
         size_t take = KeccakRate - sponge.Fill < size ? KeccakRate - sponge.Fill : size;

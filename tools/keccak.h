@@ -15,8 +15,6 @@ struct KeccakSponge {
 
 // The 24-round permutation of FIPS 202.
 void KeccakF1600(uint64_t lanes[25]);
-// XORs one 136-byte block (17 little-endian words) into lanes 0 to 16, then permutes.
-void AbsorbKeccakBlock(uint64_t lanes[25], const uint8_t* block);
 void KeccakAbsorb(KeccakSponge& sponge, const uint8_t* data, size_t size);
 // Pads with the domain byte (Sha3PaddingByte or KeccakPaddingByte) and 0x80 in the last byte
 // of the block, absorbs it and writes the first 32 bytes of the state.

@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "tools/update_check.h"
 #include "ui/main_window.h"
 #include "ui/menu_model.h"

@@ -227,7 +227,10 @@ void RunGeneralCommand(int id) {
     case CmdFindAll: FindAll(); break;
     case CmdToggleSideBar: ToggleAndLayout(SideBarVisible); break;
     case CmdToggleStatusBar: ToggleAndLayout(StatusBarVisible); break;
-    case CmdToggleFullScreen: ToggleFullScreenCommand(MainWindow); break;
+    case CmdToggleFullScreen:
+        if (DistractionFreeActive) LeaveDistractionFree();
+        else ToggleFullScreen(MainWindow);
+        break;
     case CmdToggleDistractionFree: ToggleDistractionFree(MainWindow); break;
     case CmdToggleHexView:
         ToggleHexView();

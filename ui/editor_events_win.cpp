@@ -2,6 +2,8 @@
 #include "editor/editor_events.h"
 
 #include "editor/editor_subclass.h"
+#include "search/find_panel.h"
+#include "search/quick_open.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/menu_bar.h"
@@ -12,6 +14,7 @@
 void ThemeColorsChanged() {
     if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
     if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
+    if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
 }
 
 void WordWrapChanged() {
@@ -24,11 +27,15 @@ void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
 WindowEscapeModes CurrentWindowEscapeModes() {
     WindowEscapeModes modes;
     modes.DropdownOpen = OpenDropdownIndex >= 0;
+    modes.PaletteVisible = PaletteWindow && IsWindowVisible(PaletteWindow);
     modes.DistractionFree = DistractionFreeActive;
+    modes.FindPanelOpen = FindPanelVisible;
     return modes;
 }
 
 void EscapeEndsWindowMode(int escapeAction) {
     if (escapeAction == EscapeCloseDropdown) CloseDropdownMenu();
+    else if (escapeAction == EscapeHidePalette) ShowWindow(PaletteWindow, SW_HIDE);
     else if (escapeAction == EscapeLeaveDistractionFree) LeaveDistractionFree();
+    else if (escapeAction == EscapeCloseFindPanel) CloseFindPanel();
 }

@@ -159,10 +159,6 @@ WindowModeStep NextWindowMode(const WindowModeState& current, int event) {
     case ModeEventToggleFullScreen:
         toggleFullScreen();
         break;
-    case ModeEventFullScreenCommand:
-        if (current.DistractionFree) leaveDistractionFree();
-        else toggleFullScreen();
-        break;
     case ModeEventDistractionFreeCommand:
         if (current.DistractionFree) {
             leaveDistractionFree();

@@ -102,8 +102,6 @@ void ToggleFullScreen(HWND window);
 void LeaveDistractionFree();
 // Command 184: enters distraction-free mode, or leaves it when active.
 void ToggleDistractionFree(HWND window);
-// Command 183: leaves distraction-free mode when active, else toggles full screen.
-void ToggleFullScreenCommand(HWND window);
 
 // ---- Window modes as a state machine (pure), used by the operations above.
 struct WindowModeState {
@@ -113,8 +111,7 @@ struct WindowModeState {
 };
 enum WindowModeEvent {
     ModeEventMaximizeButton,        // maximise button, caption double click
-    ModeEventToggleFullScreen,      // ToggleFullScreen itself
-    ModeEventFullScreenCommand,     // command 183 / F11
+    ModeEventToggleFullScreen,      // ToggleFullScreen itself (command 183 / F11 outside distraction-free)
     ModeEventDistractionFreeCommand,// command 184 / Shift+F11
     ModeEventLeaveDistractionFree,  // Escape and LeaveDistractionFree
 };

@@ -1,7 +1,7 @@
 // Placing the main window's child windows, painting the title bar and switching window modes.
 #include "ui/layout.h"
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -287,7 +287,6 @@ void ToggleMaximizeToWorkArea(HWND window) { RunModeEvent(window, ModeEventMaxim
 void ToggleFullScreen(HWND window) { RunModeEvent(window, ModeEventToggleFullScreen); }
 void LeaveDistractionFree() { RunModeEvent(MainWindow, ModeEventLeaveDistractionFree); }
 void ToggleDistractionFree(HWND window) { RunModeEvent(window, ModeEventDistractionFreeCommand); }
-void ToggleFullScreenCommand(HWND window) { RunModeEvent(window, ModeEventFullScreenCommand); }
 
 bool PressCaptionButton(HWND window, int x, int y) {
     const int code = CaptionButtonAt(x, y);

@@ -1,7 +1,7 @@
 // Timers, the private messages and the late creation of the second group of windows.
 #include "ui/main_window.h"
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/tabs.h"

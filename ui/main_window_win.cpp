@@ -4,7 +4,6 @@
 // main_window_messages_win.cpp.
 #include "ui/main_window.h"
 
-#include "app/startup.h"
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"

@@ -21,3 +21,5 @@ extern const int PaletteCommandIds[PaletteCommandCount];
 
 // The palette label of a command from the menu model (Menus, SubmenuLists) in the current language.
 std::wstring CommandLabel(int id);
+// The command rows, in PaletteCommandIds order, replace PaletteItems and PaletteAllItems.
+void BuildCommandItems();

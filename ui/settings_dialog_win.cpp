@@ -5,7 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "editor/editor_config.h"

@@ -47,10 +47,8 @@ extern Gdiplus::Bitmap* ToolbarIcons[ToolbarButtonCount];
 void PaintToolbar(HDC dc);
 // Button under a client point of the main window, -1 when none.
 int HitTestToolbar(int x, int y);
-// Fills ToolbarIcons once (after GDI+ is started); waits for a load already under way.
-void LoadToolbarIcons();
-// Starts filling ToolbarIcons on a worker thread (after GDI+ is started), so the decoding
-// overlaps the rest of start-up; falls back to LoadToolbarIcons when no thread can be made.
+// Fills ToolbarIcons once (after GDI+ is started) on a worker thread, so the decoding overlaps
+// the rest of start-up; decodes them at once when no thread can be made.
 void StartLoadingToolbarIcons();
 // Waits for a load started by StartLoadingToolbarIcons (nothing to do when none is running).
 void FinishLoadingToolbarIcons();

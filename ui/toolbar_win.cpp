@@ -102,13 +102,6 @@ void FinishLoadingToolbarIcons() {
     ToolbarIconLoader = nullptr;
 }
 
-void LoadToolbarIcons() {
-    FinishLoadingToolbarIcons();
-    if (ToolbarIconsLoaded) return;
-    ToolbarIconsLoaded = 1;
-    DecodeAllToolbarIcons();
-}
-
 void StartLoadingToolbarIcons() {
     if (ToolbarIconsLoaded) return;
     ToolbarIconsLoaded = 1;

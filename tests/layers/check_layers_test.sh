@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check itself: run over a small made-up tree, it must name every include from a layer
-# above (with its file and line) and nothing else, and pass a tree without any.
+# above or from the sibling the order puts above (with its file and line) and nothing else, and
+# pass a tree without any; only the named window files may include ui/ from below it.
 # Usage: check_layers_test.sh PATH_TO_CHECK_LAYERS_SH
 set -uo pipefail
 check=$1
@@ -19,10 +20,18 @@ allowed=(
     'documents/commented.cpp|// #include "ui/layout.h" used to be here\n#include <windows.h>'
     'documents/named_like_ui.h|#include "documents/ui_state.h"\n#include "base/build_info.h"'
     'base/paths.cpp|#include "base/paths.h"\n#include <shlwapi.h>'
-    'ui/layout_win.cpp|#include "documents/tabs.h"\n#include "ui/layout.h"\n#include "app/startup.h"'
+    'ui/layout_win.cpp|#include "documents/tabs.h"\n#include "ui/layout.h"\n#include "ui/startup_handoff.h"'
+    'ui/commands_win.cpp|#include "search/find_panel.h"\n#include "tools/build_runner.h"\n#include "editor/hex_view.h"'
+    'app/startup_win.cpp|#include "app/startup.h"\n#include "ui/main_window.h"\n#include "search/quick_open.h"'
     'editor/hex_view_win.cpp|#include "ui/scroll_strips.h"'
     'search/find_panel_win.cpp|#include "search/find_panel.h"\n#include "ui/themes.h"'
     'editor/editor_config.cpp|#include "editor/theme_colors.h"\n#include "documents/settings.h"'
+    'editor/editor_config_win.cpp|#include "tools/build_output.h"\n#include "base/modal.h"'
+    'editor/editor_subclass_win.cpp|#include "tools/completion.h"\n#include "ui/commands.h"\n#include "ui/shortcuts.h"'
+    'search/quick_open_win.cpp|#include "editor/hex_view.h"\n#include "tools/build_runner.h"\n#include "ui/commands.h"'
+    'search/outline_rules.cpp|#include "editor/languages.h"\n#include "documents/language_ids.h"'
+    'tools/build_rules.cpp|#include "tools/build_runner.h"\n#include "documents/language_ids.h"\n#include "base/paths.h"'
+    'tools/completion_win.cpp|#include "tools/completion.h"\n#include "ui/themes.h"'
 )
 # file|text|the place the check must report
 forbidden=(
@@ -45,6 +54,18 @@ forbidden=(
     'search/quick_open_win.h|#include "ui/menu_model.h"|search/quick_open_win.h:1:'
     'editor/printing_win.cpp|#include "app/startup.h"|editor/printing_win.cpp:1:'
     'search/results_list_win.cpp|#include "app/startup.h"|search/results_list_win.cpp:1:'
+    'tools/build_rules_win.cpp|#include "tools/build_runner.h"\n#include "editor/languages.h"|tools/build_rules_win.cpp:2:'
+    'tools/hash.cpp|#include <search/find_all.h>|tools/hash.cpp:1:'
+    'tools/update_check.h|#include "../app/startup.h"|tools/update_check.h:1:'
+    'tools/keccak_win.cpp|#include "ui/main_window.h"|tools/keccak_win.cpp:1:'
+    'tools/build_output_win.cpp|#include "ui/layout.h"\n#include "editor/editor_config.h"|tools/build_output_win.cpp:2:'
+    'editor/editor_theme_win.cpp|#include "search/find_panel.h"|editor/editor_theme_win.cpp:1:'
+    'editor/hex_search.cpp|#include "search/find_replace.h"|editor/hex_search.cpp:1:'
+    'editor/typing_assist_win.cpp|#include "ui/themes.h"|editor/typing_assist_win.cpp:1:'
+    'editor/old/hex_view_win.cpp|#include "ui/side_bar.h"|editor/old/hex_view_win.cpp:1:'
+    'search/find_all_win.cpp|#include "ui/side_bar.h"\n#include "app/startup.h"|search/find_all_win.cpp:2:'
+    'ui/about_box_win.cpp|#include "ui/themes.h"\n#include "app/startup.h"|ui/about_box_win.cpp:2:'
+    'ui/menu_bar.h|#include <app/startup.h>|ui/menu_bar.h:1:'
 )
 
 write() {

@@ -247,9 +247,6 @@ TEST(WindowModes, TransitionsAsAStateMachine) {
         {{0, 0, 0}, ModeEventToggleFullScreen, {0, 1, 0}, PlacementSaveFullScreenAndCoverMonitor, 0},
         {{1, 0, 0}, ModeEventToggleFullScreen, {1, 1, 0}, PlacementSaveFullScreenAndCoverMonitor, 0},
         {{1, 1, 0}, ModeEventToggleFullScreen, {1, 0, 0}, PlacementRestoreFullScreen, 0},
-        // F11 in distraction-free leaves both.
-        {{0, 1, 1}, ModeEventFullScreenCommand, {0, 0, 0}, PlacementRestoreFullScreen, 0},
-        {{0, 0, 0}, ModeEventFullScreenCommand, {0, 1, 0}, PlacementSaveFullScreenAndCoverMonitor, 0},
         // Entering distraction-free saves the placement only when not already full screen.
         {{0, 0, 0}, ModeEventDistractionFreeCommand, {0, 1, 1}, PlacementSaveFullScreenAndCoverMonitor, 1},
         {{0, 1, 0}, ModeEventDistractionFreeCommand, {0, 1, 1}, PlacementKeep, 1},

@@ -5,6 +5,7 @@
 
 #include "documents/encoding.h"
 #include "documents/session.h"
+#include "documents/settings.h"
 #include "support/test_support.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(JsonStringWriters, QuotingStylesEscapeWhatTheirReadersNeed) {
     EXPECT_EQ(QuoteJsonStringForSession(text), expected);
     EXPECT_EQ(QuoteJsonStringForCrashFile(text), expected);
     EXPECT_EQ(QuoteJsonStringForSession(L""), L"\"\"");
-    EXPECT_EQ(JsonEscapeBackslashesAndQuotes(L"C:\\a \"b\"\t\n"), L"C:\\\\a \\\"b\\\"\t\n");
+    EXPECT_EQ(EscapeSettingsString(L"C:\\a \"b\"\t\n"), L"C:\\\\a \\\"b\\\"\t\n");
 }
 
 TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {

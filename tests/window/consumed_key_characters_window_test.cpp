@@ -5,6 +5,7 @@
 
 #include "documents/settings.h"
 #include "search/find_panel.h"
+#include "search/quick_open.h"
 #include "ui/gdiplus_include.h"
 #include "ui/layout.h"
 #include "ui/menu_bar.h"
@@ -32,6 +33,7 @@ protected:
         LayoutMainWindow();
         ASSERT_NE(FindEdit, nullptr);
         ASSERT_NE(DropdownMenuWindow, nullptr);
+        ASSERT_NE(PaletteWindow, nullptr);
         ASSERT_NE(ActiveEditor(), nullptr);
     }
     void TearDown() override {
@@ -39,6 +41,8 @@ protected:
         MainWindowTest::TearDown();
         FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
         DropdownMenuWindow = SubmenuWindow = nullptr;
+        PaletteItems.clear();
+        PaletteAllItems.clear();
         FindPanelVisible = 0;
         CachedSettingsFolder = SavedSettingsFolder;
         SettingsFolderCached = SavedSettingsCached;
@@ -81,6 +85,10 @@ TEST_F(ConsumedKeyTest, EscapeThatClosesSomethingTypesNothing) {
          [] { return OpenDropdownIndex >= 0; }},
         {"drop-down over the editor", [] { OpenFileMenu(); }, [] { return ActiveTab()->Editor; },
          [] { return OpenDropdownIndex >= 0; }},
+        {"palette over the editor", [] { OpenPalette(PaletteModeCommands); }, [] { return ActiveTab()->Editor; },
+         [] { return IsWindowVisible(PaletteWindow) != 0; }},
+        {"editor closes the find panel", [] { ShowFindPanel(0); }, [] { return ActiveTab()->Editor; },
+         [] { return FindPanelVisible != 0; }},
     };
     for (const Case& c : cases) {
         HWND editor = TypedEditor();

@@ -215,11 +215,6 @@ TEST_F(DocumentTabsWindowTest, EditorTextHelpersKeepOrStopAtNulAsDocumented) {
     EXPECT_EQ(SearchInTarget(editor, "O", 0, 11, SCFIND_MATCHCASE), -1);
     EXPECT_EQ(SearchInTarget(editor, "world", 0, 8, 0), -1);  // must end inside the range
 
-    SendMessageW(editor, SCI_SETSEL, 6, 11);
-    EXPECT_EQ(GetSelectedTextW(editor), L"world");
-    SendMessageW(editor, SCI_SETSEL, 3, 3);
-    EXPECT_EQ(GetSelectedTextW(editor), L"");
-
     SetEditorTextW(editor, L"");
     EXPECT_EQ(GetEditorTextW(editor), L"");
     EXPECT_EQ(GetEditorTextUtf8(editor), "");

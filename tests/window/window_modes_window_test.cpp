@@ -139,3 +139,34 @@ TEST_F(WindowModesTest, AMaximisedOrFullScreenTitleStripDoesNotMoveTheWindow) {
     EXPECT_EQ(WindowMaximized, 1);
     EXPECT_EQ(HitTestAt(close.x, close.y), HTCLIENT);
 }
+
+// Command 183 toggles full screen, and in distraction-free mode leaves that mode and full screen
+// together, also when full screen was on before; the window gets its placement back each time.
+TEST_F(WindowModesTest, TheFullScreenCommandTogglesFullScreenAndEndsDistractionFreeWithIt) {
+    SetWindowPos(MainWindow, nullptr, 30, 30, 900, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto expectPlaced = [](const char* how) {
+        RECT r{};
+        GetWindowRect(MainWindow, &r);
+        EXPECT_EQ(r.left, 30) << how;
+        EXPECT_EQ(r.right, 930) << how;
+        EXPECT_EQ(FullScreenActive, 0) << how;
+        EXPECT_EQ(DistractionFreeActive, 0) << how;
+    };
+    ExecuteCommand(CmdToggleFullScreen);
+    EXPECT_EQ(FullScreenActive, 1);
+    EXPECT_EQ(DistractionFreeActive, 0);
+    ExecuteCommand(CmdToggleFullScreen);
+    expectPlaced("full screen toggled off");
+
+    ExecuteCommand(CmdToggleDistractionFree);
+    ASSERT_EQ(DistractionFreeActive, 1);
+    ASSERT_EQ(FullScreenActive, 1);
+    ExecuteCommand(CmdToggleFullScreen);
+    expectPlaced("distraction-free entered from a normal window");
+
+    ExecuteCommand(CmdToggleFullScreen);
+    ExecuteCommand(CmdToggleDistractionFree);
+    ASSERT_EQ(DistractionFreeActive, 1);
+    ExecuteCommand(CmdToggleFullScreen);
+    expectPlaced("distraction-free entered from full screen");
+}
