@@ -236,10 +236,18 @@ void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
 void RecoverCrashSnapshot() {
     if (SessionFilesOwnedElsewhere) return;
     WaitForCrashSnapshotWriter();
-    const std::wstring text = DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr);
+    const std::wstring path = GetCrashFilePath();
+    bool unreadable = false, valid = true;
+    const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
+    // A snapshot not read whole is kept before anything rewrites it; every entry read is
+    // still put back.
+    if (unreadable) SetStoreAside(path);
     if (text.empty()) return;
+    const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
+    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path);
     std::wstring notPutBack;
-    for (const CrashSnapshotTab& entry : ParseCrashSnapshotJson(text)) {
+    KeepUnreadableFilesBound = 1;
+    for (const CrashSnapshotTab& entry : entries) {
         if (entry.Path.empty()) {
             RecoverIntoNewTab(entry.Text);
             continue;
@@ -260,11 +268,11 @@ void RecoverCrashSnapshot() {
         notPutBack += L"\n" + entry.Path;
         RecoverIntoNewTab(entry.Text);
     }
+    KeepUnreadableFilesBound = 0;
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
     // crash before the next tick loses nothing.
     WriteCrashSnapshotFromTabs(true);
     if (!notPutBack.empty()) {
-        ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), L"Tarvelo",
-                       MB_ICONWARNING);
+        NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), MB_ICONWARNING);
     }
 }
