@@ -110,6 +110,11 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // The running instance's snapshot may be all that holds its unsaved work.
     if (SessionFilesOwnedElsewhere) return;
     const std::wstring path = GetCrashFilePath();
+    if (CrashFileHeld) {
+        // Until the unread snapshot is kept elsewhere, it is neither replaced nor deleted.
+        WaitForCrashSnapshotWriter();
+        if (!MayReplaceStore(path, CrashFileHeld)) return;
+    }
     if (TakeCrashSnapshotWriteFailure()) LastCrashSnapshotSignature = 0;  // try again now
     std::vector<int> saved;
     int active = -1;
@@ -241,10 +246,10 @@ void RecoverCrashSnapshot() {
     const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
     // A snapshot not read whole is kept before anything rewrites it; every entry read is
     // still put back.
-    if (unreadable) SetStoreAside(path);
+    if (unreadable) SetStoreAside(path, CrashFileHeld);
     if (text.empty()) return;
     const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
-    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path);
+    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path, CrashFileHeld);
     std::wstring notPutBack;
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {

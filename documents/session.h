@@ -215,10 +215,20 @@ extern LocalizedTable<1> CrashRecoveryTexts;
 // whole; the entries read were restored and the file was kept, %s is where it now lies.
 extern LocalizedTable<1> StoreSetAsideTexts;
 
-// Start-up: a store at path that could not be read whole (damaged, or there but unreadable) is
-// moved (else copied) to SetAsideStoreName in the settings folder, else beside itself, so that
-// no later write replaces it, and a notice saying where it lies is held for the shown window.
-void SetStoreAside(const std::wstring& path);
+// Moves (else copies) the store at path to an unused SetAsideStoreName in the settings folder,
+// else beside itself; keptAt receives where. False when neither worked (the file is locked).
+bool KeepStoreAside(const std::wstring& path, std::wstring& keptAt);
+// Start-up: a store that could not be read whole (damaged, or there but unreadable) is kept
+// aside so that no later write replaces it, and a notice says where it lies (held for the
+// shown window). When it cannot be kept aside now, held is set (else cleared).
+void SetStoreAside(const std::wstring& path, int& held);
+// Before a store is replaced or deleted: true unless held is set and the file, still there,
+// again cannot be kept aside (held is cleared once it is).
+bool MayReplaceStore(const std::wstring& path, int& held);
+// session.json and crash.json could not be read at start-up nor kept aside: they are left
+// alone until MayReplaceStore keeps them aside.
+extern int SessionFileHeld;
+extern int CrashFileHeld;
 // The bytes of a store and whether they are there but could not be read (locked, no access).
 std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable);
 // Decoded store text; valid is false when the bytes after a UTF-8 mark are not valid UTF-8.

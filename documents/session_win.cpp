@@ -64,11 +64,10 @@ std::wstring DecodeStoreText(const std::vector<uint8_t>& bytes, bool& valid) {
     return DecodeBytesToText(bytes, nullptr, nullptr);
 }
 
-void SetStoreAside(const std::wstring& path) {
+bool KeepStoreAside(const std::wstring& path, std::wstring& keptAt) {
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const std::wstring here = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-    std::wstring keptAt = path;
     for (const std::wstring& folder : {GetSettingsFolder(), here}) {
         if (folder.empty()) continue;
         std::wstring target;
@@ -80,11 +79,29 @@ void SetStoreAside(const std::wstring& path) {
         if (MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) ||
             CopyFileW(path.c_str(), target.c_str(), TRUE)) {
             keptAt = target;
-            break;
+            return true;
         }
     }
-    NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(StoreSetAsideTexts, 0), keptAt), MB_ICONWARNING);
+    return false;
 }
+
+void SetStoreAside(const std::wstring& path, int& held) {
+    std::wstring keptAt;
+    held = KeepStoreAside(path, keptAt) ? 0 : 1;
+    NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(StoreSetAsideTexts, 0), held ? path : keptAt),
+               MB_ICONWARNING);
+}
+
+bool MayReplaceStore(const std::wstring& path, int& held) {
+    if (!held) return true;
+    std::wstring keptAt;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !KeepStoreAside(path, keptAt)) return false;
+    held = 0;
+    return true;
+}
+
+int SessionFileHeld = 0;
+int CrashFileHeld = 0;
 
 std::wstring GetSessionFilePath() { return GetSettingsFolder() + L"session.json"; }
 
@@ -105,6 +122,8 @@ int SessionFilesOwnedElsewhere = 0;
 
 void DeleteCrashFile() {
     if (SessionFilesOwnedElsewhere) return;
+    WaitForCrashSnapshotWriter();
+    if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
     QueueCrashSnapshotDelete(GetCrashFilePath());
     WaitForCrashSnapshotWriter();
 }
@@ -123,6 +142,7 @@ void SaveSession() {
         saved.push_back(std::move(entry));
     }
     const std::wstring path = GetSessionFilePath();
+    if (!MayReplaceStore(path, SessionFileHeld)) return;
     if (saved.empty()) {
         DeleteFileW(path.c_str());
         return;
@@ -137,10 +157,10 @@ void RestoreSession() {
     const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
     // The text of untitled tabs lives only here: a file not read whole is kept, not replaced
     // at the next close, and what could be read is restored.
-    if (unreadable) SetStoreAside(path);
+    if (unreadable) SetStoreAside(path, SessionFileHeld);
     if (text.empty()) return;
     const SessionContents session = ParseSessionJson(text);
-    if (!valid || !SessionJsonReadWhole(text, session)) SetStoreAside(path);
+    if (!valid || !SessionJsonReadWhole(text, session)) SetStoreAside(path, SessionFileHeld);
     if (session.Tabs.empty()) return;
     // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);

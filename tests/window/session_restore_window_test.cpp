@@ -60,6 +60,7 @@ struct SessionWindowTest : testing::Test {
 
     void TearDown() override {
         HoldNotices = 0;
+        SessionFileHeld = CrashFileHeld = 0;
         CloseAllTabs();
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
@@ -875,4 +876,40 @@ TEST_F(SessionWindowTest, UnreadableEntriesKeepTheirPathAndAreReportedAfterTheSt
     EXPECT_EQ(Messages.size(), 1u);
     ASSERT_EQ(DocumentTabs.size(), 1u);
     EXPECT_EQ(DocumentTabs[0].Path, L"");
+}
+
+// A store locked at start-up can be neither read nor kept aside: it is left alone until it can
+// be kept aside, and only then replaced.
+TEST_F(SessionWindowTest, StoresLockedAtTheStartAreKeptBeforeTheyAreReplaced) {
+    const std::string session = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson({{L"", L"only in the session"}}, 0));
+    const std::string crash =
+        "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+    WriteFileBytes(GetSessionFilePath(), session);
+    WriteFileBytes(GetCrashFilePath(), crash);
+    HANDLE lockedSession = CreateFileW(GetSessionFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE lockedCrash = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lockedSession, INVALID_HANDLE_VALUE);
+    ASSERT_NE(lockedCrash, INVALID_HANDLE_VALUE);
+    RestoreSession();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[0].find(GetSessionFilePath()), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[1].find(GetCrashFilePath()), std::wstring::npos) << Narrow(Messages[1]);
+    NewUntitledTab(L"this run");
+    SnapshotTick();
+    SaveSession();
+    CloseHandle(lockedSession);
+    CloseHandle(lockedCrash);
+    EXPECT_EQ(ReadFileBytes(GetSessionFilePath()), session);
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), crash);
+
+    // Unlocked: the next write keeps the old file aside first.
+    SnapshotTick();
+    SaveSession();
+    EXPECT_EQ(ReadFileBytes(Folder + L"session.damaged.json"), session);
+    EXPECT_EQ(ReadFileBytes(Folder + L"crash.damaged.json"), crash);
+    EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Tabs.at(0).Text, L"this run");
+    EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).at(0).Text, L"this run");
+    EXPECT_EQ(SessionFileHeld, 0);
+    EXPECT_EQ(CrashFileHeld, 0);
 }
