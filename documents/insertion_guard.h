@@ -26,7 +26,7 @@ extern LocalizedTable<InsertionTextCount> InsertionTexts;
 bool InsertionExceedsLimit(uint64_t documentLength, uint64_t insertLength, uint64_t limit);
 // True when inserted bytes are Unicode text in UTF-8 that a code-page document must convert:
 // well-formed UTF-8 with at least one byte above 0x7F. ASCII means the same either way, and
-// bytes that are not UTF-8 were copied from the document itself (a duplicated line, a move).
+// bytes that are not UTF-8 cannot be typed or pasted text (see also InsertingCodePageBytes).
 bool IsUtf8TextToConvert(const char* bytes, size_t length);
 
 // Raised while the program inserts bytes already in the document's code page: the converted
