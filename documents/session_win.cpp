@@ -122,8 +122,10 @@ int SessionFilesOwnedElsewhere = 0;
 
 void DeleteCrashFile() {
     if (SessionFilesOwnedElsewhere) return;
-    WaitForCrashSnapshotWriter();
-    if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
+    if (CrashFileHeld) {
+        WaitForCrashSnapshotWriter();
+        if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
+    }
     QueueCrashSnapshotDelete(GetCrashFilePath());
     WaitForCrashSnapshotWriter();
 }

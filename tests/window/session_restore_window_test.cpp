@@ -206,6 +206,8 @@ TEST_F(SessionWindowTest, SessionBringsBackFilesUntitledTextAndTheActiveTab) {
     EXPECT_EQ(DocumentTabs[1].Path, L"");
     EXPECT_EQ(DocumentTabs[2].Path, b);
     EXPECT_EQ(ActiveTabIndex, 1);
+    EXPECT_TRUE(Messages.empty()) << "a session the program wrote is read whole";
+    EXPECT_FALSE(FileExists(Folder + L"session.damaged.json"));
     std::string bytes = GetEditorTextUtf8(DocumentTabs[1].Editor);
     EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled) << "text after a NUL must survive";
     EXPECT_EQ(DocumentTabs[1].Modified, 1);
