@@ -153,6 +153,8 @@ int RunApplication(HINSTANCE instance) {
     InitCommonControlsEx(&controls);
     AllowDarkModeForApplication();
 
+    // What goes wrong from here until the window is on screen is told once it is.
+    HoldNotices = 1;
     LoadSettings();
     LoadUiPrefs();
     LoadKeyBindings();
@@ -161,6 +163,7 @@ int RunApplication(HINSTANCE instance) {
     RegisterApplicationWindowClasses(instance);
     HWND window = CreateMainWindow(instance);
     if (!window) {
+        HoldNotices = 0;
         FinishLoadingToolbarIcons();
         Gdiplus::GdiplusShutdown(gdiplusToken);
         CoUninitialize();
@@ -187,6 +190,7 @@ int RunApplication(HINSTANCE instance) {
     // The stores the restore changed are written once, after the window is on screen.
     ReleaseRecentFileSaves();
     PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);
+    ShowHeldNotices(window);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

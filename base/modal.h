@@ -25,3 +25,12 @@ ModalHandlers& Modal();
 void ResetModalHandlers();
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
+
+// Notices met while the program starts, before its main window is on screen (a file that
+// could not be read, a damaged store): while HoldNotices is raised, NotifyUser keeps them and
+// ShowHeldNotices shows them in order once the window is seen, so nothing blocks the start.
+// A notice only informs; questions go through ShowMessageBox. Caption "Tarvelo".
+extern int HoldNotices;
+void NotifyUser(HWND owner, const std::wstring& text, UINT type);
+// Lowers HoldNotices and shows what it kept, owned by owner.
+void ShowHeldNotices(HWND owner);

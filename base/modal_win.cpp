@@ -1,6 +1,7 @@
 #include "base/modal.h"
 #include <shellapi.h>
 #include <shlobj.h>
+#include <vector>
 
 static ModalHandlers RealHandlers() {
     ModalHandlers h;
@@ -41,4 +42,32 @@ void ResetModalHandlers() { Modal() = RealHandlers(); }
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
     return Modal().MessageBox(owner, text, caption, type);
+}
+
+int HoldNotices = 0;
+
+namespace {
+struct HeldNotice {
+    std::wstring Text;
+    UINT Type;
+};
+std::vector<HeldNotice>& HeldNoticeList() {
+    static std::vector<HeldNotice> list;
+    return list;
+}
+}  // namespace
+
+void NotifyUser(HWND owner, const std::wstring& text, UINT type) {
+    if (HoldNotices) {
+        HeldNoticeList().push_back({text, type});
+        return;
+    }
+    ShowMessageBox(owner, text, L"Tarvelo", type);
+}
+
+void ShowHeldNotices(HWND owner) {
+    HoldNotices = 0;
+    std::vector<HeldNotice> held;
+    held.swap(HeldNoticeList());
+    for (const HeldNotice& notice : held) ShowMessageBox(owner, notice.Text, L"Tarvelo", notice.Type);
 }

@@ -110,6 +110,11 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // The running instance's snapshot may be all that holds its unsaved work.
     if (SessionFilesOwnedElsewhere) return;
     const std::wstring path = GetCrashFilePath();
+    if (CrashFileHeld) {
+        // Until the unread snapshot is kept elsewhere, it is neither replaced nor deleted.
+        WaitForCrashSnapshotWriter();
+        if (!MayReplaceStore(path, CrashFileHeld)) return;
+    }
     if (TakeCrashSnapshotWriteFailure()) LastCrashSnapshotSignature = 0;  // try again now
     std::vector<int> saved;
     int active = -1;
@@ -236,10 +241,18 @@ void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
 void RecoverCrashSnapshot() {
     if (SessionFilesOwnedElsewhere) return;
     WaitForCrashSnapshotWriter();
-    const std::wstring text = DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr);
+    const std::wstring path = GetCrashFilePath();
+    bool unreadable = false, valid = true;
+    const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
+    // A snapshot not read whole is kept before anything rewrites it; every entry read is
+    // still put back.
+    if (unreadable) SetStoreAside(path, CrashFileHeld);
     if (text.empty()) return;
+    const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
+    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path, CrashFileHeld);
     std::wstring notPutBack;
-    for (const CrashSnapshotTab& entry : ParseCrashSnapshotJson(text)) {
+    KeepUnreadableFilesBound = 1;
+    for (const CrashSnapshotTab& entry : entries) {
         if (entry.Path.empty()) {
             RecoverIntoNewTab(entry.Text);
             continue;
@@ -260,11 +273,11 @@ void RecoverCrashSnapshot() {
         notPutBack += L"\n" + entry.Path;
         RecoverIntoNewTab(entry.Text);
     }
+    KeepUnreadableFilesBound = 0;
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
     // crash before the next tick loses nothing.
     WriteCrashSnapshotFromTabs(true);
     if (!notPutBack.empty()) {
-        ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), L"Tarvelo",
-                       MB_ICONWARNING);
+        NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), MB_ICONWARNING);
     }
 }

@@ -26,8 +26,13 @@ extern LocalizedTable<InsertionTextCount> InsertionTexts;
 bool InsertionExceedsLimit(uint64_t documentLength, uint64_t insertLength, uint64_t limit);
 // True when inserted bytes are Unicode text in UTF-8 that a code-page document must convert:
 // well-formed UTF-8 with at least one byte above 0x7F. ASCII means the same either way, and
-// bytes that are not UTF-8 were copied from the document itself (a duplicated line, a move).
+// bytes that are not UTF-8 cannot be typed or pasted text (see also InsertingCodePageBytes).
 bool IsUtf8TextToConvert(const char* bytes, size_t length);
+
+// Raised while the program inserts bytes already in the document's code page: the converted
+// text of an answered question, or bytes a command took from the document itself (a line
+// duplicated, moved or sorted), which may happen to form UTF-8 and must stay as they are.
+extern int InsertingCodePageBytes;
 
 // SCN_MODIFIED of an editor: on SC_MOD_INSERTCHECK refuses or converts the insertion; on the
 // SC_MOD_INSERTTEXT that follows a refusal puts undo collection back. A refusal tells the user

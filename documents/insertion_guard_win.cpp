@@ -12,6 +12,8 @@
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 
+int InsertingCodePageBytes = 0;
+
 namespace {
 
 LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -35,9 +37,6 @@ Notice Pending;
 // The document whose undo collection a refusal switched off until its empty insertion is done:
 // an empty insertion would otherwise leave an undo step and the save point.
 LRESULT UndoSuspendedDocument = 0;
-
-// Set while the program inserts text already in the code page (the answered question).
-int InsertingCodePageBytes = 0;
 
 // The text a user deletion just removed, until the next insertion. Replacing a selection or a
 // search target deletes first and inserts at the same place; when that insertion is refused,

@@ -141,7 +141,7 @@ std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::
     size_t open = text.find(L'[', key);
     if (open == std::wstring::npos) return objects;
     size_t end = FindJsonArrayEnd(text, open);
-    if (end == std::wstring::npos) return objects;
+    if (end == std::wstring::npos) end = text.size();
     bool inString = false;
     size_t objectStart = std::wstring::npos;
     for (size_t i = open + 1; i < end; ++i) {

@@ -8,6 +8,7 @@
 
 int ProgrammaticTextChange = 0;
 int SaveInProgress = 0;
+int KeepUnreadableFilesBound = 0;
 int SkipNextActivationCheck = 0;
 
 LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts = {

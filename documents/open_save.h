@@ -33,6 +33,11 @@ extern LocalizedTable<1> LargeFileErrorText;
 // without binding the tab to it, so no later save overwrites the file).
 extern LocalizedTable<1> FileReadErrorText;
 
+// Raised while tabs are restored from the session or the crash snapshot: a file that exists
+// but cannot be read (locked for a moment, a folder, a device) still gives a tab bound to its
+// path, empty, instead of an untitled one, so the entry is not lost from the next session.
+extern int KeepUnreadableFilesBound;
+
 // Opens path in a new tab, or activates the tab that already shows it.
 void OpenFileInTab(const std::wstring& path);
 // Creates the editor of a tab restored as pending and loads its file as an open does (a

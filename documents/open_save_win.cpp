@@ -325,7 +325,7 @@ void UnbindTabFromFile(DocumentTab& tab) {
 }
 
 void ShowReadError(const std::wstring& path) {
-    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(FileReadErrorText, 0), path), L"Tarvelo", MB_ICONERROR);
+    NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(FileReadErrorText, 0), path), MB_ICONERROR);
 }
 
 // Reads a hex tab's file again (mapping, else whole bytes). False when it could not be read.
@@ -388,7 +388,17 @@ int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
     if (outcome == LoadUnreadable || outcome == LoadLargeUnsupported) {
         // The tab stays (callers fill the active tab after opening), titled with the file's name.
         RestoreEditorAfterLargeFile(tab);
-        UnbindTabFromFile(tab);
+        if (outcome == LoadUnreadable && KeepUnreadableFilesBound) {
+            // A restored entry keeps its path, so the next session still lists it; with no
+            // stamp the tab is never taken for the file's current content.
+            tab.FileTime = 0;
+            tab.FileSize = 0;
+            tab.SavedText.clear();
+            tab.SavedTextValid = 0;
+            RefreshReadOnlyState(tab);
+        } else {
+            UnbindTabFromFile(tab);
+        }
         DocumentTitleChanged();
         return outcome;
     }
@@ -398,7 +408,7 @@ int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
 
 void ReportOpenFailure(int outcome, const std::wstring& path) {
     if (outcome == LoadLargeUnsupported)
-        ShowMessageBox(DocumentOwnerWindow(), Localized(LargeFileErrorText, 0), L"Tarvelo", MB_ICONERROR);
+        NotifyUser(DocumentOwnerWindow(), Localized(LargeFileErrorText, 0), MB_ICONERROR);
     else if (outcome == LoadUnreadable)
         ShowReadError(path);
 }
@@ -422,12 +432,14 @@ void CompletePendingTab(int tabIndex) {
     DocumentTab& tab = DocumentTabs[tabIndex];
     if (!tab.EditorCreationPending) return;
     // Loaded as a tab restored in the background is: hidden, styled when first shown.
-    const int background = OpenTabsInBackground;
+    const int background = OpenTabsInBackground, keep = KeepUnreadableFilesBound;
     OpenTabsInBackground = 1;
+    KeepUnreadableFilesBound = 1;  // only restored tabs are pending
     CreatePendingTabEditor(tab);
     const std::wstring path = tab.Path;
     const int outcome = LoadPathIntoNewTab(tab, path);
     OpenTabsInBackground = background;
+    KeepUnreadableFilesBound = keep;
     ReportOpenFailure(outcome, path);
 }
 

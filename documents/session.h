@@ -36,7 +36,9 @@ std::wstring JsonGetStringValueWithUnicode(const std::wstring& text, const std::
 // when there is none.
 size_t FindJsonArrayEnd(const std::wstring& text, size_t open);
 // The objects ("{" to the first "}" outside a quoted string) inside the array that follows
-// the first quoted key (e.g. L"tabs"); empty when the key, '[' or ']' is missing.
+// the first quoted key (e.g. L"tabs"); empty when the key or '[' is missing. Without its ']'
+// (a file cut short) the array runs to the end of text: every object closed before the
+// damage is taken, one cut inside is not.
 std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::wstring& arrayKey);
 
 // ---- File formats (pure).
@@ -57,6 +59,10 @@ SessionContents ParseSessionJson(const std::wstring& text);
 // The tab to activate after a restore: the entry's tab when 0 <= active < count, else the
 // last (-1 when count is 0).
 int RestoredActiveEntry(int active, int count);
+// Whether the text read was the whole file as written: writing back what was read gives the
+// text again. A damaged file (cut short, a bad escape, a stray byte) fails this even when
+// some of its entries were read.
+bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read);
 
 struct CrashSnapshotTab {
     std::wstring Path;  // empty for an untitled tab
@@ -86,6 +92,11 @@ void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEn
 // The same text from UTF-16 records (used by tests and small callers).
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
 std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
+// As SessionJsonReadWhole, for crash.json.
+bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read);
+// The name a store that could not be read whole is kept under: "crash.json" becomes
+// "crash.damaged.json", then "crash.damaged-2.json" and so on for later attempts (from 1).
+std::wstring SetAsideStoreName(const std::wstring& name, int attempt);
 // Appends the quoted form of valid UTF-8 bytes to out.
 void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length);
 
@@ -198,3 +209,25 @@ extern std::string CrashSnapshotBuffer;
 // into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);
 // %s is the list of names, one per line.
 extern LocalizedTable<1> CrashRecoveryTexts;
+// Column 0: the message after start-up when session.json or crash.json could not be read
+// whole; the entries read were restored and the file was kept, %s is where it now lies.
+extern LocalizedTable<1> StoreSetAsideTexts;
+
+// Moves (else copies) the store at path to an unused SetAsideStoreName in the settings folder,
+// else beside itself; keptAt receives where. False when neither worked (the file is locked).
+bool KeepStoreAside(const std::wstring& path, std::wstring& keptAt);
+// Start-up: a store that could not be read whole (damaged, or there but unreadable) is kept
+// aside so that no later write replaces it, and a notice says where it lies (held for the
+// shown window). When it cannot be kept aside now, held is set (else cleared).
+void SetStoreAside(const std::wstring& path, int& held);
+// Before a store is replaced or deleted: true unless held is set and the file, still there,
+// again cannot be kept aside (held is cleared once it is).
+bool MayReplaceStore(const std::wstring& path, int& held);
+// session.json and crash.json could not be read at start-up nor kept aside: they are left
+// alone until MayReplaceStore keeps them aside.
+extern int SessionFileHeld;
+extern int CrashFileHeld;
+// The bytes of a store and whether they are there but could not be read (locked, no access).
+std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable);
+// Decoded store text; valid is false when the bytes after a UTF-8 mark are not valid UTF-8.
+std::wstring DecodeStoreText(const std::vector<uint8_t>& bytes, bool& valid);

@@ -87,6 +87,10 @@ SessionContents ParseSessionJson(const std::wstring& text) {
     return contents;
 }
 
+bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read) {
+    return FormatSessionJson(read.Tabs, read.Active) == text;
+}
+
 int RestoredActiveEntry(int active, int count) {
     if (count <= 0) return -1;
     return (active >= 0 && active < count) ? active : count - 1;
@@ -303,6 +307,19 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
         tabs.push_back(std::move(tab));
     }
     return tabs;
+}
+
+bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read) {
+    size_t at = text.find(L"\"active\":");
+    const int active = at == std::wstring::npos ? 0 : ReadSettingsInteger(text, at + 9);
+    return FormatCrashSnapshotJson(read, active) == text;
+}
+
+std::wstring SetAsideStoreName(const std::wstring& name, int attempt) {
+    const size_t dot = name.rfind(L'.');
+    const std::wstring stem = dot == std::wstring::npos ? name : name.substr(0, dot);
+    const std::wstring extension = dot == std::wstring::npos ? L"" : name.substr(dot);
+    return stem + L".damaged" + (attempt > 1 ? L"-" + std::to_wstring(attempt) : L"") + extension;
 }
 
 size_t SnapshotCutLength(const char* bytes, size_t length, size_t limit) {

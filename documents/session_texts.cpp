@@ -23,3 +23,26 @@ LocalizedTable<1> CrashRecoveryTexts = {
     {L"Деякі відновлені зміни не вдалося повернути до їхніх файлів (збережена копія неповна або файл не відкрився як текст). Ці файли залишено без змін; відновлений текст у нових вкладках:%s"},
     {L"Không thể đưa một số thay đổi đã khôi phục trở lại tệp của chúng (bản lưu không đầy đủ hoặc tệp không mở được dưới dạng văn bản). Các tệp này được giữ nguyên; văn bản đã khôi phục nằm trong các thẻ mới:%s"},
 };
+
+LocalizedTable<1> StoreSetAsideTexts = {
+    {L"تعذّرت قراءة علامات التبويب المحفوظة كاملةً. استُعيدت علامات التبويب التي أمكنت قراءتها، واحتُفظ بالملف باسم:\n%s"},
+    {L"Tab yang tersimpan tidak dapat dibaca seluruhnya. Tab yang dapat dibaca telah dipulihkan; file disimpan sebagai:\n%s"},
+    {L"无法完整读取保存的标签页。已恢复能够读取的标签页；该文件已保留为：\n%s"},
+    {L"Die gespeicherten Tabs konnten nicht vollständig gelesen werden. Die lesbaren Tabs wurden wiederhergestellt; die Datei wurde aufbewahrt als:\n%s"},
+    {L"The saved tabs could not be read completely. The tabs that could be read were restored; the file was kept as:\n%s"},
+    {L"No se pudieron leer por completo las pestañas guardadas. Se restauraron las pestañas que se pudieron leer; el archivo se conservó como:\n%s"},
+    {L"Les onglets enregistrés n’ont pas pu être lus entièrement. Les onglets lisibles ont été restaurés ; le fichier a été conservé sous :\n%s"},
+    {L"सहेजे गए टैब पूरी तरह पढ़े नहीं जा सके। जो टैब पढ़े जा सके वे बहाल कर दिए गए; फ़ाइल इस रूप में रखी गई:\n%s"},
+    {L"Non è stato possibile leggere per intero le schede salvate. Le schede leggibili sono state ripristinate; il file è stato conservato come:\n%s"},
+    {L"保存されたタブを完全には読み取れませんでした。読み取れたタブは復元しました。ファイルは次の名前で保管しました:\n%s"},
+    {L"저장된 탭을 모두 읽을 수 없습니다. 읽을 수 있는 탭은 복원했으며, 파일은 다음 이름으로 보관했습니다:\n%s"},
+    {L"De opgeslagen tabbladen konden niet volledig worden gelezen. De leesbare tabbladen zijn hersteld; het bestand is bewaard als:\n%s"},
+    {L"زبانه‌های ذخیره‌شده به‌طور کامل خوانده نشدند. زبانه‌هایی که خوانده شدند بازیابی شدند؛ پرونده با این نام نگه داشته شد:\n%s"},
+    {L"Nie udało się w całości odczytać zapisanych kart. Karty, które dało się odczytać, zostały przywrócone; plik zachowano jako:\n%s"},
+    {L"Não foi possível ler por completo as abas salvas. As abas que puderam ser lidas foram restauradas; o arquivo foi mantido como:\n%s"},
+    {L"Не удалось полностью прочитать сохранённые вкладки. Прочитанные вкладки восстановлены; файл сохранён как:\n%s"},
+    {L"ไม่สามารถอ่านแท็บที่บันทึกไว้ได้ครบถ้วน แท็บที่อ่านได้ถูกกู้คืนแล้ว และเก็บไฟล์ไว้เป็น:\n%s"},
+    {L"Kaydedilen sekmeler tamamen okunamadı. Okunabilen sekmeler geri yüklendi; dosya şu adla saklandı:\n%s"},
+    {L"Не вдалося повністю прочитати збережені вкладки. Прочитані вкладки відновлено; файл збережено як:\n%s"},
+    {L"Không thể đọc đầy đủ các thẻ đã lưu. Các thẻ đọc được đã được khôi phục; tệp được giữ lại dưới tên:\n%s"},
+};

@@ -9,6 +9,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "documents/document_events.h"
+#include "base/modal.h"
 
 namespace {
 
@@ -42,6 +43,66 @@ bool MayRestoreInBackground(const SessionTab& entry) {
 
 }  // namespace
 
+std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable) {
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    unreadable = false;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (bytes.empty() && GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        // A folder of that name, or a file with bytes that could not be read.
+        unreadable = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (data.nFileSizeHigh || data.nFileSizeLow);
+    }
+    return bytes;
+}
+
+std::wstring DecodeStoreText(const std::vector<uint8_t>& bytes, bool& valid) {
+    // The stores are written as UTF-8 with a mark; a damaged byte would otherwise decode the
+    // whole file in the system code page and still look whole.
+    const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    int ok = 1;
+    if (bytes.size() > skip) ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &ok, nullptr, nullptr, nullptr);
+    valid = ok != 0;
+    return DecodeBytesToText(bytes, nullptr, nullptr);
+}
+
+bool KeepStoreAside(const std::wstring& path, std::wstring& keptAt) {
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::wstring here = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+    for (const std::wstring& folder : {GetSettingsFolder(), here}) {
+        if (folder.empty()) continue;
+        std::wstring target;
+        for (int attempt = 1; attempt <= 100; ++attempt) {
+            target = folder + SetAsideStoreName(name, attempt);
+            if (GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+        }
+        // A copy where the move is refused: the original may then be replaced, the copy stays.
+        if (MoveFileExW(path.c_str(), target.c_str(), MOVEFILE_COPY_ALLOWED) ||
+            CopyFileW(path.c_str(), target.c_str(), TRUE)) {
+            keptAt = target;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetStoreAside(const std::wstring& path, int& held) {
+    std::wstring keptAt;
+    held = KeepStoreAside(path, keptAt) ? 0 : 1;
+    NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(StoreSetAsideTexts, 0), held ? path : keptAt),
+               MB_ICONWARNING);
+}
+
+bool MayReplaceStore(const std::wstring& path, int& held) {
+    if (!held) return true;
+    std::wstring keptAt;
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !KeepStoreAside(path, keptAt)) return false;
+    held = 0;
+    return true;
+}
+
+int SessionFileHeld = 0;
+int CrashFileHeld = 0;
+
 std::wstring GetSessionFilePath() { return GetSettingsFolder() + L"session.json"; }
 
 std::wstring GetCrashFolder() {
@@ -61,6 +122,10 @@ int SessionFilesOwnedElsewhere = 0;
 
 void DeleteCrashFile() {
     if (SessionFilesOwnedElsewhere) return;
+    if (CrashFileHeld) {
+        WaitForCrashSnapshotWriter();
+        if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
+    }
     QueueCrashSnapshotDelete(GetCrashFilePath());
     WaitForCrashSnapshotWriter();
 }
@@ -79,6 +144,7 @@ void SaveSession() {
         saved.push_back(std::move(entry));
     }
     const std::wstring path = GetSessionFilePath();
+    if (!MayReplaceStore(path, SessionFileHeld)) return;
     if (saved.empty()) {
         DeleteFileW(path.c_str());
         return;
@@ -88,13 +154,20 @@ void SaveSession() {
 
 void RestoreSession() {
     if (SessionFilesOwnedElsewhere) return;
-    const std::wstring text = DecodeBytesToText(ReadWholeFile(GetSessionFilePath()), nullptr, nullptr);
+    const std::wstring path = GetSessionFilePath();
+    bool unreadable = false, valid = true;
+    const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
+    // The text of untitled tabs lives only here: a file not read whole is kept, not replaced
+    // at the next close, and what could be read is restored.
+    if (unreadable) SetStoreAside(path, SessionFileHeld);
     if (text.empty()) return;
     const SessionContents session = ParseSessionJson(text);
+    if (!valid || !SessionJsonReadWhole(text, session)) SetStoreAside(path, SessionFileHeld);
     if (session.Tabs.empty()) return;
     // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);
 
+    KeepUnreadableFilesBound = 1;
     const ULONGLONG start = GetTickCount64();
     // The entry shown first is loaded now; files behind it wait for CompletePendingTabs.
     const int entryCount = static_cast<int>(session.Tabs.size());
@@ -139,6 +212,7 @@ void RestoreSession() {
         entryTabs.push_back(ActiveTabIndex);
     }
     OpenTabsInBackground = 0;
+    KeepUnreadableFilesBound = 0;
     if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;
     // An "active" entry outside the list selects the last tab.
     const int count = static_cast<int>(DocumentTabs.size());

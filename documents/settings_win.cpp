@@ -75,12 +75,21 @@ std::wstring ReadSettingsFile(const std::wstring& name) {
     return ReadSettingsFileIn(GetSettingsFolder(), GetExecutableFolder(), name);
 }
 
+namespace {
+
+// The one warning of a run about a settings file that cannot be written.
+void WarnSettingsNotWritable(const std::wstring& path) {
+    SettingsWriteWarningShown = 1;
+    std::wstring message = L"无法写入配置文件：\n" + path + L"\n\n请检查该文件夹的写入权限，否则设置和会话将无法保存。";
+    NotifyUser(DocumentOwnerWindow(), message, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
     if (SaveTextAtomically(path, text, EncodingUtf8Bom)) return true;
     if (SettingsWriteWarningShown || !IsWindow(DocumentOwnerWindow())) return false;
-    SettingsWriteWarningShown = 1;
-    std::wstring message = L"无法写入配置文件：\n" + path + L"\n\n请检查该文件夹的写入权限，否则设置和会话将无法保存。";
-    ShowMessageBox(DocumentOwnerWindow(), message, L"Tarvelo", MB_OK | MB_ICONWARNING);
+    WarnSettingsNotWritable(path);
     return false;
 }
 
@@ -100,6 +109,10 @@ void LoadSettings() {
     ParseSettingsJson(ReadSettingsFile(L"settings.json"), CurrentSettings);
     SettingsFileUnreadable =
         (!GetSettingsFolder().empty() && FileHasUnreadableBytes(GetSettingsFilePath())) ? 1 : 0;
+    // The file is kept, so no setting changed in this run is saved: said once, when the main
+    // window can show it (start-up holds the notice until the window is on screen).
+    if (SettingsFileUnreadable && !SettingsWriteWarningShown && (HoldNotices || IsWindow(DocumentOwnerWindow())))
+        WarnSettingsNotWritable(GetSettingsFilePath());
 }
 
 bool SaveSettings() {

@@ -6,6 +6,7 @@
 #include "base/modal.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
+#include "documents/insertion_guard.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
@@ -163,7 +164,9 @@ void ApplyLineTool(int op) {
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
+    InsertingCodePageBytes = 1;  // the document's own lines, rearranged
     sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
+    InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
     StatusChanged();
 }
@@ -192,6 +195,8 @@ void DuplicateLines() {
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
+    // The copy is the document's own bytes (and line breaks).
+    InsertingCodePageBytes = 1;
     if (s == e) {
         sci(SCI_LINEDUPLICATE);
     } else {
@@ -219,6 +224,7 @@ void DuplicateLines() {
         InsertText(sci, to, copy);
         sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
     }
+    InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/commands.h"
 
 #include "documents/encoding.h"
+#include "documents/insertion_guard.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_config.h"
@@ -183,7 +184,9 @@ void MoveLines(const Editor& sci, bool up) {
         return;
     }
     sci(SCI_BEGINUNDOACTION);
+    InsertingCodePageBytes = 1;  // the moved lines are the document's own bytes
     sci(up ? SCI_MOVESELECTEDLINESUP : SCI_MOVESELECTEDLINESDOWN);
+    InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
 }
 

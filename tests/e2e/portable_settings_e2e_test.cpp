@@ -21,7 +21,6 @@ std::wstring AppDataTarveloFolder() {
 TEST(PortableSettingsE2E, SettingsLiveBesideTheExecutable) {
     std::wstring appData = AppDataTarveloFolder();
     ASSERT_FALSE(appData.empty());
-    RemoveDirectoryW(appData.c_str());  // only an empty leftover goes
     bool appDataExisted = FileExists(appData);
 
     std::wstring folder = PrepareAppFolder(L"portable-settings");

@@ -270,3 +270,27 @@ TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
     EXPECT_EQ(CountText(texts, L"two\n"), 1);
     CloseAnsweringNo(again);
 }
+
+TEST(SessionE2E, DamagedSnapshotIsKeptAsideAndReportedOnceTheWindowIsShown) {
+    std::wstring folder = PrepareAppFolder(L"damaged-crash");
+    CreateDirectoryW((folder + L"\\temp\\Tarvelo").c_str(), nullptr);
+    const std::string damaged =
+        "\xEF\xBB\xBF{\n  \"active\": 0,\n  \"tabs\": [\n"
+        "    { \"path\": \"\", \"title\": \"New 1\", \"text\": \"first entry\" },\n"
+        "    { \"path\": \"\", \"title\": \"New 2\", \"text\": \"cut sh";
+    WriteFileBytes(folder + L"\\temp\\Tarvelo\\crash.json", damaged);
+
+    RunningApp app = StartApp(folder, L"");
+    ScreenshotOnFailure shot{app.Window};
+    ASSERT_NE(app.Window, nullptr) << "the message must not keep the window from showing";
+    HWND box = WaitForDialog(app, 10000);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(GetWindow(box, GW_OWNER), app.Window);
+    const std::wstring aside = folder + L"\\crash.damaged.json";
+    const std::wstring text = ReadWindowText(GetDlgItem(box, 0xFFFF));
+    EXPECT_NE(text.find(aside), std::wstring::npos) << Narrow(text);
+    EXPECT_EQ(ReadFileBytes(aside), damaged);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(CountText(EditorTexts(app.Window), L"first entry"), 1);
+    CloseAnsweringNo(app);
+}

@@ -2,16 +2,75 @@
 #include <windows.h>
 #include <objbase.h>
 #include <Scintilla.h>
+#include <cstring>
+#include <utility>
+#include <vector>
 
+#include "documents/settings.h"
 #include "support/test_support.h"
+
+// The program's stores go to a folder of this run, never the account's own: the settings
+// folder (settings.json, ui.ini, session.json) and, through TMP and TEMP, the crash folder.
+// Temporary folders made from here on lie inside it; it goes with them at the end.
+static void KeepStoresInsideTheRun() {
+    const std::wstring run = MakeTempFolder(L"run");
+    SetEnvironmentVariableW(L"TMP", run.c_str());
+    SetEnvironmentVariableW(L"TEMP", run.c_str());
+    const std::wstring settings = run + L"\\settings";
+    CreateDirectoryW(settings.c_str(), nullptr);
+    CachedSettingsFolder = settings + L"\\";
+    SettingsFolderCached = 1;
+}
+
+// Tests copy and paste through the clipboard: what the account had on it is put back at the
+// end (every format held in global memory, which covers text and most application data).
+struct ClipboardKeeper {
+    std::vector<std::pair<UINT, std::vector<char>>> Formats;
+    ClipboardKeeper() {
+        if (!OpenClipboard(nullptr)) return;
+        for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format)) {
+            const bool handleFormat = format == CF_BITMAP || format == CF_DSPBITMAP || format == CF_PALETTE ||
+                                      format == CF_METAFILEPICT || format == CF_DSPMETAFILEPICT ||
+                                      format == CF_ENHMETAFILE || format == CF_DSPENHMETAFILE ||
+                                      format == CF_OWNERDISPLAY || (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST);
+            if (handleFormat) continue;
+            HANDLE data = GetClipboardData(format);
+            const void* bytes = data ? GlobalLock(data) : nullptr;
+            if (!bytes) continue;
+            const char* p = static_cast<const char*>(bytes);
+            Formats.emplace_back(format, std::vector<char>(p, p + GlobalSize(data)));
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    ~ClipboardKeeper() {
+        if (!OpenClipboard(nullptr)) return;
+        EmptyClipboard();
+        for (const auto& [format, bytes] : Formats) {
+            HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
+            if (!memory) continue;
+            if (!bytes.empty()) {
+                memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+                GlobalUnlock(memory);
+            }
+            if (!SetClipboardData(format, memory)) GlobalFree(memory);
+        }
+        CloseClipboard();
+    }
+};
 
 int main(int argc, char** argv) {
     // Tests must never wait on Windows' own error dialogs.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
+    KeepStoresInsideTheRun();
     testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
+    int result;
+    {
+        ClipboardKeeper keeper;
+        result = RUN_ALL_TESTS();
+    }
     RemoveTempFolders();
     CoUninitialize();
     return result;

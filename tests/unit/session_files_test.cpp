@@ -241,7 +241,9 @@ TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0], L"{ \"text\": \"}]{\\\"\" }");
     EXPECT_EQ(objects[1], L"{ \"path\": \"a\" }");
-    EXPECT_TRUE(JsonArrayObjects(L"{ \"tabs\": [ { \"path\": \"a\" } ", L"tabs").empty());  // no ']'
+    // Without its ']' the array runs to the end: closed objects count, one cut short does not.
+    EXPECT_EQ(JsonArrayObjects(L"{ \"tabs\": [ { \"path\": \"a\" }, { \"path\": \"b}", L"tabs"),
+              std::vector<std::wstring>{L"{ \"path\": \"a\" }"});
     EXPECT_TRUE(JsonArrayObjects(L"{ \"tabs\": { } }", L"tabs").empty());                  // no '['
     EXPECT_TRUE(JsonArrayObjects(L"{ \"files\": [ { } ] }", L"tabs").empty());
 }
@@ -296,7 +298,7 @@ TEST(SessionFileText, ActiveEntryIsReadLikeWcstolAndClampedToTheLastTab) {
 
 TEST(SessionFileText, MalformedFilesGiveWhatTheScanFinds) {
     EXPECT_TRUE(ParseSessionJson(L"").Tabs.empty());
-    EXPECT_TRUE(ParseSessionJson(L"{ \"active\": 0, \"tabs\": [ { \"path\": \"a\" } ").Tabs.empty());
+    EXPECT_EQ(ParseSessionJson(L"{ \"active\": 0, \"tabs\": [ { \"path\": \"a\" } ").Tabs.size(), 1u);
     SessionContents keyless = ParseSessionJson(L"{ \"tabs\": [ { \"name\": \"a\" } ] }");
     ASSERT_EQ(keyless.Tabs.size(), 1u);
     EXPECT_EQ(keyless.Tabs[0].Path, L"");
@@ -425,4 +427,50 @@ TEST(ProjectFileText, WithoutAFolderNothingIsOpened) {
     EXPECT_TRUE(folderOnly.Files.empty());
     ProjectContents skips = ParseProjectFile(L"{ \"folder\": \"\", \"open_files\": [ \"\", \"a\\q\", \"b]\" ] }");
     EXPECT_EQ(skips.Files, (std::vector<std::wstring>{L"a\\q", L"b]"}));
+}
+
+// Damaged stores: every entry closed before the damage is read, and the damage is noticed, so
+// the file is kept rather than replaced.
+TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
+    const std::vector<SessionTab> session = {{L"C:\\a.txt", L""}, {L"", L"one\ntwo"}, {L"", L"three"}};
+    const std::wstring sessionText = FormatSessionJson(session, 1);
+    const std::vector<CrashSnapshotTab> crash = {{L"", L"New 1", L"first\ttext", 0}, {L"C:\\b.txt", L"b.txt", L"second", 0},
+                                                 {L"", L"New 2", L"three", 0}};
+    const std::wstring crashText = FormatCrashSnapshotJson(crash, 0);
+    auto cutAt = [](const std::wstring& text, const wchar_t* marker) { return text.substr(0, text.find(marker)); };
+    auto replaced = [](std::wstring text, const std::wstring& from, const std::wstring& to) {
+        return text.replace(text.find(from), from.size(), to);
+    };
+    struct Case {
+        const char* Name;
+        std::wstring Session, Crash;
+        size_t Entries;  // read from either
+        std::wstring LastText;
+        bool Whole;
+    } cases[] = {
+        {"whole", sessionText, crashText, 3, L"three", true},
+        {"cut inside the second entry", cutAt(sessionText, L"two"), cutAt(crashText, L"cond"), 1, L"", false},
+        {"cut inside the last entry", cutAt(sessionText, L"hree"), cutAt(crashText, L"hree"), 2, L"", false},
+        {"no closing bracket", cutAt(sessionText, L"\n  ]"), cutAt(crashText, L"\n  ]"), 3, L"three", false},
+        {"a bad escape", replaced(sessionText, L"\\n", L"\\q"), replaced(crashText, L"\\t", L"\\q"), 3, L"three", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const SessionContents s = ParseSessionJson(c.Session);
+        EXPECT_EQ(s.Tabs.size(), c.Entries);
+        EXPECT_EQ(SessionJsonReadWhole(c.Session, s), c.Whole);
+        const std::vector<CrashSnapshotTab> t = ParseCrashSnapshotJson(c.Crash);
+        EXPECT_EQ(t.size(), c.Entries);
+        EXPECT_EQ(CrashSnapshotReadWhole(c.Crash, t), c.Whole);
+        if (c.Entries == 3) {
+            EXPECT_EQ(s.Tabs[2].Text, c.LastText);
+            EXPECT_EQ(t[2].Text, c.LastText);
+        }
+        if (c.Entries >= 1) {
+            EXPECT_EQ(s.Tabs[0].Path, L"C:\\a.txt");
+            EXPECT_EQ(t[0].Title, L"New 1");
+        }
+    }
+    EXPECT_EQ(SetAsideStoreName(L"crash.json", 1), L"crash.damaged.json");
+    EXPECT_EQ(SetAsideStoreName(L"session.json", 3), L"session.damaged-3.json");
 }

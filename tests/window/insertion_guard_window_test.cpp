@@ -12,6 +12,7 @@
 #include "documents/open_save.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "ui/commands.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -243,4 +244,40 @@ TEST_F(InsertionGuardTest, TextEnteredIntoACodePageLargeFileIsSavedInThatCodePag
     const std::string expected = std::string("\xE9\x80\xE9\x80?") + bytes.substr(4);
     EXPECT_EQ(saved.size(), expected.size());
     EXPECT_TRUE(saved == expected) << Hex(saved.substr(0, 16));
+}
+
+// Bytes of a code-page document that happen to form UTF-8 (cp1252 "\u00C3\u00A9" is C3 A9) are
+// the document's own: duplicating, moving or sorting their lines keeps them as they are.
+TEST_F(InsertionGuardTest, LinesCopiedWithinACodePageLargeFileKeepTheirBytes) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+    const std::string head = "b \xC3\xA9\r\na \xC3\xA9\r\n";
+    const std::string bytes = head + RepeatedLines("caf\xE9 line\r\n", 9 * MiB);
+    const std::wstring path = WriteFile(L"cp1252-pairs.txt", bytes);
+    OpenFileInTab(path);
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->LargeFile, 1);
+    ASSERT_EQ(tab->Encoding, EncodingAnsi);
+    HWND editor = tab->Editor;
+    struct Step {
+        const char* Name;
+        std::function<void()> Run;
+        std::string Head;
+    } steps[] = {
+        {"duplicate the line at the caret", [&] { Sci(editor, SCI_GOTOPOS, 0); ExecuteCommand(CmdDuplicateLine); },
+         "b \xC3\xA9\r\nb \xC3\xA9\r\na \xC3\xA9\r\n"},
+        {"duplicate a selection", [&] { Sci(editor, SCI_SETSEL, 0, 3); ExecuteCommand(CmdDuplicateLine); },
+         "b \xC3\xA9\r\nb \xC3\xA9\r\nb \xC3\xA9\r\na \xC3\xA9\r\n"},
+        {"move a line down", [&] { Sci(editor, SCI_GOTOPOS, 0); ExecuteCommand(CmdMoveLineDown); },
+         "b \xC3\xA9\r\nb \xC3\xA9\r\nb \xC3\xA9\r\na \xC3\xA9\r\n"},
+        {"move a line up", [&] { Sci(editor, SCI_GOTOPOS, 18); ExecuteCommand(CmdMoveLineUp); },
+         "b \xC3\xA9\r\nb \xC3\xA9\r\na \xC3\xA9\r\nb \xC3\xA9\r\n"},
+        {"sort lines", [&] { Sci(editor, SCI_SETSEL, 0, 24); ExecuteCommand(CmdSortLinesAscending); },
+         "a \xC3\xA9\r\nb \xC3\xA9\r\nb \xC3\xA9\r\nb \xC3\xA9\r\n"},
+    };
+    for (const Step& step : steps) {
+        step.Run();
+        Settle();
+        EXPECT_EQ(Hex(EditorText(editor).substr(0, step.Head.size() + 4)), Hex(step.Head + "caf\xE9")) << step.Name;
+    }
+    EXPECT_TRUE(Asked.empty());
 }

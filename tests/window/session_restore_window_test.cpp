@@ -59,6 +59,8 @@ struct SessionWindowTest : testing::Test {
     }
 
     void TearDown() override {
+        HoldNotices = 0;
+        SessionFileHeld = CrashFileHeld = 0;
         CloseAllTabs();
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
@@ -204,6 +206,8 @@ TEST_F(SessionWindowTest, SessionBringsBackFilesUntitledTextAndTheActiveTab) {
     EXPECT_EQ(DocumentTabs[1].Path, L"");
     EXPECT_EQ(DocumentTabs[2].Path, b);
     EXPECT_EQ(ActiveTabIndex, 1);
+    EXPECT_TRUE(Messages.empty()) << "a session the program wrote is read whole";
+    EXPECT_FALSE(FileExists(Folder + L"session.damaged.json"));
     std::string bytes = GetEditorTextUtf8(DocumentTabs[1].Editor);
     EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled) << "text after a NUL must survive";
     EXPECT_EQ(DocumentTabs[1].Modified, 1);
@@ -393,7 +397,10 @@ TEST_F(SessionWindowTest, PendingTabsLoadTheirFilesAsAnOpenDoes) {
         EXPECT_TRUE(Messages.empty()) << "nothing is read before the completion";
         CompletePendingTabs();
         EXPECT_EQ(ActiveTabIndex, 0);
-        EXPECT_EQ(LoadedTabState::Of(DocumentTabs[1], Messages.size()), opened);
+        // One difference: a restored entry that cannot be read keeps its path for the next session.
+        LoadedTabState expected = opened;
+        if (c.Lock) expected.Path = path;
+        EXPECT_EQ(LoadedTabState::Of(DocumentTabs[1], Messages.size()), expected);
         if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
     }
     CloseAllTabs();
@@ -666,9 +673,11 @@ TEST_F(SessionWindowTest, RecoveredTextOfAFileThatDidNotOpenGoesToANewTab) {
     RecoverCrashSnapshot();
     if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"other file\n") << "another tab must not take the text";
-    bool found = false;
-    for (const DocumentTab& tab : DocumentTabs) found = found || GetEditorTextW(tab.Editor) == L"recovered";
-    EXPECT_TRUE(found);
+    // The locked file's tab keeps its path and takes the recovered text.
+    const int index = FindTabByPath(DocumentTabs, locked);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[index].Editor), L"recovered");
+    EXPECT_EQ(DocumentTabs[index].Modified, 1);
     EXPECT_EQ(ReadFileBytes(locked), "busy\n");
 }
 
@@ -743,4 +752,166 @@ TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
     EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": 0,"), std::wstring::npos);
     SaveSession();
     EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Active, 1);
+}
+
+// A damaged crash.json gives back every entry closed before the damage and is kept, under
+// another name beside the stores, never deleted; the message says where it lies.
+TEST_F(SessionWindowTest, DamagedSnapshotGivesBackCompleteEntriesAndIsKeptAside) {
+    const std::vector<CrashSnapshotTab> entries = {{L"", L"New 1", L"first \u00e9\n", 0}, {L"", L"New 2", L"second", 0}};
+    const std::string whole = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0));
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::vector<std::wstring> Texts;
+    } cases[] = {
+        {"cut inside the second entry", whole.substr(0, whole.find("seco")), {L"first \u00e9\n"}},
+        {"no closing bracket", whole.substr(0, whole.find("\n  ]")), {L"first \u00e9\n", L"second"}},
+        {"a stray byte", std::string(whole).replace(whole.find("seco"), 1, "\xFF"), {L"first \u00e9\n", L"\uFFFDecond"}},
+    };
+    const std::wstring aside = Folder + L"crash.damaged.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        WaitForCrashSnapshotWriter();
+        DeleteFileW(aside.c_str());
+        Messages.clear();
+        WriteFileBytes(GetCrashFilePath(), c.Bytes);
+        RecoverCrashSnapshot();
+        WaitForCrashSnapshotWriter();
+        ASSERT_EQ(DocumentTabs.size(), c.Texts.size());
+        for (size_t i = 0; i < c.Texts.size(); ++i) EXPECT_EQ(GetEditorTextW(DocumentTabs[i].Editor), c.Texts[i]) << i;
+        EXPECT_EQ(ReadFileBytes(aside), c.Bytes) << "the damaged snapshot is kept as it was";
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(aside), std::wstring::npos) << Narrow(Messages[0]);
+        // The snapshot written now holds what was recovered.
+        EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).size(), c.Texts.size());
+    }
+    // A whole snapshot is read without a word and nothing is kept aside.
+    CloseAllTabs();
+    WaitForCrashSnapshotWriter();
+    DeleteFileW(aside.c_str());
+    Messages.clear();
+    WriteFileBytes(GetCrashFilePath(), whole);
+    RecoverCrashSnapshot();
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_FALSE(FileExists(aside));
+    // A second damaged one does not replace the first kept aside.
+    WriteFileBytes(aside, "older");
+    WaitForCrashSnapshotWriter();
+    WriteFileBytes(GetCrashFilePath(), whole.substr(0, whole.size() - 3));
+    RecoverCrashSnapshot();
+    EXPECT_EQ(ReadFileBytes(aside), "older");
+    EXPECT_EQ(ReadFileBytes(Folder + L"crash.damaged-2.json"), whole.substr(0, whole.size() - 3));
+}
+
+// A damaged session.json restores its complete entries (the text of untitled tabs lives only
+// there) and is kept aside, so the next close does not replace it.
+TEST_F(SessionWindowTest, DamagedSessionRestoresCompleteEntriesAndIsKeptAside) {
+    const std::wstring file = MakeFile(L"kept.txt", "kept\n");
+    const std::wstring text = FormatSessionJson({{file, L""}, {L"", L"only here"}, {L"", L"cut"}}, 1);
+    const std::string whole = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        size_t Tabs;
+    } cases[] = {
+        {"cut before its closing bracket", whole.substr(0, whole.find("\n  ]")), 3},
+        {"cut inside the last entry", whole.substr(0, whole.rfind("cut")), 2},
+    };
+    const std::wstring aside = Folder + L"session.damaged.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeleteFileW(aside.c_str());
+        Messages.clear();
+        WriteFileBytes(GetSessionFilePath(), c.Bytes);
+        CloseAllTabs();
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+        ASSERT_EQ(DocumentTabs.size(), c.Tabs);
+        EXPECT_EQ(DocumentTabs[0].Path, file);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"only here");
+        EXPECT_EQ(ReadFileBytes(aside), c.Bytes);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(aside), std::wstring::npos) << Narrow(Messages[0]);
+        CloseAllTabs();
+        SaveSession();  // nothing to save: session.json goes, the copy kept aside stays
+        EXPECT_EQ(ReadFileBytes(aside), c.Bytes);
+    }
+}
+
+// An entry whose file cannot be read at start-up (locked for a moment) keeps its tab and path,
+// so the next session still lists it, and is reported only once the window is shown.
+TEST_F(SessionWindowTest, UnreadableEntriesKeepTheirPathAndAreReportedAfterTheStart) {
+    const std::wstring front = MakeFile(L"front.txt", "front\n");
+    const std::wstring busy = MakeFile(L"busy.txt", "busy\n");
+    const std::wstring behind = MakeFile(L"behind.txt", "behind\n");
+    HANDLE hold = CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    HoldNotices = 1;
+    RestoreFiles({busy, front, behind}, 1);  // the locked file first, loaded at once
+    HANDLE holdBehind = CreateFileW(behind.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    CompletePendingTabs();  // the pending tab behind the active one, locked meanwhile
+    EXPECT_TRUE(Messages.empty()) << "nothing blocks the start";
+    ShowHeldNotices(MainWindow);
+    CloseHandle(hold);
+    if (holdBehind != INVALID_HANDLE_VALUE) CloseHandle(holdBehind);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(Messages.size(), holdBehind != INVALID_HANDLE_VALUE ? 2u : 1u);
+    if (!Messages.empty()) EXPECT_NE(Messages[0].find(busy), std::wstring::npos) << Narrow(Messages[0]);
+    for (const std::wstring& path : {busy, front, behind}) EXPECT_GE(FindTabByPath(DocumentTabs, path), 0) << Narrow(path);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[FindTabByPath(DocumentTabs, busy)].Editor), L"");
+    SaveSession();
+    const SessionContents saved = ParseSessionJson(FileText(GetSessionFilePath()));
+    ASSERT_EQ(saved.Tabs.size(), 3u);
+    EXPECT_EQ(saved.Tabs[0].Path, busy);
+    EXPECT_EQ(saved.Tabs[2].Path, behind);
+    EXPECT_EQ(ReadFileBytes(busy), "busy\n");
+
+    // Opened by the user later, an unreadable file still gives an untitled tab (no save can
+    // overwrite the file it never showed), and the message comes at once.
+    CloseAllTabs();
+    Messages.clear();
+    hold = CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    OpenFileInTab(busy);
+    CloseHandle(hold);
+    EXPECT_EQ(Messages.size(), 1u);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Path, L"");
+}
+
+// A store locked at start-up can be neither read nor kept aside: it is left alone until it can
+// be kept aside, and only then replaced.
+TEST_F(SessionWindowTest, StoresLockedAtTheStartAreKeptBeforeTheyAreReplaced) {
+    const std::string session = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson({{L"", L"only in the session"}}, 0));
+    const std::string crash =
+        "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+    WriteFileBytes(GetSessionFilePath(), session);
+    WriteFileBytes(GetCrashFilePath(), crash);
+    HANDLE lockedSession = CreateFileW(GetSessionFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE lockedCrash = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lockedSession, INVALID_HANDLE_VALUE);
+    ASSERT_NE(lockedCrash, INVALID_HANDLE_VALUE);
+    RestoreSession();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_NE(Messages[0].find(GetSessionFilePath()), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[1].find(GetCrashFilePath()), std::wstring::npos) << Narrow(Messages[1]);
+    NewUntitledTab(L"this run");
+    SnapshotTick();
+    SaveSession();
+    CloseHandle(lockedSession);
+    CloseHandle(lockedCrash);
+    EXPECT_EQ(ReadFileBytes(GetSessionFilePath()), session);
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), crash);
+
+    // Unlocked: the next write keeps the old file aside first.
+    SnapshotTick();
+    SaveSession();
+    EXPECT_EQ(ReadFileBytes(Folder + L"session.damaged.json"), session);
+    EXPECT_EQ(ReadFileBytes(Folder + L"crash.damaged.json"), crash);
+    EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Tabs.at(0).Text, L"this run");
+    EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).at(0).Text, L"this run");
+    EXPECT_EQ(SessionFileHeld, 0);
+    EXPECT_EQ(CrashFileHeld, 0);
 }

@@ -2,6 +2,8 @@
 // modal loop, the update check against a loopback server, the shell keys, and the About box.
 #include "window/main_window_fixture.h"
 
+#include <optional>
+
 #include "documents/settings.h"
 #include "editor/editor_config.h"
 #include "search/quick_open.h"
@@ -72,6 +74,38 @@ std::wstring ReadRegistryString(const std::wstring& key, const wchar_t* name) {
         return L"<missing>";
     return data;
 }
+
+// HKEY_CURRENT_USER redirected to a scratch key for the life of the scope, so the shell keys a
+// test writes (and deletes) never touch the associations of the account that runs it.
+struct ScratchCurrentUser {
+    std::wstring Name = L"Software\\Tarvelo Tests\\user-" + std::to_wstring(GetCurrentProcessId());
+    HKEY Key = nullptr;
+    bool Redirected = false;
+    ScratchCurrentUser() {
+        // Lasting, as the keys the tests make under it must be.
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                            &Key, nullptr) != ERROR_SUCCESS)
+            return;
+        if (RegOverridePredefKey(HKEY_CURRENT_USER, Key) != ERROR_SUCCESS) return;
+        // Proof that the redirection holds: a key made through HKEY_CURRENT_USER lands here.
+        HKEY probe = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"probe", 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &probe,
+                            nullptr) == ERROR_SUCCESS)
+            RegCloseKey(probe);
+        if (RegOpenKeyExW(Key, L"probe", 0, KEY_READ, &probe) == ERROR_SUCCESS) {
+            RegCloseKey(probe);
+            RegDeleteKeyW(Key, L"probe");
+            Redirected = true;
+        }
+    }
+    ~ScratchCurrentUser() {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        if (Key) RegCloseKey(Key);
+        RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, Name.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Tarvelo Tests");  // only when nothing else is under it
+    }
+};
 
 // Drives a running modal loop from inside it.
 UINT_PTR DriveTimer = 0;
@@ -332,6 +366,14 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     const std::wstring exe = GetModulePath(nullptr, MAX_PATH);
     ASSERT_FALSE(exe.empty());
     const std::wstring command = L"\"" + exe + L"\" \"%1\"";
+    const std::wstring verbKey = L"Software\\Classes\\*\\shell\\Edit with Tarvelo";
+    // Read only: the account's own keys before the test, compared after it.
+    const std::wstring keys[] = {L"Software\\Classes\\.txt", L"Software\\Classes\\Tarvelo.Document\\shell\\open\\command",
+                                 verbKey + L"\\command"};
+    std::vector<std::wstring> own;
+    for (const std::wstring& key : keys) own.push_back(ReadRegistryString(key, nullptr));
+    std::optional<ScratchCurrentUser> scratch(std::in_place);
+    if (!scratch->Redirected) GTEST_SKIP() << "HKEY_CURRENT_USER cannot be redirected; the user's keys stay untouched";
     const std::wstring verb = L"Software\\Classes\\*\\shell\\Edit with Tarvelo";
     RegDeleteTreeW(HKEY_CURRENT_USER, verb.c_str());
 
@@ -339,7 +381,7 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     // A volatile verb key cannot hold the lasting command key: the values before it are
     // written, and the failure is reported as one.
     // Its parents are made lasting first: created on the way, they would be volatile too and
-    // refuse the lasting keys of the retry below (a fresh prefix has none of them).
+    // refuse the lasting keys of the retry below (the scratch key has none of them).
     HKEY parent = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes\\*\\shell", 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_ALL_ACCESS, nullptr, &parent, nullptr),
@@ -384,12 +426,9 @@ TEST_F(SettingsDialogTest, ShellKeysStartTheRunningModule) {
     // The dialog stays open after either button.
     EXPECT_NE(SettingsWindow, nullptr);
 
-    // Leave the prefix's classes as they were for later tests.
-    for (const auto& values : {EditWithVerbValues(exe), FileAssociationValues(exe)})
-        for (const ShellRegistryValue& v : values) {
-            RegDeleteTreeW(HKEY_CURRENT_USER, v.Key.c_str());
-            RegDeleteKeyW(HKEY_CURRENT_USER, v.Key.c_str());
-        }
+    scratch.reset();
+    for (size_t k = 0; k < own.size(); ++k)
+        EXPECT_EQ(ReadRegistryString(keys[k], nullptr), own[k]) << "the account's own key changed: " << Narrow(keys[k]);
 }
 
 TEST_F(SettingsDialogTest, AboutBoxOpensOnceAndClosesByOkOrEscape) {

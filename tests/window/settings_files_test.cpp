@@ -59,8 +59,7 @@ std::wstring AppDataTarveloFolder() {
 TEST(SettingsFolder, PortableMarkerKeepsEverythingInTheExecutableFolder) {
     std::wstring appFolder = AppDataTarveloFolder();
     ASSERT_FALSE(appFolder.empty());
-    // Only an empty leftover can be removed; then the test can show nothing creates it.
-    RemoveDirectoryW(appFolder.c_str());
+    // The account's folder is left as it is; where it is missing, nothing may create it.
     bool appFolderExisted = FileExists(appFolder.substr(0, appFolder.size() - 1));
 
     for (const wchar_t* marker : {L"portable.txt", L"portable.ini"}) {
@@ -84,8 +83,11 @@ TEST(SettingsFolder, WithoutMarkerTheApplicationDataFolderIsCreated) {
     ASSERT_FALSE(appFolder.empty());
     std::wstring exe = MakeTempFolder(L"installed") + L"\\";
     WriteFileBytes(exe + L"portable.md", "");
+    const bool existed = FileExists(appFolder.substr(0, appFolder.size() - 1));
     EXPECT_EQ(ResolveSettingsFolder(exe), appFolder);
     DWORD attributes = GetFileAttributesW(appFolder.c_str());
+    // The account is left as it was: a folder made here goes again.
+    if (!existed) RemoveDirectoryW(appFolder.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -191,12 +193,24 @@ TEST(SettingsFiles, AFileThatCannotBeReadIsNotReplacedByDefaults) {
     WriteFileBytes(path, original);
     HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> boxes;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    };
+    // As at start-up: the warning waits for the window, then shows once.
+    HoldNotices = 1;
     LoadSettings();
     EXPECT_EQ(SettingsFileUnreadable, 1);
+    EXPECT_TRUE(boxes.empty());
+    ShowHeldNotices(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(path), std::wstring::npos);
     CloseHandle(lock);
     EXPECT_FALSE(SaveSettings());
     AddRecentFile(L"C:\\new.txt");
     EXPECT_EQ(ReadFileBytes(path), original);
+    EXPECT_EQ(boxes.size(), 1u);
 
     LoadSettings();  // readable again: later saves go through
     EXPECT_EQ(SettingsFileUnreadable, 0);
