@@ -4,6 +4,7 @@
 
 #include <tlhelp32.h>
 
+#include "base/paths.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "tools/build_output.h"
@@ -203,6 +204,9 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {"file.c:500:3: beyond the end", 30, 2, 2},      // the last (empty) line, column clamped
         {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
         {"missing.c:3:1: error", -1, 0, 0},
+        // Other spellings of the open file go to its tab, not to a second one.
+        {".\\file.c:2:1: note", 1, 0, 0},
+        {"./FILE.C:5: warning", 4, 0, -1},
     };
     for (const Case& c : cases) {
         // Relative paths resolve against the active document's folder.
@@ -232,4 +236,7 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         EXPECT_EQ(anchor, std::min<intptr_t>(start + c.Anchor, end)) << c.Line;
         EXPECT_EQ(caret, c.Caret < 0 ? end : std::min<intptr_t>(start + c.Caret, end)) << c.Line;
     }
+    int tabsOnFile = 0;
+    for (const DocumentTab& tab : DocumentTabs) tabsOnFile += _wcsicmp(PathLeafName(tab.Path).c_str(), L"file.c") == 0;
+    EXPECT_EQ(tabsOnFile, 1);
 }
