@@ -150,13 +150,46 @@ TEST_F(BuildRunnerTest, ACancelWhileNoBuildRunsDoesNotMarkTheNextBuild) {
     const std::wstring outputPath = GetSettingsFolder() + L"build_output.txt";
     HANDLE locked = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdBuild);
     CloseHandle(locked);
     EXPECT_EQ(BuildOutputVisible, 0);
     EXPECT_EQ(BuildCancelRequested, 0);
+    // Said, not silent.
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Narrow(Asked[0]), "Unable to create the build output file:\n" + Narrow(outputPath));
     ExecuteCommand(CmdCancelBuild);
     ExecuteCommand(CmdBuild);
     EXPECT_EQ(PanelText(), "built\r\n") << "not marked cancelled";
+}
+
+// Whether some process still holds the file open (an exclusive open fails).
+static bool FileHeld(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
+TEST_F(BuildRunnerTest, AProgramTheBuildLeftRunningDoesNotLockTheOutput) {
+    // The batch file starts a program that outlives the build and inherits its output handle,
+    // as the default C++ rule does when it runs the program it built.
+    const std::wstring outputPath = GetSettingsFolder() + L"build_output.txt";
+    AnswerMessageBoxes({IDOK});
+    OpenFileInTab(WriteFile(L"starts.bat", "@start \"\" /b ping -n 16 127.0.0.1 >nul\r\n@echo first build\r\n"));
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "first build\r\n");
+    EXPECT_TRUE(FileHeld(outputPath)) << "the started program was expected to hold the output file";
+
+    OpenFileInTab(WriteFile(L"next.bat", "@echo second build\r\n"));
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "second build\r\n");
+    EXPECT_EQ(ReadFileBytes(outputPath), "second build\r\n");
+    EXPECT_TRUE(Asked.empty());
+
+    // The leftover program ends by itself; nothing is left holding the file.
+    for (int i = 0; i < 300 && FileHeld(outputPath); ++i) Sleep(100);
+    EXPECT_FALSE(FileHeld(outputPath));
 }
 
 TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
