@@ -180,6 +180,41 @@ BOOL StartBuildProcess(wchar_t* commandLine, HANDLE input, HANDLE output, PROCES
     return started;
 }
 
+// Whether the command interpreter's "call" doubles carets inside quotes, as Windows' cmd.exe
+// does; some compatible interpreters do not, and a caret quoted for one is wrong for the other.
+// Asked once, by running it; when it cannot be asked, Windows' behaviour is assumed.
+bool InterpreterCallDoublesCarets() {
+    static int known = -1;
+    if (known >= 0) return known != 0;
+    known = 1;
+    SECURITY_ATTRIBUTES pipeAttributes{sizeof pipeAttributes, nullptr, FALSE};
+    HANDLE reader = nullptr, writer = nullptr;
+    if (!CreatePipe(&reader, &writer, &pipeAttributes, 4096)) return true;
+    wchar_t line[] = L"cmd /c call echo \"^\"";
+    PROCESS_INFORMATION process{};
+    DWORD error = 0;
+    if (StartBuildProcess(line, nullptr, writer, process, error)) {
+        ResumeThread(process.hThread);
+        CloseHandle(process.hThread);
+        CloseHandle(writer);
+        writer = nullptr;
+        if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) {
+            char buffer[256];
+            DWORD got = 0;
+            std::string echoed;
+            // The process has ended and its few bytes wait in the pipe.
+            while (ReadFile(reader, buffer, sizeof buffer, &got, nullptr) && got) echoed.append(buffer, got);
+            if (echoed.find("\"^\"") != std::string::npos) known = 0;
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
+        CloseHandle(process.hProcess);
+    }
+    if (writer) CloseHandle(writer);
+    CloseHandle(reader);
+    return known != 0;
+}
+
 enum WaitEnd { WaitFinished, WaitCancelled, WaitQuit };
 
 // Pumps the thread's messages until the process ends, the build is cancelled, or the program
@@ -222,7 +257,8 @@ void BuildAndRunActiveFile() {
     // Own copies: tabs may close or move while the build runs.
     const std::wstring path = tab.Path;
     const std::wstring command = ChooseBuildCommand(BuildRules, path, tab.Language);
-    std::wstring commandLine = BuildCommandLine(ExpandBuildMacros(command, path));
+    const bool callDoublesCarets = path.find(L'^') == std::wstring::npos || InterpreterCallDoublesCarets();
+    std::wstring commandLine = BuildCommandLine(ExpandBuildMacros(command, path, callDoublesCarets));
     const std::wstring outputPath = BuildOutputPath();
 
     // Shared for reading and writing: a program the build started may outlive it with the

@@ -94,6 +94,8 @@ TEST_F(BuildRunnerTest, BatchFileOutputAppearsInThePanel) {
         {L"hello.bat", "@echo hello from a batch file\r\n@echo second line\r\n", "hello from a batch file\r\nsecond line\r\n"},
         // The '%' of the file name reaches the interpreter quoted, so it finds the file.
         {L"a%PATH%b.cmd", "@echo percent name ran\r\n", "percent name ran\r\n"},
+        // So does a '^', which "call" would otherwise double.
+        {L"a^b.cmd", "@echo caret name ran\r\n", "caret name ran\r\n"},
         {L"quiet.bat", "@rem nothing\r\n", nullptr},  // no output: the panel says so
     };
     for (const Case& c : cases) {
