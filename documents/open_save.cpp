@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "documents/encoding.h"
+#include "base/paths.h"
 
 int ProgrammaticTextChange = 0;
 int SaveInProgress = 0;
@@ -78,7 +79,7 @@ int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes) {
 
 int FindTabByPath(const std::vector<DocumentTab>& tabs, const std::wstring& path) {
     for (size_t i = 0; i < tabs.size(); ++i) {
-        if (_wcsicmp(tabs[i].Path.c_str(), path.c_str()) == 0) return static_cast<int>(i);
+        if (SameFilePath(tabs[i].Path, path)) return static_cast<int>(i);
     }
     return -1;
 }

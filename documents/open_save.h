@@ -38,8 +38,12 @@ extern LocalizedTable<1> FileReadErrorText;
 // path, empty, instead of an untitled one, so the entry is not lost from the next session.
 extern int KeepUnreadableFilesBound;
 
-// Opens path in a new tab, or activates the tab that already shows it.
+// Opens path in a new tab, or activates the tab that already shows it (compared by
+// SameFilePath after FullPathForTab).
 void OpenFileInTab(const std::wstring& path);
+// The full path a tab keeps for path: resolved against the current folder, '/' and "." / ".."
+// resolved, trailing dots and blanks dropped; the case stays as given. A "\\?\" path and one the system cannot resolve come back unchanged.
+std::wstring FullPathForTab(const std::wstring& path);
 // Creates the editor of a tab restored as pending and loads its file as an open does (a
 // missing, unreadable or binary file comes out as from OpenFileInTab); other tabs and invalid
 // indices are left alone. Run before anything uses the tab's editor. May show a message.
@@ -82,7 +86,7 @@ enum WholeFileKind {
     WholeFileHex = 1,   // NUL bytes without a UTF-16 mark: hex view
 };
 int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes);
-// The first tab whose path equals path ignoring case; -1 when none.
+// The first tab whose path names the same file as path (SameFilePath); -1 when none.
 int FindTabByPath(const std::vector<DocumentTab>& tabs, const std::wstring& path);
 // The external-change question for a path and the stored size.
 std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize);

@@ -415,8 +415,23 @@ void ReportOpenFailure(int outcome, const std::wstring& path) {
 
 }  // namespace
 
-void OpenFileInTab(const std::wstring& path) {
-    if (path.empty()) return;  // would match an untitled tab
+std::wstring FullPathForTab(const std::wstring& path) {
+    // "\\?\" paths are taken literally by the system: ".." and trailing dots are names there.
+    if (path.empty() || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    const DWORD capacity = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (capacity == 0) return path;
+    std::wstring full(capacity, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), capacity, full.data(), nullptr);
+    if (length == 0 || length >= capacity) return path;
+    full.resize(length);
+    return full;
+}
+
+void OpenFileInTab(const std::wstring& requested) {
+    if (requested.empty()) return;  // would match an untitled tab
+    // Every caller's spelling of a path (relative, '/', "..", "\\?\") finds the tab that shows
+    // the file, and a new tab keeps the full path so its saves go where its loads came from.
+    const std::wstring path = FullPathForTab(requested);
     const int existing = FindTabByPath(DocumentTabs, path);
     if (existing >= 0) {
         ActivateTab(existing);

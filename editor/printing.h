@@ -32,6 +32,9 @@ uint64_t PrintPageCount(uint64_t lines, int linesPerPage);
 struct PrintLineSource {
     uint64_t Count = 0;
     std::function<std::string()> Next;
+    // False once the document the lines come from is gone; the job is then cancelled before its
+    // next page. Empty: always there.
+    std::function<bool()> Available;
 };
 // Lines of UTF-8 text: CR, LF and CR LF each end a line; no empty line after a final line
 // end; an empty text is one empty line.
@@ -64,6 +67,7 @@ enum PrintResult {
     PrintNothing,      // no lines
     PrintCannotStart,  // the job did not start
     PrintFailed,       // a page or the end of the job failed; the job was aborted
+    PrintCancelled,    // the document was closed while the job ran; the job was aborted
 };
 // Prints the lines as a job on `job` (which the caller still owns and deletes).
 PrintResult PrintLines(HDC job, const std::wstring& jobName, const std::wstring& header, PrintLineSource& lines,

@@ -127,11 +127,12 @@ PrintResult PrintLines(HDC job, const std::wstring& jobName, const std::wstring&
         const std::wstring date = PrintDateText(now);
         uint64_t printed = 0;
         for (uint64_t page = 1; page <= pages && result == PrintDone; ++page) {
-            if (!PrintPage(job, font, layout, header, date, lines, printed, page, pages)) result = PrintFailed;
+            if (lines.Available && !lines.Available()) result = PrintCancelled;
+            else if (!PrintPage(job, font, layout, header, date, lines, printed, page, pages)) result = PrintFailed;
         }
         if (result == PrintDone && !device.EndDoc(job)) result = PrintFailed;
         // Whatever was spooled of a failed job is thrown away rather than printed half.
-        if (result == PrintFailed) device.AbortDoc(job);
+        if (result != PrintDone) device.AbortDoc(job);
     }
     SelectObject(job, previousFont);
     DeleteObject(font);
@@ -139,8 +140,16 @@ PrintResult PrintLines(HDC job, const std::wstring& jobName, const std::wstring&
 }
 
 void PrintActiveDocument() {
-    DocumentTab* tab = ActiveTab();
-    if (!tab) return;
+    if (!ActiveTab()) return;
+    // The print dialog and the job's start pump messages: a file handed over by another instance
+    // can grow the tab list (moving every record) and a tab can close. The tab is held by its
+    // editor and looked up again after each of them.
+    const int hint = ActiveTabIndex;
+    HWND const editor = ActiveTab()->Editor;
+    auto printedTab = [hint, editor]() -> DocumentTab* {
+        const int index = FindTabOfEditor(editor, hint);
+        return index < 0 ? nullptr : &DocumentTabs[index];
+    };
 
     if (!PrintDeviceCalls().HasPrinter()) {
         // Without a printer the system dialog would only open a message box of its own.
@@ -163,18 +172,32 @@ void PrintActiveDocument() {
                            MB_ICONERROR);
         return;
     }
+    const DocumentTab* tab = printedTab();
+    if (!tab) {  // closed while the dialog was open: nothing to print
+        DeleteDC(dialog.hDC);
+        return;
+    }
 
     PrintLineSource lines;
     if (tab->HexView) {
         const uint64_t size = tab->HexMapped ? tab->HexSize : tab->HexBytes.size();
-        lines = HexDumpPrintLines(size, [tab](uint64_t offset) { return HexGetByte(*tab, offset); });
+        lines = HexDumpPrintLines(size, [printedTab](uint64_t offset) -> uint8_t {
+            const DocumentTab* current = printedTab();
+            if (!current || !current->HexView) return 0;  // the job is cancelled before its next page
+            const uint64_t now = current->HexMapped ? current->HexSize : current->HexBytes.size();
+            return offset < now ? HexGetByte(*current, offset) : 0;
+        });
     } else {
         lines = TextPrintLines(std::make_shared<const std::string>(GetEditorTextUtf8(tab->Editor)));
     }
+    lines.Available = [printedTab] { return printedTab() != nullptr; };
     SYSTEMTIME now{};
     GetLocalTime(&now);
+    // Copies: the record may move while the job starts.
     const std::wstring header = tab->Path.empty() ? std::wstring(UntitledHeader) : tab->Path;
-    const PrintResult result = PrintLines(dialog.hDC, tab->Title, header, lines, now);
+    const std::wstring jobName = tab->Title;
+    tab = nullptr;
+    const PrintResult result = PrintLines(dialog.hDC, jobName, header, lines, now);
     DeleteDC(dialog.hDC);
 
     switch (result) {
@@ -189,6 +212,7 @@ void PrintActiveDocument() {
         ShowMessageBox(DocumentOwnerWindow(), Localized(PrintFailureTexts, 0), L"Tarvelo", MB_ICONERROR);
         break;
     case PrintDone:
+    case PrintCancelled:
         break;
     }
 }

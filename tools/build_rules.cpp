@@ -66,23 +66,43 @@ std::wstring FileNameOf(const std::wstring& path) {
     return slash == npos ? path : path.substr(slash + 1);
 }
 
-// Replaces every occurrence of macro, continuing after each insertion.
-void ReplaceMacro(std::wstring& text, const std::wstring& macro, const std::wstring& value) {
-    size_t at = 0;
-    while ((at = text.find(macro, at)) != npos) {
-        text.replace(at, macro.size(), value);
-        at += value.size();
+// Whether the command interpreter reads text[0, end) as ending inside double quotes: a quote
+// opens or closes them, except one escaped by a caret outside them.
+bool InsideQuotes(const std::wstring& text, size_t end) {
+    bool inside = false;
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == L'"') inside = !inside;
+        else if (!inside && text[i] == L'^') ++i;
     }
+    return inside;
 }
 
-std::wstring QuotePercents(const std::wstring& value) {
+// A value written so that the interpreter, running it through "call", passes it on as it is.
+// A '%' becomes "%" (quotes around it), which cannot start or end a variable, inside quotes or
+// out. Outside quotes a caret is an escape, so a '^' is written "^^". Inside quotes Windows'
+// "call" doubles every caret and then reads the line again, where only carets outside quotes
+// are escapes: so there the quotes are closed around the two carets and reopened.
+std::wstring QuoteForInterpreter(const std::wstring& value, bool insideQuotes, bool callDoublesCarets) {
     std::wstring out;
     out.reserve(value.size());
     for (wchar_t c : value) {
         if (c == L'%') out += L"\"%\"";
+        else if (c == L'^' && !insideQuotes) out += L"^^";
+        else if (c == L'^' && callDoublesCarets) out += L"\"^^\"";
         else out += c;
     }
     return out;
+}
+
+// Replaces every occurrence of macro, continuing after each insertion; the value is quoted for
+// the place it lands in (every inserted value leaves the quoting as it found it).
+void ReplaceMacro(std::wstring& text, const std::wstring& macro, const std::wstring& value, bool callDoublesCarets) {
+    size_t at = 0;
+    while ((at = text.find(macro, at)) != npos) {
+        const std::wstring quoted = QuoteForInterpreter(value, InsideQuotes(text, at), callDoublesCarets);
+        text.replace(at, macro.size(), quoted);
+        at += quoted.size();
+    }
 }
 
 }  // namespace
@@ -148,18 +168,19 @@ std::wstring ReplaceExtensionWithExe(const std::wstring& path) {
     return path + L".exe";
 }
 
-std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path) {
+std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path,
+                               bool callDoublesCarets) {
     const size_t slash = path.find_last_of(L"\\/");
     const std::wstring dir = slash == npos ? std::wstring() : path.substr(0, slash);
     const std::wstring name = FileNameOf(path);
     const size_t dot = name.rfind(L'.');
     const std::wstring stem = dot == npos ? name : name.substr(0, dot);
     std::wstring text = commandTemplate;
-    ReplaceMacro(text, L"$(file)", QuotePercents(path));
-    ReplaceMacro(text, L"$(dir)", QuotePercents(dir));
-    ReplaceMacro(text, L"$(name)", QuotePercents(name));
-    ReplaceMacro(text, L"$(namenoext)", QuotePercents(stem));
-    ReplaceMacro(text, L"$(exe)", QuotePercents(ReplaceExtensionWithExe(path)));
+    ReplaceMacro(text, L"$(file)", path, callDoublesCarets);
+    ReplaceMacro(text, L"$(dir)", dir, callDoublesCarets);
+    ReplaceMacro(text, L"$(name)", name, callDoublesCarets);
+    ReplaceMacro(text, L"$(namenoext)", stem, callDoublesCarets);
+    ReplaceMacro(text, L"$(exe)", ReplaceExtensionWithExe(path), callDoublesCarets);
     return text;
 }
 

@@ -50,8 +50,12 @@ std::wstring ReplaceExtensionWithExe(const std::wstring& path);
 // The command template with $(file), $(dir), $(name), $(namenoext) and $(exe) replaced for path.
 // Every '%' of an inserted value is written "%" (quotes around it), which the command
 // interpreter cannot read as the start or end of a variable, inside quotes or out, so a file
-// name such as a%PATH%b.c reaches the program as it is.
-std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path);
+// name such as a%PATH%b.c reaches the program as it is. Every '^' is written as two carets
+// outside quotes: "^^" where it stands outside them, and where it stands inside them, when
+// the interpreter's "call" doubles carets (as Windows' cmd.exe does), with the quotes closed
+// before the carets and reopened after them; "call" doubles them and reads them back to one.
+std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path,
+                               bool callDoublesCarets = true);
 // "cmd /c call <expanded> 2>&1".
 std::wstring BuildCommandLine(const std::wstring& expanded);
 // The text left in build_output.txt when the process cannot be started.

@@ -57,8 +57,7 @@ std::wstring BuildOutputPath() { return GetSettingsFolder() + L"build_output.txt
 // The captured output as text: all of it up to the shown limit, else its end with a note.
 std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
     HANDLE file = INVALID_HANDLE_VALUE;
-    // The ended process's copy of the (unshared) output handle may close a moment after the
-    // process is signalled.
+    // Writers share the file; a sharing violation can only come from another program, briefly.
     for (int attempt = 0; attempt < 100; ++attempt) {
         file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -109,6 +108,113 @@ void ShowBuildOutput(const std::wstring& text) {
     if (MainWindow) SetFocus(MainWindow);
 }
 
+// Shown when build_output.txt cannot be created (%s: its path); nothing is started then.
+LocalizedTable<1> BuildOutputCreateFailureTexts = {
+    {L"تعذر إنشاء ملف مخرجات البناء:\n%s"},
+    {L"Tidak dapat membuat file keluaran build:\n%s"},
+    {L"无法创建构建输出文件：\n%s"},
+    {L"Die Datei für die Build-Ausgabe kann nicht erstellt werden:\n%s"},
+    {L"Unable to create the build output file:\n%s"},
+    {L"No se puede crear el archivo de salida de la compilación:\n%s"},
+    {L"Impossible de créer le fichier de sortie de la compilation :\n%s"},
+    {L"बिल्ड आउटपुट फ़ाइल नहीं बनाई जा सकी:\n%s"},
+    {L"Impossibile creare il file di output della compilazione:\n%s"},
+    {L"ビルド出力ファイルを作成できません:\n%s"},
+    {L"빌드 출력 파일을 만들 수 없습니다.\n%s"},
+    {L"Kan het bestand voor de build-uitvoer niet maken:\n%s"},
+    {L"ایجاد فایل خروجی ساخت ممکن نیست:\n%s"},
+    {L"Nie można utworzyć pliku wyjściowego kompilacji:\n%s"},
+    {L"Não foi possível criar o arquivo de saída da compilação:\n%s"},
+    {L"Не удалось создать файл вывода сборки:\n%s"},
+    {L"ไม่สามารถสร้างไฟล์ผลลัพธ์การบิลด์ได้:\n%s"},
+    {L"Derleme çıktı dosyası oluşturulamadı:\n%s"},
+    {L"Не вдалося створити файл виводу збірки:\n%s"},
+    {L"Không thể tạo tệp đầu ra của bản dựng:\n%s"},
+};
+
+// Starts the build's interpreter suspended (until it belongs to the job, so that nothing it
+// starts escapes), hidden, with the given standard handles. Only those handles are inherited,
+// and they are inheritable only for this call: no other process the program starts gets them.
+BOOL StartBuildProcess(wchar_t* commandLine, HANDLE input, HANDLE output, PROCESS_INFORMATION& process,
+                       DWORD& error) {
+    DWORD previousInputFlags = 0;
+    const bool inputKnown = input && input != INVALID_HANDLE_VALUE && input != output &&
+                            GetHandleInformation(input, &previousInputFlags) != 0;
+    HANDLE handles[2] = {output, input};
+    const DWORD handleCount = inputKnown ? 2 : 1;
+    SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    if (inputKnown) SetHandleInformation(input, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+
+    SIZE_T attributeSize = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &attributeSize);
+    std::vector<BYTE> attributeBuffer(attributeSize ? attributeSize : 1);
+    auto attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeBuffer.data());
+    bool listed = attributeSize != 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &attributeSize);
+    if (listed && !UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles,
+                                             handleCount * sizeof(HANDLE), nullptr, nullptr)) {
+        DeleteProcThreadAttributeList(attributes);
+        listed = false;
+    }
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = listed ? sizeof startup : sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = output;
+    if (listed) startup.lpAttributeList = attributes;
+    const DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
+    BOOL started = CreateProcessW(nullptr, commandLine, nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                                  &startup.StartupInfo, &process);
+    if (!started && listed && GetLastError() == ERROR_INVALID_PARAMETER) {
+        // A system that refuses the list still gets the build started, with every inheritable handle.
+        startup.StartupInfo.cb = sizeof startup.StartupInfo;
+        started = CreateProcessW(nullptr, commandLine, nullptr, nullptr, TRUE, CREATE_NO_WINDOW | CREATE_SUSPENDED,
+                                 nullptr, nullptr, &startup.StartupInfo, &process);
+    }
+    error = started ? 0 : GetLastError();
+
+    if (listed) DeleteProcThreadAttributeList(attributes);
+    SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
+    if (inputKnown) SetHandleInformation(input, HANDLE_FLAG_INHERIT, previousInputFlags & HANDLE_FLAG_INHERIT);
+    return started;
+}
+
+// Whether the command interpreter's "call" doubles carets inside quotes, as Windows' cmd.exe
+// does; some compatible interpreters do not, and a caret quoted for one is wrong for the other.
+// Asked once, by running it; when it cannot be asked, Windows' behaviour is assumed.
+bool InterpreterCallDoublesCarets() {
+    static int known = -1;
+    if (known >= 0) return known != 0;
+    known = 1;
+    SECURITY_ATTRIBUTES pipeAttributes{sizeof pipeAttributes, nullptr, FALSE};
+    HANDLE reader = nullptr, writer = nullptr;
+    if (!CreatePipe(&reader, &writer, &pipeAttributes, 4096)) return true;
+    wchar_t line[] = L"cmd /c call echo \"^\"";
+    PROCESS_INFORMATION process{};
+    DWORD error = 0;
+    if (StartBuildProcess(line, nullptr, writer, process, error)) {
+        ResumeThread(process.hThread);
+        CloseHandle(process.hThread);
+        CloseHandle(writer);
+        writer = nullptr;
+        if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0) {
+            char buffer[256];
+            DWORD got = 0;
+            std::string echoed;
+            // The process has ended and its few bytes wait in the pipe.
+            while (ReadFile(reader, buffer, sizeof buffer, &got, nullptr) && got) echoed.append(buffer, got);
+            if (echoed.find("\"^\"") != std::string::npos) known = 0;
+        } else {
+            TerminateProcess(process.hProcess, 1);
+        }
+        CloseHandle(process.hProcess);
+    }
+    if (writer) CloseHandle(writer);
+    CloseHandle(reader);
+    return known != 0;
+}
+
 enum WaitEnd { WaitFinished, WaitCancelled, WaitQuit };
 
 // Pumps the thread's messages until the process ends, the build is cancelled, or the program
@@ -151,33 +257,31 @@ void BuildAndRunActiveFile() {
     // Own copies: tabs may close or move while the build runs.
     const std::wstring path = tab.Path;
     const std::wstring command = ChooseBuildCommand(BuildRules, path, tab.Language);
-    std::wstring commandLine = BuildCommandLine(ExpandBuildMacros(command, path));
+    const bool callDoublesCarets = path.find(L'^') == std::wstring::npos || InterpreterCallDoublesCarets();
+    std::wstring commandLine = BuildCommandLine(ExpandBuildMacros(command, path, callDoublesCarets));
     const std::wstring outputPath = BuildOutputPath();
 
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, &inheritable, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) return;
-    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                               0, nullptr);
+    // Shared for reading and writing: a program the build started may outlive it with the
+    // handle (the interpreter passes it on), and the panel and later builds must still get in.
+    HANDLE output = CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        ShowMessageBox(MainWindow, FillPlaceholder(Localized(BuildOutputCreateFailureTexts, 0), outputPath),
+                       L"Tarvelo", MB_ICONERROR);
+        return;
+    }
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
     const bool ownInput = input != INVALID_HANDLE_VALUE;
     if (!ownInput) input = GetStdHandle(STD_INPUT_HANDLE);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
     PROCESS_INFORMATION process{};
     std::vector<wchar_t> writable(commandLine.begin(), commandLine.end());
     writable.push_back(L'\0');
     HANDLE job = NewKillOnCloseJob();
-    // Suspended until it belongs to the job, so that nothing it starts escapes.
-    const BOOL started = CreateProcessW(nullptr, writable.data(), nullptr, &inheritable, TRUE,
-                                        CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
+    DWORD error = 0;
+    const BOOL started = StartBuildProcess(writable.data(), input, output, process, error);
     if (!started) {
-        const DWORD error = GetLastError();
         CloseHandle(output);
         output = nullptr;
         if (job) CloseHandle(job);

@@ -49,6 +49,7 @@ enum HashMessageColumn : size_t {
     HashFileNotSaved,      // "File not saved; save it first."
     HashReadFailed,        // "Cannot read the file."
     HashAlgorithmMissing,  // "This hash algorithm is not available on this system."
+    HashCopyFailed,        // "Could not copy to the clipboard."
     HashMessageCount
 };
 extern LocalizedTable<HashMessageCount> HashMessageTexts;

@@ -20,5 +20,6 @@ POINT CenterBoxInRect(const RECT& r, int width, int height);
 SIZE MeasureCharacterCell(HFONT font);
 // Sets the main window's text to "Tarvelo" and repaints the title bar.
 void UpdateMainWindowTitle();
-// Puts text on the clipboard as UTF-16 (nothing happens when the clipboard cannot be opened).
-void PutTextOnClipboard(HWND owner, const std::wstring& text);
+// Puts text on the clipboard as UTF-16; false when it is not there (the clipboard could not be
+// opened, for instance because another program holds it).
+bool PutTextOnClipboard(HWND owner, const std::wstring& text);

@@ -72,18 +72,19 @@ void UpdateMainWindowTitle() {
     InvalidateRect(MainWindow, &Layout.TitleBar, FALSE);
 }
 
-void PutTextOnClipboard(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) return;
+bool PutTextOnClipboard(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) return false;
+    bool placed = false;
     EmptyClipboard();
-    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
         if (void* p = GlobalLock(block)) {
             memcpy(p, text.c_str(), bytes);
             GlobalUnlock(block);
-            if (!SetClipboardData(CF_UNICODETEXT, block)) GlobalFree(block);
-        } else {
-            GlobalFree(block);
+            placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
         }
+        if (!placed) GlobalFree(block);  // the clipboard owns it only once set
     }
     CloseClipboard();
+    return placed;
 }

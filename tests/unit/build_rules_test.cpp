@@ -102,9 +102,24 @@ TEST(BuildRules, MacrosExpandToPartsOfThePath) {
         // A '%' reaches the command interpreter quoted, so it cannot read a variable out of it.
         {L"C:\\a%PATH%b\\x.bat", L"\"$(file)\"", L"\"C:\\a\"%\"PATH\"%\"b\\x.bat\""},
         {L"C:\\100%\\x.c", L"$(dir)", L"C:\\100\"%\""},
+        // A '^' reaches "call" as two carets outside quotes, which it doubles and reads back to one.
+        {L"C:\\a^b.py", L"python \"$(file)\"", L"python \"C:\\a\"^^\"b.py\""},
+        {L"C:\\a^b.py", L"python $(file)", L"python C:\\a^^b.py"},
+        {L"C:\\a^b.py", L"\"$(exe)\" $(name) \"x\" \"$(namenoext)\"",
+         L"\"C:\\a\"^^\"b.exe\" a^^b.py \"x\" \"a\"^^\"b\""},
+        // A caret-escaped quote in the command does not open quotes.
+        {L"C:\\a^b.py", L"echo ^\"$(name)", L"echo ^\"a^^b.py"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(ExpandBuildMacros(c.Template, c.Path)), Narrow(c.Expanded)) << Narrow(c.Path);
+    // An interpreter whose "call" leaves quoted carets alone gets them as they are there.
+    const Case single[] = {
+        {L"C:\\a^b.py", L"python \"$(file)\"", L"python \"C:\\a^b.py\""},
+        {L"C:\\a^b.py", L"python $(file)", L"python C:\\a^^b.py"},
+        {L"C:\\a%^b.py", L"\"$(name)\"", L"\"a\"%\"^b.py\""},
+    };
+    for (const Case& c : single)
+        EXPECT_EQ(Narrow(ExpandBuildMacros(c.Template, c.Path, false)), Narrow(c.Expanded)) << Narrow(c.Template);
     EXPECT_EQ(Narrow(BuildCommandLine(L"x")), "cmd /c call x 2>&1");
 }
 

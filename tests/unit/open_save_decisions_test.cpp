@@ -4,6 +4,7 @@
 
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "base/paths.h"
 #include "support/test_support.h"
 
 static std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
@@ -32,6 +33,37 @@ TEST(OpenTabLookup, PathsMatchIgnoringCaseFirstTabWins) {
     EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\x.txt"), 1);
     EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\y.txt"), -1);
     EXPECT_EQ(FindTabByPath(tabs, L"C:\\A\\x.txt.bak"), -1);
+    // Other spellings of the same full path find the tab too.
+    EXPECT_EQ(FindTabByPath(tabs, L"c:/a/x.txt"), 1);
+    EXPECT_EQ(FindTabByPath(tabs, L"\\\\?\\C:\\A\\X.txt"), 1);
+}
+
+TEST(OpenTabLookup, FullPathsCompareWithoutSeparatorAndLengthPrefixDifferences) {
+    struct Case {
+        const wchar_t* A;
+        const wchar_t* B;
+        bool Same;
+    } cases[] = {
+        {L"C:\\proj\\src\\foo.h", L"C:\\proj\\src/foo.h", true},
+        {L"C:\\proj\\foo.h", L"c:\\PROJ\\FOO.H", true},
+        {L"C:\\proj\\foo.h", L"\\\\?\\C:\\proj\\foo.h", true},
+        {L"\\\\srv\\share\\a.txt", L"\\\\?\\UNC\\srv\\share\\a.txt", true},
+        {L"\\\\srv\\share\\a.txt", L"//srv/share/a.txt", true},
+        {L"\\\\srv\\share\\a.txt", L"\\\\?\\unc\\SRV\\share\\a.txt", true},
+        // Names that differ, or only look alike.
+        {L"C:\\proj\\foo.h", L"C:\\proj\\foo.hh", false},
+        {L"C:\\proj\\foo.h", L"D:\\proj\\foo.h", false},
+        {L"\\\\?\\C:\\proj\\foo.", L"C:\\proj\\foo", false},  // literal trailing dot
+        {L"\\\\?\\Volume{1}\\a.txt", L"Volume{1}\\a.txt", false},
+        {L"\\\\?\\UNC\\", L"\\\\", false},
+        {L"", L"C:\\a.txt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SameFilePath(c.A, c.B), c.Same) << Narrow(c.A) << " vs " << Narrow(c.B);
+        EXPECT_EQ(SameFilePath(c.B, c.A), c.Same) << Narrow(c.B) << " vs " << Narrow(c.A);
+    }
+    // The form keeps the case it was given.
+    EXPECT_EQ(PathComparisonForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
 }
 
 TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {

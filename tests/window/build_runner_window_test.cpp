@@ -4,6 +4,7 @@
 
 #include <tlhelp32.h>
 
+#include "base/paths.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "tools/build_output.h"
@@ -93,6 +94,8 @@ TEST_F(BuildRunnerTest, BatchFileOutputAppearsInThePanel) {
         {L"hello.bat", "@echo hello from a batch file\r\n@echo second line\r\n", "hello from a batch file\r\nsecond line\r\n"},
         // The '%' of the file name reaches the interpreter quoted, so it finds the file.
         {L"a%PATH%b.cmd", "@echo percent name ran\r\n", "percent name ran\r\n"},
+        // So does a '^', which "call" would otherwise double.
+        {L"a^b.cmd", "@echo caret name ran\r\n", "caret name ran\r\n"},
         {L"quiet.bat", "@rem nothing\r\n", nullptr},  // no output: the panel says so
     };
     for (const Case& c : cases) {
@@ -149,13 +152,46 @@ TEST_F(BuildRunnerTest, ACancelWhileNoBuildRunsDoesNotMarkTheNextBuild) {
     const std::wstring outputPath = GetSettingsFolder() + L"build_output.txt";
     HANDLE locked = CreateFileW(outputPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
     ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdBuild);
     CloseHandle(locked);
     EXPECT_EQ(BuildOutputVisible, 0);
     EXPECT_EQ(BuildCancelRequested, 0);
+    // Said, not silent.
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Narrow(Asked[0]), "Unable to create the build output file:\n" + Narrow(outputPath));
     ExecuteCommand(CmdCancelBuild);
     ExecuteCommand(CmdBuild);
     EXPECT_EQ(PanelText(), "built\r\n") << "not marked cancelled";
+}
+
+// Whether some process still holds the file open (an exclusive open fails).
+static bool FileHeld(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(file);
+    return false;
+}
+
+TEST_F(BuildRunnerTest, AProgramTheBuildLeftRunningDoesNotLockTheOutput) {
+    // The batch file starts a program that outlives the build and inherits its output handle,
+    // as the default C++ rule does when it runs the program it built.
+    const std::wstring outputPath = GetSettingsFolder() + L"build_output.txt";
+    AnswerMessageBoxes({IDOK});
+    OpenFileInTab(WriteFile(L"starts.bat", "@start \"\" /b ping -n 16 127.0.0.1 >nul\r\n@echo first build\r\n"));
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "first build\r\n");
+    EXPECT_TRUE(FileHeld(outputPath)) << "the started program was expected to hold the output file";
+
+    OpenFileInTab(WriteFile(L"next.bat", "@echo second build\r\n"));
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "second build\r\n");
+    EXPECT_EQ(ReadFileBytes(outputPath), "second build\r\n");
+    EXPECT_TRUE(Asked.empty());
+
+    // The leftover program ends by itself; nothing is left holding the file.
+    for (int i = 0; i < 300 && FileHeld(outputPath); ++i) Sleep(100);
+    EXPECT_FALSE(FileHeld(outputPath));
 }
 
 TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
@@ -203,6 +239,9 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {"file.c:500:3: beyond the end", 30, 2, 2},      // the last (empty) line, column clamped
         {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
         {"missing.c:3:1: error", -1, 0, 0},
+        // Other spellings of the open file go to its tab, not to a second one.
+        {".\\file.c:2:1: note", 1, 0, 0},
+        {"./FILE.C:5: warning", 4, 0, -1},
     };
     for (const Case& c : cases) {
         // Relative paths resolve against the active document's folder.
@@ -232,4 +271,7 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         EXPECT_EQ(anchor, std::min<intptr_t>(start + c.Anchor, end)) << c.Line;
         EXPECT_EQ(caret, c.Caret < 0 ? end : std::min<intptr_t>(start + c.Caret, end)) << c.Line;
     }
+    int tabsOnFile = 0;
+    for (const DocumentTab& tab : DocumentTabs) tabsOnFile += _wcsicmp(PathLeafName(tab.Path).c_str(), L"file.c") == 0;
+    EXPECT_EQ(tabsOnFile, 1);
 }

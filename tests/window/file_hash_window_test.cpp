@@ -1,6 +1,8 @@
 // The hash commands, the worker and the result boxes of the main window.
 #include "window/main_window_fixture.h"
 
+#include <thread>
+
 #include "documents/open_save.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
@@ -93,4 +95,31 @@ TEST_F(FileHashWindowTest, FailuresSayWhatWentWrong) {
     EXPECT_EQ(Boxes[0].Text, L"SHA-256: " + std::wstring(Localized(HashMessageTexts, HashAlgorithmMissing)));
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_EQ(HashResultText, L"earlier digest") << "a failure leaves the last digest";
+}
+
+TEST_F(FileHashWindowTest, AClipboardHeldByAnotherProgramIsReportedNotClaimed) {
+    // Another thread (standing in for another program) holds the clipboard open.
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        const bool held = OpenClipboard(nullptr) != 0;
+        if (held) EmptyClipboard();
+        SetEvent(opened);
+        WaitForSingleObject(release, 10000);
+        if (held) CloseClipboard();
+    });
+    WaitForSingleObject(opened, 10000);
+    const std::wstring digest = L"900150983cd24fb0d6963f7d28e17f72";
+    SendMessageW(MainWindow, HashResultMessage, 1,
+                 reinterpret_cast<LPARAM>(new HashOutcome{HashAlgorithmMd5, HashOk, digest}));
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"MD5: " + digest + L"\n" + std::wstring(Localized(HashMessageTexts, HashCopyFailed)));
+    EXPECT_EQ(Boxes[0].Text.find(Localized(HashMessageTexts, HashCopied)), std::wstring::npos);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_NE(ClipboardText(), digest);
 }

@@ -55,6 +55,59 @@ TEST_F(OpenSaveWindowTest, OpeningAPathThatIsOpenActivatesItsTabWhateverTheCase)
     EXPECT_EQ(ActiveTabIndex, 0);
 }
 
+// Sets the process's current folder for a scope.
+struct CurrentFolder {
+    std::wstring Saved;
+    explicit CurrentFolder(const std::wstring& folder) {
+        wchar_t buffer[MAX_PATH * 4] = {};
+        GetCurrentDirectoryW(MAX_PATH * 4, buffer);
+        Saved = buffer;
+        SetCurrentDirectoryW(folder.c_str());
+    }
+    ~CurrentFolder() { SetCurrentDirectoryW(Saved.c_str()); }
+};
+
+TEST_F(OpenSaveWindowTest, EverySpellingOfAnOpenFileActivatesItsOneTab) {
+    CreateDirectoryW(PathIn(L"src").c_str(), nullptr);
+    CreateDirectoryW(PathIn(L"inc").c_str(), nullptr);
+    const std::wstring path = WriteFile(L"src\\foo.h", "one");
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    const CurrentFolder current(PathIn(L"inc"));
+    const std::wstring spellings[] = {
+        Folder + L"\\src/foo.h",          // as a build tool prints it
+        L"..\\src\\foo.h",                // relative to the current folder
+        L"../src/./foo.h",
+        Folder + L"\\inc\\..\\src\\foo.h",
+        Folder + L"\\SRC\\FOO.H",
+        Folder + L"\\src\\foo.h.",        // trailing dots and blanks name the same file
+        Folder + L"\\src\\foo.h  ",
+        L"\\\\?\\" + path,               // the length-limit prefix
+    };
+    for (const std::wstring& spelling : spellings) {
+        OpenNewTab(L"", Host);
+        OpenFileInTab(spelling);
+        EXPECT_EQ(DocumentTabs.size(), 2u) << Narrow(spelling);
+        EXPECT_EQ(ActiveTabIndex, 0) << Narrow(spelling);
+        while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
+    }
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+
+    // A relative path opens with its full path, in the case it was written, and saves there.
+    CloseTab(0, 0);
+    OpenFileInTab(L"..\\SRC\\foo.h");
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Path, Folder + L"\\SRC\\foo.h");
+    EXPECT_EQ(DocumentTabs[0].Title, L"foo.h");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"one");
+    {
+        const CurrentFolder elsewhere(Folder);  // the folder changes, the tab's file does not
+        SetEditorTextW(DocumentTabs[0].Editor, L"two");
+        SaveDocument(0, 0);
+    }
+    EXPECT_EQ(ReadFileBytes(path), "two");
+}
+
 TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
     const std::wstring path = WriteFile(L"a.py", "\xEF\xBB\xBFprint('\xC3\xA9')\r\nx = 1\r\n");
     OpenFileInTab(path);

@@ -295,3 +295,69 @@ TEST_F(PrintingWindowTest, WithoutAPrinterTheJobCannotStartAndNothingWaits) {
     EXPECT_EQ(Boxes[0].Text, L"Unable to start the print job.");
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
 }
+
+TEST_F(PrintingWindowTest, TabsOpenedOrClosedWhileTheJobStartsLeaveItWhole) {
+    // Untitled tabs opened while the dialog or the job's start pumps messages (a file handed over
+    // by another instance) move every record; closing the printed tab ends the job.
+    enum When { DuringDialog, DuringStartDoc };
+    enum What { OpenMany, ClosePrinted };
+    struct Case {
+        const char* Name;
+        When At;
+        What Does;
+        size_t Jobs, Pages;
+        int Aborts;
+    } cases[] = {
+        {"tabs opened during the dialog", DuringDialog, OpenMany, 1, 1, 0},
+        {"tabs opened as the job starts", DuringStartDoc, OpenMany, 1, 1, 0},
+        {"printed tab closed during the dialog", DuringDialog, ClosePrinted, 0, 0, 0},
+        {"printed tab closed as the job starts", DuringStartDoc, ClosePrinted, 1, 0, 1},
+    };
+    const auto dialog = Modal().PrintDialog;
+    const auto startDoc = PrintDeviceCalls().StartDoc;
+    for (const Case& c : cases) {
+        CloseAllTabs();
+        OpenNewTab(L"", Host);
+        DocumentTab& tab = *ActiveTab();
+        tab.Title = L"dump.bin";
+        tab.HexView = 1;
+        tab.HexBytes.assign(40, 0x41);
+        HWND const printed = tab.Editor;
+        auto meddle = [this, &c, printed] {
+            if (c.Does == OpenMany) {
+                for (int i = 0; i < 40; ++i) OpenNewTab(L"", Host);
+            } else {
+                CloseTab(FindTabOfEditor(printed), 0);
+            }
+        };
+        Modal().PrintDialog = [&, dialog](PRINTDLGW* pd) {
+            const BOOL chosen = dialog(pd);
+            if (c.At == DuringDialog) meddle();
+            return chosen;
+        };
+        PrintDeviceCalls().StartDoc = [&, startDoc](HDC job, const DOCINFOW& info) {
+            const int started = startDoc(job, info);
+            if (c.At == DuringStartDoc) meddle();
+            return started;
+        };
+        Pages.clear();
+        JobNames.clear();
+        Boxes.clear();
+        Aborts = EndDocs = 0;
+        PrintActiveDocument();
+        EXPECT_EQ(JobNames.size(), c.Jobs) << c.Name;
+        ASSERT_EQ(Pages.size(), c.Pages) << c.Name;
+        EXPECT_EQ(Aborts, c.Aborts) << c.Name;
+        EXPECT_EQ(EndDocs, c.Pages ? 1 : 0) << c.Name;
+        EXPECT_TRUE(Boxes.empty()) << c.Name;
+        EXPECT_EQ(GetObjectType(JobDc), 0u) << c.Name;
+        if (c.Jobs) {
+            EXPECT_EQ(JobNames[0], L"dump.bin") << c.Name;
+        }
+        if (c.Pages) {
+            const std::vector<std::wstring> body = CheckFrame(Pages[0], L"Tarvelo \u2014 \u672A\u547D\u540D", 1, 1);
+            ASSERT_EQ(body.size(), 3u) << c.Name;
+            EXPECT_EQ(body[2], L"00000020  41 41 41 41 41 41 41 41 " + std::wstring(25, L' ') + L" |AAAAAAAA|") << c.Name;
+        }
+    }
+}
