@@ -120,6 +120,7 @@ void HexReset(DocumentTab& tab) {
     tab.HexCursorLowNibble = 0;
     tab.HexFirstRow = 0;
     tab.Modified = 0;
+    tab.SavePointStale = 0;
 }
 
 bool IsActiveTab(const DocumentTab& tab) {
@@ -183,6 +184,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
         tab.FileTime = GetFileStamp(path, tab.FileSize);
     }
     tab.Modified = 0;
+    tab.SavePointStale = 0;
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
 }

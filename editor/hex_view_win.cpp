@@ -160,6 +160,8 @@ void TurnHexViewOff(DocumentTab* tab) {
     tab->HexChangeCount = 0;
     tab->HexChangeCountAtSave = 0;
     tab->Modified = keepModified ? 1 : 0;
+    // The edited bytes now sit at the editor's save point: an undo back to it is no save.
+    tab->SavePointStale = keepModified ? 1 : 0;
     HScrollWidthDirty = 1;
     SyncSplitView();
     UpdateMainWindowTitle();
