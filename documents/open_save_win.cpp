@@ -147,6 +147,9 @@ void RestoreEditorAfterLargeFile(DocumentTab& tab) {
 void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     tab.HexView = 1;
     HexReset(tab);
+    // A text kept from before would stand for the new bytes when the view is left.
+    tab.SavedText.clear();
+    tab.SavedTextValid = 0;
     tab.Language = LanguageFromFileName(path);
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);

@@ -82,6 +82,21 @@ void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>&
 uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<uint8_t>& find,
                            const std::vector<uint8_t>& replacement, bool foldCase);
 
+// ---- Back to text (portable).
+struct HexText {
+    std::wstring Text;
+    int Encoding = 0;
+    int Eol = 0;
+    // Every byte kept: the text is the editor's bytes as they were, or a save in Encoding
+    // writes the bytes back unchanged.
+    bool Exact = false;
+};
+// The text view's text for bytes. The editor's own bytes (well-formed UTF-8) keep the tab's
+// encoding and line ends; a file's bytes, or bytes that are not UTF-8, take the encoding they
+// decode in. Without an exact decoding a file's bytes keep that decoding and other bytes are
+// read as UTF-8 (U+FFFD for what is not).
+HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int encoding, int eol);
+
 // ---- Window side (hex_view_win.cpp).
 // After every change of the bytes: counted, Modified, title, side bar and bars repainted.
 void HexMarkEdited(DocumentTab& tab);
