@@ -12,7 +12,6 @@
 constexpr size_t HexUndoLimit = 100000;
 constexpr uint64_t HexReplaceAllLimit = 100000;  // replace all stops once the count exceeds this
 constexpr int HexRowCells = 75;
-constexpr int HexScrollRowPixels = 15;
 
 // ---- Bytes (portable).
 // HexSize when mapped, else the length of HexBytes.
@@ -107,6 +106,9 @@ void GetHexCellSize(int& width, int& height);
 void ToggleHexView();
 void HexUndo(DocumentTab& tab);
 void HexRedo(DocumentTab& tab);
+// Whole rows of the painted cell height that fit the editor area (at least 1): the rows a page,
+// the strip and scrolling a match into view count in.
+int HexVisibleRows();
 void HexScrollIntoView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);

@@ -4,6 +4,8 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
@@ -291,9 +293,15 @@ void HexClickToCursor(int x, int y) {
     Invalidate(Layout.EditorArea);
 }
 
+int HexVisibleRows() {
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    const int height = Layout.EditorArea.bottom - Layout.EditorArea.top;
+    return ch > 0 ? std::max(1, height / ch) : 1;
+}
+
 void HexScrollIntoView(DocumentTab& tab) {
-    const int visible = (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels;
-    tab.HexFirstRow = HexScrollTarget(tab.HexCursor, visible, HexSizeOf(tab), tab.HexFirstRow);
+    tab.HexFirstRow = HexScrollTarget(tab.HexCursor, HexVisibleRows(), HexSizeOf(tab), tab.HexFirstRow);
     Invalidate(Layout.EditorArea);
     Invalidate(Layout.VScrollBar);
     Invalidate(Layout.StatusBar);

@@ -280,6 +280,31 @@ TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {
     HorizontalExtentOf(DocumentTabs[1]);
 }
 
+// Painted rows are one cell high: the strip's page and scrolling a match into view must count
+// the same rows, or the last rows cannot be reached and a match near the end stays off screen.
+TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().HexView = 1;
+    Tab().HexBytes.assign(16 * 1000, 0);
+    const RECT savedArea = Layout.EditorArea;
+    Layout.EditorArea = RECT{0, 0, 600, 300};
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(ch, 0);
+    const int fit = 300 / ch;
+    ASSERT_NE(fit, 300 / 15) << "the cell height must tell the rows apart from 15-pixel ones";
+    EXPECT_EQ(VerticalExtentOf(Tab()).Visible, fit);
+
+    Tab().HexCursor = 16 * 1000 - 1;
+    HexScrollIntoView(Tab());
+    EXPECT_EQ(Tab().HexFirstRow, 1000 - fit);  // the last row is the last painted one
+    Tab().HexCursor = 16 * 500;
+    HexScrollIntoView(Tab());
+    EXPECT_EQ(Tab().HexFirstRow, 500 - fit / 2);
+    Layout.EditorArea = savedArea;
+}
+
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
