@@ -1,10 +1,11 @@
-// The hex view inside the real main window: its save-point handling after the switch back to
-// text.
+// The hex view inside the real main window: its save-point handling and focus after the
+// switch back to text.
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
 #include "editor/hex_view.h"
 #include "ui/commands.h"
+#include "ui/layout.h"
 
 namespace {
 void Char(HWND editor, wchar_t c) { SendMessageW(editor, WM_CHAR, c, 1); }
@@ -48,4 +49,35 @@ TEST_F(HexViewMainWindowTest, UndoAfterLeavingWithByteEditsKeepsTheTabModified) 
     EXPECT_EQ(ActiveTab()->Modified, 1);
     ExecuteCommand(CmdUndo);
     EXPECT_EQ(ActiveTab()->Modified, 0);
+}
+
+// The press goes to the hidden editor to place the cursor; the focus must stay where the hex
+// view's keys and the shortcuts arrive.
+TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
+    std::string bytes(64, 'a');
+    bytes[0] = '\0';
+    OpenFileInTab(WriteFile(L"click.bin", bytes));
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ShowWindow(MainWindow, SW_SHOW);
+    SetFocus(MainWindow);
+    PumpMessagesFor(50);
+    ASSERT_EQ(GetFocus(), MainWindow);
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(cw, 0);
+    ASSERT_GT(Layout.EditorArea.bottom - Layout.EditorArea.top, 2 * ch);
+    // Row 1, the high digit of byte 2.
+    const int x = Layout.EditorArea.left + (10 + 2 * 3) * cw + cw / 2;
+    const int y = Layout.EditorArea.top + ch + ch / 2;
+    SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(MainWindow, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PumpMessagesFor(50);
+    EXPECT_EQ(ActiveTab()->HexCursor, 18);
+    EXPECT_EQ(GetFocus(), MainWindow);
+
+    // A digit typed at the main window reaches the byte under the cursor.
+    SendMessageW(MainWindow, WM_CHAR, 'f', 1);
+    SendMessageW(MainWindow, WM_CHAR, 'f', 1);
+    EXPECT_EQ(HexGetByte(*ActiveTab(), 18), 0xFF);
+    ShowWindow(MainWindow, SW_HIDE);
 }
