@@ -4,6 +4,7 @@
 
 #include "documents/open_save.h"
 #include "editor/hex_view.h"
+#include "search/find_panel.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
 
@@ -79,5 +80,16 @@ TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
     SendMessageW(MainWindow, WM_CHAR, 'f', 1);
     SendMessageW(MainWindow, WM_CHAR, 'f', 1);
     EXPECT_EQ(HexGetByte(*ActiveTab(), 18), 0xFF);
+    ShowWindow(MainWindow, SW_HIDE);
+}
+
+TEST_F(HexViewMainWindowTest, ClosingTheFindPanelGivesTheFocusBackToTheMainWindow) {
+    OpenFileInTab(WriteFile(L"find.bin", std::string("ab\0cd", 5)));
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ShowWindow(MainWindow, SW_SHOW);
+    ShowFindPanel(0);
+    CloseFindPanel();
+    PumpMessagesFor(20);
+    EXPECT_EQ(GetFocus(), MainWindow);
     ShowWindow(MainWindow, SW_HIDE);
 }
