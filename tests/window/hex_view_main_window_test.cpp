@@ -1,5 +1,5 @@
-// The hex view inside the real main window: its save-point handling and focus after the
-// switch back to text.
+// The hex view inside the real main window: the save point after the switch back to text, and
+// the focus after a click and after the find panel closes.
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"

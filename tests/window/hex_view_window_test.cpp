@@ -1,6 +1,7 @@
 // The hex view with real editors and files: the switch between text and hex keeps unsaved
-// edits, structural edits mark the tab, a failed remap after a save keeps the file safe, and
-// the painter draws the caret cell and the strips.
+// edits and every byte (or asks), structural edits mark the tab, a failed remap after a save
+// keeps the file safe, the painter draws the caret cell and the strips, and scrolling counts
+// painted rows.
 #include "tab_window_fixture.h"
 
 #include "documents/large_file.h"
