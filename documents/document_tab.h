@@ -32,6 +32,10 @@ struct DocumentTab {
     std::wstring Path;
     std::wstring Title;
     int Modified = 0;
+    // The program replaced the text of an unsaved document (leaving the hex view with byte
+    // edits): the editor's save point no longer stands for the file, so reaching it again
+    // leaves the tab modified. Cleared wherever the editor is set to its save point.
+    int SavePointStale = 0;
     int EditorConfigPending = 0;  // opened in the background; configured when first shown
     // Restored behind the others: no editor and nothing read yet (Editor null) until
     // CompletePendingTab, so the window can be painted first.

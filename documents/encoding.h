@@ -52,6 +52,10 @@ void DetectEncodingAndEol(const uint8_t* bytes, size_t length, int* encoding, in
 // receive the encoding actually used to decode and the line-end kind.
 std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol);
 
+// True when a save of text in encoding (its byte-order mark included) writes exactly bytes:
+// the text holds the bytes without loss.
+bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes);
+
 // The whole file, read with one allocation in reads of at most 16 MiB; empty on any failure,
 // including files above 2,147,483,647 bytes.
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path);

@@ -68,6 +68,35 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
     return ConvertToWide(CP_ACP, 0, chars, n);
 }
 
+bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes) {
+    std::string saved;
+    if (encoding == EncodingUtf16Le || encoding == EncodingUtf16Be) {
+        saved = encoding == EncodingUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        for (wchar_t unit : text) {
+            const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
+            saved += encoding == EncodingUtf16Le ? lo : hi;
+            saved += encoding == EncodingUtf16Le ? hi : lo;
+        }
+    } else if (encoding == EncodingUtf8 || encoding == EncodingUtf8Bom) {
+        if (encoding == EncodingUtf8Bom) saved = "\xEF\xBB\xBF";
+        saved += Utf16ToUtf8(text);
+    } else if (!text.empty()) {
+        const UINT codePage = encoding == EncodingGbk ? 936 : encoding == EncodingGb2312 ? 20936 : GetACP();
+        if (text.size() > (size_t)INT_MAX) return false;
+        // As the save converts: no best-fit look-alikes, a missing character is a loss.
+        BOOL usedDefault = FALSE;
+        const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(), nullptr, 0,
+                                          nullptr, &usedDefault);
+        if (n <= 0 || usedDefault) return false;
+        saved.resize((size_t)n);
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(), saved.data(), n, nullptr,
+                            &usedDefault);
+        if (usedDefault) return false;
+    }
+    return saved.size() == bytes.size() && std::equal(saved.begin(), saved.end(), bytes.begin(),
+                                                      [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
     std::vector<uint8_t> bytes;
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -120,6 +120,7 @@ void HexReset(DocumentTab& tab) {
     tab.HexCursorLowNibble = 0;
     tab.HexFirstRow = 0;
     tab.Modified = 0;
+    tab.SavePointStale = 0;
 }
 
 bool IsActiveTab(const DocumentTab& tab) {
@@ -146,6 +147,9 @@ void RestoreEditorAfterLargeFile(DocumentTab& tab) {
 void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     tab.HexView = 1;
     HexReset(tab);
+    // A text kept from before would stand for the new bytes when the view is left.
+    tab.SavedText.clear();
+    tab.SavedTextValid = 0;
     tab.Language = LanguageFromFileName(path);
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);
@@ -183,6 +187,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
         tab.FileTime = GetFileStamp(path, tab.FileSize);
     }
     tab.Modified = 0;
+    tab.SavePointStale = 0;
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
 }

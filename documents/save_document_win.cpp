@@ -92,6 +92,7 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
         tab->SavedTextValid = 0;
         if (tab->Editor) SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
         tab->Modified = 0;
+        tab->SavePointStale = 0;
         tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
         RefreshReadOnlyState(*tab);
         DocumentTitleChanged();
@@ -196,6 +197,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         EditorNeedsLanguageStyles(tab->Editor, language);
     tab->Language = language;
     tab->Modified = 0;
+    tab->SavePointStale = 0;
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);
     ActiveDocumentChanged();

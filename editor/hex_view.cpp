@@ -533,3 +533,29 @@ uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<u
     }
     return count;
 }
+
+HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int encoding, int eol) {
+    HexText shown;
+    shown.Encoding = encoding;
+    shown.Eol = eol;
+    if (!fileBytes) {
+        int valid = 0;
+        ScanUtf8AndLineEnds(bytes.data(), bytes.size(), &valid, nullptr, nullptr, nullptr);
+        if (valid) {
+            shown.Text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+            shown.Exact = true;
+            return shown;
+        }
+    }
+    int decodedEncoding = encoding, decodedEol = eol;
+    std::wstring decoded = DecodeBytesToText(bytes, &decodedEncoding, &decodedEol);
+    shown.Exact = TextSavesAsBytes(decoded, decodedEncoding, bytes);
+    if (shown.Exact || fileBytes) {
+        shown.Text = std::move(decoded);
+        shown.Encoding = decodedEncoding;
+        shown.Eol = decodedEol;
+    } else {
+        shown.Text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+    }
+    return shown;
+}

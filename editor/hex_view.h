@@ -12,7 +12,6 @@
 constexpr size_t HexUndoLimit = 100000;
 constexpr uint64_t HexReplaceAllLimit = 100000;  // replace all stops once the count exceeds this
 constexpr int HexRowCells = 75;
-constexpr int HexScrollRowPixels = 15;
 
 // ---- Bytes (portable).
 // HexSize when mapped, else the length of HexBytes.
@@ -81,6 +80,21 @@ void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>&
 uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<uint8_t>& find,
                            const std::vector<uint8_t>& replacement, bool foldCase);
 
+// ---- Back to text (portable).
+struct HexText {
+    std::wstring Text;
+    int Encoding = 0;
+    int Eol = 0;
+    // Every byte kept: the text is the editor's bytes as they were, or a save in Encoding
+    // writes the bytes back unchanged.
+    bool Exact = false;
+};
+// The text view's text for bytes. The editor's own bytes (well-formed UTF-8) keep the tab's
+// encoding and line ends; a file's bytes, or bytes that are not UTF-8, take the encoding they
+// decode in. Without an exact decoding a file's bytes keep that decoding and other bytes are
+// read as UTF-8 (U+FFFD for what is not).
+HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int encoding, int eol);
+
 // ---- Window side (hex_view_win.cpp).
 // After every change of the bytes: counted, Modified, title, side bar and bars repainted.
 void HexMarkEdited(DocumentTab& tab);
@@ -91,6 +105,9 @@ void GetHexCellSize(int& width, int& height);
 void ToggleHexView();
 void HexUndo(DocumentTab& tab);
 void HexRedo(DocumentTab& tab);
+// Whole rows of the painted cell height that fit the editor area (at least 1): the rows a page,
+// the strip and scrolling a match into view count in.
+int HexVisibleRows();
 void HexScrollIntoView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);

@@ -4,6 +4,8 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
@@ -20,6 +22,52 @@
 namespace {
 
 constexpr intptr_t SavedTextLimit = 8388608;
+
+// Leaving the hex view: bytes the text cannot give back at a save, and a file too large to
+// be read into the editor.
+enum HexLeaveText : size_t { HexLeaveBytesChange, HexLeaveTooLarge, HexLeaveTextCount };
+LocalizedTable<HexLeaveTextCount> HexLeaveTexts = {
+    {L"لا يمكن لعرض النص أن يحتفظ بكل بايتات هذا المستند: البايتات التي ليست نصًا ستتغير عند الحفظ. هل تريد عرضه كنص على أي حال؟",
+     L"هذا الملف أكبر من أن يُعرض كنص؛ سيبقى في العرض الست عشري."},
+    {L"Tampilan teks tidak dapat menyimpan setiap byte dokumen ini: byte yang bukan teks akan berubah saat disimpan. Tetap tampilkan sebagai teks?",
+     L"File ini terlalu besar untuk tampilan teks; file tetap dalam tampilan heksadesimal."},
+    {L"文本视图无法保留此文档的每个字节：保存时，非文本的字节将被改变。仍然以文本显示吗？",
+     L"此文件太大，无法以文本显示；它将保留在十六进制视图中。"},
+    {L"Die Textansicht kann nicht jedes Byte dieses Dokuments halten: Bytes, die kein Text sind, ändern sich beim Speichern. Trotzdem als Text anzeigen?",
+     L"Diese Datei ist zu groß für die Textansicht; sie bleibt in der Hex-Ansicht."},
+    {L"The text view cannot hold every byte of this document: bytes that are not text will change when it is saved. Show it as text anyway?",
+     L"This file is too large for the text view; it stays in the hex view."},
+    {L"La vista de texto no puede conservar todos los bytes de este documento: los bytes que no son texto cambiarán al guardar. ¿Mostrarlo como texto de todos modos?",
+     L"Este archivo es demasiado grande para la vista de texto; permanece en la vista hexadecimal."},
+    {L"La vue texte ne peut pas conserver tous les octets de ce document : les octets qui ne sont pas du texte changeront à l\u2019enregistrement. L\u2019afficher comme texte quand même ?",
+     L"Ce fichier est trop volumineux pour la vue texte ; il reste dans la vue hexadécimale."},
+    {L"टेक्स्ट दृश्य इस दस्तावेज़ के हर बाइट को नहीं रख सकता: जो बाइट टेक्स्ट नहीं हैं वे सहेजने पर बदल जाएँगे। फिर भी टेक्स्ट के रूप में दिखाएँ?",
+     L"यह फ़ाइल टेक्स्ट दृश्य के लिए बहुत बड़ी है; यह हेक्स दृश्य में ही रहेगी।"},
+    {L"La vista testo non può conservare ogni byte di questo documento: i byte che non sono testo cambieranno al salvataggio. Mostrarlo comunque come testo?",
+     L"Questo file è troppo grande per la vista testo; resta nella vista esadecimale."},
+    {L"テキスト表示ではこのドキュメントのすべてのバイトを保持できません。テキストでないバイトは保存時に変わります。それでもテキストで表示しますか?",
+     L"このファイルはテキスト表示には大きすぎるため、16 進表示のままになります。"},
+    {L"텍스트 보기는 이 문서의 모든 바이트를 유지할 수 없습니다. 텍스트가 아닌 바이트는 저장할 때 바뀝니다. 그래도 텍스트로 표시하시겠습니까?",
+     L"이 파일은 텍스트 보기에 너무 커서 16진수 보기에 남습니다."},
+    {L"De tekstweergave kan niet elke byte van dit document bewaren: bytes die geen tekst zijn, veranderen bij het opslaan. Toch als tekst weergeven?",
+     L"Dit bestand is te groot voor de tekstweergave; het blijft in de hexweergave."},
+    {L"نمای متن نمی‌تواند همهٔ بایت‌های این سند را نگه دارد: بایت‌هایی که متن نیستند هنگام ذخیره تغییر می‌کنند. باز هم به صورت متن نشان داده شود؟",
+     L"این فایل برای نمای متن بیش از حد بزرگ است؛ در نمای هگز می‌ماند."},
+    {L"Widok tekstu nie może zachować każdego bajtu tego dokumentu: bajty, które nie są tekstem, zmienią się przy zapisie. Mimo to pokazać jako tekst?",
+     L"Ten plik jest za duży na widok tekstu; pozostaje w widoku szesnastkowym."},
+    {L"A visualização de texto não consegue manter todos os bytes deste documento: os bytes que não são texto mudarão ao salvar. Mostrar como texto mesmo assim?",
+     L"Este arquivo é grande demais para a visualização de texto; ele permanece na visualização hexadecimal."},
+    {L"Текстовый режим не может сохранить каждый байт этого документа: байты, не являющиеся текстом, изменятся при сохранении. Всё равно показать как текст?",
+     L"Этот файл слишком велик для текстового режима; он остаётся в шестнадцатеричном режиме."},
+    {L"มุมมองข้อความเก็บทุกไบต์ของเอกสารนี้ไม่ได้ ไบต์ที่ไม่ใช่ข้อความจะเปลี่ยนเมื่อบันทึก ยังคงแสดงเป็นข้อความหรือไม่?",
+     L"ไฟล์นี้ใหญ่เกินกว่าจะแสดงเป็นข้อความ จึงยังคงอยู่ในมุมมองเลขฐานสิบหก"},
+    {L"Metin görünümü bu belgenin her baytını tutamaz: metin olmayan baytlar kaydedilirken değişir. Yine de metin olarak gösterilsin mi?",
+     L"Bu dosya metin görünümü için çok büyük; onaltılık görünümde kalıyor."},
+    {L"Текстовий режим не може зберегти кожен байт цього документа: байти, що не є текстом, зміняться під час збереження. Все одно показати як текст?",
+     L"Цей файл завеликий для текстового режиму; він залишається в шістнадцятковому режимі."},
+    {L"Chế độ xem văn bản không giữ được mọi byte của tài liệu này: các byte không phải văn bản sẽ thay đổi khi lưu. Vẫn hiển thị dạng văn bản?",
+     L"Tệp này quá lớn để xem dạng văn bản; tệp vẫn ở chế độ xem hex."},
+};
 
 int HexCellWidth = -1;
 int HexCellHeight = 0;
@@ -80,7 +128,9 @@ void TurnHexViewOn(DocumentTab* tab) {
     const bool modified = tab->Modified != 0;
     const intptr_t length = editor ? SendMessageW(editor, SCI_GETLENGTH, 0, 0) : 0;
     if (editor && length <= SavedTextLimit && !tab->SavedTextValid && !modified) {
-        tab->SavedText = GetEditorTextW(editor);
+        // As a save keeps it: the text after a NUL character belongs to it too.
+        const std::string bytes = GetEditorTextUtf8(editor);
+        tab->SavedText = Utf8BytesToUtf16(bytes.data(), bytes.size());
         tab->SavedTextValid = 1;
     }
     auto editorBytes = [&]() {
@@ -111,20 +161,55 @@ void TurnHexViewOn(DocumentTab* tab) {
     SyncSplitView();
 }
 
+// "The text view cannot hold every byte ...": true when the user still wants the text view.
+// The tab pointer is refreshed; false when the tab left the hex view meanwhile.
+bool AcceptChangedBytes(DocumentTab*& tab) {
+    HWND editor = tab->Editor;
+    const int answer = ShowMessageBox(MainWindow, Localized(HexLeaveTexts, HexLeaveBytesChange), L"Tarvelo",
+                                      MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2);
+    tab = TabOfEditor(editor);
+    return answer == IDYES && tab && tab->HexView;
+}
+
 void TurnHexViewOff(DocumentTab* tab) {
     // Byte changes over a mapping live only in the patches: leaving drops them, so ask first.
     if (tab->Modified && HasUnsavedPatches(*tab) && !AskToSave(tab, MB_YESNOCANCEL, true)) return;
     HWND editor = tab->Editor;
     const bool mapped = tab->HexMapped != 0;
     const bool modified = tab->Modified != 0;
+    const bool titled = !tab->Path.empty();
+    // A hex save may have replaced the file under the large-file mapping: map it afresh, so
+    // the text shows what the file holds now.
+    const bool large = mapped && tab->LargeFile && titled && MapLargeFile(*tab, tab->Path);
+    const bool saved = !large && mapped && !modified && tab->SavedTextValid;
+    // The text, decided before anything changes: a refusal or a No keeps the hex view as it is.
+    HexText shown;
+    bool fromBytes = false;
+    if (!large && !saved && (!mapped || titled)) {
+        std::vector<uint8_t> fileBytes;
+        if (mapped) {
+            // Larger files are shown lazily or not at all: reading one whole would freeze the
+            // window, and above 2 GiB give no text for a document still bound to its file.
+            if (tab->HexSize > WholeFileReadLimit) {
+                ShowMessageBox(MainWindow, Localized(HexLeaveTexts, HexLeaveTooLarge), L"Tarvelo", MB_ICONINFORMATION);
+                return;
+            }
+            fileBytes = ReadWholeFile(tab->Path);
+            if (fileBytes.empty() && tab->HexSize > 0) {
+                ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), tab->Path), L"Tarvelo",
+                               MB_ICONERROR);
+                return;
+            }
+        }
+        shown = HexBytesAsText(mapped ? fileBytes : tab->HexBytes, mapped, tab->Encoding, tab->Eol);
+        if (!shown.Exact && !AcceptChangedBytes(tab)) return;
+        fromBytes = !mapped;
+    }
     // In-memory bytes become the text with their edits: the tab stays modified.
-    bool keepModified = false;
+    const bool keepModified = fromBytes && modified;
     UnmapHexView(*tab);
     tab->HexPatches.clear();
     tab->HexView = 0;
-    // A hex save may have replaced the file under the large-file mapping: map it afresh, so
-    // the text shows what the file holds now.
-    const bool large = mapped && tab->LargeFile && !tab->Path.empty() && MapLargeFile(*tab, tab->Path);
     if (editor) {
         ShowWindow(editor, SW_SHOW);
         SetFocus(editor);
@@ -137,21 +222,18 @@ void TurnHexViewOff(DocumentTab* tab) {
             SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
-            tab->Modified = 0;
-        } else if (mapped && !modified && tab->SavedTextValid) {
+        } else if (saved) {
             SetEditorTextW(editor, tab->SavedText);
-        } else if (mapped && !tab->Path.empty()) {
-            SetEditorTextW(editor, ReadAndDecodeFile(tab->Path, &tab->Encoding, &tab->Eol));
-            if (modified) tab->Modified = 0;  // the user chose not to keep the byte changes
-        } else if (mapped) {
+        } else if (mapped && !titled) {
             SetEditorTextW(editor, std::wstring());
         } else {
-            // Decoded as a whole (invalid sequences become U+FFFD); a NUL byte ends nothing.
-            SetEditorTextW(editor, Utf8BytesToUtf16(tab->HexBytes.data(), tab->HexBytes.size()));
-            keepModified = modified;
+            // A NUL byte ends nothing; without an exact decoding the user chose the changed bytes.
+            SetEditorTextW(editor, shown.Text);
+            tab->Encoding = shown.Encoding;
+            tab->Eol = shown.Eol;
         }
         SendMessageW(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        if (!keepModified) SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
+        SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
     }
     tab->HexBytes = std::vector<uint8_t>();
     tab->HexUndoStack.clear();
@@ -159,7 +241,10 @@ void TurnHexViewOff(DocumentTab* tab) {
     tab->HexSavedStateValid = 1;
     tab->HexChangeCount = 0;
     tab->HexChangeCountAtSave = 0;
+    // Mapped: a modified tab is one whose patches the user chose not to keep.
     tab->Modified = keepModified ? 1 : 0;
+    // The edited bytes now sit at the editor's save point: an undo back to it is no save.
+    tab->SavePointStale = keepModified ? 1 : 0;
     HScrollWidthDirty = 1;
     SyncSplitView();
     UpdateMainWindowTitle();
@@ -208,9 +293,15 @@ void HexClickToCursor(int x, int y) {
     Invalidate(Layout.EditorArea);
 }
 
+int HexVisibleRows() {
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    const int height = Layout.EditorArea.bottom - Layout.EditorArea.top;
+    return ch > 0 ? std::max(1, height / ch) : 1;
+}
+
 void HexScrollIntoView(DocumentTab& tab) {
-    const int visible = (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels;
-    tab.HexFirstRow = HexScrollTarget(tab.HexCursor, visible, HexSizeOf(tab), tab.HexFirstRow);
+    tab.HexFirstRow = HexScrollTarget(tab.HexCursor, HexVisibleRows(), HexSizeOf(tab), tab.HexFirstRow);
     Invalidate(Layout.EditorArea);
     Invalidate(Layout.VScrollBar);
     Invalidate(Layout.StatusBar);

@@ -145,7 +145,9 @@ int MainClientX(HWND panel, LPARAM lParam, int* mainWidth) {
 
 void FocusActiveEditor() {
     if (DocumentTab* tab = ActiveTab()) {
-        if (tab->Editor) SetFocus(tab->Editor);
+        // A hex view's editor is hidden: its keys arrive through the main window.
+        if (tab->HexView) SetFocus(MainWindow);
+        else if (tab->Editor) SetFocus(tab->Editor);
     }
 }
 

@@ -99,6 +99,8 @@ void SetSaveEncoding(DocumentTab& tab, int encoding) {
     if (tab.Encoding == encoding) return;
     tab.Encoding = encoding;
     tab.Modified = 1;
+    // No undo step holds the change: undoing typing back to the save point is no save.
+    tab.SavePointStale = 1;
     RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }

@@ -83,7 +83,7 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
 void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
     if (ProgrammaticTextChange || tab->HexView) return;
-    tab->Modified = reached ? 0 : 1;
+    tab->Modified = reached && !tab->SavePointStale ? 0 : 1;
     // A tab loading in the background is shown by the activation that ends the restore.
     if (OpenTabsInBackground) return;
     UpdateMainWindowTitle();
@@ -92,8 +92,13 @@ void OnSavePoint(HWND window, bool reached) {
 }
 
 void OnModified(HWND window, HWND editor, const SCNotification& n) {
-    if (ProgrammaticTextChange) return;
     if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
+    if (ProgrammaticTextChange) {
+        // A reload, leaving the hex view or a recovery is no edit, but the outline's rows
+        // no longer match the text.
+        NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
+        return;
+    }
     if (n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
         NoteHorizontalExtentEdit(editor, n.position, n.length, (n.modificationType & SC_MOD_INSERTTEXT) != 0);
         Repaint(window, Layout.HScrollBar);

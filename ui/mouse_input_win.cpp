@@ -359,7 +359,14 @@ void PressEditorArea(HWND window, int x, int y) {
     DocumentTab* tab = ActiveTab();
     if (!tab->Editor) return;
     const int rx = x - Layout.EditorArea.left, ry = y - Layout.EditorArea.top;
-    if (!ColumnEditMode || tab->HexView) {
+    if (tab->HexView) {
+        // The hidden editor only places the cursor: the keys and shortcuts of the hex view
+        // arrive through the main window, so it keeps the focus.
+        SetFocus(window);
+        PostMessageW(tab->Editor, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(rx, ry));
+        return;
+    }
+    if (!ColumnEditMode) {
         SetFocus(tab->Editor);
         PostMessageW(tab->Editor, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(rx, ry));
         return;

@@ -106,7 +106,7 @@ VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
     VerticalStripExtent e;
     if (tab.HexView) {
         e.Total = HexTotalRows(HexSizeOf(tab));
-        e.Visible = std::max<int>(1, (Layout.EditorArea.bottom - Layout.EditorArea.top) / HexScrollRowPixels);
+        e.Visible = HexVisibleRows();
         e.First = tab.HexFirstRow;
     } else if (tab.Editor) {
         // First and visible count display lines; so must the total, or wrapped text never

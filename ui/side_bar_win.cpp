@@ -11,6 +11,7 @@
 #include "documents/settings.h"
 #include "editor/languages.h"
 #include "ui/layout.h"
+#include "ui/main_window.h"
 #include "ui/themes.h"
 #include "ui/ui_prefs.h"
 
@@ -204,7 +205,9 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
     }
     if (!node.Path.empty()) OpenFileInTab(node.Path);
     DocumentTab* tab = ActiveTab();
-    SetFocus(tab && tab->Editor ? tab->Editor : window);
+    // A file shown in hex takes its keys through the main window; its editor is hidden.
+    if (tab && tab->HexView) SetFocus(MainWindow);
+    else SetFocus(tab && tab->Editor ? tab->Editor : window);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "documents/encoding.h"
 #include "editor/editor_subclass.h"
 #include "editor/hex_view.h"
 
@@ -553,5 +554,40 @@ TEST(HexModel, FindFromCursorLandsOnMatchesPastTwoAndFourGibibytes) {
         ASSERT_TRUE(HexFindFromCursor(doc.Tab, c.Pattern, c.Fold, c.Forward)) << c.Cursor;
         EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(c.Want)) << c.Cursor << (c.Forward ? " next" : " previous");
         EXPECT_EQ(doc.Tab.HexCursorLowNibble, 0);
+    }
+}
+
+// Leaving the view must give a text that a save turns back into the same bytes, or say so.
+TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
+    std::vector<uint8_t> all(256);
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        bool FileBytes;
+        int TabEncoding;
+        bool Exact;
+        int Encoding;
+        std::wstring Text;  // checked when not empty
+        bool SavedAsBytes;  // a save in the encoding writes the bytes themselves
+    } cases[] = {
+        // The editor's own bytes keep the tab's encoding, NUL and all: the text is the same.
+        {"editor utf-8", {0xC3, 0xA9, 0, 'x'}, false, EncodingUtf16Le, true, EncodingUtf16Le,
+         std::wstring(L"\u00e9\0x", 3), false},
+        {"every byte value", all, false, EncodingUtf8, true, EncodingAnsi, L"", true},
+        {"utf-16 mark", {0xFF, 0xFE, 'A', 0}, false, EncodingUtf8, true, EncodingUtf16Le, L"A", true},
+        {"utf-16 mark, odd length", {0xFF, 0xFE, 'A'}, false, EncodingUtf8, false, EncodingUtf8, L"\ufffd\ufffdA", false},
+        {"file utf-8", {'a', 'b'}, true, EncodingUtf16Be, true, EncodingUtf8, L"ab", true},
+        {"file utf-8 mark", {0xEF, 0xBB, 0xBF, 'a'}, true, EncodingUtf8, true, EncodingUtf8Bom, L"a", true},
+        {"file utf-8 mark, invalid after", {0xEF, 0xBB, 0xBF, 0xFF}, true, EncodingUtf8, false, EncodingUtf8Bom, L"", false},
+        {"empty", {}, false, EncodingUtf8, true, EncodingUtf8, L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const HexText shown = HexBytesAsText(c.Bytes, c.FileBytes, c.TabEncoding, EolLf);
+        EXPECT_EQ(shown.Exact, c.Exact);
+        EXPECT_EQ(shown.Encoding, c.Encoding);
+        if (!c.Text.empty()) EXPECT_EQ(shown.Text, c.Text);
+        EXPECT_EQ(TextSavesAsBytes(shown.Text, shown.Encoding, c.Bytes), c.SavedAsBytes);
     }
 }

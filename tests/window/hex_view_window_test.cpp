@@ -1,6 +1,7 @@
 // The hex view with real editors and files: the switch between text and hex keeps unsaved
-// edits, structural edits mark the tab, a failed remap after a save keeps the file safe, and
-// the painter draws the caret cell and the strips.
+// edits and every byte (or asks), structural edits mark the tab, a failed remap after a save
+// keeps the file safe, the painter draws the caret cell and the strips, and scrolling counts
+// painted rows.
 #include "tab_window_fixture.h"
 
 #include "documents/large_file.h"
@@ -280,6 +281,31 @@ TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {
     HorizontalExtentOf(DocumentTabs[1]);
 }
 
+// Painted rows are one cell high: the strip's page and scrolling a match into view must count
+// the same rows, or the last rows cannot be reached and a match near the end stays off screen.
+TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().HexView = 1;
+    Tab().HexBytes.assign(16 * 1000, 0);
+    const RECT savedArea = Layout.EditorArea;
+    Layout.EditorArea = RECT{0, 0, 600, 300};
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(ch, 0);
+    const int fit = 300 / ch;
+    ASSERT_NE(fit, 300 / 15) << "the cell height must tell the rows apart from 15-pixel ones";
+    EXPECT_EQ(VerticalExtentOf(Tab()).Visible, fit);
+
+    Tab().HexCursor = 16 * 1000 - 1;
+    HexScrollIntoView(Tab());
+    EXPECT_EQ(Tab().HexFirstRow, 1000 - fit);  // the last row is the last painted one
+    Tab().HexCursor = 16 * 500;
+    HexScrollIntoView(Tab());
+    EXPECT_EQ(Tab().HexFirstRow, 500 - fit / 2);
+    Layout.EditorArea = savedArea;
+}
+
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
@@ -310,15 +336,88 @@ TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     EXPECT_EQ(Tab().HexBytes[3], 0xAA);
 }
 
-TEST_F(HexViewWindowTest, LeavingAnUntitledHexViewShowsInvalidBytesAsReplacementCharacters) {
+// A binary file left for the text view, edited and saved keeps every byte it had.
+TEST_F(HexViewWindowTest, BinaryFileKeepsItsBytesThroughTheTextViewAndASave) {
+    std::string all(256, '\0');
+    for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
+    const std::wstring path = WriteFile(L"bytes.bin", all);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().HexView, 1);
+    ToggleHexView();
+    EXPECT_TRUE(Boxes.empty());
+    ASSERT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Modified, 0);
+    Char(Tab().Editor, 'x');
+    Tab().Modified = 1;  // what the main window's save-point handling would set
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(path), "x" + all);
+
+    // Back in hex and out again: the text kept for the switch holds the bytes too.
+    ToggleHexView();
+    ASSERT_EQ(Tab().HexMapped, 1);
+    ToggleHexView();
+    Char(Tab().Editor, 'y');
+    Tab().Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(path), "yx" + all);
+}
+
+TEST_F(HexViewWindowTest, BytesNoEncodingHoldsAskBeforeLeavingAndNoKeepsTheHexView) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
     SendMessageW(Tab().Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
     ToggleHexView();
     ASSERT_EQ(Tab().HexView, 1);
     EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'x', 'y', 'z'}));  // an untitled tab takes the editor's bytes
-    Tab().HexBytes = {'A', 0xFF, 'B'};
+    const std::vector<uint8_t> bytes{0xFF, 0xFE, 'A'};  // a UTF-16 mark before an odd byte
+    Tab().HexBytes = bytes;
+
+    ToggleHexView();  // the default answer is No
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"cannot hold every byte"), std::wstring::npos) << Boxes[0].Text;
+    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().HexBytes, bytes);
+
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
     ToggleHexView();
-    EXPECT_EQ(EditorBytes(Tab().Editor), "A\xEF\xBF\xBD" "B");
-    EXPECT_EQ(Tab().Modified, 0);
+    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(EditorBytes(Tab().Editor), "\xEF\xBF\xBD\xEF\xBF\xBD" "A");
+}
+
+// Reading a large binary file whole would freeze the window, and above 2 GiB give an empty text
+// still bound to the file, which a save would write over it.
+TEST_F(HexViewWindowTest, LargeBinaryFileStaysInTheHexView) {
+    std::string bytes(9 * MiB, 'b');
+    bytes[1] = '\0';
+    const std::wstring path = WriteFile(L"big.bin", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().HexView, 1);
+    ASSERT_EQ(Tab().HexMapped, 1);
+    ASSERT_EQ(Tab().LargeFile, 0);
+    ToggleHexView();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"too large"), std::wstring::npos) << Boxes[0].Text;
+    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
+    EXPECT_EQ(Tab().Path, path);
+    EXPECT_FALSE(IsWindowVisible(Tab().Editor));
+}
+
+// A text file that became binary and was reloaded: the text kept from before is not its text.
+TEST_F(HexViewWindowTest, ReloadIntoHexForgetsTheOldText) {
+    const std::wstring path = WriteFile(L"note.txt", "hello");
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().HexView, 0);
+    const std::string binary("ab\0\xFF" "cd", 6);
+    WriteFileBytes(path, binary);
+    ASSERT_TRUE(ReloadTabTextFromFile(Tab()));
+    ASSERT_EQ(Tab().HexView, 1);
+    ToggleHexView();
+    const std::string shown = EditorBytes(Tab().Editor);
+    EXPECT_EQ(shown, std::string("ab\0\xC3\xBF" "cd", 7));
+    ToggleHexView();
+    ASSERT_EQ(Tab().HexMapped, 1);
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(Tab().Editor), shown);
 }

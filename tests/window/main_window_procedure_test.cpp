@@ -57,6 +57,24 @@ TEST_F(MainWindowTest, TypingAndUndoingToggleTheModifiedState) {
     EXPECT_EQ(ActiveTab()->Modified, 1);
 }
 
+// A new save encoding is a change no undo step holds: undoing typing must not drop it.
+TEST_F(MainWindowTest, UndoingTypingKeepsAnUnsavedEncodingChange) {
+    const std::wstring path = WriteFile(L"plain.txt", "text");
+    OpenFileInTab(path);
+    HWND editor = ActiveEditor();
+    ExecuteCommand(CmdEncodingUtf16Le);
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    Type(editor, "z");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "text");
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+    SaveDocument(ActiveTabIndex, 0);
+    EXPECT_EQ(ReadFileBytes(path), std::string("\xFF\xFEt\0e\0x\0t\0", 10));
+    Type(editor, "z");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+}
+
 TEST_F(MainWindowTest, ProgrammaticLoadsLeaveTheTabUnmodified) {
     std::wstring file = WriteFile(L"loaded.txt", "line one\nline two\n");
     OpenFileInTab(file);

@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "documents/open_save.h"
 #include "documents/settings.h"
+#include "editor/hex_view.h"
 #include "editor/languages.h"
 #include "search/outline.h"
 #include "search/outline_panel.h"
@@ -114,6 +116,37 @@ TEST_F(OutlinePanelTest, EditsMakeTheOutlineStaleUpToSixteenMebibytes) {
         EXPECT_EQ(Names(), L"New;Head;");
         EXPECT_EQ(OutlineParsedEditor, editor);
     }
+}
+
+// The program's own changes of the text (a reload, leaving the hex view) are no edits, yet the
+// rows must follow them or a click goes to the wrong line.
+TEST_F(OutlinePanelTest, ReloadsAndLeavingTheHexViewMakeTheOutlineStale) {
+    const std::wstring path = WriteFile(L"notes.md", "# Alpha\n");
+    OpenFileInTab(path);
+    ASSERT_EQ(ActiveTab()->Language, LangMarkdown);
+    HWND editor = ActiveEditor();
+    SyncOutlineWithCaret();
+    ASSERT_EQ(Names(), L"Alpha;");
+
+    WriteFileBytes(path, "intro\n# Beta\n");
+    ASSERT_TRUE(ReloadTabTextFromFile(*ActiveTab()));
+    SyncOutlineWithCaret();
+    EXPECT_EQ(Names(), L"Beta;");
+    ASSERT_FALSE(OutlineEntries.empty());
+    EXPECT_EQ(OutlineEntries[0].line, 1);
+
+    // A modified tab goes to hex with the editor's bytes and comes back with the byte edits.
+    Type(editor, "x");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ActiveTab()->HexCursor = 9;  // the 'B' of "xintro\n# Beta"
+    SendMessageW(editor, WM_CHAR, '5', 1);
+    SendMessageW(editor, WM_CHAR, 'a', 1);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->HexView, 0);
+    SyncOutlineWithCaret();
+    EXPECT_EQ(Names(), L"Zeta;");
 }
 
 TEST_F(OutlinePanelTest, CaretFollowingClicksWheelAndTheThumb) {

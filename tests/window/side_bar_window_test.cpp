@@ -105,6 +105,18 @@ TEST_F(SideBarTest, ClicksExpandFoldersOpenFilesAndTheCloseBoxHidesTheBar) {
     EXPECT_TRUE(ExpandedFolders.count(Folder + L"\\sub"));
 }
 
+// A binary file opened from the bar shows in hex, whose keys arrive through the main window.
+TEST_F(SideBarTest, ABinaryFileOpenedFromTheBarLeavesTheFocusOnTheMainWindow) {
+    WriteFile(L"data.bin", std::string("ab\0cd", 5));
+    OpenFolder(Folder);
+    ShowWindow(MainWindow, SW_SHOW);
+    ClickRow(RowOf(L"data.bin"));
+    ASSERT_NE(ActiveTab(), nullptr);
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    EXPECT_EQ(GetFocus(), MainWindow);
+    ShowWindow(MainWindow, SW_HIDE);
+}
+
 TEST_F(SideBarTest, WheelAndThumbKeepTheOffsetWithinTheRows) {
     for (int i = 0; i < 60; ++i) WriteFile(L"file" + std::to_wstring(100 + i) + L".txt", "x");
     OpenFolder(Folder);

@@ -1,0 +1,95 @@
+// The hex view inside the real main window: the save point after the switch back to text, and
+// the focus after a click and after the find panel closes.
+#include "window/main_window_fixture.h"
+
+#include "documents/open_save.h"
+#include "editor/hex_view.h"
+#include "search/find_panel.h"
+#include "ui/commands.h"
+#include "ui/layout.h"
+
+namespace {
+void Char(HWND editor, wchar_t c) { SendMessageW(editor, WM_CHAR, c, 1); }
+}  // namespace
+
+class HexViewMainWindowTest : public MainWindowTest {};
+
+// Leaving the view puts the edited bytes at the editor's save point; an undo back to it must
+// not count as saved, or a close would drop the edits without asking.
+TEST_F(HexViewMainWindowTest, UndoAfterLeavingWithByteEditsKeepsTheTabModified) {
+    const std::wstring path = WriteFile(L"data.bin", std::string("ab\0cd", 5));
+    OpenFileInTab(path);
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->HexView, 1);
+    HWND editor = tab->Editor;
+    Char(editor, '4');
+    Char(editor, '1');
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->HexView, 0);
+    EXPECT_EQ(EditorText(editor), std::string("Ab\0cd", 5));
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
+    Type(editor, "x");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), std::string("Ab\0cd", 5));
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+    ExecuteCommand(CmdRedo);
+    ExecuteCommand(CmdUndo);
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+
+    AnswerMessageBoxes({IDCANCEL});
+    EXPECT_EQ(CloseTab(ActiveTabIndex, 0), 0);
+    EXPECT_EQ(Asked.size(), 1u);
+
+    // A save makes the save point real again.
+    SaveDocument(ActiveTabIndex, 0);
+    EXPECT_EQ(ReadFileBytes(path), std::string("Ab\0cd", 5));
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    Type(editor, "y");
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+}
+
+// The press goes to the hidden editor to place the cursor; the focus must stay where the hex
+// view's keys and the shortcuts arrive.
+TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
+    std::string bytes(64, 'a');
+    bytes[0] = '\0';
+    OpenFileInTab(WriteFile(L"click.bin", bytes));
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ShowWindow(MainWindow, SW_SHOW);
+    SetFocus(MainWindow);
+    PumpMessagesFor(50);
+    ASSERT_EQ(GetFocus(), MainWindow);
+    int cw = 0, ch = 0;
+    GetHexCellSize(cw, ch);
+    ASSERT_GT(cw, 0);
+    ASSERT_GT(Layout.EditorArea.bottom - Layout.EditorArea.top, 2 * ch);
+    // Row 1, the high digit of byte 2.
+    const int x = Layout.EditorArea.left + (10 + 2 * 3) * cw + cw / 2;
+    const int y = Layout.EditorArea.top + ch + ch / 2;
+    SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageW(MainWindow, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    PumpMessagesFor(50);
+    EXPECT_EQ(ActiveTab()->HexCursor, 18);
+    EXPECT_EQ(GetFocus(), MainWindow);
+
+    // A digit typed at the main window reaches the byte under the cursor.
+    SendMessageW(MainWindow, WM_CHAR, 'f', 1);
+    SendMessageW(MainWindow, WM_CHAR, 'f', 1);
+    EXPECT_EQ(HexGetByte(*ActiveTab(), 18), 0xFF);
+    ShowWindow(MainWindow, SW_HIDE);
+}
+
+TEST_F(HexViewMainWindowTest, ClosingTheFindPanelGivesTheFocusBackToTheMainWindow) {
+    OpenFileInTab(WriteFile(L"find.bin", std::string("ab\0cd", 5)));
+    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ShowWindow(MainWindow, SW_SHOW);
+    ShowFindPanel(0);
+    CloseFindPanel();
+    PumpMessagesFor(20);
+    EXPECT_EQ(GetFocus(), MainWindow);
+    ShowWindow(MainWindow, SW_HIDE);
+}
