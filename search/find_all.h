@@ -64,6 +64,9 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
 void FindInFolder(const std::wstring& query, int flags, const std::set<std::wstring>& openPaths);
 // Searches one file on disk and appends its hits.
 void FindInFile(const std::wstring& path, const std::wstring& query, int flags);
+// Reads a file whole when its size, taken on the handle it is read through, is at most
+// sizeLimit; false, having read nothing, when it is larger or cannot be opened or read.
+bool ReadFileForSearch(const std::wstring& path, uint64_t sizeLimit, std::vector<uint8_t>* bytes);
 // Rebuilds ResultRows from FindHits and FindGroups.
 void BuildResultRows();
 
@@ -84,6 +87,10 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
 // every match of the expression needs; each such line is then matched as decoded text. False,
 // having done nothing, for a query that allows no such shortcut.
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+// The hits of a file's bytes, decoded as opening the file would (UTF-16 by its byte-order mark,
+// valid UTF-8 searched as bytes where the query allows, else the ANSI code page).
+void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit);
 // Groups consecutive hits of the same document; a group keeps the collapsed flag of the first
 // old group with the same label.

@@ -52,23 +52,9 @@ bool FolderIdentity(const std::wstring& folder, std::pair<uint64_t, uint64_t>* i
     return true;
 }
 
-// The size a file has now; false when it cannot be opened.
-bool ProbeFileSize(const std::wstring& path, uint64_t* size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER value{};
-    const bool sized = GetFileSizeEx(file, &value) != 0;
-    CloseHandle(file);
-    *size = static_cast<uint64_t>(value.QuadPart);
-    return sized;
-}
-
-// Searches a file already known to be at most 2 MiB (a file that grew since is read only up
-// to what ReadWholeFile takes; the limit keeps its meaning because the walk sized it).
 void SearchFileText(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.empty() || bytes.size() > FindFileSizeLimit) return;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileForSearch(path, FindFileSizeLimit, &bytes) || bytes.empty()) return;
     const std::wstring title = PathLeafName(path);
     auto add = [&](int line, std::wstring_view lineText, int column, int length) {
         FindHit hit;
@@ -81,22 +67,40 @@ void SearchFileText(const std::wstring& path, const std::wstring& query, int fla
         FindHits.push_back(std::move(hit));
         return !Full();
     };
-    // UTF-8 files are searched as bytes where the query allows, decoding only candidate lines.
-    const uint8_t* b = bytes.data();
-    const size_t n = bytes.size();
-    const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-    if (!utf16) {
-        const size_t skip = (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
-        int valid = 0;
-        ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
-        if (valid && MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags,
-                                    regex, add))
-            return;
-    }
-    const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
-    if (text.empty()) return;
-    MatchTextLines(text, query, flags, regex, add);
+    MatchFileBytes(bytes, query, flags, regex, add);
 }
+
+}  // namespace
+
+bool ReadFileForSearch(const std::wstring& path, uint64_t sizeLimit, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    // Sized on the handle the bytes come through: the folder listing may be older than the file.
+    LARGE_INTEGER size{};
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && static_cast<uint64_t>(size.QuadPart) <= sizeLimit;
+    if (ok) {
+        bytes->resize(static_cast<size_t>(size.QuadPart));
+        size_t done = 0;
+        // A file that grows while it is read is taken as it was sized; one that shrinks ends early.
+        while (done < bytes->size()) {
+            DWORD got = 0;
+            if (!ReadFile(file, bytes->data() + done, static_cast<DWORD>(bytes->size() - done), &got, nullptr)) {
+                ok = false;
+                break;
+            }
+            if (got == 0) break;
+            done += got;
+        }
+        bytes->resize(done);
+    }
+    CloseHandle(file);
+    if (!ok) bytes->clear();
+    return ok;
+}
+
+namespace {
 
 TextRegexPtr CompileForFiles(const std::wstring& query, int flags) {
     if (!(flags & SCFIND_REGEXP)) return nullptr;
@@ -157,8 +161,6 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
 void FindInFile(const std::wstring& path, const std::wstring& query, int flags) {
     TextRegexPtr regex = CompileForFiles(query, flags);
     if ((flags & SCFIND_REGEXP) && !regex) return;
-    uint64_t size = 0;
-    if (!ProbeFileSize(path, &size) || size > FindFileSizeLimit) return;
     SearchFileText(path, query, flags, regex.get());
 }
 

@@ -333,3 +333,34 @@ TEST(ResultListGeometry, ThumbsDragsAndMatchSpans) {
     ResultMatchSpan(10, 8, 5, &start, &count);
     EXPECT_EQ(count, 2);
 }
+
+TEST(FindInFiles, ReadsAFileOnlyWhenItsSizeOnTheOpenHandleIsWithinTheLimit) {
+    const std::wstring folder = MakeTempFolder(L"find-read");
+    const struct {
+        const wchar_t* Name;
+        size_t Bytes;
+        bool Read;
+    } files[] = {{L"empty.txt", 0, true}, {L"at-limit.txt", 1000, true}, {L"over-limit.txt", 1001, false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(Narrow(f.Name));
+        WriteFileBytes(folder + L"\\" + f.Name, std::string(f.Bytes, 'x'));
+        std::vector<uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(ReadFileForSearch(folder + L"\\" + f.Name, 1000, &bytes), f.Read);
+        EXPECT_EQ(bytes.size(), f.Read ? f.Bytes : 0u);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadFileForSearch(folder + L"\\missing.txt", 1000, &bytes));
+
+    // A file far over the limit (say a log that grew since the folder was listed) is refused
+    // from its handle's size, without its bytes being read.
+    const std::wstring big = folder + L"\\growing.log";
+    HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 64ll << 20;
+    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    EXPECT_FALSE(ReadFileForSearch(big, FindFileSizeLimit, &bytes));
+    EXPECT_TRUE(bytes.empty());
+}
