@@ -364,3 +364,38 @@ TEST(FindInFiles, ReadsAFileOnlyWhenItsSizeOnTheOpenHandleIsWithinTheLimit) {
     EXPECT_FALSE(ReadFileForSearch(big, FindFileSizeLimit, &bytes));
     EXPECT_TRUE(bytes.empty());
 }
+
+TEST(FindAllMatch, InlineCaselessPartsFindEveryCaseWithMatchCaseInUtf8AndUtf16Files) {
+    const std::wstring text = L"x NEEDLE y\r\nnothing\nneedle\nNeEdLe_;\n";
+    std::string utf16le = "\xFF\xFE";
+    for (wchar_t c : text) utf16le += static_cast<char>(c & 0xFF), utf16le += static_cast<char>(c >> 8);
+    const struct {
+        const wchar_t* Pattern;
+        std::vector<int> Lines;
+    } cases[] = {
+        {L"(?i)needle", {1, 3, 4}},
+        {L"(?i:NEEDLE)", {1, 3, 4}},
+        {L"N(?i)eedle", {1, 4}},
+        {L"(?-i)needle", {3}},
+        {L"(?i)needle_;", {4}},
+    };
+    for (const auto& c : cases) {
+        TextRegexPtr regex = CompileTextRegex(c.Pattern, false);
+        ASSERT_TRUE(regex);
+        for (const std::string& bytes : {Utf16ToUtf8ForTest(text), utf16le}) {
+            SCOPED_TRACE(Narrow(c.Pattern) + (bytes == utf16le ? " in UTF-16" : " in UTF-8"));
+            std::vector<int> lines;
+            MatchFileBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), c.Pattern, Re | Case, regex.get(),
+                           [&](int line, std::wstring_view, int, int) {
+                               lines.push_back(line);
+                               return true;
+                           });
+            EXPECT_EQ(lines, c.Lines);
+        }
+    }
+    // A unit outside every case pair still lets lines be skipped.
+    wchar_t unit = 0;
+    EXPECT_TRUE(TextRegexRequiredUnit(*CompileTextRegex(L"(?i)needle_;", false), &unit));
+    EXPECT_EQ(unit, L';');
+    EXPECT_FALSE(TextRegexRequiredUnit(*CompileTextRegex(L"(?i)needle", false), &unit));
+}
