@@ -58,6 +58,9 @@ extern LocalizedTable<1> FindSummaryText;
 
 // Recomputes the three lists from the search text and the find options, then repaints the list.
 void RunFindAll();
+// The active tab is another than the one the shown results were searched with (a tab made
+// active again, by going to one of its hits say, keeps the list as it is).
+bool ActiveTabDiffersFromFindAll();
 // Adds the hits of one open tab (the first 16 MiB of its text when capped).
 void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap);
 // Walks OpenedFolder and searches files not open in a tab (openPaths holds FoldPathKey keys).

@@ -31,6 +31,10 @@ int Utf16Units(const std::string& bytes) {
 
 bool Full() { return FindHits.size() >= FindHitLimit; }
 
+// The active tab's editor when the shown results were searched; none before the first run.
+HWND SearchedActiveEditor = nullptr;
+bool Searched = false;
+
 std::wstring FolderChild(const std::wstring& folder, const wchar_t* name) {
     std::wstring path = folder;
     if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
@@ -202,12 +206,18 @@ void FindInFolder(const std::wstring& query, int flags, const std::set<std::wstr
     }
 }
 
+bool ActiveTabDiffersFromFindAll() {
+    return !Searched || (ActiveTab() ? ActiveTab()->Editor : nullptr) != SearchedActiveEditor;
+}
+
 void RunFindAll() {
     std::vector<FindGroup> oldGroups = std::move(FindGroups);
     FindGroups.clear();
     FindHits.clear();
     FindHits.reserve(FindHitLimit);
     ResetResultListSelectionAndScroll();
+    Searched = true;
+    SearchedActiveEditor = ActiveTab() ? ActiveTab()->Editor : nullptr;
 
     wchar_t text[256] = {};
     if (FindEdit) GetWindowTextW(FindEdit, text, 256);

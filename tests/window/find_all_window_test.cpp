@@ -426,3 +426,33 @@ TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
     EXPECT_EQ(FindHits.size(), 10000u);
     EXPECT_EQ(FindHits.back().Line, 10000);
 }
+
+TEST_F(FindAllTest, GoingToAHitInTheActiveTabKeepsTheListAndSearchesAgainOnlyOnATabSwitch) {
+    TreeFile(L"disk.txt", "needle on disk\n");
+    OpenedFolder = Tree;
+    FindAllOpenFiles = 1;
+    HWND other = ActiveEditor();
+    SendMessageW(other, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("other needle\n"));
+    HWND editor = NewTab("a needle\nb\nc needle\nd needle\n");
+    Search(L"needle");
+    ASSERT_EQ(HitList().size(), 5u);
+    const int row = RowOfHit(3);  // the active tab's third hit
+    ASSERT_GT(row, 0);
+    ResultListAnchorRow = ResultListActiveRow = row;
+    ResultListScrollY = 22;
+    // A file added since: a new walk would list it.
+    TreeFile(L"later.txt", "needle later\n");
+
+    SendMessageW(ResultListWindow, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(ActiveEditor(), editor);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0), 2 + 9 + 2 + 9);
+    EXPECT_EQ(ResultListAnchorRow, row) << "the selection stays";
+    EXPECT_EQ(ResultListActiveRow, row);
+    EXPECT_EQ(ResultListScrollY, 22) << "and so does the scroll position";
+    EXPECT_EQ(HitList().size(), 5u) << "the folder was not walked again";
+
+    // Another tab made active searches again.
+    ActivateTab(FindTabOfEditor(other));
+    EXPECT_EQ(ResultListAnchorRow, -1);
+    EXPECT_EQ(HitList().size(), 6u);
+}
