@@ -178,14 +178,16 @@ void PumpFor(DWORD ms) {
     }
 }
 
-// A nine-letter query typed a letter at a time, each letter searching the tree (as the typing
-// pause would start it); returns the seconds from the last letter to its results shown.
+// A nine-letter query typed a letter at a time, each letter searching the tree at once (the
+// harshest case: a search per letter); returns the seconds from the last letter to its results.
 double TypeQuery(const wchar_t* query) {
     const std::wstring full = query;
     LARGE_INTEGER frequency, a, b;
     QueryPerformanceFrequency(&frequency);
     for (size_t n = 1; n <= full.size(); ++n) {
         SetWindowTextW(FindEdit, full.substr(0, n).c_str());
+        // Each letter searches at once here, instead of after the typing pause.
+        KillTimer(FindPanelWindow, FindIncrementalTimerId);
         QueryPerformanceCounter(&a);
         RunFindAll();
         if (n < full.size()) PumpFor(60);
@@ -268,6 +270,16 @@ int wmain(int argc, wchar_t** argv) {
     AnswerTimer idle(window);
     PumpFor(1000);
     const double idleWorst = idle.Finish();
+    const double oneQuery = BestSeconds(5, [] {
+        SetWindowTextW(FindEdit, L"needle_12");
+        KillTimer(FindPanelWindow, FindIncrementalTimerId);
+        RunFindAll();
+        while (FindInFilesRunning()) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            Pump();
+        }
+    });
+    std::printf("one query in the window, start to results shown: %.1f ms\n", oneQuery * 1000);
     AnswerTimer busy(window);
     double lastResult = 1e30;
     for (const wchar_t* query : {L"needle_77", L"Thread_77", L"needle_12"}) lastResult = std::min(lastResult, TypeQuery(query));

@@ -35,6 +35,7 @@ int FindReaderCount();
 FindResult FindInFolder(const FindRequest& request, const std::atomic<bool>& cancel, int readers);
 
 // The hits of one file (at most `room`), read only when its size is within the 2 MiB limit.
-// `regex` is compiled for this thread (required in regular-expression mode).
+// `regex` is compiled for this thread (required in regular-expression mode); `buffer`, when
+// given, holds the bytes and is kept for the next file.
 std::vector<FindHit> FindInFile(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex,
-                                size_t room);
+                                size_t room, std::vector<uint8_t>* buffer = nullptr);

@@ -64,8 +64,12 @@ struct SharedWalk {
 };
 
 void ReadFiles(SharedWalk& shared, const FindRequest& request, const std::atomic<bool>& cancel) {
+    // Below the window's thread, which stays quick to answer while every core reads.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     // Each reader compiles its own expression: a compiled one is not shared between threads.
     TextRegexPtr regex = CompileForFiles(request.Query, request.Flags);
+    // Every file is read into the same memory, which stays mapped in.
+    std::vector<uint8_t> buffer;
     std::unique_lock<std::mutex> lock(shared.Lock);
     for (;;) {
         shared.Changed.wait(lock, [&] {
@@ -77,7 +81,7 @@ void ReadFiles(SharedWalk& shared, const FindRequest& request, const std::atomic
         }
         FileSlot& slot = shared.Slots[shared.Claimed++];
         lock.unlock();
-        slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(), request.HitRoom);
+        slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(), request.HitRoom, &buffer);
         lock.lock();
         slot.Done = true;
         while (shared.Settled < shared.Slots.size() && shared.Slots[shared.Settled].Done) {
@@ -185,11 +189,11 @@ int FindReaderCount() {
 }
 
 std::vector<FindHit> FindInFile(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex,
-                                size_t room) {
+                                size_t room, std::vector<uint8_t>* buffer) {
     std::vector<FindHit> hits;
     if (room == 0 || ((flags & SCFIND_REGEXP) && !regex)) return hits;
-    // Each reader reads every file into the same memory, which stays mapped in.
-    thread_local std::vector<uint8_t> bytes;
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& bytes = buffer ? *buffer : own;
     if (!ReadFileForSearch(path, FindFileSizeLimit, &bytes) || bytes.empty()) return hits;
     const std::wstring title = PathLeafName(path);
     MatchFileBytes(bytes, query, flags, regex, [&](int line, std::wstring_view lineText, int column, int length) {
