@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwctype>
 #include <emmintrin.h>
+#include <unordered_map>
 
 #include "documents/encoding.h"
 
@@ -302,6 +303,10 @@ void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query
 }
 
 std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups) {
+    // The first old group of each label, looked up once per group instead of scanned: a run
+    // can have 3,000 groups, and this runs on the window's thread.
+    std::unordered_map<std::wstring, int> collapsedByLabel;
+    for (const FindGroup& old : oldGroups) collapsedByLabel.emplace(old.Label, old.Collapsed);
     std::vector<FindGroup> groups;
     for (size_t i = 0; i < hits.size();) {
         size_t j = i + 1;
@@ -312,12 +317,8 @@ std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std
         group.Label = hits[i].Title.empty() ? hits[i].Path : hits[i].Title;
         group.FirstHit = static_cast<int>(i);
         group.HitCount = static_cast<int>(j - i);
-        for (const FindGroup& old : oldGroups) {
-            if (old.Label == group.Label) {
-                group.Collapsed = old.Collapsed;
-                break;
-            }
-        }
+        const auto old = collapsedByLabel.find(group.Label);
+        if (old != collapsedByLabel.end()) group.Collapsed = old->second;
         groups.push_back(std::move(group));
         i = j;
     }

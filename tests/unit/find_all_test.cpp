@@ -399,3 +399,13 @@ TEST(FindAllMatch, InlineCaselessPartsFindEveryCaseWithMatchCaseInUtf8AndUtf16Fi
     EXPECT_EQ(unit, L';');
     EXPECT_FALSE(TextRegexRequiredUnit(*CompileTextRegex(L"(?i)needle", false), &unit));
 }
+
+TEST(FindAllGroups, TheFirstOldGroupOfALabelDecidesItsCollapsedFlag) {
+    std::vector<FindHit> hits(1);
+    hits[0].Path = L"C:\\b\\x.txt";
+    hits[0].Title = L"x.txt";
+    const std::vector<FindGroup> firstCollapsed = {{L"x.txt", 0, 1, 1}, {L"x.txt", 1, 1, 0}};
+    const std::vector<FindGroup> firstOpen = {{L"x.txt", 0, 1, 0}, {L"x.txt", 1, 1, 1}};
+    EXPECT_EQ(GroupFindHits(hits, firstCollapsed)[0].Collapsed, 1);
+    EXPECT_EQ(GroupFindHits(hits, firstOpen)[0].Collapsed, 0);
+}
