@@ -55,7 +55,7 @@ void TabSetChanged();
 // A tab was made active (also when it already was); the split view follows it.
 void ActiveTabChanged();
 // ActivateTab is done, the check of its file for changes on disk included: what lists the active
-// tab's text (the find-all results) is refreshed.
+// tab's text (the find-all results) is refreshed when the active tab is another one than before.
 void TabActivated();
 // The active tab switched between its editor and the hex view, or left large-file mode.
 void ActiveDocumentViewChanged();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <cwctype>
 #include <emmintrin.h>
+#include <unordered_map>
 
 #include "documents/encoding.h"
 
@@ -281,7 +282,31 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
     }
 }
 
+void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query, int flags, TextRegex* regex,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+    // UTF-8 files are searched as bytes where the query allows, decoding only candidate lines.
+    const uint8_t* b = bytes.data();
+    const size_t n = bytes.size();
+    if (n == 0) return;
+    const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    if (!utf16) {
+        const size_t skip = (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
+        int valid = 0;
+        ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
+        if (valid && MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags,
+                                    regex, onHit))
+            return;
+    }
+    const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
+    if (text.empty()) return;
+    MatchTextLines(text, query, flags, regex, onHit);
+}
+
 std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups) {
+    // The first old group of each label, looked up once per group instead of scanned: a run
+    // can have 3,000 groups, and this runs on the window's thread.
+    std::unordered_map<std::wstring, int> collapsedByLabel;
+    for (const FindGroup& old : oldGroups) collapsedByLabel.emplace(old.Label, old.Collapsed);
     std::vector<FindGroup> groups;
     for (size_t i = 0; i < hits.size();) {
         size_t j = i + 1;
@@ -292,12 +317,8 @@ std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std
         group.Label = hits[i].Title.empty() ? hits[i].Path : hits[i].Title;
         group.FirstHit = static_cast<int>(i);
         group.HitCount = static_cast<int>(j - i);
-        for (const FindGroup& old : oldGroups) {
-            if (old.Label == group.Label) {
-                group.Collapsed = old.Collapsed;
-                break;
-            }
-        }
+        const auto old = collapsedByLabel.find(group.Label);
+        if (old != collapsedByLabel.end()) group.Collapsed = old->second;
         groups.push_back(std::move(group));
         i = j;
     }

@@ -1,5 +1,6 @@
 // Find all over the active tab or every open tab, and find in files over the opened folder.
-// UI thread only; the lists are process-wide and replaced whole by each run.
+// The lists are process-wide, kept on the window's thread and replaced whole when a run's
+// results are in; the folder is searched on worker threads (search/find_in_files.h).
 #pragma once
 #include <windows.h>
 
@@ -56,14 +57,29 @@ constexpr uint64_t FindFileSizeLimit = 2097152;
 // "%d matches in %d files".
 extern LocalizedTable<1> FindSummaryText;
 
-// Recomputes the three lists from the search text and the find options, then repaints the list.
+// Posted to the find panel by a folder search that ended; wParam is the run's number.
+constexpr UINT FindInFilesDoneMessage = WM_APP + 0x120;
+
+// Starts a run over the search text and the find options, cancelling the one under way. Open
+// tabs are searched at once; when the opened folder is searched too, the list keeps what it
+// shows until the folder's hits are in, then shows the run's hits in one go.
 void RunFindAll();
-// Adds the hits of one open tab (the first 16 MiB of its text when capped).
-void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap);
-// Walks OpenedFolder and searches files not open in a tab (openPaths holds FoldPathKey keys).
-void FindInFolder(const std::wstring& query, int flags, const std::set<std::wstring>& openPaths);
-// Searches one file on disk and appends its hits.
-void FindInFile(const std::wstring& path, const std::wstring& query, int flags);
+// The active tab is another than the one the shown results were searched with (a tab made
+// active again, by going to one of its hits say, keeps the list as it is).
+bool ActiveTabDiffersFromFindAll();
+// FindInFilesDoneMessage arrived: the run shows its hits unless a newer run replaced it.
+void FindInFilesDone(WPARAM run);
+// Some folder search has not been joined yet.
+bool FindInFilesRunning();
+// Waits for the folder search under way and shows its hits (tests, and callers that need them now).
+void WaitForFindInFiles();
+// Cancels every folder search and waits for its threads (closing the panel or the window).
+void StopFindInFiles();
+// Appends the hits of one open tab (the first 16 MiB of its text when capped) to `hits`.
+void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap, std::vector<FindHit>& hits);
+// Reads a file whole when its size, taken on the handle it is read through, is at most
+// sizeLimit; false, having read nothing, when it is larger or cannot be opened or read.
+bool ReadFileForSearch(const std::wstring& path, uint64_t sizeLimit, std::vector<uint8_t>* bytes);
 // Rebuilds ResultRows from FindHits and FindGroups.
 void BuildResultRows();
 
@@ -84,6 +100,10 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
 // every match of the expression needs; each such line is then matched as decoded text. False,
 // having done nothing, for a query that allows no such shortcut.
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+// The hits of a file's bytes, decoded as opening the file would (UTF-16 by its byte-order mark,
+// valid UTF-8 searched as bytes where the query allows, else the ANSI code page).
+void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit);
 // Groups consecutive hits of the same document; a group keeps the collapsed flag of the first
 // old group with the same label.

@@ -1,21 +1,23 @@
-// Find all over open editors and find in files over the opened folder.
+// Find all over open editors, and find in files over the opened folder started from the
+// window's thread and shown when its workers are done.
 #include <windows.h>
 
 #include <Scintilla.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <utility>
 
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
+#include "search/find_in_files.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/results_list.h"
-#include "search/text_regex.h"
 #include "ui/side_bar.h"
-#include "ui/themes.h"
-#include "base/paths.h"
 
 namespace {
 
@@ -29,86 +31,16 @@ int Utf16Units(const std::string& bytes) {
     return MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
 }
 
-bool Full() { return FindHits.size() >= FindHitLimit; }
-
-std::wstring FolderChild(const std::wstring& folder, const wchar_t* name) {
-    std::wstring path = folder;
-    if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
-    return path + name;
-}
-
-// Volume and file index of a folder, so a folder reached twice (through a link the walk did
-// not recognise as one) is searched once.
-bool FolderIdentity(const std::wstring& folder, std::pair<uint64_t, uint64_t>* id) {
-    HANDLE h = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = GetFileInformationByHandle(h, &info) != 0;
-    CloseHandle(h);
-    if (!ok) return false;
-    id->first = info.dwVolumeSerialNumber;
-    id->second = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
-}
-
-// The size a file has now; false when it cannot be opened.
-bool ProbeFileSize(const std::wstring& path, uint64_t* size) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER value{};
-    const bool sized = GetFileSizeEx(file, &value) != 0;
-    CloseHandle(file);
-    *size = static_cast<uint64_t>(value.QuadPart);
-    return sized;
-}
-
-// Searches a file already known to be at most 2 MiB (a file that grew since is read only up
-// to what ReadWholeFile takes; the limit keeps its meaning because the walk sized it).
-void SearchFileText(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex) {
-    const std::vector<uint8_t> bytes = ReadWholeFile(path);
-    if (bytes.empty() || bytes.size() > FindFileSizeLimit) return;
-    const std::wstring title = PathLeafName(path);
-    auto add = [&](int line, std::wstring_view lineText, int column, int length) {
-        FindHit hit;
-        hit.Path = path;
-        hit.Title = title;
-        hit.Line = line;
-        ResultLineExcerpt kept = ExcerptForResultRow(lineText, column, length);
-        hit.Column = kept.Column;
-        hit.Length = kept.Length;
-        hit.LineText = std::move(kept.Text);
-        FindHits.push_back(std::move(hit));
-        return !Full();
-    };
-    // UTF-8 files are searched as bytes where the query allows, decoding only candidate lines.
-    const uint8_t* b = bytes.data();
-    const size_t n = bytes.size();
-    const bool utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-    if (!utf16) {
-        const size_t skip = (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
-        int valid = 0;
-        ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
-        if (valid && MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags,
-                                    regex, add))
-            return;
-    }
-    const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
-    if (text.empty()) return;
-    MatchTextLines(text, query, flags, regex, add);
-}
-
-TextRegexPtr CompileForFiles(const std::wstring& query, int flags) {
-    if (!(flags & SCFIND_REGEXP)) return nullptr;
-    return CompileTextRegex(query, !(flags & SCFIND_MATCHCASE));
-}
+// The active tab's editor when the shown results were searched; none before the first run.
+HWND SearchedActiveEditor = nullptr;
+bool Searched = false;
 
 // Appends one open-tab hit unless the previous hit is on the same line of the same document;
 // false once the list is full.
-bool AddOpenTabHit(int tabIndex, HWND editor, intptr_t start, int line, std::wstring lineText, intptr_t end) {
+bool AddOpenTabHit(std::vector<FindHit>& hits, int tabIndex, HWND editor, intptr_t start, int line,
+                   std::wstring lineText, intptr_t end) {
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, line - 1);
-    if (FindHits.empty() || FindHits.back().Line != line || FindHits.back().Editor != editor) {
+    if (hits.empty() || hits.back().Line != line || hits.back().Editor != editor) {
         const DocumentTab& tab = DocumentTabs[static_cast<size_t>(tabIndex)];
         FindHit hit;
         hit.Path = tab.Path;
@@ -123,14 +55,71 @@ bool AddOpenTabHit(int tabIndex, HWND editor, intptr_t start, int line, std::wst
         hit.Column = kept.Column;
         hit.Length = kept.Length;
         hit.LineText = std::move(kept.Text);
-        FindHits.push_back(std::move(hit));
+        hits.push_back(std::move(hit));
     }
-    return !Full();
+    return hits.size() < FindHitLimit;
+}
+
+// A folder search under way. The worker writes Result and then posts FindInFilesDoneMessage;
+// the window's thread reads Result only after joining the worker.
+struct FolderSearchRun {
+    uint64_t Generation = 0;
+    std::atomic<bool> Cancel{false};
+    std::atomic<bool> Ended{false};  // set by the worker when only posting its message is left
+    std::vector<FindHit> TabHits;  // the open tabs' hits, listed before the folder's
+    FindResult Result;
+    std::thread Worker;
+};
+
+uint64_t LastGeneration = 0;
+// The search whose results the list will show, and searches cancelled but not yet joined.
+std::unique_ptr<FolderSearchRun> CurrentRun;
+std::vector<std::unique_ptr<FolderSearchRun>> CancelledRuns;
+
+// The list shows `hits`: grouped (groups keep their collapsed state by label), rows rebuilt,
+// selection and scrolling back to the start.
+void ShowFindHits(std::vector<FindHit> hits) {
+    std::vector<FindGroup> oldGroups = std::move(FindGroups);
+    FindGroups = GroupFindHits(hits, oldGroups);
+    FindHits = std::move(hits);
+    ResetResultListSelectionAndScroll();
+    BuildResultRows();
+    MeasureResultTextWidth();
+    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, FALSE);
+}
+
+// The current search no longer counts: it is told to stop and joined later.
+void CancelCurrentRun() {
+    if (!CurrentRun) return;
+    CurrentRun->Cancel = true;
+    CancelledRuns.push_back(std::move(CurrentRun));
+}
+
+// Joins the cancelled searches that have ended (all of them when `wait`).
+void JoinCancelledRuns(bool wait) {
+    for (auto it = CancelledRuns.begin(); it != CancelledRuns.end();) {
+        FolderSearchRun& run = **it;
+        if (!wait && !run.Ended.load()) {
+            ++it;
+            continue;
+        }
+        run.Worker.join();
+        it = CancelledRuns.erase(it);
+    }
+}
+
+void FinishCurrentRun() {
+    std::unique_ptr<FolderSearchRun> run = std::move(CurrentRun);
+    run->Worker.join();
+    std::vector<FindHit> hits = std::move(run->TabHits);
+    hits.insert(hits.end(), std::make_move_iterator(run->Result.Hits.begin()),
+                std::make_move_iterator(run->Result.Hits.end()));
+    ShowFindHits(std::move(hits));
 }
 
 }  // namespace
 
-void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap) {
+void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap, std::vector<FindHit>& hits) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || needle.empty()) return;
     const DocumentTab& tab = DocumentTabs[static_cast<size_t>(tabIndex)];
     HWND editor = tab.Editor;
@@ -146,7 +135,7 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit));
         const std::string text = GetEditorRangeUtf8(editor, Sci(editor, SCI_POSITIONFROMLINE, line),
                                                     Sci(editor, SCI_GETLINEENDPOSITION, line));
-        if (!AddOpenTabHit(tabIndex, editor, hit, static_cast<int>(line) + 1,
+        if (!AddOpenTabHit(hits, tabIndex, editor, hit, static_cast<int>(line) + 1,
                            Utf8BytesToUtf16(text.data(), text.size()), end))
             break;
         // Only a line's first match is listed: go on from the next line (or past a match that
@@ -157,80 +146,71 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
     }
 }
 
-void FindInFile(const std::wstring& path, const std::wstring& query, int flags) {
-    TextRegexPtr regex = CompileForFiles(query, flags);
-    if ((flags & SCFIND_REGEXP) && !regex) return;
-    uint64_t size = 0;
-    if (!ProbeFileSize(path, &size) || size > FindFileSizeLimit) return;
-    SearchFileText(path, query, flags, regex.get());
-}
-
-void FindInFolder(const std::wstring& query, int flags, const std::set<std::wstring>& openPaths) {
-    if (OpenedFolder.empty()) return;
-    // The expression is compiled once per run; one that does not compile finds nothing.
-    TextRegexPtr regex = CompileForFiles(query, flags);
-    if ((flags & SCFIND_REGEXP) && !regex) return;
-    std::vector<std::wstring> stack{OpenedFolder};
-    std::set<std::pair<uint64_t, uint64_t>> visited;
-    int files = 0;
-    uint64_t bytes = 0;
-    while (!stack.empty()) {
-        if (Full() || files >= FindFolderFileLimit || bytes >= FindFolderByteLimit) break;
-        const std::wstring folder = std::move(stack.back());
-        stack.pop_back();
-        std::pair<uint64_t, uint64_t> id;
-        if (FolderIdentity(folder, &id) && !visited.insert(id).second) continue;
-        WIN32_FIND_DATAW data{};
-        HANDLE find = FindFirstFileW(FolderChild(folder, L"*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        do {
-            const wchar_t* name = data.cFileName;
-            if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0) continue;
-            const std::wstring path = FolderChild(folder, name);
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                // Junctions and folder links are not followed: they can lead back up the tree.
-                if (name[0] != L'.' && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) stack.push_back(path);
-                continue;
-            }
-            ++files;
-            const uint64_t size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-            bytes += size;
-            if (size > FindFileSizeLimit || openPaths.count(FoldPathKey(path))) continue;
-            SearchFileText(path, query, flags, regex.get());
-            if (Full()) break;
-        } while (files < FindFolderFileLimit && FindNextFileW(find, &data));
-        FindClose(find);
-    }
+bool ActiveTabDiffersFromFindAll() {
+    return !Searched || (ActiveTab() ? ActiveTab()->Editor : nullptr) != SearchedActiveEditor;
 }
 
 void RunFindAll() {
-    std::vector<FindGroup> oldGroups = std::move(FindGroups);
-    FindGroups.clear();
-    FindHits.clear();
-    FindHits.reserve(FindHitLimit);
-    ResetResultListSelectionAndScroll();
+    CancelCurrentRun();
+    JoinCancelledRuns(false);
+    Searched = true;
+    SearchedActiveEditor = ActiveTab() ? ActiveTab()->Editor : nullptr;
 
     wchar_t text[256] = {};
     if (FindEdit) GetWindowTextW(FindEdit, text, 256);
-    const std::wstring query = text;
-    if (ActiveTab() && FindPanelVisible && !query.empty()) {
-        const std::string needle = Utf16ToUtf8(query);
-        const int flags = CurrentSearchFlags();
+    FindRequest request;
+    request.Query = text;
+    std::vector<FindHit> hits;
+    hits.reserve(FindHitLimit);
+    if (ActiveTab() && FindPanelVisible && !request.Query.empty()) {
+        const std::string needle = Utf16ToUtf8(request.Query);
+        request.Flags = CurrentSearchFlags();
         if (FindAllOpenFiles) {
             CompletePendingTabs();  // a tab restored behind the others has its text only then
-            std::set<std::wstring> openPaths;
             for (const DocumentTab& tab : DocumentTabs) {
-                if (!tab.Path.empty()) openPaths.insert(FoldPathKey(tab.Path));
+                if (!tab.Path.empty()) request.OpenPaths.insert(FoldPathKey(tab.Path));
             }
-            for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && !Full(); ++i)
-                CollectFindAllHitsInTab(i, needle, flags, true);
-            if (!OpenedFolder.empty() && !Full()) FindInFolder(query, flags, openPaths);
+            // Editors belong to the window's thread: open tabs are searched here, quickly.
+            for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && hits.size() < FindHitLimit; ++i)
+                CollectFindAllHitsInTab(i, needle, request.Flags, true, hits);
+            request.Folder = OpenedFolder;
+            request.HitRoom = FindHitLimit - hits.size();
         } else {
-            CollectFindAllHitsInTab(ActiveTabIndex, needle, flags, false);
+            CollectFindAllHitsInTab(ActiveTabIndex, needle, request.Flags, false, hits);
         }
-        FindGroups = GroupFindHits(FindHits, oldGroups);
     }
-    BuildResultRows();
-    MeasureResultTextWidth();
-    if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, FALSE);
+    if (request.Folder.empty() || request.HitRoom == 0 || !FindPanelWindow) {
+        ShowFindHits(std::move(hits));
+        return;
+    }
+    // The list keeps what it shows until the folder's hits are in, so it never shows half a result.
+    auto run = std::make_unique<FolderSearchRun>();
+    run->Generation = ++LastGeneration;
+    run->TabHits = std::move(hits);
+    FolderSearchRun* shared = run.get();
+    HWND notify = FindPanelWindow;
+    run->Worker = std::thread([shared, notify, request = std::move(request)] {
+        shared->Result = FindInFolder(request, shared->Cancel, FindReaderCount());
+        // Ended before the message: its handler may be the last chance to join this thread.
+        shared->Ended = true;
+        PostMessageW(notify, FindInFilesDoneMessage, static_cast<WPARAM>(shared->Generation), 0);
+    });
+    CurrentRun = std::move(run);
+}
+
+void FindInFilesDone(WPARAM generation) {
+    JoinCancelledRuns(false);
+    if (CurrentRun && CurrentRun->Generation == static_cast<uint64_t>(generation)) FinishCurrentRun();
+}
+
+bool FindInFilesRunning() { return CurrentRun != nullptr || !CancelledRuns.empty(); }
+
+void WaitForFindInFiles() {
+    JoinCancelledRuns(true);
+    if (CurrentRun) FinishCurrentRun();
+}
+
+void StopFindInFiles() {
+    CancelCurrentRun();
+    JoinCancelledRuns(true);
 }

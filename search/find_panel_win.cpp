@@ -190,6 +190,7 @@ void ShowFindPanel(int focusReplace) {
 }
 
 void CloseFindPanel() {
+    StopFindInFiles();
     FindPanelVisible = 0;
     FindHits.clear();
     FindGroups.clear();
@@ -263,6 +264,13 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         KillTimer(window, FindIncrementalTimerId);
         RunFindAll();
         return 0;
+    case FindInFilesDoneMessage:
+        FindInFilesDone(wParam);
+        return 0;
+    case WM_DESTROY:
+        // No search outlives the window it would report to.
+        StopFindInFiles();
+        break;
     case WM_KEYDOWN:
         if (wParam != VK_ESCAPE) break;
         CloseFindPanel();

@@ -10,11 +10,28 @@ constexpr uint32_t MatchLimit = 5'000'000;
 constexpr uint32_t DepthLimit = 100'000;
 constexpr uint32_t HeapLimitKib = 64 * 1024;
 constexpr size_t JitStackMax = 8 * 1024 * 1024;
+
+// The pattern may switch caseless matching on for some of its parts ("(?i)", "(?i:...)"), so
+// PCRE2's required unit may be one that matches in either case. Text that merely looks like such
+// a group (inside \Q...\E, say) only makes the answer cautious.
+bool MayTurnCaselessOn(std::wstring_view pattern) {
+    for (size_t at = pattern.find(L"(?"); at != std::wstring_view::npos; at = pattern.find(L"(?", at + 1)) {
+        bool caseless = false;
+        size_t i = at + 2;
+        for (; i < pattern.size(); ++i) {
+            const wchar_t c = pattern[i];
+            if (!((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'^' || c == L'-')) break;
+            if (c == L'i') caseless = true;
+        }
+        if (caseless && i < pattern.size() && (pattern[i] == L')' || pattern[i] == L':')) return true;
+    }
+    return false;
+}
 }  // namespace
 
 struct TextRegex {
     pcre2_code* code = nullptr;
-    bool caseless = false;
+    bool caseless = false;  // all of the pattern or some part of it may match caselessly
     pcre2_match_data* matchData = nullptr;
     pcre2_match_context* matchContext = nullptr;
     pcre2_jit_stack* jitStack = nullptr;
@@ -45,7 +62,7 @@ TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase) {
 
     TextRegexPtr regex(new TextRegex);
     regex->code = code;
-    regex->caseless = ignoreCase;
+    regex->caseless = ignoreCase || MayTurnCaselessOn(pattern);
     // Without the JIT (unsupported here, or out of executable memory) the interpreter runs
     // under the same limits.
     pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);

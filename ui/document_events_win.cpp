@@ -95,7 +95,7 @@ void ActiveTabChanged() {
 }
 
 void TabActivated() {
-    if (FindPanelVisible) RunFindAll();
+    if (FindPanelVisible && ActiveTabDiffersFromFindAll()) RunFindAll();
 }
 
 // The hex view has no editor window, so the editor area is laid out again.

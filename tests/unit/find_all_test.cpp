@@ -333,3 +333,79 @@ TEST(ResultListGeometry, ThumbsDragsAndMatchSpans) {
     ResultMatchSpan(10, 8, 5, &start, &count);
     EXPECT_EQ(count, 2);
 }
+
+TEST(FindInFiles, ReadsAFileOnlyWhenItsSizeOnTheOpenHandleIsWithinTheLimit) {
+    const std::wstring folder = MakeTempFolder(L"find-read");
+    const struct {
+        const wchar_t* Name;
+        size_t Bytes;
+        bool Read;
+    } files[] = {{L"empty.txt", 0, true}, {L"at-limit.txt", 1000, true}, {L"over-limit.txt", 1001, false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(Narrow(f.Name));
+        WriteFileBytes(folder + L"\\" + f.Name, std::string(f.Bytes, 'x'));
+        std::vector<uint8_t> bytes{1, 2, 3};
+        EXPECT_EQ(ReadFileForSearch(folder + L"\\" + f.Name, 1000, &bytes), f.Read);
+        EXPECT_EQ(bytes.size(), f.Read ? f.Bytes : 0u);
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_FALSE(ReadFileForSearch(folder + L"\\missing.txt", 1000, &bytes));
+
+    // A file far over the limit (say a log that grew since the folder was listed) is refused
+    // from its handle's size, without its bytes being read.
+    const std::wstring big = folder + L"\\growing.log";
+    HANDLE file = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = 64ll << 20;
+    SetFilePointerEx(file, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(file);
+    CloseHandle(file);
+    EXPECT_FALSE(ReadFileForSearch(big, FindFileSizeLimit, &bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FindAllMatch, InlineCaselessPartsFindEveryCaseWithMatchCaseInUtf8AndUtf16Files) {
+    const std::wstring text = L"x NEEDLE y\r\nnothing\nneedle\nNeEdLe_;\n";
+    std::string utf16le = "\xFF\xFE";
+    for (wchar_t c : text) utf16le += static_cast<char>(c & 0xFF), utf16le += static_cast<char>(c >> 8);
+    const struct {
+        const wchar_t* Pattern;
+        std::vector<int> Lines;
+    } cases[] = {
+        {L"(?i)needle", {1, 3, 4}},
+        {L"(?i:NEEDLE)", {1, 3, 4}},
+        {L"N(?i)eedle", {1, 4}},
+        {L"(?-i)needle", {3}},
+        {L"(?i)needle_;", {4}},
+    };
+    for (const auto& c : cases) {
+        TextRegexPtr regex = CompileTextRegex(c.Pattern, false);
+        ASSERT_TRUE(regex);
+        for (const std::string& bytes : {Utf16ToUtf8ForTest(text), utf16le}) {
+            SCOPED_TRACE(Narrow(c.Pattern) + (bytes == utf16le ? " in UTF-16" : " in UTF-8"));
+            std::vector<int> lines;
+            MatchFileBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), c.Pattern, Re | Case, regex.get(),
+                           [&](int line, std::wstring_view, int, int) {
+                               lines.push_back(line);
+                               return true;
+                           });
+            EXPECT_EQ(lines, c.Lines);
+        }
+    }
+    // A unit outside every case pair still lets lines be skipped.
+    wchar_t unit = 0;
+    EXPECT_TRUE(TextRegexRequiredUnit(*CompileTextRegex(L"(?i)needle_;", false), &unit));
+    EXPECT_EQ(unit, L';');
+    EXPECT_FALSE(TextRegexRequiredUnit(*CompileTextRegex(L"(?i)needle", false), &unit));
+}
+
+TEST(FindAllGroups, TheFirstOldGroupOfALabelDecidesItsCollapsedFlag) {
+    std::vector<FindHit> hits(1);
+    hits[0].Path = L"C:\\b\\x.txt";
+    hits[0].Title = L"x.txt";
+    const std::vector<FindGroup> firstCollapsed = {{L"x.txt", 0, 1, 1}, {L"x.txt", 1, 1, 0}};
+    const std::vector<FindGroup> firstOpen = {{L"x.txt", 0, 1, 0}, {L"x.txt", 1, 1, 1}};
+    EXPECT_EQ(GroupFindHits(hits, firstCollapsed)[0].Collapsed, 1);
+    EXPECT_EQ(GroupFindHits(hits, firstOpen)[0].Collapsed, 0);
+}

@@ -62,10 +62,16 @@ protected:
         return editor;
     }
 
+    // A run, the folder's part waited for.
+    static void Run() {
+        RunFindAll();
+        WaitForFindInFiles();
+    }
+
     static void Search(const wchar_t* text) {
         ShowFindPanel(0);
         SetWindowTextW(FindEdit, text);
-        RunFindAll();
+        Run();
     }
 
     // Hits as "label:line:column:length".
@@ -117,7 +123,7 @@ TEST_F(FindAllTest, ActiveTabOrEveryOpenTabThenTheFolderWithOpenFilesListedOnce)
     EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:6:6"})) << "the active tab only";
 
     FindAllOpenFiles = 1;
-    RunFindAll();
+    Run();
     const std::vector<std::string> hits = HitList();
     EXPECT_EQ(std::count(hits.begin(), hits.end(), "A.TXT:1:6:6"), 1);
     EXPECT_EQ(std::count(hits.begin(), hits.end(), "A.TXT:2:0:6"), 1) << "one hit per line";
@@ -133,12 +139,12 @@ TEST_F(FindAllTest, ActiveTabOrEveryOpenTabThenTheFolderWithOpenFilesListedOnce)
 
     // Match case and regular expressions on disk go through the file matcher.
     FindMatchCase = 1;
-    RunFindAll();
+    Run();
     EXPECT_EQ(std::count_if(FindHits.begin(), FindHits.end(), [](const FindHit& h) { return h.Title == L"c.txt"; }), 0);
     FindRegex = 1;
     FindMatchCase = 0;
     SetWindowTextW(FindEdit, L"N[e]+dle$");
-    RunFindAll();
+    Run();
     const std::vector<std::string> regexHits = HitList();
     EXPECT_EQ(std::count(regexHits.begin(), regexHits.end(), "c.txt:2:4:6"), 1);
 }
@@ -415,7 +421,7 @@ TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
     WriteFileBytes(budget + L"\\a.txt", "needle\n");
     WriteFileBytes(budget + L"\\sub\\b.txt", "needle\n");
     OpenedFolder = budget;
-    RunFindAll();
+    Run();
     EXPECT_EQ(HitList(), std::vector<std::string>{"a.txt:1:0:6"});
 
     // The 10001st matching line stops the run.
@@ -423,7 +429,91 @@ TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
     std::string lines;
     for (int i = 0; i < 10001; ++i) lines += "needle\n";
     NewTab(lines.c_str());
-    RunFindAll();
+    Run();
     EXPECT_EQ(FindHits.size(), 10000u);
     EXPECT_EQ(FindHits.back().Line, 10000);
+}
+
+TEST_F(FindAllTest, GoingToAHitInTheActiveTabKeepsTheListAndSearchesAgainOnlyOnATabSwitch) {
+    TreeFile(L"disk.txt", "needle on disk\n");
+    OpenedFolder = Tree;
+    FindAllOpenFiles = 1;
+    HWND other = ActiveEditor();
+    SendMessageW(other, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("other needle\n"));
+    HWND editor = NewTab("a needle\nb\nc needle\nd needle\n");
+    Search(L"needle");
+    ASSERT_EQ(HitList().size(), 5u);
+    const int row = RowOfHit(3);  // the active tab's third hit
+    ASSERT_GT(row, 0);
+    ResultListAnchorRow = ResultListActiveRow = row;
+    ResultListScrollY = 22;
+    // A file added since: a new walk would list it.
+    TreeFile(L"later.txt", "needle later\n");
+
+    SendMessageW(ResultListWindow, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(ActiveEditor(), editor);
+    EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0), 2 + 9 + 2 + 9);
+    EXPECT_EQ(ResultListAnchorRow, row) << "the selection stays";
+    EXPECT_EQ(ResultListActiveRow, row);
+    EXPECT_EQ(ResultListScrollY, 22) << "and so does the scroll position";
+    EXPECT_EQ(HitList().size(), 5u) << "the folder was not walked again";
+
+    // Another tab made active searches again.
+    ActivateTab(FindTabOfEditor(other));
+    WaitForFindInFiles();
+    EXPECT_EQ(ResultListAnchorRow, -1);
+    EXPECT_EQ(HitList().size(), 6u);
+}
+
+TEST_F(FindAllTest, ANewerQueryCancelsTheRunningSearchWhoseHitsAreNeverShown) {
+    for (int i = 0; i < 400; ++i)
+        TreeFile(L"d" + std::to_wstring(i % 4) + L"\\f" + std::to_wstring(i) + L".txt", "old needle\nnew pin\n");
+    OpenedFolder = Tree;
+    FindAllOpenFiles = 1;
+    ShowFindPanel(0);
+    WaitForFindInFiles();
+    SetWindowTextW(FindEdit, L"needle");
+    RunFindAll();
+    EXPECT_TRUE(FindInFilesRunning());
+    EXPECT_TRUE(FindHits.empty()) << "the list waits for the folder's hits";
+    SetWindowTextW(FindEdit, L"pin");
+    RunFindAll();
+    WaitForFindInFiles();
+    EXPECT_FALSE(FindInFilesRunning());
+    ASSERT_EQ(FindHits.size(), 400u);
+    // The cancelled search's message, if it still comes, changes nothing.
+    PumpMessagesFor(200);
+    ASSERT_EQ(FindHits.size(), 400u);
+    for (const FindHit& hit : FindHits) EXPECT_EQ(hit.LineText, L"new pin");
+
+    // A run that finishes on its own shows its hits when its message arrives.
+    SetWindowTextW(FindEdit, L"old");
+    RunFindAll();
+    for (int i = 0; i < 500 && FindInFilesRunning(); ++i) PumpMessagesFor(20);
+    EXPECT_FALSE(FindInFilesRunning());
+    EXPECT_EQ(FindHits.size(), 400u);
+    EXPECT_EQ(FindHits.front().LineText, L"old needle");
+}
+
+TEST_F(FindAllTest, ClosingThePanelOrTheWindowDuringASearchLeavesNothingRunning) {
+    for (int i = 0; i < 400; ++i) TreeFile(L"f" + std::to_wstring(i) + L".txt", "needle\n");
+    OpenedFolder = Tree;
+    FindAllOpenFiles = 1;
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"needle");
+    RunFindAll();
+    EXPECT_TRUE(FindInFilesRunning());
+    CloseFindPanel();
+    EXPECT_FALSE(FindInFilesRunning());
+    PumpMessagesFor(200);
+    EXPECT_TRUE(FindHits.empty());
+
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"needle");
+    RunFindAll();
+    EXPECT_TRUE(FindInFilesRunning());
+    SessionStateSaved = 1;
+    DestroyWindow(MainWindow);
+    EXPECT_FALSE(FindInFilesRunning());
+    EXPECT_TRUE(FindHits.empty());
 }

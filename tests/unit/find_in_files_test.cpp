@@ -1,0 +1,125 @@
+// Find in files over real folders: the walk's order and limits with several readers, and
+// cancelling.
+#include <gtest/gtest.h>
+
+#include <Scintilla.h>
+
+#include <string>
+#include <vector>
+
+#include "search/find_in_files.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::wstring MakeFile(const std::wstring& root, const std::wstring& relative, const std::string& bytes) {
+    const std::wstring path = root + L"\\" + relative;
+    for (size_t slash = path.find(L'\\', root.size() + 1); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1))
+        CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+// Hits as "path-below-root:line:column".
+std::vector<std::string> Listed(const FindResult& result, const std::wstring& root) {
+    std::vector<std::string> out;
+    for (const FindHit& hit : result.Hits)
+        out.push_back(Narrow(hit.Path.substr(root.size() + 1)) + ":" + std::to_string(hit.Line) + ":" +
+                      std::to_string(hit.Column));
+    return out;
+}
+
+std::string Lines(int count, const std::string& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line + "\n";
+    return text;
+}
+
+FindRequest RequestFor(const std::wstring& root, const wchar_t* query, int flags = 0) {
+    FindRequest request;
+    request.Query = query;
+    request.Flags = flags;
+    request.Folder = root;
+    return request;
+}
+
+}  // namespace
+
+TEST(FindInFiles, SeveralReadersListTheHitsOfOneReaderInWalkOrderUpToEveryLimit) {
+    const std::wstring root = MakeTempFolder(L"find-walk");
+    // Folders nested three deep; files of very different sizes, so readers finish out of order.
+    for (int f = 0; f < 6; ++f) {
+        for (int i = 0; i < 12; ++i) {
+            const int lines = (f * 12 + i) % 5 == 0 ? 400 : 7;
+            MakeFile(root, L"d" + std::to_wstring(f) + (f % 2 ? L"\\deep\\er\\" : L"\\") + L"f" + std::to_wstring(i) + L".txt",
+                     Lines(lines, "x needle y") + "tail\n");
+        }
+    }
+    MakeFile(root, L"top.txt", "needle\n");
+    MakeFile(root, L".hidden\\skip.txt", "needle\n");
+    MakeFile(root, L"d0\\big.txt", std::string(FindFileSizeLimit + 1, 'n') + "needle\n");
+    const std::wstring open = MakeFile(root, L"d1\\open.txt", "needle\n");
+    const std::atomic<bool> cancel{false};
+
+    FindRequest request = RequestFor(root, L"needle");
+    request.OpenPaths.insert(FoldPathKey(open));
+    const FindResult one = FindInFolder(request, cancel, 1);
+    ASSERT_FALSE(one.Cancelled);
+    const std::vector<std::string> expected = Listed(one, root);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front(), "top.txt:1:0") << "a folder's own files come before its sub-folders";
+    for (const std::string& hit : expected) {
+        EXPECT_EQ(hit.find(".hidden"), std::string::npos);
+        EXPECT_EQ(hit.find("big.txt"), std::string::npos);
+        EXPECT_EQ(hit.find("open.txt"), std::string::npos);
+    }
+    // Every file's hits in one run, lines ascending.
+    for (size_t i = 1; i < one.Hits.size(); ++i) {
+        if (one.Hits[i].Path == one.Hits[i - 1].Path) {
+            EXPECT_GT(one.Hits[i].Line, one.Hits[i - 1].Line);
+        }
+    }
+
+    const struct {
+        const char* Name;
+        size_t Room;
+        int Readers;
+    } cases[] = {
+        {"all hits, 8 readers", FindHitLimit, 8},
+        {"all hits, 3 readers", FindHitLimit, 3},
+        {"room for 1000, ending inside a file", 1000, 8},
+        {"room for 1", 1, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        request.HitRoom = c.Room;
+        const std::vector<std::string> listed = Listed(FindInFolder(request, cancel, c.Readers), root);
+        const std::vector<std::string> prefix(expected.begin(), expected.begin() + std::min(c.Room, expected.size()));
+        EXPECT_EQ(listed, prefix);
+    }
+
+    // Regular expressions too, each reader with its own compiled expression.
+    request = RequestFor(root, L"ne+dle\\s+y$", SCFIND_REGEXP);
+    EXPECT_EQ(Listed(FindInFolder(request, cancel, 8), root), Listed(FindInFolder(request, cancel, 1), root));
+    request = RequestFor(root, L"(unclosed", SCFIND_REGEXP);
+    EXPECT_TRUE(FindInFolder(request, cancel, 8).Hits.empty());
+}
+
+TEST(FindInFiles, TheFileLimitStopsTheWalkWhereOneReaderWould) {
+    const std::wstring root = MakeTempFolder(L"find-files");
+    for (int i = 0; i < 3001; ++i) MakeFile(root, L"s" + std::to_wstring(i % 3) + L"\\f" + std::to_wstring(i) + L".txt", "needle\n");
+    const std::atomic<bool> cancel{false};
+    const FindRequest request = RequestFor(root, L"needle");
+    const FindResult one = FindInFolder(request, cancel, 1);
+    EXPECT_EQ(one.Hits.size(), 3000u);
+    EXPECT_EQ(Listed(FindInFolder(request, cancel, 8), root), Listed(one, root));
+}
+
+TEST(FindInFiles, ACancelledSearchEndsWithNothingListed) {
+    const std::wstring root = MakeTempFolder(L"find-cancel");
+    for (int i = 0; i < 50; ++i) MakeFile(root, L"f" + std::to_wstring(i) + L".txt", "needle\n");
+    const std::atomic<bool> cancel{true};
+    const FindResult result = FindInFolder(RequestFor(root, L"needle"), cancel, 4);
+    EXPECT_TRUE(result.Cancelled);
+    EXPECT_TRUE(result.Hits.empty());
+}
