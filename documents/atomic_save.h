@@ -57,6 +57,7 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
 
 // True when the target now holds the bytes, preceded by EF BB BF when withBom is set.
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom);
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom);
 
 // Writes all bytes in calls of at most 16 MiB; the outermost save pumps messages between
 // chunks and stops on cancel. True when every byte was written.

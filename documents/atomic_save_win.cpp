@@ -305,11 +305,15 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
 }
 
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
+    return SaveUtf8BytesAtomically(path, bytes.data(), bytes.size(), withBom);
+}
+
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom) {
     TempFileSave save;
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
-    writer.Estimate = bytes.size() + (withBom ? 3 : 0);
+    writer.Estimate = length + (withBom ? 3 : 0);
     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
-    bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes.data(), bytes.size());
+    bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes, length);
     return save.Finish(ok);
 }

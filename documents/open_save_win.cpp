@@ -159,9 +159,9 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
 }
 
 // FinishDocumentLoad without the after-open steps (which may run message loops); the text,
-// when given, is moved into the snapshot.
+// when given (the editor's UTF-8 bytes), is moved into the snapshot.
 // A read that took the file's stamp passes it on; otherwise the stamp is taken here.
-void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text,
+void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::string* text,
                            const FileRead* read = nullptr) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
@@ -170,7 +170,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
         SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
     }
     if (text) {
-        tab.SavedText = std::move(*text);
+        tab.SavedText.Utf8 = std::move(*text);
         tab.SavedTextValid = 1;
     } else {
         tab.SavedText.clear();
@@ -297,14 +297,16 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
         sameBytes = valid != 0;
     }
+    std::string utf8;
     if (sameBytes) {
-        ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+        utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
     } else {
-        const std::string utf8 = Utf16ToUtf8(text);
-        ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
+        utf8 = Utf16ToUtf8(text);
     }
+    ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
     bytes = std::vector<uint8_t>();
-    FinishLoadBookkeeping(tab, path, &text, &read);
+    text = std::wstring();
+    FinishLoadBookkeeping(tab, path, &utf8, &read);
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();
@@ -380,9 +382,9 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
 }
 
 void FinishDocumentLoad(DocumentTab& tab, const std::wstring& path, const std::wstring* text) {
-    std::wstring copy;
-    if (text) copy = *text;
-    FinishLoadBookkeeping(tab, path, text ? &copy : nullptr);
+    std::string utf8;
+    if (text) utf8 = Utf16ToUtf8(*text);
+    FinishLoadBookkeeping(tab, path, text ? &utf8 : nullptr);
     AfterOpenSteps(path);
 }
 

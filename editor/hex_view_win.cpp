@@ -80,7 +80,7 @@ void TurnHexViewOn(DocumentTab* tab) {
     const bool modified = tab->Modified != 0;
     const intptr_t length = editor ? SendMessageW(editor, SCI_GETLENGTH, 0, 0) : 0;
     if (editor && length <= SavedTextLimit && !tab->SavedTextValid && !modified) {
-        tab->SavedText = GetEditorTextW(editor);
+        tab->SavedText.Utf8 = GetEditorTextUtf8(editor);
         tab->SavedTextValid = 1;
     }
     auto editorBytes = [&]() {
@@ -139,7 +139,7 @@ void TurnHexViewOff(DocumentTab* tab) {
             AppendMappedText(*tab, LargeFileFirstAppend);
             tab->Modified = 0;
         } else if (mapped && !modified && tab->SavedTextValid) {
-            SetEditorTextW(editor, tab->SavedText);
+            SetEditorTextW(editor, tab->SavedText.Text());
         } else if (mapped && !tab->Path.empty()) {
             SetEditorTextW(editor, ReadAndDecodeFile(tab->Path, &tab->Encoding, &tab->Eol));
             if (modified) tab->Modified = 0;  // the user chose not to keep the byte changes
