@@ -3,6 +3,7 @@
 #include "documents/encoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -40,13 +41,106 @@ struct TempFileSave {
         return true;
     }
     // A cancel of the outermost save fails it too; the window and the count go before the rename.
+    // The window is destroyed while the file is flushed: under Wine each takes tens of milliseconds.
     bool Finish(bool wroteAll) {
-        const bool ok = CloseTempFile(Temp, wroteAll && !(Writer.Outermost && SaveCancelRequested));
+        Keep = wroteAll && !(Writer.Outermost && SaveCancelRequested);
+        HANDLE closer = nullptr;
+        if (Nesting.Outermost && SaveProgressHwnd) closer = CreateThread(nullptr, 0, Close, this, 0, nullptr);
+        if (!closer) Close(this);
         Writer.File = INVALID_HANDLE_VALUE;
         Nesting.Finish();
-        return ok && ReplaceTargetWithTempFile(Temp);
+        if (closer) {
+            WaitForSingleObject(closer, INFINITE);
+            CloseHandle(closer);
+        }
+        return Closed && ReplaceTargetWithTempFile(Temp);
+    }
+
+private:
+    bool Keep = false;
+    bool Closed = false;
+    static DWORD WINAPI Close(void* self) {
+        TempFileSave& save = *static_cast<TempFileSave*>(self);
+        save.Closed = CloseTempFile(save.Temp, save.Keep);
+        return 0;
     }
 };
+
+// The chunks of one large write, written on a second thread.
+struct BackgroundWrite {
+    HANDLE File;
+    const uint8_t* Data;
+    size_t Length;
+    std::atomic<uint64_t> Done{0};
+    std::atomic<bool> Stop{false};
+    bool Ok = true;
+
+    static DWORD WINAPI Run(void* self) {
+        BackgroundWrite& job = *static_cast<BackgroundWrite*>(self);
+        for (size_t at = 0; at < job.Length;) {
+            if (job.Stop) {
+                job.Ok = false;
+                break;
+            }
+            const size_t chunk = std::min(job.Length - at, SaveChunkBytes);
+            if (!WriteAllBytes(job.File, job.Data + at, chunk)) {
+                job.Ok = false;
+                break;
+            }
+            at += chunk;
+            job.Done = at;
+        }
+        return 0;
+    }
+};
+
+bool WriteChunksHere(SaveWriter& writer, const uint8_t* p, size_t length) {
+    while (length > 0) {
+        const size_t chunk = std::min(length, SaveChunkBytes);
+        if (!WriteAllBytes(writer.File, p, chunk)) return false;
+        p += chunk;
+        length -= chunk;
+        writer.Written += chunk;
+        if (writer.Outermost) {
+            if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
+            if (SaveCancelRequested) return false;
+        }
+    }
+    return true;
+}
+
+// The window's creation and painting and the pumps between chunks cost tens of milliseconds
+// under Wine: done while a second thread writes, they overlap the writing instead of adding to
+// it. Cancel stops the writer between chunks.
+bool WriteWhileShowingProgress(SaveWriter& writer, const uint8_t* data, size_t length) {
+    BackgroundWrite job{writer.File, data, length};
+    HANDLE thread = CreateThread(nullptr, 0, BackgroundWrite::Run, &job, 0, nullptr);
+    if (writer.ShowPending) {
+        writer.ShowPending = 0;
+        ShowSaveProgress(writer.Estimate);
+    }
+    if (!thread) return WriteChunksHere(writer, data, length);
+    bool stopped = false;
+    for (;;) {
+        // A quit on its way is left for the main loop: pumping would only meet it again and again.
+        MSG quit;
+        const bool pump = SaveProgressHwnd && !PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+        const DWORD wait = pump ? MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)
+                                : WaitForSingleObject(thread, INFINITE);
+        if (wait == WAIT_OBJECT_0) break;
+        if ((SaveProgressHwnd && PumpSaveProgress(writer.Written + job.Done, writer.Estimate)) || SaveCancelRequested) {
+            stopped = true;
+            job.Stop = true;
+            WaitForSingleObject(thread, INFINITE);
+            break;
+        }
+    }
+    CloseHandle(thread);
+    writer.Written += job.Done;
+    if (stopped || !job.Ok) return false;
+    if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
+    return !SaveCancelRequested;
+}
 
 UINT CodePageFor(int encoding) {
     switch (encoding) {
@@ -249,18 +343,9 @@ const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
 
 bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (length > 0) {
-        const size_t chunk = std::min(length, SaveChunkBytes);
-        if (!WriteAllBytes(writer.File, p, chunk)) return false;
-        p += chunk;
-        length -= chunk;
-        writer.Written += chunk;
-        if (writer.Outermost) {
-            if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
-            if (SaveCancelRequested) return false;
-        }
-    }
-    return true;
+    if (writer.Outermost && length > SaveChunkBytes && (writer.ShowPending || SaveProgressHwnd))
+        return WriteWhileShowingProgress(writer, p, length);
+    return WriteChunksHere(writer, p, length);
 }
 
 bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
@@ -290,7 +375,13 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
     if (!utf8) {
         writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2 : converted.size() + mark;
-        if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+        // One large write shows the window itself once it is under way; the swapped copy is
+        // written a piece at a time.
+        if (encoding == EncodingUtf16Be) {
+            if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+        } else {
+            writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
+        }
     }
     bool ok;
     if (encoding == EncodingUtf16Le) {
@@ -313,7 +404,8 @@ bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
     writer.Estimate = length + (withBom ? 3 : 0);
-    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+    // Shown by the large write below, once it is under way.
+    writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
     bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes, length);
     return save.Finish(ok);
 }
