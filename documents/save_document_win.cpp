@@ -223,6 +223,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             return;
         }
         tab->Eol = eol;
+        // A buffer taken over from a much larger saved text is not kept at that size.
+        if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
         tab->SavedText.Utf8 = std::move(bytes);
         tab->SavedTextValid = kept ? 1 : 0;
         SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
