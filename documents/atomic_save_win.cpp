@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -66,33 +67,31 @@ private:
     }
 };
 
-// The chunks of one large write, written on a second thread.
-struct BackgroundWrite {
-    HANDLE File;
-    const uint8_t* Data;
-    size_t Length;
+// The work of one large write, run on a second thread: it counts the bytes it has written and
+// stops between chunks when asked.
+struct BackgroundWork {
+    std::function<bool(BackgroundWork&)> Work;
     std::atomic<uint64_t> Done{0};
     std::atomic<bool> Stop{false};
-    bool Ok = true;
+    bool Ok = false;
 
     static DWORD WINAPI Run(void* self) {
-        BackgroundWrite& job = *static_cast<BackgroundWrite*>(self);
-        for (size_t at = 0; at < job.Length;) {
-            if (job.Stop) {
-                job.Ok = false;
-                break;
-            }
-            const size_t chunk = std::min(job.Length - at, SaveChunkBytes);
-            if (!WriteAllBytes(job.File, job.Data + at, chunk)) {
-                job.Ok = false;
-                break;
-            }
-            at += chunk;
-            job.Done = at;
-        }
+        BackgroundWork& work = *static_cast<BackgroundWork*>(self);
+        work.Ok = work.Work(work);
         return 0;
     }
 };
+
+bool WriteChunksFor(BackgroundWork& work, HANDLE file, const uint8_t* data, size_t length) {
+    for (size_t at = 0; at < length;) {
+        if (work.Stop) return false;
+        const size_t chunk = std::min(length - at, SaveChunkBytes);
+        if (!WriteAllBytes(file, data + at, chunk)) return false;
+        at += chunk;
+        work.Done += chunk;
+    }
+    return true;
+}
 
 bool WriteChunksHere(SaveWriter& writer, const uint8_t* p, size_t length) {
     while (length > 0) {
@@ -109,35 +108,39 @@ bool WriteChunksHere(SaveWriter& writer, const uint8_t* p, size_t length) {
     return true;
 }
 
+// Whether a write of this many bytes goes through RunWhileShowingProgress.
+bool WritesBesideTheWindow(const SaveWriter& writer, uint64_t length) {
+    return writer.Outermost && length > SaveChunkBytes && (writer.ShowPending || SaveProgressHwnd);
+}
+
 // The window's creation and painting and the pumps between chunks cost tens of milliseconds
 // under Wine: done while a second thread writes, they overlap the writing instead of adding to
-// it. Cancel stops the writer between chunks.
-bool WriteWhileShowingProgress(SaveWriter& writer, const uint8_t* data, size_t length) {
-    BackgroundWrite job{writer.File, data, length};
-    HANDLE thread = CreateThread(nullptr, 0, BackgroundWrite::Run, &job, 0, nullptr);
+// it. Cancel stops the writer between chunks. Without the thread the work runs here, unpumped.
+bool RunWhileShowingProgress(SaveWriter& writer, BackgroundWork& work) {
+    HANDLE thread = CreateThread(nullptr, 0, BackgroundWork::Run, &work, 0, nullptr);
     if (writer.ShowPending) {
         writer.ShowPending = 0;
         ShowSaveProgress(writer.Estimate);
     }
-    if (!thread) return WriteChunksHere(writer, data, length);
+    if (!thread) BackgroundWork::Run(&work);
     bool stopped = false;
-    for (;;) {
+    while (thread) {
         // A quit on its way is left for the main loop: pumping would only meet it again and again.
         MSG quit;
         const bool pump = SaveProgressHwnd && !PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
         const DWORD wait = pump ? MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)
                                 : WaitForSingleObject(thread, INFINITE);
         if (wait == WAIT_OBJECT_0) break;
-        if ((SaveProgressHwnd && PumpSaveProgress(writer.Written + job.Done, writer.Estimate)) || SaveCancelRequested) {
+        if ((SaveProgressHwnd && PumpSaveProgress(writer.Written + work.Done, writer.Estimate)) || SaveCancelRequested) {
             stopped = true;
-            job.Stop = true;
+            work.Stop = true;
             WaitForSingleObject(thread, INFINITE);
             break;
         }
     }
-    CloseHandle(thread);
-    writer.Written += job.Done;
-    if (stopped || !job.Ok) return false;
+    if (thread) CloseHandle(thread);
+    writer.Written += work.Done;
+    if (stopped || !work.Ok) return false;
     if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
     return !SaveCancelRequested;
 }
@@ -318,7 +321,9 @@ struct Utf8Converter {
     }
 };
 
-bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
+// Each piece of the text is swapped and handed to write.
+template <typename Write>
+bool WriteSwappedPieces(const std::wstring& text, Write write) {
     const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
     std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
     for (size_t start = 0; start < text.size();) {
@@ -329,10 +334,22 @@ bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
             uint16_t u = (uint16_t)source[i];
             target[i] = (uint16_t)((u >> 8) | (u << 8));
         }
-        if (!WriteFileChunked(writer, buffer.data(), units * 2)) return false;
+        if (!write(reinterpret_cast<const uint8_t*>(buffer.data()), units * 2)) return false;
         start += units;
     }
     return true;
+}
+
+bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
+    if (WritesBesideTheWindow(writer, 2 * (uint64_t)text.size())) {
+        BackgroundWork work;
+        const HANDLE file = writer.File;
+        work.Work = [&text, file](BackgroundWork& self) {
+            return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteChunksFor(self, file, p, n); });
+        };
+        return RunWhileShowingProgress(writer, work);
+    }
+    return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteFileChunked(writer, p, n); });
 }
 
 const uint8_t Utf8Mark[] = {0xEF, 0xBB, 0xBF};
@@ -343,8 +360,12 @@ const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
 
 bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (writer.Outermost && length > SaveChunkBytes && (writer.ShowPending || SaveProgressHwnd))
-        return WriteWhileShowingProgress(writer, p, length);
+    if (WritesBesideTheWindow(writer, length)) {
+        BackgroundWork work;
+        const HANDLE file = writer.File;
+        work.Work = [p, length, file](BackgroundWork& self) { return WriteChunksFor(self, file, p, length); };
+        return RunWhileShowingProgress(writer, work);
+    }
     return WriteChunksHere(writer, p, length);
 }
 
@@ -375,13 +396,8 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
     if (!utf8) {
         writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2 : converted.size() + mark;
-        // One large write shows the window itself once it is under way; the swapped copy is
-        // written a piece at a time.
-        if (encoding == EncodingUtf16Be) {
-            if (writer.Outermost) ShowSaveProgress(writer.Estimate);
-        } else {
-            writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
-        }
+        // Shown by the large write below, once it is under way.
+        writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
     }
     bool ok;
     if (encoding == EncodingUtf16Le) {
