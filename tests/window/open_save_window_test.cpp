@@ -331,6 +331,32 @@ TEST_F(OpenSaveWindowTest, LargeAndSmallUtf8SavesKeepExactlyTheBytesTheyWrote) {
     EXPECT_TRUE(Boxes.empty());
 }
 
+TEST_F(OpenSaveWindowTest, FailedSaveThenUndoToTheSavePointShowsTheFileAfterTheHexView) {
+    // A failed save has already put the new text where the saved one was: back at the save
+    // point, the hex view must not bring that text back as if it were the file's.
+    const std::wstring path = WriteFile(L"kept.txt", "saved\r\n");
+    OpenFileInTab(path);
+    HWND editor = DocumentTabs[0].Editor;
+    SendMessageW(editor, SCI_APPENDTEXT, 4, reinterpret_cast<LPARAM>("more"));
+    DocumentTabs[0].Modified = 1;
+    {
+        ExclusiveLock lock(path);  // the rename over it fails
+        SaveDocument(0, 0);
+    }
+    ASSERT_EQ(Boxes.size(), 1u);  // unable to save
+    ASSERT_EQ(DocumentTabs[0].Modified, 1);
+    EXPECT_EQ(ReadFileBytes(path), "saved\r\n");
+    SendMessageW(editor, SCI_UNDO, 0, 0);
+    ASSERT_EQ(EditorBytes(editor), "saved\r\n");
+    DocumentTabs[0].Modified = 0;  // what the main window's save-point handling would set
+
+    ToggleHexView();
+    ASSERT_EQ(DocumentTabs[0].HexMapped, 1);
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(editor), "saved\r\n");
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+}
+
 TEST_F(OpenSaveWindowTest, HexViewRoundTripKeepsTextAfterANulCharacter) {
     // A file with a NUL byte opens as bytes; once shown as text, a second trip through the hex
     // view must bring back the whole text, not the part before the NUL.
