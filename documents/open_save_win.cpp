@@ -287,25 +287,26 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     RestoreEditorAfterLargeFile(tab);
 
     // The one read stopped at the size it took, so the bytes are within the whole-file limit.
-    std::wstring text;
-    if (!bytes.empty()) text = DecodeBytesToText(bytes, &tab.Encoding, &tab.Eol);
-    // Well-formed UTF-8 needs no round trip through UTF-16.
-    size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
-    bool sameBytes = tab.Encoding == EncodingUtf8 && !text.empty();
-    if (tab.Encoding == EncodingUtf8Bom && skip) {
-        int valid = 0;
-        ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
-        sameBytes = valid != 0;
-    }
+    // The editor's bytes, which the tab also keeps as its saved text. Well-formed UTF-8 needs
+    // no round trip through UTF-16, so it is not decoded at all.
     std::string utf8;
-    if (sameBytes) {
-        utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
-    } else {
-        utf8 = Utf16ToUtf8(text);
+    if (!bytes.empty()) {
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol);
+        const size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
+        bool sameBytes = tab.Encoding == EncodingUtf8;
+        if (tab.Encoding == EncodingUtf8Bom && skip) {
+            int valid = 0;
+            ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
+            sameBytes = valid != 0;
+        }
+        if (sameBytes) {
+            utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+        } else {
+            utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
+        }
     }
     ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
     bytes = std::vector<uint8_t>();
-    text = std::wstring();
     FinishLoadBookkeeping(tab, path, &utf8, &read);
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
