@@ -45,6 +45,7 @@ struct SaveWriter {
     uint64_t Written = 0;   // bytes written so far
     int Outermost = 0;      // this save owns the window and the cancel flag
     uint64_t Estimate = 0;  // total size used for the progress bar
+    int ShowPending = 0;    // the next large write shows the window once its bytes are on their way
 };
 
 // True when the target now holds the text in the given EncodingId. For the code-page
@@ -57,9 +58,12 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
 
 // True when the target now holds the bytes, preceded by EF BB BF when withBom is set.
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom);
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom);
 
 // Writes all bytes in calls of at most 16 MiB; the outermost save pumps messages between
-// chunks and stops on cancel. True when every byte was written.
+// chunks and stops on cancel. While the window is up (or pending), a write of more than one
+// chunk runs on a second thread and this one pumps until it ends. True when every byte was
+// written.
 bool WriteFileChunked(SaveWriter& context, const void* data, size_t length);
 
 // Shows the progress window for the outermost save when total reaches 100 MiB; returns

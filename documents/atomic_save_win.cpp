@@ -3,8 +3,10 @@
 #include "documents/encoding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -40,13 +42,108 @@ struct TempFileSave {
         return true;
     }
     // A cancel of the outermost save fails it too; the window and the count go before the rename.
+    // The window is destroyed while the file is flushed: under Wine each takes tens of milliseconds.
     bool Finish(bool wroteAll) {
-        const bool ok = CloseTempFile(Temp, wroteAll && !(Writer.Outermost && SaveCancelRequested));
+        Keep = wroteAll && !(Writer.Outermost && SaveCancelRequested);
+        HANDLE closer = nullptr;
+        if (Nesting.Outermost && SaveProgressHwnd) closer = CreateThread(nullptr, 0, Close, this, 0, nullptr);
+        if (!closer) Close(this);
         Writer.File = INVALID_HANDLE_VALUE;
         Nesting.Finish();
-        return ok && ReplaceTargetWithTempFile(Temp);
+        if (closer) {
+            WaitForSingleObject(closer, INFINITE);
+            CloseHandle(closer);
+        }
+        return Closed && ReplaceTargetWithTempFile(Temp);
+    }
+
+private:
+    bool Keep = false;
+    bool Closed = false;
+    static DWORD WINAPI Close(void* self) {
+        TempFileSave& save = *static_cast<TempFileSave*>(self);
+        save.Closed = CloseTempFile(save.Temp, save.Keep);
+        return 0;
     }
 };
+
+// The work of one large write, run on a second thread: it counts the bytes it has written and
+// stops between chunks when asked.
+struct BackgroundWork {
+    std::function<bool(BackgroundWork&)> Work;
+    std::atomic<uint64_t> Done{0};
+    std::atomic<bool> Stop{false};
+    bool Ok = false;
+
+    static DWORD WINAPI Run(void* self) {
+        BackgroundWork& work = *static_cast<BackgroundWork*>(self);
+        work.Ok = work.Work(work);
+        return 0;
+    }
+};
+
+bool WriteChunksFor(BackgroundWork& work, HANDLE file, const uint8_t* data, size_t length) {
+    for (size_t at = 0; at < length;) {
+        if (work.Stop) return false;
+        const size_t chunk = std::min(length - at, SaveChunkBytes);
+        if (!WriteAllBytes(file, data + at, chunk)) return false;
+        at += chunk;
+        work.Done += chunk;
+    }
+    return true;
+}
+
+bool WriteChunksHere(SaveWriter& writer, const uint8_t* p, size_t length) {
+    while (length > 0) {
+        const size_t chunk = std::min(length, SaveChunkBytes);
+        if (!WriteAllBytes(writer.File, p, chunk)) return false;
+        p += chunk;
+        length -= chunk;
+        writer.Written += chunk;
+        if (writer.Outermost) {
+            if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
+            if (SaveCancelRequested) return false;
+        }
+    }
+    return true;
+}
+
+// Whether a write of this many bytes goes through RunWhileShowingProgress.
+bool WritesBesideTheWindow(const SaveWriter& writer, uint64_t length) {
+    return writer.Outermost && length > SaveChunkBytes && (writer.ShowPending || SaveProgressHwnd);
+}
+
+// The window's creation and painting and the pumps between chunks cost tens of milliseconds
+// under Wine: done while a second thread writes, they overlap the writing instead of adding to
+// it. Cancel stops the writer between chunks. Without the thread the work runs here, unpumped.
+bool RunWhileShowingProgress(SaveWriter& writer, BackgroundWork& work) {
+    HANDLE thread = CreateThread(nullptr, 0, BackgroundWork::Run, &work, 0, nullptr);
+    if (writer.ShowPending) {
+        writer.ShowPending = 0;
+        ShowSaveProgress(writer.Estimate);
+    }
+    if (!thread) BackgroundWork::Run(&work);
+    bool stopped = false;
+    while (thread) {
+        // A quit on its way is left for the main loop: pumping would only meet it again and again.
+        MSG quit;
+        const bool pump = SaveProgressHwnd && !PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+        const DWORD wait = pump ? MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)
+                                : WaitForSingleObject(thread, INFINITE);
+        if (wait == WAIT_OBJECT_0) break;
+        if ((SaveProgressHwnd && PumpSaveProgress(writer.Written + work.Done, writer.Estimate)) || SaveCancelRequested) {
+            stopped = true;
+            work.Stop = true;
+            WaitForSingleObject(thread, INFINITE);
+            break;
+        }
+    }
+    if (thread) CloseHandle(thread);
+    writer.Written += work.Done;
+    if (stopped || !work.Ok) return false;
+    if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
+    return !SaveCancelRequested;
+}
 
 UINT CodePageFor(int encoding) {
     switch (encoding) {
@@ -224,7 +321,9 @@ struct Utf8Converter {
     }
 };
 
-bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
+// Each piece of the text is swapped and handed to write.
+template <typename Write>
+bool WriteSwappedPieces(const std::wstring& text, Write write) {
     const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
     std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
     for (size_t start = 0; start < text.size();) {
@@ -235,10 +334,22 @@ bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
             uint16_t u = (uint16_t)source[i];
             target[i] = (uint16_t)((u >> 8) | (u << 8));
         }
-        if (!WriteFileChunked(writer, buffer.data(), units * 2)) return false;
+        if (!write(reinterpret_cast<const uint8_t*>(buffer.data()), units * 2)) return false;
         start += units;
     }
     return true;
+}
+
+bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
+    if (WritesBesideTheWindow(writer, 2 * (uint64_t)text.size())) {
+        BackgroundWork work;
+        const HANDLE file = writer.File;
+        work.Work = [&text, file](BackgroundWork& self) {
+            return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteChunksFor(self, file, p, n); });
+        };
+        return RunWhileShowingProgress(writer, work);
+    }
+    return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteFileChunked(writer, p, n); });
 }
 
 const uint8_t Utf8Mark[] = {0xEF, 0xBB, 0xBF};
@@ -249,18 +360,13 @@ const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
 
 bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (length > 0) {
-        const size_t chunk = std::min(length, SaveChunkBytes);
-        if (!WriteAllBytes(writer.File, p, chunk)) return false;
-        p += chunk;
-        length -= chunk;
-        writer.Written += chunk;
-        if (writer.Outermost) {
-            if (SaveProgressHwnd && PumpSaveProgress(writer.Written, writer.Estimate)) return false;
-            if (SaveCancelRequested) return false;
-        }
+    if (WritesBesideTheWindow(writer, length)) {
+        BackgroundWork work;
+        const HANDLE file = writer.File;
+        work.Work = [p, length, file](BackgroundWork& self) { return WriteChunksFor(self, file, p, length); };
+        return RunWhileShowingProgress(writer, work);
     }
-    return true;
+    return WriteChunksHere(writer, p, length);
 }
 
 bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
@@ -290,7 +396,8 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
     if (!utf8) {
         writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2 : converted.size() + mark;
-        if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+        // Shown by the large write below, once it is under way.
+        writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
     }
     bool ok;
     if (encoding == EncodingUtf16Le) {
@@ -305,11 +412,16 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
 }
 
 bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
+    return SaveUtf8BytesAtomically(path, bytes.data(), bytes.size(), withBom);
+}
+
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom) {
     TempFileSave save;
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
-    writer.Estimate = bytes.size() + (withBom ? 3 : 0);
-    if (writer.Outermost) ShowSaveProgress(writer.Estimate);
-    bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes.data(), bytes.size());
+    writer.Estimate = length + (withBom ? 3 : 0);
+    // Shown by the large write below, once it is under way.
+    writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
+    bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes, length);
     return save.Finish(ok);
 }

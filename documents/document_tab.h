@@ -26,6 +26,15 @@ struct HexUndoRecord {
 // save can walk it front to back.
 using PatchMap = std::map<uint64_t, uint8_t>;
 
+// The document's text as last loaded or saved, held as the editor's UTF-8 bytes: a save keeps
+// the bytes it wrote without decoding them again, and the text is decoded only when asked for.
+struct SavedDocumentText {
+    std::string Utf8;
+    std::wstring Text() const;  // invalid sequences become U+FFFD; NUL characters are kept
+    bool empty() const { return Utf8.empty(); }
+    void clear() { Utf8 = std::string(); }
+};
+
 struct DocumentTab {
     HWND Editor = nullptr;
     WNDPROC EditorPrevWndProc = nullptr;
@@ -45,7 +54,7 @@ struct DocumentTab {
     int Language = 0;
     int Encoding = 0;
     int Eol = 0;
-    std::wstring SavedText;
+    SavedDocumentText SavedText;
     int SavedTextValid = 0;
     uint64_t FileTime = 0;
     uint64_t FileSize = 0;

@@ -32,6 +32,8 @@ void SetEditorTextW(HWND editor, const std::wstring& text) {
     SendMessageW(editor, SCI_SETEMPTYSELECTION, 0, 0);
 }
 
+std::wstring SavedDocumentText::Text() const { return Utf8BytesToUtf16(Utf8.data(), Utf8.size()); }
+
 std::string GetEditorTextUtf8(HWND editor) {
     const intptr_t n = EditorLength(editor);
     if (n <= 0) return std::string();

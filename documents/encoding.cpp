@@ -146,6 +146,12 @@ int ClassifyUnits(size_t count, UnitAt unitAt) {
 
 }  // namespace
 
+int LineEndKindOfUtf8(const char* bytes, size_t length) {
+    int64_t crlf = 0, lf = 0, cr = 0;
+    ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(bytes), length, nullptr, &crlf, &lf, &cr);
+    return ClassifyLineEnds(crlf, lf, cr);
+}
+
 // Eight units at a time: every CR, every LF and every CR directly followed by an LF are
 // counted in 16-bit lanes (a step adds at most 1 to each), folded before they can overflow.
 // A pair takes one of each, so what is left are the lone ones. A whole document's text is

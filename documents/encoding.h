@@ -41,6 +41,8 @@ int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr);
 // classifies them.
 int LineEndKindOfText(const wchar_t* text, size_t length);
 inline int LineEndKindOfText(const std::wstring& text) { return LineEndKindOfText(text.data(), text.size()); }
+// The same over UTF-8 bytes, where CR and LF are single bytes as well.
+int LineEndKindOfUtf8(const char* bytes, size_t length);
 
 // Encoding (from the byte-order mark, else UTF-8 validity) and line ends of a file's bytes.
 // Both out-pointers may be null. A UTF-8 mark gives EncodingUtf8Bom even when invalid bytes

@@ -25,6 +25,14 @@ bool ProcessorHasAvx2();
 void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);
 bool ProcessorHasAvx512();
 
+// Asks for the cache line PrefetchDistance bytes ahead of p. The vector scanners outrun the
+// hardware prefetcher, which stops at every 4 KiB page: without this, buffers larger than the
+// cache are scanned at a fraction of the memory's speed. Reaching past the end is harmless.
+inline constexpr size_t PrefetchDistance = 2048;
+inline void Prefetch(const uint8_t* p) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + PrefetchDistance), 0, 3);
+}
+
 // The fastest variant the processor runs (ScanUtf8AndLineEnds calls this).
 void ScanUtf8Fast(const uint8_t* bytes, size_t n, int& valid, LineEndTally& tally);
 

@@ -56,6 +56,7 @@ AVX2_TARGET void ScanUtf8Avx2(const uint8_t* bytes, size_t n, int& valid, LineEn
     uint32_t previousCr = (uint32_t)tally.PreviousCr;
     size_t e = 0;
     for (; e + 32 <= n; e += 32) {
+        if ((e & 63) == 0) Prefetch(bytes + e);
         __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + e));
         if (_mm256_movemask_epi8(input) | _mm256_movemask_epi8(previous)) error = _mm256_or_si256(error, BlockErrors(input, previous));
         uint32_t crMask = (uint32_t)_mm256_movemask_epi8(_mm256_cmpeq_epi8(input, cr));

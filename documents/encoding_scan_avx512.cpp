@@ -34,6 +34,7 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
     uint64_t previousHighBytes = 0;
     size_t e = 0;
     for (; e + 64 <= n; e += 64) {
+        Prefetch(bytes + e);
         __m512i input = _mm512_loadu_si512(bytes + e);
         uint64_t crMask = _mm512_cmpeq_epi8_mask(input, cr);
         uint64_t lfMask = _mm512_cmpeq_epi8_mask(input, lf);
@@ -72,6 +73,7 @@ AVX512_TARGET void ScanUtf8Avx512(const uint8_t* bytes, size_t n, int& valid, Li
         valid = 0;
         // Only line ends matter from here on.
         for (; e + 64 <= n; e += 64) {
+            Prefetch(bytes + e);
             __m512i input = _mm512_loadu_si512(bytes + e);
             uint64_t crMask = _mm512_cmpeq_epi8_mask(input, cr);
             uint64_t lfMask = _mm512_cmpeq_epi8_mask(input, lf);

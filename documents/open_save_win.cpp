@@ -163,9 +163,9 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
 }
 
 // Bookkeeping after a load, without the after-open steps (which may run message loops); the
-// text, when given, is moved into the snapshot.
+// text, when given (the editor's UTF-8 bytes), is moved into the snapshot.
 // A read that took the file's stamp passes it on; otherwise the stamp is taken here.
-void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstring* text,
+void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::string* text,
                            const FileRead* read = nullptr) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
@@ -174,7 +174,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::wstr
         SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
     }
     if (text) {
-        tab.SavedText = std::move(*text);
+        tab.SavedText.Utf8 = std::move(*text);
         tab.SavedTextValid = 1;
     } else {
         tab.SavedText.clear();
@@ -292,24 +292,27 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     RestoreEditorAfterLargeFile(tab);
 
     // The one read stopped at the size it took, so the bytes are within the whole-file limit.
-    std::wstring text;
-    if (!bytes.empty()) text = DecodeBytesToText(bytes, &tab.Encoding, &tab.Eol);
-    // Well-formed UTF-8 needs no round trip through UTF-16.
-    size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
-    bool sameBytes = tab.Encoding == EncodingUtf8 && !text.empty();
-    if (tab.Encoding == EncodingUtf8Bom && skip) {
-        int valid = 0;
-        ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
-        sameBytes = valid != 0;
+    // The editor's bytes, which the tab also keeps as its saved text. Well-formed UTF-8 needs
+    // no round trip through UTF-16, so it is not decoded at all.
+    std::string utf8;
+    if (!bytes.empty()) {
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol);
+        const size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
+        bool sameBytes = tab.Encoding == EncodingUtf8;
+        if (tab.Encoding == EncodingUtf8Bom && skip) {
+            int valid = 0;
+            ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
+            sameBytes = valid != 0;
+        }
+        if (sameBytes) {
+            utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
+        } else {
+            utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
+        }
     }
-    if (sameBytes) {
-        ReplaceEditorBytes(tab.Editor, reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
-    } else {
-        const std::string utf8 = Utf16ToUtf8(text);
-        ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
-    }
+    ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
     bytes = std::vector<uint8_t>();
-    FinishLoadBookkeeping(tab, path, &text, &read);
+    FinishLoadBookkeeping(tab, path, &utf8, &read);
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();

@@ -4,6 +4,7 @@
 #include "documents/open_save.h"
 
 #include <Scintilla.h>
+#include <new>
 #include <thread>
 
 #include "documents/atomic_save.h"
@@ -63,6 +64,45 @@ void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawC
         SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
     StatusChanged();
+}
+
+// The editor's bytes into bytes, whose buffer is reused when it is large enough.
+void CopyEditorBytes(HWND editor, std::string& bytes) {
+    const size_t length = static_cast<size_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+    bytes.resize(length + 1);
+    SendMessageW(editor, SCI_GETTEXT, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(bytes.data()));
+    bytes.resize(length);
+}
+
+// Saves the editor's UTF-8 bytes and hands them back in bytes (whose buffer is reused) with
+// their line-end kind, for the tab to keep. A large document is written straight from the
+// editor's own buffer while a second thread copies it and counts its line ends, so the save
+// costs about its writing alone. That needs a write that dispatches no messages (nothing can
+// change the buffer meanwhile): one large enough for the progress window writes from a copy
+// taken first. kept is false when the copy could not be made (the saved text is then unknown).
+bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept) {
+    kept = true;
+    const size_t length = static_cast<size_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+    if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
+        CopyEditorBytes(editor, bytes);
+        const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom);
+        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size());
+        return ok;
+    }
+    const char* text = reinterpret_cast<const char*>(SendMessageW(editor, SCI_GETCHARACTERPOINTER, 0, 0));
+    if (!text) return false;
+    std::thread keeper([&] {
+        eol = LineEndKindOfUtf8(text, length);
+        try {
+            bytes.assign(text, length);
+        } catch (const std::bad_alloc&) {
+            bytes = std::string();
+            kept = false;
+        }
+    });
+    const bool ok = SaveUtf8BytesAtomically(name, text, length, withBom);
+    keeper.join();
+    return ok;
 }
 
 void ReloadStoresAfterSave(const std::wstring& name) {
@@ -150,22 +190,22 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }
-        // From the editor's bytes, so text after a NUL character is kept.
-        const std::string bytes = GetEditorTextUtf8(tab->Editor);
-        std::wstring text;
+        // From the editor's bytes, so text after a NUL character is kept. The bytes are what
+        // the tab keeps as its saved text, so a UTF-8 save decodes nothing, and they go into the
+        // buffer of the saved text they replace, so a large save touches no fresh memory. A
+        // failed save leaves the tab modified with its saved text unknown.
+        std::string bytes = std::move(tab->SavedText.Utf8);
+        tab->SavedText.clear();
+        tab->SavedTextValid = 0;
         const int encoding = tab->Encoding;
+        int eol = EolCrlf;
+        bool kept = true;
         bool ok;
         if (plan.Write == SaveWrite::EditorBytes) {
-            // A large document's text, kept as the saved one, is decoded while it is written:
-            // the decoding takes longer than the writing.
-            std::thread decoder;
-            auto decode = [&] { text = Utf8BytesToUtf16(bytes.data(), bytes.size()); };
-            if (bytes.size() >= 1048576) decoder = std::thread(decode);
-            else decode();
-            ok = SaveUtf8BytesAtomically(name, bytes, plan.WithBom);
-            if (decoder.joinable()) decoder.join();
+            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept);
         } else {
-            text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+            CopyEditorBytes(tab->Editor, bytes);
+            const std::wstring text = Utf8BytesToUtf16(bytes.data(), bytes.size());
             int lossy = 0;
             ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
             if (!ok && lossy) {
@@ -175,6 +215,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
                 if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
                 ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }
+            if (ok) eol = LineEndKindOfText(text);
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
@@ -182,9 +223,11 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             if (!SaveCancelRequested) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }
-        tab->Eol = LineEndKindOfText(text);
-        tab->SavedText = std::move(text);
-        tab->SavedTextValid = 1;
+        tab->Eol = eol;
+        // A buffer taken over from a much larger saved text is not kept at that size.
+        if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
+        tab->SavedText.Utf8 = std::move(bytes);
+        tab->SavedTextValid = kept ? 1 : 0;
         SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
     }
 

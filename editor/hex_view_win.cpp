@@ -129,8 +129,7 @@ void TurnHexViewOn(DocumentTab* tab) {
     const intptr_t length = editor ? SendMessageW(editor, SCI_GETLENGTH, 0, 0) : 0;
     if (editor && length <= SavedTextLimit && !tab->SavedTextValid && !modified) {
         // As a save keeps it: the text after a NUL character belongs to it too.
-        const std::string bytes = GetEditorTextUtf8(editor);
-        tab->SavedText = Utf8BytesToUtf16(bytes.data(), bytes.size());
+        tab->SavedText.Utf8 = GetEditorTextUtf8(editor);
         tab->SavedTextValid = 1;
     }
     auto editorBytes = [&]() {
@@ -223,7 +222,7 @@ void TurnHexViewOff(DocumentTab* tab) {
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
         } else if (saved) {
-            SetEditorTextW(editor, tab->SavedText);
+            SetEditorTextW(editor, tab->SavedText.Text());
         } else if (mapped && !titled) {
             SetEditorTextW(editor, std::wstring());
         } else {

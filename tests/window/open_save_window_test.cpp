@@ -6,6 +6,7 @@
 
 #include "documents/encoding.h"
 #include "documents/settings.h"
+#include "editor/hex_view.h"
 #include "tools/build_runner.h"
 #include "ui/shortcuts.h"
 
@@ -118,7 +119,7 @@ TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
     EXPECT_EQ(tab.Encoding, EncodingUtf8Bom);
     EXPECT_EQ(tab.Eol, EolCrlf);
     EXPECT_EQ(EditorBytes(tab.Editor), "print('\xC3\xA9')\r\nx = 1\r\n");
-    EXPECT_EQ(tab.SavedText, L"print('\u00e9')\r\nx = 1\r\n");
+    EXPECT_EQ(tab.SavedText.Text(), L"print('\u00e9')\r\nx = 1\r\n");
     EXPECT_EQ(tab.SavedTextValid, 1);
     uint64_t size = 0;
     EXPECT_EQ(tab.FileTime, GetFileStamp(path, size)) << "the stamp of the file as read";
@@ -133,7 +134,7 @@ TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
     OpenFileInTab(latin);
     EXPECT_EQ(DocumentTabs[1].Encoding, EncodingAnsi);
     EXPECT_EQ(DocumentTabs[1].Eol, EolLf);
-    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), DocumentTabs[1].SavedText);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), DocumentTabs[1].SavedText.Text());
 }
 
 TEST_F(OpenSaveWindowTest, EmptyFileIsUtf8WithCrLf) {
@@ -251,13 +252,13 @@ TEST_F(OpenSaveWindowTest, TextAfterANulCharacterSurvivesLoadAndSave) {
     const DocumentTab& tab = DocumentTabs[0];
     ASSERT_EQ(tab.Encoding, EncodingUtf16Le);
     EXPECT_EQ(EditorBytes(tab.Editor), std::string("a\0b\r\n", 5));
-    EXPECT_EQ(tab.SavedText, std::wstring(L"a\0b\r\n", 5));
+    EXPECT_EQ(tab.SavedText.Text(), std::wstring(L"a\0b\r\n", 5));
 
     DocumentTabs[0].Modified = 1;
     SaveDocument(0, 0);
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
     EXPECT_EQ(ReadFileBytes(path), utf16);
-    EXPECT_EQ(DocumentTabs[0].SavedText, std::wstring(L"a\0b\r\n", 5));
+    EXPECT_EQ(DocumentTabs[0].SavedText.Text(), std::wstring(L"a\0b\r\n", 5));
 }
 
 TEST_F(OpenSaveWindowTest, SavesWriteTheEncodingsBytesAndKeepTheLineEndKind) {
@@ -287,11 +288,145 @@ TEST_F(OpenSaveWindowTest, SavesWriteTheEncodingsBytesAndKeepTheLineEndKind) {
         EXPECT_EQ(saved.Path, path);
         EXPECT_EQ(saved.Title, L"enc" + std::to_wstring(c.encoding) + L".txt");
         EXPECT_EQ(saved.Eol, EolCrlf);
-        EXPECT_EQ(saved.SavedText, L"x\u00e9\r\ny\r\n");
+        EXPECT_EQ(saved.SavedText.Text(), L"x\u00e9\r\ny\r\n");
         EXPECT_NE(saved.FileTime, 0u);
         EXPECT_EQ(saved.FileSize, c.expected.size());
     }
     EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OpenSaveWindowTest, HexViewAfterASaveShowsTheFileThenTheSavedText) {
+    // The tab keeps what it saved; entering the hex view maps the new file and leaving it
+    // unchanged shows that saved text again, in every encoding.
+    struct Case {
+        int encoding;
+        std::wstring text;
+        std::string file;
+        int eol;
+    };
+    const Case cases[] = {
+        {EncodingUtf8, std::wstring(L"x\u00e9\u4e2d\0y\r\nz\n", 9), std::string("x\xC3\xA9\xE4\xB8\xAD\0y\r\nz\n", 12),
+         EolMixed},
+        {EncodingUtf8Bom, L"\u4e2d\n\n", "\xEF\xBB\xBF\xE4\xB8\xAD\n\n", EolLf},
+        {EncodingUtf16Le, std::wstring(L"\u00e9\0\r\n", 4), std::string("\xFF\xFE\xE9\0\0\0\r\0\n\0", 10), EolCrlf},
+        {EncodingUtf16Be, L"a\rb\r", std::string("\xFE\xFF\0a\0\r\0b\0\r", 10), EolCr},
+        {EncodingAnsi, L"ab\r\n", "ab\r\n", EolCrlf},
+        {EncodingGbk, L"\u4e2d\n", "\xD6\xD0\n", EolLf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const std::wstring path = WriteFile(L"hex" + std::to_wstring(c.encoding) + L".txt", "old text\r\n");
+        OpenFileInTab(path);
+        const int index = ActiveTabIndex;
+        HWND editor = DocumentTabs[index].Editor;
+        DocumentTabs[index].Encoding = c.encoding;
+        SetEditorTextW(editor, c.text);
+        DocumentTabs[index].Modified = 1;
+        SaveDocument(index, 0);
+        const DocumentTab& tab = DocumentTabs[index];  // the save may have moved the list
+        ASSERT_EQ(tab.Modified, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.file);
+        EXPECT_EQ(tab.Eol, c.eol);
+
+        ToggleHexView();
+        ASSERT_EQ(tab.HexView, 1);
+        EXPECT_EQ(tab.HexMapped, 1);
+        std::string shown;
+        for (uint64_t i = 0; i < HexSizeOf(tab); ++i) shown.push_back(static_cast<char>(HexGetByte(tab, i)));
+        EXPECT_EQ(shown, c.file);
+
+        ToggleHexView();
+        ASSERT_EQ(tab.HexView, 0);
+        EXPECT_EQ(EditorBytes(editor), Utf16ToUtf8(c.text));
+        EXPECT_EQ(tab.Modified, 0);
+        EXPECT_EQ(tab.Encoding, c.encoding);
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OpenSaveWindowTest, LargeAndSmallUtf8SavesKeepExactlyTheBytesTheyWrote) {
+    // Large documents are written from the editor's buffer while they are copied; each save
+    // reuses the buffer of the saved text before it, whatever its size.
+    std::string large;
+    while (large.size() < 3 * 1048576) large += "line \xE4\xB8\xAD of text\n";
+    const std::wstring path = WriteFile(L"large.txt", "x");
+    OpenFileInTab(path);
+    struct Step {
+        int encoding;
+        std::string text;
+        int eol;
+    };
+    const Step steps[] = {
+        {EncodingUtf8Bom, large, EolLf},
+        {EncodingUtf8, large + "end\r\n", EolMixed},
+        {EncodingUtf8, "small\r\n", EolCrlf},
+        {EncodingUtf8, large.substr(0, 2 * 1048576) + "\r", EolMixed},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text.size());
+        HWND editor = DocumentTabs[0].Editor;
+        SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(step.text.c_str()));
+        // An edit at the start leaves the editor's gap there, away from the end.
+        SendMessageW(editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>("#"));
+        SendMessageW(editor, SCI_DELETERANGE, 0, 1);
+        DocumentTabs[0].Encoding = step.encoding;
+        DocumentTabs[0].Modified = 1;
+        SaveDocument(0, 0);
+        const DocumentTab& tab = DocumentTabs[0];
+        ASSERT_EQ(tab.Modified, 0);
+        const std::string mark = step.encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
+        EXPECT_TRUE(ReadFileBytes(path) == mark + step.text);
+        EXPECT_EQ(tab.SavedTextValid, 1);
+        EXPECT_TRUE(tab.SavedText.Utf8 == step.text);
+        EXPECT_EQ(tab.Eol, step.eol);
+        EXPECT_TRUE(EditorBytes(editor) == step.text);
+    }
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(OpenSaveWindowTest, FailedSaveThenUndoToTheSavePointShowsTheFileAfterTheHexView) {
+    // A failed save has already put the new text where the saved one was: back at the save
+    // point, the hex view must not bring that text back as if it were the file's.
+    const std::wstring path = WriteFile(L"kept.txt", "saved\r\n");
+    OpenFileInTab(path);
+    HWND editor = DocumentTabs[0].Editor;
+    SendMessageW(editor, SCI_APPENDTEXT, 4, reinterpret_cast<LPARAM>("more"));
+    DocumentTabs[0].Modified = 1;
+    {
+        ExclusiveLock lock(path);  // the rename over it fails
+        SaveDocument(0, 0);
+    }
+    ASSERT_EQ(Boxes.size(), 1u);  // unable to save
+    ASSERT_EQ(DocumentTabs[0].Modified, 1);
+    EXPECT_EQ(ReadFileBytes(path), "saved\r\n");
+    SendMessageW(editor, SCI_UNDO, 0, 0);
+    ASSERT_EQ(EditorBytes(editor), "saved\r\n");
+    DocumentTabs[0].Modified = 0;  // what the main window's save-point handling would set
+
+    ToggleHexView();
+    ASSERT_EQ(DocumentTabs[0].HexMapped, 1);
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(editor), "saved\r\n");
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+}
+
+TEST_F(OpenSaveWindowTest, HexViewRoundTripKeepsTextAfterANulCharacter) {
+    // A file with a NUL byte opens as bytes; once shown as text, a second trip through the hex
+    // view must bring back the whole text, not the part before the NUL.
+    const std::string bytes("a\0b\r\n", 5);
+    const std::wstring path = WriteFile(L"zero.bin", bytes);
+    OpenFileInTab(path);
+    DocumentTab& tab = DocumentTabs[0];
+    ASSERT_EQ(tab.HexView, 1);
+    ToggleHexView();
+    ASSERT_EQ(EditorBytes(tab.Editor), bytes);
+    ASSERT_EQ(tab.Modified, 0);
+    ToggleHexView();
+    ASSERT_EQ(tab.HexView, 1);
+    ToggleHexView();
+    EXPECT_EQ(EditorBytes(tab.Editor), bytes);
+    EXPECT_EQ(tab.Modified, 0);
+    EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
 TEST_F(OpenSaveWindowTest, CodePageSaveAsksBeforeCharactersAreLost) {
