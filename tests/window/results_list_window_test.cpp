@@ -38,6 +38,7 @@ protected:
         ShowFindPanel(0);
         SetWindowTextW(FindEdit, text);
         RunFindAll();
+        WaitForFindInFiles();  // the folder's hits arrive from worker threads
     }
 
     static int RowOfPath(const std::wstring& path) {
