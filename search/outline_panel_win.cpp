@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/paint_buffer.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "search/outline.h"
@@ -21,6 +22,8 @@ int OutlineThumbHot = 0;
 int OutlineMouseTracked = 0;
 
 namespace {
+
+PaintBuffer OutlineBuffer;
 
 struct ClientExtent {
     int cx = 0;
@@ -83,9 +86,7 @@ void Paint(HWND window) {
     HDC target = BeginPaint(window, &ps);
     const ClientExtent s = ClientSize();
     const int w = std::max(1, s.cx), h = std::max(1, s.cy);
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HDC dc = OutlineBuffer.Begin(target, w, h);
     RECT all{0, 0, w, h};
     FillRectWithColor(dc, all, ThemeColors[UiColorBar]);
     SetBkMode(dc, TRANSPARENT);
@@ -106,10 +107,8 @@ void Paint(HWND window) {
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
     }
-    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    OutlineBuffer.Show(all);
+    OutlineBuffer.End();
     EndPaint(window, &ps);
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/modal.h"
+#include "base/paint_buffer.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
@@ -32,6 +33,8 @@ int CopyAllButtonHover = 0;
 int ResultCopiedFeedback = 0;
 
 namespace {
+
+PaintBuffer ResultListBuffer;
 
 constexpr COLORREF MatchBackground = 0x57412B;
 constexpr COLORREF CopiedColor = 0x7AC98C;
@@ -216,14 +219,9 @@ void Paint(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     const ClientExtent s = ClientSize(window);
     const int w = std::max(1, s.cx), h = std::max(1, s.cy);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    PaintList(window, memory, dc);
-    BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    PaintList(window, ResultListBuffer.Begin(dc, w, h), dc);
+    ResultListBuffer.Show(RECT{0, 0, w, h});
+    ResultListBuffer.End();
     EndPaint(window, &ps);
 }
 

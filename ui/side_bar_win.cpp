@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/paint_buffer.h"
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
@@ -48,9 +49,7 @@ std::vector<FolderNode> BuildFolderTree(const std::wstring& openedFolder, const 
 
 namespace {
 
-// Kept between paints; made again only when the client size changes.
-HBITMAP SideBarBuffer = nullptr;
-SIZE SideBarBufferSize{};
+PaintBuffer SideBarBuffer;
 
 constexpr COLORREF ThumbColor = 0x3A3A3A;
 constexpr COLORREF ThumbHoverColor = 0x555555;
@@ -109,13 +108,7 @@ void PaintSideBar(HWND window) {
         EndPaint(window, &ps);
         return;
     }
-    if (!SideBarBuffer || SideBarBufferSize.cx != client.right || SideBarBufferSize.cy != client.bottom) {
-        if (SideBarBuffer) DeleteObject(SideBarBuffer);
-        SideBarBuffer = CreateCompatibleBitmap(target, client.right, client.bottom);
-        SideBarBufferSize = {client.right, client.bottom};
-    }
-    HDC dc = CreateCompatibleDC(target);
-    HGDIOBJ oldBitmap = SelectObject(dc, SideBarBuffer);
+    HDC dc = SideBarBuffer.Begin(target, client.right, client.bottom);
     FillRectWithColor(dc, client, ThemeColors[UiColorBar]);
     HGDIOBJ oldFont = UiFont ? SelectObject(dc, UiFont) : nullptr;
     SetBkMode(dc, TRANSPARENT);
@@ -137,10 +130,9 @@ void PaintSideBar(HWND window) {
         SelectObject(dc, oldBrush);
     }
 
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SideBarBuffer.Show(client);
     if (oldFont) SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
+    SideBarBuffer.End();
     EndPaint(window, &ps);
 }
 
@@ -286,9 +278,7 @@ LRESULT CALLBACK SideBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         if (window == SideBarWindow) {
             SideBarWindow = nullptr;
-            if (SideBarBuffer) DeleteObject(SideBarBuffer);
-            SideBarBuffer = nullptr;
-            SideBarBufferSize = {};
+            SideBarBuffer.Release();
         }
         break;
     }
