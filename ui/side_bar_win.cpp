@@ -119,13 +119,14 @@ void PaintSideBar(HWND window) {
     for (int i = first; i < rows; ++i) {
         const int top = i * FolderRowHeight - SideBarScroll;
         if (top >= client.bottom) break;
-        PaintRow(dc, FolderNodes[i], top, contentWidth, i == SideBarHoverRow);
+        PaintRow(dc, FolderNodes[i], top, contentWidth, i == SideBarHover.SideBarHoverRow);
     }
 
     RECT thumb{};
     if (ComputeFolderTreeThumb(rows, client.right, client.bottom, SideBarScroll, thumb)) {
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-        SetDCBrushColor(dc, SideBarThumbDragging ? ThumbDragColor : SideBarThumbHover ? ThumbHoverColor : ThumbColor);
+        const bool hovered = SideBarHover.SideBarThumbHover;
+        SetDCBrushColor(dc, SideBarThumbDragging ? ThumbDragColor : hovered ? ThumbHoverColor : ThumbColor);
         RoundRect(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, 3, 3);
         SelectObject(dc, oldBrush);
     }
@@ -141,8 +142,8 @@ void OnMouseMove(HWND window, int x, int y) {
     RECT thumb{};
     const bool hasThumb = FolderTreeScrollThumb(thumb);
     const int hover = hasThumb && x >= thumb.left - 4 && x <= client.right ? 1 : 0;
-    if (hover != SideBarThumbHover) {
-        SideBarThumbHover = hover;
+    if (hover != SideBarHover.SideBarThumbHover) {
+        SideBarHover.SideBarThumbHover = hover;
         Repaint();
     }
     if (SideBarThumbDragging && hasThumb) {
@@ -151,9 +152,9 @@ void OnMouseMove(HWND window, int x, int y) {
         Repaint();
     }
     const int row = FolderTreeRowAt(y, SideBarScroll, RowCount());
-    if (row != SideBarHoverRow) {
-        const int old = SideBarHoverRow;
-        SideBarHoverRow = row;
+    if (row != SideBarHover.SideBarHoverRow) {
+        const int old = SideBarHover.SideBarHoverRow;
+        SideBarHover.SideBarHoverRow = row;
         InvalidateFolderTreeRow(old);
         InvalidateFolderTreeRow(row);
     }
@@ -204,7 +205,7 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
 
 void RebuildFolderTree() {
     FolderNodes = BuildFolderTree(OpenedFolder, ExpandedFolders, Localized(SideBarHeaderText, 0));
-    if (SideBarHoverRow >= static_cast<int>(FolderNodes.size())) SideBarHoverRow = -1;
+    if (SideBarHover.SideBarHoverRow >= static_cast<int>(FolderNodes.size())) SideBarHover.SideBarHoverRow = -1;
 }
 
 void RebuildFolderTreeAndRepaint() {
