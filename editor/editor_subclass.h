@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <vector>
 
+#include "base/paint_buffer.h"
+
 LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Set after a key was consumed as a command: the next character message clears it and, when it
@@ -17,9 +19,8 @@ extern POINT CtrlDragStart;
 extern HWND CtrlDragEditor;
 // A rectangular selection is being extended by the mouse (also cleared by the main window).
 extern int RectangularDragActive;
-// Off-screen bitmap shared by all editors for full repaints, with the size it was made for.
-extern HBITMAP EditorPaintBitmap;
-extern SIZE EditorPaintBitmapSize;
+// Off-screen buffer shared by all editors for full repaints.
+extern PaintBuffer EditorPaintBuffer;
 
 // ---- Macro recording format (RecordedMacroKeys, one int per recorded step).
 //   value >= 32           : a typed character (UTF-16 code unit), replayed as WM_CHAR.

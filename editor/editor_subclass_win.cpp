@@ -25,8 +25,7 @@ int CtrlDragPending = 0;
 POINT CtrlDragStart{};
 HWND CtrlDragEditor = nullptr;
 int RectangularDragActive = 0;
-HBITMAP EditorPaintBitmap = nullptr;
-SIZE EditorPaintBitmapSize{};
+PaintBuffer EditorPaintBuffer;
 
 namespace {
 
@@ -157,26 +156,19 @@ LRESULT PaintEditor(HWND window, DocumentTab* tab, WPARAM wParam, LPARAM lParam)
     if (full) {
         HDC dc = GetDC(window);
         if (dc) {
-            if (!EditorPaintBitmap || EditorPaintBitmapSize.cx != w || EditorPaintBitmapSize.cy != h) {
-                if (EditorPaintBitmap) DeleteObject(EditorPaintBitmap);
-                EditorPaintBitmap = CreateCompatibleBitmap(dc, w, h);
-                EditorPaintBitmapSize = EditorPaintBitmap ? SIZE{w, h} : SIZE{0, 0};
-            }
-            HDC memory = EditorPaintBitmap ? CreateCompatibleDC(dc) : nullptr;
-            if (memory) {
-                HGDIOBJ old = SelectObject(memory, EditorPaintBitmap);
+            HDC memory = EditorPaintBuffer.Begin(dc, w, h);
+            if (EditorPaintBuffer.Buffering()) {
                 FillRectWithColor(memory, client, ThemeColors[UiColorEditorArea]);
-                if ((DWORD)(GetTickCount() - RestoredFromMinimizedTick) < 600)
-                    BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
+                if ((DWORD)(GetTickCount() - RestoredFromMinimizedTick) < 600) EditorPaintBuffer.Show(client);
                 PassOn(window, tab, WM_PRINTCLIENT, (WPARAM)memory, PRF_CLIENT);
-                BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-                SelectObject(memory, old);
-                DeleteDC(memory);
+                EditorPaintBuffer.Show(client);
+                EditorPaintBuffer.End();
                 ReleaseDC(window, dc);
                 ValidateRect(window, nullptr);
                 PaintGhostText(window);
                 return 0;
             }
+            EditorPaintBuffer.End();
             ReleaseDC(window, dc);
         }
     }

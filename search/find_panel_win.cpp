@@ -337,10 +337,9 @@ LRESULT CALLBACK FindEditSubclassProc(HWND field, UINT message, WPARAM wParam, L
             if (!isFind) {
                 ReplaceCurrent();
             } else if (DocumentTab* tab = ActiveTab()) {
-                wchar_t text[256] = {};
-                GetWindowTextW(field, text, 256);
+                const std::wstring text = FindFieldText(field);
                 FindNext(tab->Editor, text, CurrentSearchFlags(), 1);
-                if (text[0]) AddToFindHistory(text);
+                if (!text.empty()) AddToFindHistory(text);
                 RunFindAll();
             }
             return 0;

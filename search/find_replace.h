@@ -8,6 +8,10 @@
 #include "editor/find_options.h"
 
 int CurrentSearchFlags();
+// Searches take at most this many characters of a find-panel field; a longer text is cut.
+constexpr int FindFieldMaxLength = 255;
+// The text of a find-panel field (FindEdit, ReplaceEdit) as searches take it; empty without one.
+std::wstring FindFieldText(HWND field);
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward);
 
 // Search terms, most recent first, at most FindHistoryLimit; never saved.

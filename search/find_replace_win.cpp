@@ -24,13 +24,6 @@ bool IsEmptyMatchAt(HWND editor, intptr_t hit, intptr_t at) {
     return hit == at && Sci(editor, SCI_GETTARGETEND) <= hit;
 }
 
-// An edit field's text as the panel reads it: at most 255 characters.
-std::wstring FieldText(HWND field) {
-    wchar_t text[256] = {};
-    if (field) GetWindowTextW(field, text, 256);
-    return text;
-}
-
 struct ReplaceRequest {
     HWND Editor = nullptr;
     std::wstring Search;
@@ -44,8 +37,8 @@ struct ReplaceRequest {
 bool PrepareReplace(int all, ReplaceRequest& request) {
     DocumentTab* tab = ActiveTab();
     if (!tab) return false;
-    request.Search = FieldText(FindEdit);
-    request.Replacement = FieldText(ReplaceEdit);
+    request.Search = FindFieldText(FindEdit);
+    request.Replacement = FindFieldText(ReplaceEdit);
     if (tab->HexView) {
         HexReplace(request.Search, request.Replacement, all);
         return false;
@@ -155,6 +148,12 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
 }
 
 }  // namespace
+
+std::wstring FindFieldText(HWND field) {
+    wchar_t text[FindFieldMaxLength + 1] = {};
+    if (field) GetWindowTextW(field, text, FindFieldMaxLength + 1);
+    return text;
+}
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const DocumentTab* tab = ActiveTab();

@@ -9,9 +9,12 @@ struct OutlineEntry;
 
 extern HWND OutlineWindow;
 extern int OutlineScroll;
-extern int OutlineHoverRow;
 extern int OutlineThumbDragging;
-extern int OutlineThumbHot;
+struct OutlineHoverState {
+    int OutlineHoverRow = -1;  // -1: none
+    int OutlineThumbHot = 0;   // over the scroll thumb or its track margin
+};
+extern OutlineHoverState OutlineHover;
 extern int OutlineMouseTracked;
 
 constexpr int OutlineHeaderHeight = 26;

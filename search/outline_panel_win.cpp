@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/paint_buffer.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "search/outline.h"
@@ -15,12 +16,13 @@
 
 HWND OutlineWindow = nullptr;
 int OutlineScroll = 0;
-int OutlineHoverRow = -1;
+OutlineHoverState OutlineHover;
 int OutlineThumbDragging = 0;
-int OutlineThumbHot = 0;
 int OutlineMouseTracked = 0;
 
 namespace {
+
+PaintBuffer OutlineBuffer;
 
 struct ClientExtent {
     int cx = 0;
@@ -62,7 +64,9 @@ void PaintRows(HDC dc, int w, int h) {
         if (top + OutlineRowHeight <= OutlineHeaderHeight) continue;
         const OutlineEntry& e = OutlineEntries[static_cast<size_t>(i)];
         RECT band{0, top, right, top + OutlineRowHeight};
-        const int slot = i == OutlineCaretRow ? UiColorSelection : i == OutlineHoverRow ? UiColorHover : UiColorBar;
+        const int slot = i == OutlineCaretRow                 ? UiColorSelection
+                         : i == OutlineHover.OutlineHoverRow ? UiColorHover
+                                                             : UiColorBar;
         FillRectWithColor(dc, band, ThemeColors[slot]);
         const bool bold = e.kind == OutlineKindType || (e.kind == OutlineKindHeading && e.level <= 0);
         SelectObject(dc, bold && ListBoldFont ? (HGDIOBJ)ListBoldFont
@@ -83,9 +87,7 @@ void Paint(HWND window) {
     HDC target = BeginPaint(window, &ps);
     const ClientExtent s = ClientSize();
     const int w = std::max(1, s.cx), h = std::max(1, s.cy);
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HDC dc = OutlineBuffer.Begin(target, w, h);
     RECT all{0, 0, w, h};
     FillRectWithColor(dc, all, ThemeColors[UiColorBar]);
     SetBkMode(dc, TRANSPARENT);
@@ -100,16 +102,15 @@ void Paint(HWND window) {
     PaintRows(dc, s.cx, s.cy);
     RECT thumb{};
     if (GetOutlineScrollThumbRect(&thumb)) {
-        HBRUSH brush = CreateSolidBrush(OutlineThumbDragging ? 0x666666 : OutlineThumbHot ? 0x555555 : 0x3A3A3A);
+        HBRUSH brush =
+            CreateSolidBrush(OutlineThumbDragging ? 0x666666 : OutlineHover.OutlineThumbHot ? 0x555555 : 0x3A3A3A);
         HGDIOBJ oldBrush = SelectObject(dc, brush);
         RoundRect(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, 3, 3);
         SelectObject(dc, oldBrush);
         DeleteObject(brush);
     }
-    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    OutlineBuffer.Show(all);
+    OutlineBuffer.End();
     EndPaint(window, &ps);
 }
 
@@ -144,8 +145,8 @@ void OnMouseMove(HWND window, int x, int y) {
     RECT thumb{};
     const bool shown = GetOutlineScrollThumbRect(&thumb);
     const int hot = shown && x >= thumb.left - 4 && x <= ClientSize().cx;
-    if (hot != OutlineThumbHot) {
-        OutlineThumbHot = hot;
+    if (hot != OutlineHover.OutlineThumbHot) {
+        OutlineHover.OutlineThumbHot = hot;
         Repaint();
     }
     if (OutlineThumbDragging && shown) {
@@ -154,8 +155,8 @@ void OnMouseMove(HWND window, int x, int y) {
         Repaint();
     }
     const int row = OutlineRowAt(OutlineScroll, y, Rows());
-    if (row != OutlineHoverRow) {
-        OutlineHoverRow = row;
+    if (row != OutlineHover.OutlineHoverRow) {
+        OutlineHover.OutlineHoverRow = row;
         Repaint();
     }
 }
@@ -243,9 +244,9 @@ LRESULT CALLBACK OutlineWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     case WM_MOUSELEAVE:
         OutlineMouseTracked = 0;
-        OutlineThumbHot = 0;
-        if (OutlineHoverRow != -1) {
-            OutlineHoverRow = -1;
+        OutlineHover.OutlineThumbHot = 0;
+        if (OutlineHover.OutlineHoverRow != -1) {
+            OutlineHover.OutlineHoverRow = -1;
             Repaint();
         }
         return 0;

@@ -20,16 +20,19 @@ extern LocalizedTable<1> ResultFileMissingText;
 
 extern int ResultListAnchorRow;
 extern int ResultListActiveRow;
-extern int ResultListHoverRow;
 extern int ResultListScrollY;
 extern int ResultListScrollX;
 extern int ResultListWidestText;
 extern int ResultListDragSelecting;
-extern int ResultListVThumbHover;
 extern int ResultListVThumbDragging;
-extern int ResultListHThumbHover;
 extern int ResultListHThumbDragging;
-extern int CopyAllButtonHover;
+struct ResultListHoverState {
+    int ResultListHoverRow = -1;  // -1: none
+    int ResultListVThumbHover = 0;
+    int ResultListHThumbHover = 0;
+    int CopyAllButtonHover = 0;   // the header's copy button
+};
+extern ResultListHoverState ResultListHover;
 extern int ResultCopiedFeedback;
 
 LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/modal.h"
+#include "base/paint_buffer.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
@@ -19,19 +20,18 @@
 
 int ResultListAnchorRow = -1;
 int ResultListActiveRow = -1;
-int ResultListHoverRow = -1;
+ResultListHoverState ResultListHover;
 int ResultListScrollY = 0;
 int ResultListScrollX = 0;
 int ResultListWidestText = 0;
 int ResultListDragSelecting = 0;
-int ResultListVThumbHover = 0;
 int ResultListVThumbDragging = 0;
-int ResultListHThumbHover = 0;
 int ResultListHThumbDragging = 0;
-int CopyAllButtonHover = 0;
 int ResultCopiedFeedback = 0;
 
 namespace {
+
+PaintBuffer ResultListBuffer;
 
 constexpr COLORREF MatchBackground = 0x57412B;
 constexpr COLORREF CopiedColor = 0x7AC98C;
@@ -89,6 +89,8 @@ void RoundThumb(HDC dc, const RECT& r, COLORREF fill) {
     SelectObject(dc, old);
     DeleteObject(brush);
 }
+
+COLORREF ThumbColor(int dragging, int hovered) { return dragging ? 0x666666 : hovered ? 0x555555 : 0x3A3A3A; }
 
 int DrawSegment(HDC dc, const wchar_t* text, int count, int x, const RECT& clip) {
     if (count <= 0) return x;
@@ -157,7 +159,8 @@ void PaintList(HWND window, HDC dc, HDC screen) {
             DrawTextW(dc, summary, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             RECT b{};
             if (CopyAllButtonRect(window, top, &b)) {
-                if (CopyAllButtonHover || ResultCopiedFeedback) {
+                const bool hovered = ResultListHover.CopyAllButtonHover;
+                if (hovered || ResultCopiedFeedback) {
                     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
                     HBRUSH brush = CreateSolidBrush(ThemeColors[UiColorHover]);
                     HGDIOBJ oldBrush = SelectObject(dc, brush);
@@ -170,7 +173,7 @@ void PaintList(HWND window, HDC dc, HDC screen) {
                     SetTextColor(dc, CopiedColor);
                     DrawTextW(dc, L"OK", -1, &b, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
                 } else {
-                    HPEN pen = CreatePen(PS_SOLID, 1, ThemeColors[CopyAllButtonHover ? UiColorText : UiColorTextDim]);
+                    HPEN pen = CreatePen(PS_SOLID, 1, ThemeColors[hovered ? UiColorText : UiColorTextDim]);
                     HGDIOBJ oldPen = SelectObject(dc, pen);
                     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
                     RoundRect(dc, b.left + 10, b.top + 1, b.left + 20, b.top + 11, 2, 2);
@@ -183,7 +186,8 @@ void PaintList(HWND window, HDC dc, HDC screen) {
         } else if (row.Kind == ResultRowGroup) {
             if (row.Group < 0 || row.Group >= static_cast<int>(FindGroups.size())) continue;
             const FindGroup& group = FindGroups[static_cast<size_t>(row.Group)];
-            FillRectWithColor(dc, r, ThemeColors[i == ResultListHoverRow ? UiColorHover : UiColorWindow]);
+            const bool hovered = i == ResultListHover.ResultListHoverRow;
+            FillRectWithColor(dc, r, ThemeColors[hovered ? UiColorHover : UiColorWindow]);
             RECT glyph{4, top, 18, r.bottom};
             SetTextColor(dc, ThemeColors[UiColorTextDim]);
             DrawTextW(dc, group.Collapsed ? L">" : L"v", -1, &glyph, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -200,14 +204,15 @@ void PaintList(HWND window, HDC dc, HDC screen) {
             DrawTextW(dc, count, -1, &c, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
         } else if (row.Hit >= 0 && row.Hit < static_cast<int>(FindHits.size())) {
             const bool selected = ResultListAnchorRow >= 0 && ResultListActiveRow >= 0 && i >= lo && i <= hi;
-            PaintHitRow(dc, FindHits[static_cast<size_t>(row.Hit)], r, selected, i == ResultListHoverRow);
+            const bool hovered = i == ResultListHover.ResultListHoverRow;
+            PaintHitRow(dc, FindHits[static_cast<size_t>(row.Hit)], r, selected, hovered);
         }
     }
     RECT thumb{};
     if (VThumbRect(window, &thumb))
-        RoundThumb(dc, thumb, ResultListVThumbDragging ? 0x666666 : ResultListVThumbHover ? 0x555555 : 0x3A3A3A);
+        RoundThumb(dc, thumb, ThumbColor(ResultListVThumbDragging, ResultListHover.ResultListVThumbHover));
     if (HThumbRect(window, &thumb))
-        RoundThumb(dc, thumb, ResultListHThumbDragging ? 0x666666 : ResultListHThumbHover ? 0x555555 : 0x3A3A3A);
+        RoundThumb(dc, thumb, ThumbColor(ResultListHThumbDragging, ResultListHover.ResultListHThumbHover));
     SelectObject(dc, oldFont);
 }
 
@@ -216,14 +221,9 @@ void Paint(HWND window) {
     HDC dc = BeginPaint(window, &ps);
     const ClientExtent s = ClientSize(window);
     const int w = std::max(1, s.cx), h = std::max(1, s.cy);
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    PaintList(window, memory, dc);
-    BitBlt(dc, 0, 0, w, h, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    PaintList(window, ResultListBuffer.Begin(dc, w, h), dc);
+    ResultListBuffer.Show(RECT{0, 0, w, h});
+    ResultListBuffer.End();
     EndPaint(window, &ps);
 }
 
@@ -329,12 +329,12 @@ void OnMouseMove(HWND window, int x, int y) {
     const bool vShown = VThumbRect(window, &v), hShown = HThumbRect(window, &hz);
     const int vHot = vShown && x >= v.left - 4 && x <= s.cx;
     const int hHot = hShown && x < s.cx - 12 && y >= hz.top - 2 && y <= s.cy;
-    if (vHot != ResultListVThumbHover) {
-        ResultListVThumbHover = vHot;
+    if (vHot != ResultListHover.ResultListVThumbHover) {
+        ResultListHover.ResultListVThumbHover = vHot;
         if (vShown) InvalidateRect(window, &v, FALSE);
     }
-    if (hHot != ResultListHThumbHover) {
-        ResultListHThumbHover = hHot;
+    if (hHot != ResultListHover.ResultListHThumbHover) {
+        ResultListHover.ResultListHThumbHover = hHot;
         if (hShown) InvalidateRect(window, &hz, FALSE);
     }
     if (ResultListVThumbDragging && vShown) {
@@ -360,15 +360,15 @@ void OnMouseMove(HWND window, int x, int y) {
     }
     const bool buttonShown = CopyAllButtonRect(window, -ResultListScrollY, &b);
     const int hover = buttonShown && PtInRect(&b, POINT{x, y});
-    if (hover != CopyAllButtonHover) {
-        CopyAllButtonHover = hover;
+    if (hover != ResultListHover.CopyAllButtonHover) {
+        ResultListHover.CopyAllButtonHover = hover;
         const RECT drawn{b.left, b.top, b.right + 1, b.bottom + 1};  // the hover fill reaches one pixel further
         if (buttonShown) InvalidateRect(window, &drawn, FALSE);
     }
     const int row = RowAt(y);
-    if (row != ResultListHoverRow) {
-        InvalidateResultRow(ResultListHoverRow);
-        ResultListHoverRow = row;
+    if (row != ResultListHover.ResultListHoverRow) {
+        InvalidateResultRow(ResultListHover.ResultListHoverRow);
+        ResultListHover.ResultListHoverRow = row;
         InvalidateResultRow(row);
     }
 }
@@ -382,10 +382,10 @@ void ResetResultListSelectionAndScroll() {
 
 void ResetResultListViewState() {
     ResetResultListSelectionAndScroll();
-    ResultListHoverRow = -1;
+    ResultListHover.ResultListHoverRow = -1;
     ResultListDragSelecting = 0;
-    ResultListVThumbHover = ResultListVThumbDragging = 0;
-    ResultListHThumbHover = ResultListHThumbDragging = 0;
+    ResultListHover.ResultListVThumbHover = ResultListVThumbDragging = 0;
+    ResultListHover.ResultListHThumbHover = ResultListHThumbDragging = 0;
     ResultListWidestText = 0;
     if (ResultListWindow && GetCapture() == ResultListWindow) ReleaseCapture();
 }
@@ -542,7 +542,7 @@ LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     }
     case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT && CopyAllButtonHover) {
+        if (LOWORD(lParam) == HTCLIENT && ResultListHover.CopyAllButtonHover) {
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         }

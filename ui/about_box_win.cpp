@@ -23,12 +23,7 @@ void DrawLine(HDC dc, const std::wstring& text, RECT r, HFONT font, COLORREF col
     SelectObject(dc, old);
 }
 
-void PaintAbout(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT client{};
-    GetClientRect(window, &client);
-    PaintDialogFrameStart(dc, client, Localized(MenuItemCaptions, ItemCaptionAbout));
+void PaintAboutBody(HDC dc, const RECT& client) {
     if (AppIconLarge) DrawIconEx(dc, 34, 72, AppIconLarge, 56, 56, 0, nullptr, DI_NORMAL);
     const UINT line = DT_SINGLELINE | DT_VCENTER;
     DrawLine(dc, L"Tarvelo", RECT{108, 62, client.right - 24, 98}, DialogTitleFont(), ThemeColors[UiColorText], line);
@@ -40,15 +35,9 @@ void PaintAbout(HWND window) {
     RECT separator{34, 312, client.right - 34, 313};
     FillRect(dc, &separator, border);
     DeleteObject(border);
-    PaintDialogBorder(dc, client);
-    EndPaint(window, &ps);
 }
 
 void DrawAboutItem(const DRAWITEMSTRUCT& item) {
-    if (item.CtlID == SettingsCloseButton) {
-        DrawDialogCloseBox(item);
-        return;
-    }
     const bool lit = (item.itemState & ODS_SELECTED) || item.hwndItem == HoveredButton;
     HBRUSH fill = CreateSolidBrush(ThemeColors[lit ? UiColorActive : UiColorAccent]);
     FillRect(item.hDC, &item.rcItem, fill);
@@ -61,45 +50,33 @@ void DrawAboutItem(const DRAWITEMSTRUCT& item) {
     DrawTextW(item.hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
 }
 
+bool OnAboutMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    if (message != WM_COMMAND) return false;
+    // Escape arrives as IDCANCEL from the dialog filtering of the modal loop.
+    if (LOWORD(wParam) == SettingsOk || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == SettingsCloseButton)
+        CloseDialogWindow(window);
+    result = 0;
+    return true;
+}
+
+const DialogFrame AboutFrame{
+    L"VyrAbout",      AboutWndProc,  &AboutWindow, AboutWidth, AboutHeight,
+    [] { return Localized(MenuItemCaptions, ItemCaptionAbout); },
+    PaintAboutBody,   DrawAboutItem, OnAboutMessage,
+};
+
 }  // namespace
 
 HWND OpenAboutBox() {
-    if (AboutWindow) return nullptr;
-    static ATOM registered = 0;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = AboutWndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = L"VyrAbout";
-        registered = RegisterClassW(&wc);
-    }
-    int x = 0, y = 0;
-    CenterOverMainWindow(AboutWidth, AboutHeight, x, y);
-    HWND box = CreateWindowExW(0, L"VyrAbout", Localized(MenuItemCaptions, ItemCaptionAbout), WS_POPUP | WS_CLIPCHILDREN, x, y,
-                               AboutWidth, AboutHeight, MainWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND box = CreateDialogFrame(AboutFrame);
     if (!box) return nullptr;
-    AboutWindow = box;
-    const struct {
-        int Id;
-        const wchar_t* Text;
-        RECT Place;
-    } buttons[] = {
-        {SettingsOk, Localized(SettingsDialogCaptions, SettingsCaptionOk), {352, 320, 84, 28}},
-        {SettingsCloseButton, L"", {414, 1, 46, 30}},
-    };
-    for (const auto& b : buttons) {
-        HWND button = CreateWindowExW(0, L"BUTTON", b.Text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW,
-                                      b.Place.left, b.Place.top, b.Place.right, b.Place.bottom, box,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(b.Id)), GetModuleHandleW(nullptr),
-                                      nullptr);
-        SetWindowSubclass(button, HoverTrackSubclassProc, 0, 0);
-        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(DialogUiFont()), FALSE);
-    }
-    DisableMainWindowForDialog();
-    ShowWindow(box, SW_SHOW);
-    UpdateWindow(box);
-    SetFocus(GetDlgItem(box, SettingsOk));
+    HWND ok = CreateWindowExW(0, L"BUTTON", Localized(SettingsDialogCaptions, SettingsCaptionOk),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, 352, 320, 84, 28, box,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(SettingsOk)), GetModuleHandleW(nullptr),
+                              nullptr);
+    SetWindowSubclass(ok, HoverTrackSubclassProc, 0, 0);
+    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(DialogUiFont()), FALSE);
+    ShowDialogFrame(AboutFrame, box, ok);
     return box;
 }
 
@@ -109,37 +86,5 @@ void RunAboutBox() {
 }
 
 LRESULT CALLBACK AboutWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT:
-        PaintAbout(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DRAWITEM:
-        DrawAboutItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_CTLCOLORBTN:
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    case WM_NCHITTEST:
-        return DialogHitTest(window, lParam, 414, 459);
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION) {
-            ReleaseCapture();
-            SendMessageW(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-            return 0;
-        }
-        break;
-    case WM_COMMAND:
-        // Escape arrives as IDCANCEL from the dialog filtering of the modal loop.
-        if (LOWORD(wParam) == SettingsOk || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == SettingsCloseButton)
-            CloseDialogWindow(window);
-        return 0;
-    case WM_CLOSE:
-        CloseDialogWindow(window);
-        return 0;
-    case WM_NCDESTROY:
-        if (AboutWindow == window) AboutWindow = nullptr;
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DialogFrameProc(AboutFrame, window, message, wParam, lParam);
 }

@@ -194,9 +194,7 @@ void MoveLines(const Editor& sci, bool up) {
 
 void FindFromPanel(HWND editor, int forward) {
     if (!FindPanelVisible) ShowFindPanel(0);
-    wchar_t text[256] = {};
-    if (FindEdit) GetWindowTextW(FindEdit, text, 256);
-    FindNext(editor, text, CurrentSearchFlags(), forward);
+    FindNext(editor, FindFieldText(FindEdit), CurrentSearchFlags(), forward);
 }
 
 void ToggleBookmark(HWND editor, const Editor& sci) {

@@ -7,6 +7,8 @@
 
 // Width of the split view's left pane; 0 selects the default (half the column).
 extern int SplitPosition;
+// The pointer is over the splitter between the panes.
+extern int SplitterHot;
 
 // Title-bar buttons.
 enum CaptionButton { CaptionNone = 0, CaptionMinimize = 1, CaptionMaximize = 2, CaptionClose = 3, CaptionSideBarToggle = 5 };

@@ -19,6 +19,7 @@
 
 MainLayout Layout;
 int SplitPosition = 0;
+int SplitterHot = 0;
 int CaptionHotButton = 0;
 int CaptionArmedButton = 0;
 int WindowMaximized = 0;

@@ -4,6 +4,7 @@
 // main_window_messages_win.cpp.
 #include "ui/main_window.h"
 
+#include "base/paint_buffer.h"
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
@@ -44,9 +45,7 @@ bool ActivationLeavesApplication(HWND newlyActive) {
 
 namespace {
 
-// Off-screen paint buffer, recreated only when the client size changes.
-HBITMAP PaintBuffer = nullptr;
-SIZE PaintBufferSize{};
+PaintBuffer MainWindowBuffer;
 
 bool Meets(const RECT& region, const RECT& update) {
     RECT overlap{};
@@ -104,11 +103,7 @@ void OnDestroy(HWND window) {
     }
     ReleaseTabBarMeasureDc();
     DeleteSharedFonts();
-    if (PaintBuffer) {
-        DeleteObject(PaintBuffer);
-        PaintBuffer = nullptr;
-        PaintBufferSize = {};
-    }
+    MainWindowBuffer.Release();
     SaveSessionOnce();
     PostQuitMessage(0);
 }
@@ -240,20 +235,11 @@ void OnPaint(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     if (client.right > 0 && client.bottom > 0) {
-        if (!PaintBuffer || PaintBufferSize.cx != client.right || PaintBufferSize.cy != client.bottom) {
-            if (PaintBuffer) DeleteObject(PaintBuffer);
-            PaintBuffer = CreateCompatibleBitmap(dc, client.right, client.bottom);
-            PaintBufferSize = {client.right, client.bottom};
-        }
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, PaintBuffer);
-        PaintRegions(memory, ps.rcPaint, client);
+        PaintRegions(MainWindowBuffer.Begin(dc, client.right, client.bottom), ps.rcPaint, client);
         RECT copy{};
         IntersectRect(&copy, &ps.rcPaint, &client);
-        BitBlt(dc, copy.left, copy.top, copy.right - copy.left, copy.bottom - copy.top, memory, copy.left, copy.top,
-               SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+        MainWindowBuffer.Show(copy);
+        MainWindowBuffer.End();
     }
     EndPaint(window, &ps);
 }

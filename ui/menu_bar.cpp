@@ -6,14 +6,12 @@
 #include "ui/menu_model.h"
 
 std::vector<RECT> MenuBarTitleRects;
-int MenuBarHotIndex = -1;
+MenuBarHoverState MenuBarHover;
 int OpenDropdownIndex = -1;
-int DropdownHotRow = -1;
 std::vector<std::pair<int, int>> DropdownRowOffsets;
 int DropdownWidth = 0, DropdownHeight = 0;
 int DropdownShortcutWidth = 0;
 int OpenSubmenuIndex = -1;
-int SubmenuHotRow = -1;
 int SubmenuWidth = 0, SubmenuHeight = 0;
 
 std::vector<RECT> LayOutMenuBarTitles(const std::vector<int>& titleWidths, const RECT& menuBar) {

@@ -24,17 +24,19 @@ LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPAR
 // ---- State (UI thread).
 // One rectangle per menu-bar title (Menus 0..9), main-window client coordinates.
 extern std::vector<RECT> MenuBarTitleRects;
-// Title under the pointer, -1 none; kept by the main window's mouse handling.
-extern int MenuBarHotIndex;
-// Hovered row of the open drop-down (index into DropdownRowOffsets), -1 none.
-extern int DropdownHotRow;
+// What the pointer is over in the menus.
+struct MenuBarHoverState {
+    int MenuBarHotIndex = -1;  // menu-bar title, -1 none; kept by the main window's mouse handling
+    int DropdownHotRow = -1;   // row of the open drop-down (index into DropdownRowOffsets), -1 none
+    int SubmenuHotRow = -1;    // entry of the open sub-menu (separators counted), -1 none
+};
+extern MenuBarHoverState MenuBarHover;
 // (row top in body coordinates, item index into the open menu's Items), one per non-separator.
 extern std::vector<std::pair<int, int>> DropdownRowOffsets;
 extern int DropdownWidth, DropdownHeight;  // body size of the open drop-down
 extern int DropdownShortcutWidth;          // its widest shortcut text
-// SubmenuLists slot of the open sub-menu, -1 none; its hovered entry (separators counted), -1 none.
+// SubmenuLists slot of the open sub-menu, -1 none.
 extern int OpenSubmenuIndex;
-extern int SubmenuHotRow;
 extern int SubmenuWidth, SubmenuHeight;    // body size of the open sub-menu
 
 // ---- Windows.

@@ -186,7 +186,7 @@ void PaintMenuBar(HDC dc) {
     for (size_t i = 0; i < MenuBarTitleRects.size() && i < Menus.size(); ++i) {
         RECT r = MenuBarTitleRects[i];
         bool open = static_cast<int>(i) == OpenDropdownIndex;
-        bool hot = !open && static_cast<int>(i) == MenuBarHotIndex;
+        bool hot = !open && static_cast<int>(i) == MenuBarHover.MenuBarHotIndex;
         if (open) FillRectWithColor(dc, r, ThemeColors[UiColorActive]);
         else if (hot) FillRectWithColor(dc, r, ThemeColors[UiColorHover]);
         // The theme's text colour on every title: fixed white vanished on the light themes'
@@ -212,7 +212,7 @@ void OpenDropdownMenu(int index, POINT screenPoint) {
     if (index == OpenDropdownIndex && IsWindowVisible(DropdownMenuWindow)) return;
     HideSubmenu();
     OpenDropdownIndex = index;
-    DropdownHotRow = -1;
+    MenuBarHover.DropdownHotRow = -1;
 
     const std::vector<MenuItem>& items = Menus[index].Items;
     float widestLabel = 0, widestShortcut = 0;
@@ -248,7 +248,7 @@ void CloseDropdownMenu() {
     if (OpenDropdownIndex < 0) return;
     // Cleared first: releasing the capture sends WM_CAPTURECHANGED, which closes an open menu.
     OpenDropdownIndex = -1;
-    DropdownHotRow = -1;
+    MenuBarHover.DropdownHotRow = -1;
     if (DropdownMenuWindow && GetCapture() == DropdownMenuWindow) ReleaseCapture();
     HideSubmenu();
     if (DropdownMenuWindow) ShowWindow(DropdownMenuWindow, SW_HIDE);
@@ -281,7 +281,7 @@ void PaintDropdownMenu() {
                 t += MenuSeparatorRowHeight;
                 continue;
             }
-            const bool hot = r == DropdownHotRow;
+            const bool hot = r == MenuBarHover.DropdownHotRow;
             if (hot) g.FillRectangle(&ink.Accent, 13, t, DropdownWidth - 2, MenuItemRowHeight);
             const Brush& labelBrush = hot ? static_cast<const Brush&>(ink.White) : ink.Text;
             const Brush& smallBrush = hot ? static_cast<const Brush&>(ink.LightGrey) : ink.Dim;
@@ -308,7 +308,7 @@ void PaintDropdownMenu() {
 void OpenSubmenu(int list, POINT anchor) {
     if (list < 0 || list >= static_cast<int>(SubmenuLists.size()) || !SubmenuWindow || !DropdownMenuWindow) return;
     OpenSubmenuIndex = list;
-    SubmenuHotRow = -1;
+    MenuBarHover.SubmenuHotRow = -1;
     const std::vector<SubmenuEntry>& entries = SubmenuLists[list];
     float widestLabel = 0, widestShortcut = 0;
     {
@@ -361,7 +361,7 @@ void PaintSubmenu(int list) {
                 t += MenuSeparatorRowHeight;
                 continue;
             }
-            const bool hot = static_cast<int>(i) == SubmenuHotRow;
+            const bool hot = static_cast<int>(i) == MenuBarHover.SubmenuHotRow;
             if (hot) g.FillRectangle(&ink.Accent, 13, t, SubmenuWidth - 2, MenuItemRowHeight);
             const REAL ty = t + (MenuItemRowHeight - fh) / 2;
             DrawText1(g, e.Label, *fonts.Label, RectF(26, ty, SubmenuWidth - 28.0f, 36),
@@ -377,7 +377,7 @@ void PaintSubmenu(int list) {
 void HideSubmenu() {
     if (OpenSubmenuIndex < 0) return;
     OpenSubmenuIndex = -1;
-    SubmenuHotRow = -1;
+    MenuBarHover.SubmenuHotRow = -1;
     if (SubmenuWindow) ShowWindow(SubmenuWindow, SW_HIDE);
 }
 

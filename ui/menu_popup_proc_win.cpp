@@ -55,8 +55,8 @@ void OnMouseMove(HWND window, POINT client, POINT p, POINT m) {
     if (OpenSubmenuIndex >= 0) {
         if (InSubmenuWindow(p)) {
             int entry = SubmenuEntryUnder(p);
-            if (entry != SubmenuHotRow) {
-                SubmenuHotRow = entry;
+            if (entry != MenuBarHover.SubmenuHotRow) {
+                MenuBarHover.SubmenuHotRow = entry;
                 PaintSubmenu(OpenSubmenuIndex);
             }
             return;
@@ -66,21 +66,21 @@ void OnMouseMove(HWND window, POINT client, POINT p, POINT m) {
             HideSubmenu();
         } else {
             if (g != OpenSubmenuIndex) OpenSubmenu(g, RowAnchor(window, e));
-            if (e != DropdownHotRow) {
-                DropdownHotRow = e;
+            if (e != MenuBarHover.DropdownHotRow) {
+                MenuBarHover.DropdownHotRow = e;
                 PaintDropdownMenu();
             }
             return;
         }
     }
     if (e < 0) {
-        if (DropdownHotRow != -1) {
-            DropdownHotRow = -1;
+        if (MenuBarHover.DropdownHotRow != -1) {
+            MenuBarHover.DropdownHotRow = -1;
             PaintDropdownMenu();
             HideSubmenu();
         }
-    } else if (e != DropdownHotRow) {
-        DropdownHotRow = e;
+    } else if (e != MenuBarHover.DropdownHotRow) {
+        MenuBarHover.DropdownHotRow = e;
         PaintDropdownMenu();
         int list = GetDropdownRowSubmenu(e);
         if (list >= 0) OpenSubmenu(list, RowAnchor(window, e));
@@ -147,9 +147,9 @@ LRESULT CALLBACK PopupMenuWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         // Destroyed with its owner: no menu stays open on a handle that is gone.
         if (window == DropdownMenuWindow) {
             OpenDropdownIndex = -1;
-            DropdownHotRow = -1;
+            MenuBarHover.DropdownHotRow = -1;
             OpenSubmenuIndex = -1;
-            SubmenuHotRow = -1;
+            MenuBarHover.SubmenuHotRow = -1;
             DropdownMenuWindow = nullptr;
         }
         break;

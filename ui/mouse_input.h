@@ -12,13 +12,11 @@
 // WM_CAPTURECHANGED and WM_MOUSELEAVE of the main window; false sends the message to the default.
 bool HandleMainWindowMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-// ---- State (UI thread). MenuBarHotIndex is in ui/menu_bar.h, CaptionHotButton in ui/layout.h,
-// RectangularDragActive in editor/editor_subclass.h.
-extern int SplitterHot;
+// ---- State (UI thread). The hover state of each part sits with the part (CaptionHotButton and
+// SplitterHot in ui/layout.h, MenuBarHover in ui/menu_bar.h, ToolbarHotButton in ui/toolbar.h,
+// TabListButtonHot in ui/tab_bar.h); RectangularDragActive is in editor/editor_subclass.h.
 extern int SplitterDragActive;
-extern int ToolbarHotButton;
-// The pointer is over the tab-list button at the right end of the tab bar.
-extern int TabListButtonHot;
+// The pointer is over a scroll strip.
 extern int VScrollStripHot;
 extern int HScrollStripHot;
 extern int VScrollThumbDrag;

@@ -26,10 +26,7 @@
 #include <cstring>
 #include <utility>
 
-int SplitterHot = 0;
 int SplitterDragActive = 0;
-int ToolbarHotButton = -1;
-int TabListButtonHot = 0;
 int VScrollStripHot = 0;
 int HScrollStripHot = 0;
 int VScrollThumbDrag = 0;
@@ -177,9 +174,9 @@ void DragHorizontalThumb(HWND window, int x) {
 
 // Also repaints the title, so no title stays lit after the pointer left it.
 void ClearMenuBarHover(HWND window) {
-    if (MenuBarHotIndex >= 0 && MenuBarHotIndex < static_cast<int>(MenuBarTitleRects.size()))
-        Repaint(window, MenuBarTitleRects[MenuBarHotIndex]);
-    MenuBarHotIndex = -1;
+    if (MenuBarHover.MenuBarHotIndex >= 0 && MenuBarHover.MenuBarHotIndex < static_cast<int>(MenuBarTitleRects.size()))
+        Repaint(window, MenuBarTitleRects[MenuBarHover.MenuBarHotIndex]);
+    MenuBarHover.MenuBarHotIndex = -1;
 }
 
 void HoverMenuBar(HWND window, int x, int y) {
@@ -188,9 +185,9 @@ void HoverMenuBar(HWND window, int x, int y) {
         return;
     }
     const int hit = MenuBarTitleUnder(x, y);
-    if (hit == MenuBarHotIndex) return;
-    const int old = MenuBarHotIndex;
-    MenuBarHotIndex = hit;
+    if (hit == MenuBarHover.MenuBarHotIndex) return;
+    const int old = MenuBarHover.MenuBarHotIndex;
+    MenuBarHover.MenuBarHotIndex = hit;
     if (old >= 0 && old < static_cast<int>(MenuBarTitleRects.size())) Repaint(window, MenuBarTitleRects[old]);
     if (hit >= 0) Repaint(window, MenuBarTitleRects[hit]);
     if (OpenDropdownIndex >= 0 && hit >= 0 && hit != OpenDropdownIndex) OpenMenuBarDropdown(hit);

@@ -7,7 +7,6 @@ HWND SettingsWindow = nullptr;
 HWND AboutWindow = nullptr;
 std::wstring PendingFontFace;
 int WordWrapCheckState = 0;
-HWND HoveredButton = nullptr;
 
 LocalizedTable<SettingsDialogCaptionCount> SettingsDialogCaptions = {
     {L"الإعدادات", L"حجم الخط", L"عرض الجدولة", L"موافق", L"إلغاء", L"الخط", L"الترميز الافتراضي"},

@@ -1,12 +1,13 @@
 // Settings dialog, shell integration (context-menu verb and file associations under the
-// current user's classes) and the About box. Both windows are custom-painted borderless
-// pop-ups run modally with their own message loop while the main window is disabled.
+// current user's classes) and the About box. Both windows sit in the shared dialog frame
+// (ui/dialog_frame.h).
 #pragma once
 #include <windows.h>
 #include <string>
 #include <vector>
 
 #include "base/localization.h"
+#include "ui/dialog_frame.h"
 
 // The open windows, null when closed (cleared on WM_NCDESTROY).
 extern HWND SettingsWindow;
@@ -14,8 +15,6 @@ extern HWND AboutWindow;
 // The face chosen in the dialog (taken over by ApplySettings) and the word-wrap box's state.
 extern std::wstring PendingFontFace;
 extern int WordWrapCheckState;
-// The owner-drawn button under the mouse (HoverTrackSubclassProc), or null.
-extern HWND HoveredButton;
 
 enum SettingsControlId {
     SettingsOk = 1,
@@ -24,7 +23,7 @@ enum SettingsControlId {
     SettingsTabWidthEdit = 1002,
     SettingsZoomEdit = 1003,
     SettingsWordWrapCheck = 1004,
-    SettingsCloseButton = 1011,
+    SettingsCloseButton = DialogCloseBoxId,
     SettingsFontSizeMinus = 1012,
     SettingsFontSizePlus = 1013,
     SettingsTabWidthMinus = 1014,
@@ -126,24 +125,3 @@ void StepSettingsNumber(HWND dialog, int direction, int editId, int min, int max
 // announce the change to the shell whatever the outcome. The command is the running module.
 bool RegisterEditWithVerb();
 bool RegisterFileAssociations();
-LRESULT CALLBACK HoverTrackSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                        DWORD_PTR data);
-
-// Shared by the two windows (settings_dialog_win.cpp).
-// Runs the modal loop while *window exists; a quit message closes the window and is posted
-// again for the main loop. Repaints the main window at the end.
-void RunDialogModalLoop(HWND* window);
-// Hides the quick-open popup and disables the main window while a dialog is open.
-void DisableMainWindowForDialog();
-// Re-enables the main window, brings it forward and destroys the dialog.
-void CloseDialogWindow(HWND dialog);
-// WM_NCHITTEST of a dialog whose close box spans x closeLeft..closeRight at y 1..30.
-LRESULT DialogHitTest(HWND dialog, LPARAM screenPoint, int closeLeft, int closeRight);
-// The close box (id 1011) of either window.
-void DrawDialogCloseBox(const DRAWITEMSTRUCT& item);
-// Background, title strip with the small icon and title, for a dialog's WM_PAINT.
-void PaintDialogFrameStart(HDC dc, const RECT& client, const wchar_t* title);
-// The 1 px frame around the client area.
-void PaintDialogBorder(HDC dc, const RECT& client);
-HFONT DialogTitleFont();
-HFONT DialogUiFont();

@@ -1,15 +1,12 @@
-// The settings dialog window, and what it shares with the About box (modal loop, title strip,
-// close box, hover tracking, moving by the title strip).
+// The settings dialog window.
 #include "ui/settings_dialog.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include "ui/startup_handoff.h"
 #include "documents/document_tab.h"
 #include "documents/settings.h"
 #include "editor/editor_config.h"
-#include "search/quick_open.h"
 #include "tools/update_check.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -24,7 +21,6 @@ namespace {
 
 constexpr int SettingsWidth = 380;
 constexpr int SettingsHeight = 500;
-constexpr COLORREF CloseHoverColor = 0x3A39C4;
 constexpr COLORREF White = 0xFFFFFF;
 
 HBRUSH SettingsEditBrush = nullptr;
@@ -164,12 +160,7 @@ BOOL CALLBACK SetChildFont(HWND child, LPARAM font) {
     return TRUE;
 }
 
-void PaintSettings(HWND window) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
-    RECT client{};
-    GetClientRect(window, &client);
-    PaintDialogFrameStart(dc, client, Localized(SettingsDialogCaptions, SettingsCaptionTitle));
+void PaintSettingsBody(HDC dc, const RECT& client) {
     struct Label {
         int Y;
         const wchar_t* Text;
@@ -184,8 +175,6 @@ void PaintSettings(HWND window) {
         Text(dc, label.Text, RECT{20, label.Y, 136, label.Y + 28}, ThemeColors[UiColorText], DT_SINGLELINE | DT_VCENTER);
     SelectObject(dc, oldFont);
     for (int y : {288, 336, 384}) FillSolid(dc, RECT{20, y, client.right - 20, y + 1}, ThemeColors[UiColorBorder]);
-    PaintDialogBorder(dc, client);
-    EndPaint(window, &ps);
 }
 
 COLORREF StandardButtonBack(bool pressed, bool hot) {
@@ -208,9 +197,6 @@ void DrawSettingsItem(const DRAWITEMSTRUCT& item) {
         FillSolid(dc, r, ThemeColors[pressed ? UiColorActive : hot ? UiColorHover : UiColorBar]);
         FrameSolid(dc, r, ThemeColors[UiColorBorder]);
         Text(dc, text, r, ThemeColors[UiColorText], Centred);
-        return;
-    case SettingsCloseButton:
-        DrawDialogCloseBox(item);
         return;
     case SettingsWordWrapCheck: {
         FillSolid(dc, r, ThemeColors[UiColorWindow]);
@@ -330,101 +316,36 @@ void OnSettingsCommand(HWND dialog, int id, int code) {
     }
 }
 
-ATOM RegisterDialogClass(const wchar_t* name, WNDPROC procedure) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    return RegisterClassW(&wc);
+bool OnSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+    switch (message) {
+    case WM_CTLCOLOREDIT:
+        SetTextColor(reinterpret_cast<HDC>(wParam), ThemeColors[UiColorText]);
+        SetBkColor(reinterpret_cast<HDC>(wParam), ThemeColors[UiColorPopup]);
+        result = reinterpret_cast<LRESULT>(EditBrush());
+        return true;
+    case WM_COMMAND:
+        OnSettingsCommand(window, LOWORD(wParam), HIWORD(wParam));
+        result = 0;
+        return true;
+    case UpdateResultMessage:
+        if (wParam == UpdateCheckNewer) {
+            HWND button = GetDlgItem(window, SettingsNewVersionButton);
+            ShowWindow(button, SW_SHOW);
+            InvalidateRect(button, nullptr, FALSE);
+        }
+        result = 0;
+        return true;
+    }
+    return false;
 }
+
+const DialogFrame SettingsFrame{
+    L"VyrSettings",    SettingsWndProc,  &SettingsWindow,  SettingsWidth, SettingsHeight,
+    [] { return Localized(SettingsDialogCaptions, SettingsCaptionTitle); },
+    PaintSettingsBody, DrawSettingsItem, OnSettingsMessage,
+};
 
 }  // namespace
-
-HFONT DialogUiFont() { return UiFont ? UiFont : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-HFONT DialogTitleFont() { return TitleFont ? TitleFont : DialogUiFont(); }
-
-void PaintDialogFrameStart(HDC dc, const RECT& client, const wchar_t* title) {
-    FillSolid(dc, client, ThemeColors[UiColorWindow]);
-    FillSolid(dc, RECT{0, 0, client.right, 32}, ThemeColors[UiColorBar]);
-    FillSolid(dc, RECT{0, 31, client.right, 32}, ThemeColors[UiColorBorder]);
-    if (AppIconSmall) DrawIconEx(dc, 12, 7, AppIconSmall, 18, 18, 0, nullptr, DI_NORMAL);
-    HGDIOBJ old = SelectObject(dc, DialogTitleFont());
-    Text(dc, title, RECT{38, 0, client.right - 52, 32}, ThemeColors[UiColorText], DT_SINGLELINE | DT_VCENTER);
-    SelectObject(dc, old);
-}
-
-void PaintDialogBorder(HDC dc, const RECT& client) { FrameSolid(dc, client, ThemeColors[UiColorBorder]); }
-
-void DrawDialogCloseBox(const DRAWITEMSTRUCT& item) {
-    const RECT r = item.rcItem;
-    const bool lit = item.hwndItem == HoveredButton || (item.itemState & ODS_SELECTED);
-    FillSolid(item.hDC, r, lit ? CloseHoverColor : ThemeColors[UiColorBar]);
-    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    const COLORREF stroke = lit ? White : ThemeColors[UiColorTextSecondary];
-    Line(item.hDC, cx - 5, cy - 5, cx + 5, cy + 5, stroke, 1);
-    Line(item.hDC, cx + 5, cy - 5, cx - 5, cy + 5, stroke, 1);
-}
-
-LRESULT DialogHitTest(HWND dialog, LPARAM screenPoint, int closeLeft, int closeRight) {
-    POINT p{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};
-    ScreenToClient(dialog, &p);
-    if (p.x >= closeLeft && p.x <= closeRight && p.y >= 1 && p.y <= 30) return HTCLIENT;
-    return p.y < 32 ? HTCAPTION : HTCLIENT;
-}
-
-LRESULT CALLBACK HoverTrackSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_MOUSEMOVE) {
-        if (HoveredButton != window) {
-            HoveredButton = window;
-            InvalidateRect(window, nullptr, FALSE);
-        }
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-        TrackMouseEvent(&track);
-    } else if (message == WM_MOUSELEAVE && HoveredButton == window) {
-        HoveredButton = nullptr;
-        InvalidateRect(window, nullptr, FALSE);
-    } else if (message == WM_NCDESTROY) {
-        if (HoveredButton == window) HoveredButton = nullptr;
-        RemoveWindowSubclass(window, HoverTrackSubclassProc, 0);
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-void DisableMainWindowForDialog() {
-    // The quick-open popup is topmost and owned by the main window: left open, it would stay
-    // usable over the dialog and could run another dialog from there.
-    if (PaletteWindow && IsWindowVisible(PaletteWindow)) ShowWindow(PaletteWindow, SW_HIDE);
-    if (MainWindow) EnableWindow(MainWindow, FALSE);
-}
-
-void CloseDialogWindow(HWND dialog) {
-    if (MainWindow) {
-        EnableWindow(MainWindow, TRUE);
-        SetForegroundWindow(MainWindow);
-    }
-    DestroyWindow(dialog);
-}
-
-void RunDialogModalLoop(HWND* window) {
-    MSG msg{};
-    while (*window) {
-        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0 || got == -1) {
-            // The program is ending: the dialog goes with it, the main loop still gets the quit.
-            if (*window) CloseDialogWindow(*window);
-            if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (*window && IsDialogMessageW(*window, &msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    if (MainWindow) {
-        InvalidateRect(MainWindow, nullptr, FALSE);
-        UpdateWindow(MainWindow);
-    }
-}
 
 void StepSettingsNumber(HWND dialog, int direction, int editId, int min, int max) {
     SetNumber(dialog, editId, SteppedSettingsNumber(ReadNumber(dialog, editId), direction, min, max));
@@ -461,28 +382,15 @@ void ApplySettings(HWND dialog) {
 }
 
 HWND OpenSettingsDialog() {
-    if (SettingsWindow) return nullptr;
-    static ATOM registered = 0;
-    if (!registered) registered = RegisterDialogClass(L"VyrSettings", SettingsWndProc);
-    int x = 0, y = 0;
-    CenterOverMainWindow(SettingsWidth, SettingsHeight, x, y);
-    HWND dialog = CreateWindowExW(0, L"VyrSettings", Localized(SettingsDialogCaptions, SettingsCaptionTitle), WS_POPUP | WS_CLIPCHILDREN,
-                                  x, y, SettingsWidth, SettingsHeight, MainWindow, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr);
+    HWND dialog = CreateDialogFrame(SettingsFrame);
     if (!dialog) return nullptr;
-    SettingsWindow = dialog;
     PendingFontFace = EditorFontFace;
     CreateSettingsControls(dialog);
     StartUpdateCheck(dialog);
     Button(dialog, Localized(SettingsDialogCaptions, SettingsCaptionCancel), 176, 460, 88, 30, SettingsCancel);
     Button(dialog, Localized(SettingsDialogCaptions, SettingsCaptionOk), 272, 460, 88, 30, SettingsOk);
-    HWND close = Button(dialog, L"", 334, 1, 46, 30, SettingsCloseButton);
-    SetWindowSubclass(close, HoverTrackSubclassProc, 0, 0);
     EnumChildWindows(dialog, SetChildFont, reinterpret_cast<LPARAM>(DialogUiFont()));
-    DisableMainWindowForDialog();
-    ShowWindow(dialog, SW_SHOW);
-    UpdateWindow(dialog);
-    SetFocus(GetDlgItem(dialog, SettingsFontSizeEdit));
+    ShowDialogFrame(SettingsFrame, dialog, GetDlgItem(dialog, SettingsFontSizeEdit));
     return dialog;
 }
 
@@ -492,47 +400,5 @@ void RunSettingsDialog() {
 }
 
 LRESULT CALLBACK SettingsWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT:
-        PaintSettings(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DRAWITEM:
-        DrawSettingsItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return TRUE;
-    case WM_CTLCOLOREDIT:
-        SetTextColor(reinterpret_cast<HDC>(wParam), ThemeColors[UiColorText]);
-        SetBkColor(reinterpret_cast<HDC>(wParam), ThemeColors[UiColorPopup]);
-        return reinterpret_cast<LRESULT>(EditBrush());
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
-    case WM_NCHITTEST:
-        return DialogHitTest(window, lParam, 334, 379);
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION) {
-            ReleaseCapture();
-            SendMessageW(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-            return 0;
-        }
-        break;
-    case WM_COMMAND:
-        OnSettingsCommand(window, LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case UpdateResultMessage:
-        if (wParam == UpdateCheckNewer) {
-            HWND button = GetDlgItem(window, SettingsNewVersionButton);
-            ShowWindow(button, SW_SHOW);
-            InvalidateRect(button, nullptr, FALSE);
-        }
-        return 0;
-    case WM_CLOSE:
-        CloseDialogWindow(window);
-        return 0;
-    case WM_NCDESTROY:
-        if (SettingsWindow == window) SettingsWindow = nullptr;
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DialogFrameProc(SettingsFrame, window, message, wParam, lParam);
 }

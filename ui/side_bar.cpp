@@ -11,8 +11,7 @@ std::wstring OpenedFolder;
 std::set<std::wstring> ExpandedFolders;
 std::vector<FolderNode> FolderNodes;
 int SideBarScroll = 0;
-int SideBarHoverRow = -1;
-int SideBarThumbHover = 0;
+SideBarHoverState SideBarHover;
 int SideBarThumbDragging = 0;
 
 LocalizedTable<1> SideBarHeaderText = {

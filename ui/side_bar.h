@@ -30,8 +30,11 @@ extern std::vector<FolderNode> FolderNodes;
 
 // View state of the side bar.
 extern int SideBarScroll;         // pixels, >= 0
-extern int SideBarHoverRow;       // -1: none
-extern int SideBarThumbHover;
+struct SideBarHoverState {
+    int SideBarHoverRow = -1;  // -1: none
+    int SideBarThumbHover = 0;
+};
+extern SideBarHoverState SideBarHover;
 extern int SideBarThumbDragging;
 
 // The header text, "Folders" in English.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "base/paint_buffer.h"
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
@@ -49,9 +50,7 @@ std::vector<FolderNode> BuildFolderTree(const std::wstring& openedFolder, const 
 
 namespace {
 
-// Kept between paints; made again only when the client size changes.
-HBITMAP SideBarBuffer = nullptr;
-SIZE SideBarBufferSize{};
+PaintBuffer SideBarBuffer;
 
 constexpr COLORREF ThumbColor = 0x3A3A3A;
 constexpr COLORREF ThumbHoverColor = 0x555555;
@@ -110,13 +109,7 @@ void PaintSideBar(HWND window) {
         EndPaint(window, &ps);
         return;
     }
-    if (!SideBarBuffer || SideBarBufferSize.cx != client.right || SideBarBufferSize.cy != client.bottom) {
-        if (SideBarBuffer) DeleteObject(SideBarBuffer);
-        SideBarBuffer = CreateCompatibleBitmap(target, client.right, client.bottom);
-        SideBarBufferSize = {client.right, client.bottom};
-    }
-    HDC dc = CreateCompatibleDC(target);
-    HGDIOBJ oldBitmap = SelectObject(dc, SideBarBuffer);
+    HDC dc = SideBarBuffer.Begin(target, client.right, client.bottom);
     FillRectWithColor(dc, client, ThemeColors[UiColorBar]);
     HGDIOBJ oldFont = UiFont ? SelectObject(dc, UiFont) : nullptr;
     SetBkMode(dc, TRANSPARENT);
@@ -127,21 +120,21 @@ void PaintSideBar(HWND window) {
     for (int i = first; i < rows; ++i) {
         const int top = i * FolderRowHeight - SideBarScroll;
         if (top >= client.bottom) break;
-        PaintRow(dc, FolderNodes[i], top, contentWidth, i == SideBarHoverRow);
+        PaintRow(dc, FolderNodes[i], top, contentWidth, i == SideBarHover.SideBarHoverRow);
     }
 
     RECT thumb{};
     if (ComputeFolderTreeThumb(rows, client.right, client.bottom, SideBarScroll, thumb)) {
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-        SetDCBrushColor(dc, SideBarThumbDragging ? ThumbDragColor : SideBarThumbHover ? ThumbHoverColor : ThumbColor);
+        const bool hovered = SideBarHover.SideBarThumbHover;
+        SetDCBrushColor(dc, SideBarThumbDragging ? ThumbDragColor : hovered ? ThumbHoverColor : ThumbColor);
         RoundRect(dc, thumb.left, thumb.top, thumb.right, thumb.bottom, 3, 3);
         SelectObject(dc, oldBrush);
     }
 
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    SideBarBuffer.Show(client);
     if (oldFont) SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
+    SideBarBuffer.End();
     EndPaint(window, &ps);
 }
 
@@ -150,8 +143,8 @@ void OnMouseMove(HWND window, int x, int y) {
     RECT thumb{};
     const bool hasThumb = FolderTreeScrollThumb(thumb);
     const int hover = hasThumb && x >= thumb.left - 4 && x <= client.right ? 1 : 0;
-    if (hover != SideBarThumbHover) {
-        SideBarThumbHover = hover;
+    if (hover != SideBarHover.SideBarThumbHover) {
+        SideBarHover.SideBarThumbHover = hover;
         Repaint();
     }
     if (SideBarThumbDragging && hasThumb) {
@@ -160,9 +153,9 @@ void OnMouseMove(HWND window, int x, int y) {
         Repaint();
     }
     const int row = FolderTreeRowAt(y, SideBarScroll, RowCount());
-    if (row != SideBarHoverRow) {
-        const int old = SideBarHoverRow;
-        SideBarHoverRow = row;
+    if (row != SideBarHover.SideBarHoverRow) {
+        const int old = SideBarHover.SideBarHoverRow;
+        SideBarHover.SideBarHoverRow = row;
         InvalidateFolderTreeRow(old);
         InvalidateFolderTreeRow(row);
     }
@@ -215,7 +208,7 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
 
 void RebuildFolderTree() {
     FolderNodes = BuildFolderTree(OpenedFolder, ExpandedFolders, Localized(SideBarHeaderText, 0));
-    if (SideBarHoverRow >= static_cast<int>(FolderNodes.size())) SideBarHoverRow = -1;
+    if (SideBarHover.SideBarHoverRow >= static_cast<int>(FolderNodes.size())) SideBarHover.SideBarHoverRow = -1;
 }
 
 void RebuildFolderTreeAndRepaint() {
@@ -289,9 +282,7 @@ LRESULT CALLBACK SideBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         if (window == SideBarWindow) {
             SideBarWindow = nullptr;
-            if (SideBarBuffer) DeleteObject(SideBarBuffer);
-            SideBarBuffer = nullptr;
-            SideBarBufferSize = {};
+            SideBarBuffer.Release();
         }
         break;
     }

@@ -22,6 +22,8 @@ extern int TabCacheOverflowButtonX;
 extern int TabCacheScrollOffset;
 // Memory device context for measuring titles, created on first use.
 extern HDC TabMeasureDc;
+// The pointer is over the tab-list button at the right end of the bar.
+extern int TabListButtonHot;
 
 // Recomputes the tab strip's cached geometry when needed.
 void UpdateTabGeometry();

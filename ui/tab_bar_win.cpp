@@ -14,6 +14,7 @@ int TabCacheBarLeft = INT_MIN;
 int TabCacheOverflowButtonX = INT_MIN;
 int TabCacheScrollOffset = INT_MIN;
 HDC TabMeasureDc = nullptr;
+int TabListButtonHot = 0;
 
 static bool TabCacheValid() {
     const size_t count = DocumentTabs.size();

@@ -33,7 +33,8 @@ struct ToolbarButton {
 extern const ToolbarButton ToolbarTable[ToolbarButtonCount];
 
 // ---- State (UI thread).
-// ToolbarHotButton (the button under the pointer) is declared in ui/mouse_input.h.
+// The button under the pointer, -1 none; kept by the main window's mouse handling.
+extern int ToolbarHotButton;
 extern int TooltipPendingButton;
 // A free text shown instead of a button caption, and where (screen coordinates); the caller
 // empties the text right after ShowTooltip.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+int ToolbarHotButton = -1;
 int TooltipPendingButton = -1;
 std::wstring TooltipText;
 POINT TooltipAnchorPoint{};

@@ -164,9 +164,9 @@ TEST_F(SubclassedEditor, BufferedPaintingShowsTheText) {
 
     RECT client{};
     GetClientRect(editor, &client);
-    EXPECT_NE(EditorPaintBitmap, nullptr);  // the full repaint took the buffered path
-    EXPECT_EQ(EditorPaintBitmapSize.cx, client.right);
-    EXPECT_EQ(EditorPaintBitmapSize.cy, client.bottom);
+    EXPECT_NE(EditorPaintBuffer.Bitmap(), nullptr);  // the full repaint took the buffered path
+    EXPECT_EQ(EditorPaintBuffer.Size().cx, client.right);
+    EXPECT_EQ(EditorPaintBuffer.Size().cy, client.bottom);
 
     SaveScreenshotPng(editor, ArtifactsFolder() + L"\\editor_buffered_paint.png");
     HDC screen = GetDC(nullptr);

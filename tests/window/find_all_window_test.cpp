@@ -366,7 +366,7 @@ TEST_F(FindAllTest, ResultListKeysClicksClipboardAndClosingThePanel) {
     EXPECT_EQ(ResultCopiedFeedback, 0);
 
     // Closing the panel forgets the results and the list's view state.
-    ResultListHoverRow = 1;
+    ResultListHover.ResultListHoverRow = 1;
     ResultListScrollY = 22;
     ResultListDragSelecting = 1;
     ResultListVThumbDragging = 1;
@@ -374,7 +374,7 @@ TEST_F(FindAllTest, ResultListKeysClicksClipboardAndClosingThePanel) {
     EXPECT_TRUE(FindHits.empty());
     EXPECT_TRUE(FindGroups.empty());
     EXPECT_TRUE(ResultRows.empty());
-    EXPECT_EQ(ResultListHoverRow, -1);
+    EXPECT_EQ(ResultListHover.ResultListHoverRow, -1);
     EXPECT_EQ(ResultListScrollY, 0);
     EXPECT_EQ(ResultListDragSelecting, 0);
     EXPECT_EQ(ResultListVThumbDragging, 0);

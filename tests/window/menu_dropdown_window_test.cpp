@@ -101,16 +101,16 @@ TEST_F(MenuDropdownTest, PointerMovesSetTheHotRowAndSkipSeparators) {
     OpenMenuBarDropdown(MenuFile);
     // The fourth item follows the first separator.
     Send(WM_MOUSEMOVE, RowPoint(3));
-    EXPECT_EQ(DropdownHotRow, 3);
+    EXPECT_EQ(MenuBarHover.DropdownHotRow, 3);
     Send(WM_MOUSEMOVE, RowPoint(0));
-    EXPECT_EQ(DropdownHotRow, 0);
+    EXPECT_EQ(MenuBarHover.DropdownHotRow, 0);
     int separatorY = MenuShadowMargin + DropdownRowOffsets[2].first + 36 + 4;  // 9 px band after row 2
     Send(WM_MOUSEMOVE, POINT{60, separatorY});
-    EXPECT_EQ(DropdownHotRow, -1);
+    EXPECT_EQ(MenuBarHover.DropdownHotRow, -1);
     Send(WM_MOUSEMOVE, RowPoint(1));
-    EXPECT_EQ(DropdownHotRow, 1);
+    EXPECT_EQ(MenuBarHover.DropdownHotRow, 1);
     Send(WM_MOUSEMOVE, POINT{5, 5});  // shadow margin: outside the body
-    EXPECT_EQ(DropdownHotRow, -1);
+    EXPECT_EQ(MenuBarHover.DropdownHotRow, -1);
     EXPECT_EQ(HitTestDropdownRow(POINT{0, 3}), -1);
     EXPECT_EQ(HitTestDropdownRow(POINT{0, 4}), 0);
     EXPECT_EQ(HitTestDropdownRow(POINT{0, 439}), -1);
@@ -147,7 +147,7 @@ TEST_F(MenuDropdownTest, SubmenuRowOpensItsListAndItsEntryRuns) {
     // Into the sub-menu: the first entry ("Upper Case") is hot; the drop-down keeps its row.
     POINT upper{sub.left + 40, sub.top + 16 + 18};
     Send(WM_MOUSEMOVE, FromScreen(upper));
-    EXPECT_EQ(SubmenuHotRow, 0);
+    EXPECT_EQ(MenuBarHover.SubmenuHotRow, 0);
     EXPECT_EQ(OpenSubmenuIndex, SubmenuTextTools);
 
     // Back onto an ordinary row closes the sub-menu; the line-endings row opens its own list.
@@ -164,7 +164,7 @@ TEST_F(MenuDropdownTest, SubmenuRowOpensItsListAndItsEntryRuns) {
     sub = WindowRect(SubmenuWindow);
     POINT unix{sub.left + 40, sub.top + 16 + 36 + 18};  // second entry: Unix(LF)
     Send(WM_MOUSEMOVE, FromScreen(unix));
-    EXPECT_EQ(SubmenuHotRow, 1);
+    EXPECT_EQ(MenuBarHover.SubmenuHotRow, 1);
     Send(WM_LBUTTONDOWN, FromScreen(unix));
     EXPECT_EQ(ActiveTab()->Eol, EolLf);
     EXPECT_EQ(OpenDropdownIndex, -1);
@@ -287,8 +287,8 @@ TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
     CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
     ApplyThemeColors();
     OpenMenuBarDropdown(MenuEdit);
-    const int savedHot = MenuBarHotIndex;
-    MenuBarHotIndex = MenuView;
+    const int savedHot = MenuBarHover.MenuBarHotIndex;
+    MenuBarHover.MenuBarHotIndex = MenuView;
     RECT client{};
     GetClientRect(MainWindow, &client);
     HDC screen = GetDC(nullptr);
@@ -312,7 +312,7 @@ TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    MenuBarHotIndex = savedHot;
+    MenuBarHover.MenuBarHotIndex = savedHot;
     CurrentUiTheme = savedTheme;
     ApplyThemeColors();
 }
@@ -368,8 +368,8 @@ TEST_F(MenuDropdownTest, ScreenshotOfTheOpenViewMenu) {
 
 TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
     OpenMenuBarDropdown(MenuEdit);
-    int savedHot = MenuBarHotIndex;
-    MenuBarHotIndex = MenuView;
+    int savedHot = MenuBarHover.MenuBarHotIndex;
+    MenuBarHover.MenuBarHotIndex = MenuView;
     RECT client{};
     GetClientRect(MainWindow, &client);
     HDC screen = GetDC(nullptr);
@@ -385,7 +385,7 @@ TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
     EXPECT_EQ(corner(MenuFile), ThemeColors[UiColorBar]);
     EXPECT_EQ(GetPixel(dc, Layout.MenuBar.right - 2, Layout.MenuBar.bottom - 1), ThemeColors[UiColorBorder]);
     // The hot title that is also the open one shows as open.
-    MenuBarHotIndex = MenuEdit;
+    MenuBarHover.MenuBarHotIndex = MenuEdit;
     PaintMenuBar(dc);
     EXPECT_EQ(corner(MenuEdit), ThemeColors[UiColorActive]);
     EXPECT_EQ(corner(MenuView), ThemeColors[UiColorBar]);
@@ -393,7 +393,7 @@ TEST_F(MenuDropdownTest, MenuBarPaintsTheOpenTitleActiveAndTheHotTitleHovered) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    MenuBarHotIndex = savedHot;
+    MenuBarHover.MenuBarHotIndex = savedHot;
 }
 
 TEST_F(MenuDropdownTest, PressesInTheSubmenuShadowRunNoEntry) {
@@ -410,7 +410,7 @@ TEST_F(MenuDropdownTest, PressesInTheSubmenuShadowRunNoEntry) {
     ASSERT_EQ(OpenSubmenuIndex, SubmenuLineEndings);
     POINT left{sub.left + 5, sub.top + 16 + 36 + 18};  // beside "Unix(LF)"
     Send(WM_MOUSEMOVE, FromScreen(left));
-    EXPECT_EQ(SubmenuHotRow, -1);
+    EXPECT_EQ(MenuBarHover.SubmenuHotRow, -1);
     Send(WM_LBUTTONDOWN, FromScreen(left));
     EXPECT_EQ(ActiveTab()->Eol, EolCrlf);
     CloseDropdownMenu();

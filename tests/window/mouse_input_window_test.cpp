@@ -363,7 +363,7 @@ TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
     Press(file.x, file.y);
     EXPECT_EQ(OpenDropdownIndex, 0);
     Move(edit.x, edit.y);  // hovering another title switches while a dropdown is open
-    EXPECT_EQ(MenuBarHotIndex, 1);
+    EXPECT_EQ(MenuBarHover.MenuBarHotIndex, 1);
     EXPECT_EQ(OpenDropdownIndex, 1);
     Press(edit.x, edit.y);  // its own title closes it
     EXPECT_EQ(OpenDropdownIndex, -1);
@@ -436,9 +436,9 @@ TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
     ASSERT_FALSE(MenuBarTitleRects.empty());
     POINT title = Centre(MenuBarTitleRects[0]);
     Move(title.x, title.y);
-    EXPECT_EQ(MenuBarHotIndex, 0);
+    EXPECT_EQ(MenuBarHover.MenuBarHotIndex, 0);
     Move(close.x, close.y);  // up into the title bar
-    EXPECT_EQ(MenuBarHotIndex, -1);
+    EXPECT_EQ(MenuBarHover.MenuBarHotIndex, -1);
     EXPECT_EQ(CaptionHotButton, CaptionClose);
 
     POINT button = Centre(ToolbarButtonRect(Layout.Toolbar, 2));
@@ -451,7 +451,7 @@ TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
 
     Move(title.x, title.y);
     SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);
-    EXPECT_EQ(MenuBarHotIndex, -1);
+    EXPECT_EQ(MenuBarHover.MenuBarHotIndex, -1);
     Move(close.x, close.y);
     SendMessageW(MainWindow, WM_MOUSELEAVE, 0, 0);  // out over the top edge
     EXPECT_EQ(CaptionHotButton, CaptionNone);

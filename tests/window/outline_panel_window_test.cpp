@@ -33,7 +33,7 @@ protected:
         OutlineEntries.clear();
         OutlineParsedEditor = nullptr;
         OutlineScroll = 0;
-        OutlineHoverRow = -1;
+        OutlineHover.OutlineHoverRow = -1;
         OutlineThumbDragging = 0;
     }
 

@@ -131,7 +131,7 @@ TEST_F(ResultListTest, MovingTheMouseRepaintsOnlyTheRowsThatChange) {
     ASSERT_EQ(ResultRows.size(), 8u);  // summary, group, six hits
     ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
     UpdateWindow(MainWindow);
-    ResultListHoverRow = -1;
+    ResultListHover.ResultListHoverRow = -1;
     auto rows = [](int first, int last) { return std::pair<int, int>{first * ResultRowHeight, (last + 1) * ResultRowHeight}; };
     const int x = 100;
     auto at = [](int row) { return row * ResultRowHeight + 5; };

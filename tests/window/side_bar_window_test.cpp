@@ -29,7 +29,7 @@ protected:
         OpenedFolder.clear();
         ExpandedFolders.clear();
         SideBarScroll = 0;
-        SideBarHoverRow = -1;
+        SideBarHover.SideBarHoverRow = -1;
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
         ApplyUiPrefs(SavedPrefs);
