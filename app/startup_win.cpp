@@ -176,7 +176,7 @@ int RunApplication(HINSTANCE instance) {
     if (AppIconSmall) SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(AppIconSmall));
     if (AppIconLarge) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(AppIconLarge));
 
-    HoldRecentFileSaves();
+    BeginStartupRestore();
     RestoreSession();
     RecoverCrashSnapshot();
     for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
@@ -185,10 +185,8 @@ int RunApplication(HINSTANCE instance) {
     if (StartMaximized) MaximizeToWorkArea(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    // Tabs restored behind the active one get their editors and files once the window is seen.
-    CompletePendingTabs();
-    // The stores the restore changed are written once, after the window is on screen.
-    ReleaseRecentFileSaves();
+    // Its handler also completes the tabs restored behind the active one and writes the stores
+    // the restore changed, once the window is on screen and the deferred windows exist.
     PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);
     ShowHeldNotices(window);
 

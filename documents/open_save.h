@@ -50,6 +50,11 @@ std::wstring FullPathForTab(const std::wstring& path);
 void CompletePendingTab(int tabIndex);
 // Completes every pending tab in tab order, then repaints the tab bar once.
 void CompletePendingTabs();
+// Start-up: the recent-files store is held from before the session restore until
+// FinishStartupRestore, which completes the pending tabs and then writes the store once.
+// Only the first FinishStartupRestore after BeginStartupRestore releases the hold.
+void BeginStartupRestore();
+void FinishStartupRestore();
 // Saves a tab (saveAs: always ask for a name). The caller reads the tab's Modified afterwards
 // to learn whether it succeeded.
 void SaveDocument(int tabIndex, int saveAs);

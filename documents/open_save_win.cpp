@@ -476,6 +476,25 @@ void CompletePendingTabs() {
     if (completed) TabBarChanged();
 }
 
+namespace {
+
+int StartupRestoreHeld = 0;
+
+}  // namespace
+
+void BeginStartupRestore() {
+    if (StartupRestoreHeld) return;
+    StartupRestoreHeld = 1;
+    HoldRecentFileSaves();
+}
+
+void FinishStartupRestore() {
+    CompletePendingTabs();
+    if (!StartupRestoreHeld) return;
+    StartupRestoreHeld = 0;
+    ReleaseRecentFileSaves();
+}
+
 bool ReloadTabTextFromFile(DocumentTab& tab) {
     if (tab.Path.empty()) return false;
     const std::wstring path = tab.Path;

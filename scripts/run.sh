@@ -5,7 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVELO_BUILD:-$root/build}
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$build" Debug
+# Only the program is built. It is optimised whatever the folder's build type, which stays the
+# tests' (Debug) so that the test command reuses the folder.
+TARVELO_TARGET=tarvelo bash "$root/scripts/build.sh" "$build" Debug
 source "$root/scripts/wine-env.sh" "$build"
 xvfb_start
 wine_prefix_init

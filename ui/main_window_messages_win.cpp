@@ -12,6 +12,7 @@
 #include "tools/build_output.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
+#include "ui/layout.h"
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
 #include "base/modal.h"
@@ -151,6 +152,14 @@ bool HandleMainWindowPrivateMessage(HWND window, UINT message, WPARAM wParam, LP
         return true;
     case CreateDeferredWindowsMessage:
         CreateDeferredWindows(window);
+        // Before any input is read (posted messages come first): the tabs restored behind the
+        // active one, then the recent-files store the restore held back.
+        FinishStartupRestore();
+        *result = 0;
+        return true;
+    case ToolbarIconsReadyMessage:
+        FinishLoadingToolbarIcons();
+        InvalidateRect(window, &Layout.Toolbar, FALSE);
         *result = 0;
         return true;
     case ApplyPendingScrollMessage:

@@ -25,6 +25,23 @@ const ToolbarButton ToolbarTable[ToolbarButtonCount] = {
     {CmdSettings, L"\u2699", 0, 29, L"Ctrl+,", 16},
 };
 
+namespace {
+
+const HWND LoadEndedMark = reinterpret_cast<HWND>(static_cast<intptr_t>(-1));
+
+}  // namespace
+
+bool IconLoadHandOff::EndedOrNote(HWND window) {
+    HWND seen = nullptr;
+    if (State.compare_exchange_strong(seen, window)) return false;
+    return seen == LoadEndedMark;  // else noted already (there is one main window)
+}
+
+HWND IconLoadHandOff::End() {
+    HWND noted = State.exchange(LoadEndedMark);
+    return noted == LoadEndedMark ? nullptr : noted;
+}
+
 RECT ToolbarButtonRect(const RECT& toolbar, int index) {
     const int left = toolbar.left + 4 + ToolbarButtonPitch * index;
     const int top = toolbar.top + (toolbar.bottom - toolbar.top - ToolbarButtonHeight) / 2;

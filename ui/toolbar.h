@@ -3,6 +3,7 @@
 // after a short rest, or a short free text at the pointer.
 #pragma once
 #include <windows.h>
+#include <atomic>
 #include <string>
 
 namespace Gdiplus {
@@ -53,6 +54,9 @@ int HitTestToolbar(int x, int y);
 void StartLoadingToolbarIcons();
 // Waits for a load started by StartLoadingToolbarIcons (nothing to do when none is running).
 void FinishLoadingToolbarIcons();
+// Posted to the main window by a load that ended after the toolbar was painted without its
+// icons; the main window then paints the toolbar again.
+constexpr UINT ToolbarIconsReadyMessage = WM_APP + 0x3F5;
 // An 18 x 18 ARGB copy of a PNG (or other GDI+ image) held in memory; null when not decodable.
 Gdiplus::Bitmap* DecodeToolbarIcon(const void* bytes, size_t size);
 // Shows button index's tooltip after the delay, at once when a tooltip is already visible;
@@ -96,3 +100,18 @@ struct TooltipStep {
     int HideWindow = 0;
 };
 TooltipStep NextTooltipStep(const TooltipState& state, int event, int button, int hotButton);
+
+// Between a paint that does not wait for the icon loader and the loader's end: whichever comes
+// second acts, so a toolbar painted without its icons is always told once they are there.
+class IconLoadHandOff {
+public:
+    // Paint side: true when the load has ended (draw the icons now); otherwise the window is
+    // noted and false returned.
+    bool EndedOrNote(HWND window);
+    // Loader side, once: the window to tell, null when no paint came first.
+    HWND End();
+    void Reset() { State = nullptr; }
+
+private:
+    std::atomic<HWND> State{nullptr};  // null, the noted window, or the end mark
+};

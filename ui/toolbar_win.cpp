@@ -76,6 +76,7 @@ Gdiplus::Bitmap* DecodeToolbarIcon(const void* bytes, size_t size) {
 namespace {
 
 HANDLE ToolbarIconLoader = nullptr;
+IconLoadHandOff ToolbarIconsHandOff;
 
 void DecodeAllToolbarIcons() {
     for (int i = 0; i < ToolbarButtonCount; ++i) {
@@ -91,6 +92,7 @@ DWORD WINAPI ToolbarIconLoaderThread(void*) {
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     DecodeAllToolbarIcons();
     if (SUCCEEDED(com)) CoUninitialize();
+    if (HWND painted = ToolbarIconsHandOff.End()) PostMessageW(painted, ToolbarIconsReadyMessage, 0, 0);
     return 0;
 }
 
@@ -101,7 +103,21 @@ void FinishLoadingToolbarIcons() {
     WaitForSingleObject(ToolbarIconLoader, INFINITE);
     CloseHandle(ToolbarIconLoader);
     ToolbarIconLoader = nullptr;
+    ToolbarIconsHandOff.Reset();
 }
+
+namespace {
+
+// Whether the icons can be drawn now. A paint does not wait for the loader: while it runs, the
+// window is noted and gets ToolbarIconsReadyMessage when the icons are there.
+bool ToolbarIconsReady(HWND window) {
+    if (!ToolbarIconLoader) return true;
+    if (window && !ToolbarIconsHandOff.EndedOrNote(window)) return false;
+    FinishLoadingToolbarIcons();
+    return true;
+}
+
+}  // namespace
 
 void StartLoadingToolbarIcons() {
     if (ToolbarIconsLoaded) return;
@@ -113,7 +129,7 @@ void StartLoadingToolbarIcons() {
 int HitTestToolbar(int x, int y) { return ToolbarButtonAt(Layout.Toolbar, x, y); }
 
 void PaintToolbar(HDC dc) {
-    FinishLoadingToolbarIcons();
+    const bool iconsReady = ToolbarIconsReady(MainWindow);
     const RECT& bar = Layout.Toolbar;
     FillRectWithColor(dc, bar, ThemeColors[UiColorBar]);
     std::unique_ptr<Gdiplus::Graphics> graphics;
@@ -124,6 +140,7 @@ void PaintToolbar(HDC dc) {
         RECT r = ToolbarButtonRect(bar, i);
         const bool hot = i == ToolbarHotButton;
         if (hot) FillRectWithColor(dc, r, ThemeColors[UiColorHover]);
+        if (!iconsReady) continue;  // drawn when the icons are there, without a text flashing first
         if (Gdiplus::Bitmap* icon = ToolbarIcons[ToolbarTable[i].IconIndex]) {
             // A Graphics on the dc flushes its drawing only when destroyed; GDI text below
             // touches other pixels, so one object for the whole row is enough.

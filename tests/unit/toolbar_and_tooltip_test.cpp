@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <thread>
 
 #include "ui/commands.h"
 #include "ui/toolbar.h"
@@ -134,4 +135,36 @@ TEST(Tooltip, TimingStateMachine) {
     s = NextTooltipStep(TooltipState{0, -1}, TooltipEventHide, -1, -1);
     EXPECT_EQ(s.KillDelayTimer, 0);
     EXPECT_EQ(s.HideWindow, 0);
+}
+
+// A toolbar painted before its icons are decoded is told exactly once when they are; one
+// painted after draws them at once and nobody is told.
+TEST(ToolbarIconLoad, TheSideThatComesSecondActs) {
+    HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(0x1234));
+    {
+        IconLoadHandOff handOff;
+        EXPECT_FALSE(handOff.EndedOrNote(window));
+        EXPECT_FALSE(handOff.EndedOrNote(window)) << "a second paint during the load also waits";
+        EXPECT_EQ(handOff.End(), window);
+        EXPECT_TRUE(handOff.EndedOrNote(window));
+    }
+    {
+        IconLoadHandOff handOff;
+        EXPECT_EQ(handOff.End(), nullptr);
+        EXPECT_TRUE(handOff.EndedOrNote(window));
+    }
+}
+
+TEST(ToolbarIconLoad, APaintRacingTheLoadersEndIsNeverLeftWithoutIcons) {
+    HWND window = reinterpret_cast<HWND>(static_cast<intptr_t>(0x1234));
+    for (int round = 0; round < 300; ++round) {
+        IconLoadHandOff handOff;
+        HWND told = nullptr;
+        std::thread loader([&] { told = handOff.End(); });
+        const bool drawn = handOff.EndedOrNote(window);
+        loader.join();
+        // Either the paint drew the icons, or the window was told: never both, never neither.
+        ASSERT_NE(drawn, told == window) << "round " << round;
+        ASSERT_TRUE(told == nullptr || told == window);
+    }
 }

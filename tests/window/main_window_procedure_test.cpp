@@ -219,6 +219,43 @@ TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
     EXPECT_EQ(SplitEditorWindow, split) << "a second message creates nothing";
 }
 
+// The start-up's one message also completes the tabs restored behind the active one, and only
+// then writes the recent files that the restore held back, once.
+TEST_F(MainWindowTest, TheDeferredWindowsMessageCompletesBackgroundTabsThenWritesRecentFiles) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    const std::wstring behind = WriteFile(L"behind.txt", "behind\n");
+    const std::wstring opened = WriteFile(L"opened.txt", "opened\n");
+    auto stored = [] { return ReadFileBytes(GetSettingsFilePath()); };
+
+    BeginStartupRestore();
+    AppendPendingTab(behind);
+    OpenFileInTab(opened);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    ASSERT_EQ(DocumentTabs[1].Editor, nullptr);
+    EXPECT_EQ(stored().find("opened.txt"), std::string::npos) << "held until the restore is finished";
+
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    EXPECT_EQ(DeferredWindowsCreated, 1);
+    ASSERT_NE(DocumentTabs[1].Editor, nullptr);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"behind\n");
+    EXPECT_EQ(DocumentTabs[1].Modified, 0);
+    EXPECT_EQ(ActiveTabIndex, 2) << "the tab in front stays in front";
+    const std::string written = stored();
+    EXPECT_NE(written.find("opened.txt"), std::string::npos);
+    EXPECT_NE(written.find("behind.txt"), std::string::npos);
+
+    // Later opens write at once: the hold was released, and a second message releases nothing.
+    SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
+    const std::wstring later = WriteFile(L"later.txt", "later\n");
+    OpenFileInTab(later);
+    EXPECT_NE(stored().find("later.txt"), std::string::npos);
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+}
+
 TEST_F(MainWindowTest, CommandMessagesReachTheDispatcherWithinTheirRanges) {
     int status = StatusBarVisible;
     SendMessageW(MainWindow, WM_COMMAND, CmdToggleStatusBar, 0);
