@@ -185,10 +185,10 @@ int RunApplication(HINSTANCE instance) {
     if (StartMaximized) MaximizeToWorkArea(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
-    // Its handler also completes the tabs restored behind the active one and writes the stores
-    // the restore changed, once the window is on screen and the deferred windows exist.
+    // Its handler also completes the tabs restored behind the active one, writes the stores the
+    // restore changed and shows the held messages, once the window is on screen and the
+    // deferred windows exist.
     PostMessageW(window, CreateDeferredWindowsMessage, 0, 0);
-    ShowHeldNotices(window);
 
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

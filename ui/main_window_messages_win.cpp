@@ -153,8 +153,10 @@ bool HandleMainWindowPrivateMessage(HWND window, UINT message, WPARAM wParam, LP
     case CreateDeferredWindowsMessage:
         CreateDeferredWindows(window);
         // Before any input is read (posted messages come first): the tabs restored behind the
-        // active one, then the recent-files store the restore held back.
+        // active one, then the recent-files store the restore held back, then what went wrong
+        // since start-up (a pending tab's failed read among it).
         FinishStartupRestore();
+        ShowHeldNotices(window);
         *result = 0;
         return true;
     case ToolbarIconsReadyMessage:
