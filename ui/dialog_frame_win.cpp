@@ -5,7 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include "app/startup.h"
+#include "ui/startup_handoff.h"
 #include "search/quick_open.h"
 #include "ui/main_window.h"
 #include "ui/themes.h"
