@@ -36,6 +36,29 @@ LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts = {
     {L"Tệp đã bị thay đổi từ bên ngoài:\n", L"Tải lại?", L"Bộ đệm lớn. Vẫn tải lại?"},
 };
 
+LocalizedTable<SaveTargetTextCount> SaveTargetTexts = {
+    {L"تعذّرت قراءة %s عند استعادة علامة تبويبه، لذا لا تعرض علامة التبويب محتواه.\nهل تريد استبدال الملف بنص علامة التبويب؟"},
+    {L"%s tidak dapat dibaca saat tabnya dipulihkan, jadi tab tidak menampilkan isinya.\nGanti file dengan teks tab?"},
+    {L"恢复标签页时无法读取 %s，因此该标签页未显示其内容。\n是否用标签页中的文本替换该文件？"},
+    {L"%s konnte beim Wiederherstellen des Tabs nicht gelesen werden; der Tab zeigt daher nicht den Inhalt der Datei.\nDie Datei durch den Text des Tabs ersetzen?"},
+    {L"%s could not be read when its tab was restored, so the tab does not show its content.\nReplace the file with the tab's text?"},
+    {L"No se pudo leer %s al restaurar su pestaña, por lo que la pestaña no muestra su contenido.\n¿Reemplazar el archivo con el texto de la pestaña?"},
+    {L"%s n'a pas pu être lu lors de la restauration de son onglet ; l'onglet n'affiche donc pas son contenu.\nRemplacer le fichier par le texte de l'onglet ?"},
+    {L"टैब पुनर्स्थापित करते समय %s पढ़ी नहीं जा सकी, इसलिए टैब उसकी सामग्री नहीं दिखाता।\nक्या फ़ाइल को टैब के टेक्स्ट से बदलें?"},
+    {L"Impossibile leggere %s al ripristino della scheda, quindi la scheda non ne mostra il contenuto.\nSostituire il file con il testo della scheda?"},
+    {L"タブの復元時に %s を読み込めなかったため、タブにはその内容が表示されていません。\nファイルをタブのテキストで置き換えますか?"},
+    {L"탭을 복원할 때 %s을(를) 읽을 수 없어 탭에 해당 내용이 표시되지 않습니다.\n파일을 탭의 텍스트로 바꾸시겠습니까?"},
+    {L"%s kon niet worden gelezen toen het tabblad werd hersteld, dus het tabblad toont de inhoud niet.\nHet bestand vervangen door de tekst van het tabblad?"},
+    {L"هنگام بازیابی زبانه، %s خوانده نشد؛ بنابراین زبانه محتوای آن را نشان نمی‌دهد.\nفایل با متن زبانه جایگزین شود؟"},
+    {L"Nie można było odczytać %s podczas przywracania karty, więc karta nie pokazuje jego zawartości.\nZastąpić plik tekstem karty?"},
+    {L"Não foi possível ler %s ao restaurar a guia, por isso a guia não mostra o seu conteúdo.\nSubstituir o arquivo pelo texto da guia?"},
+    {L"Не удалось прочитать %s при восстановлении вкладки, поэтому вкладка не показывает его содержимое.\nЗаменить файл текстом вкладки?"},
+    {L"อ่าน %s ไม่ได้ขณะกู้คืนแท็บ แท็บจึงไม่แสดงเนื้อหาของไฟล์\nแทนที่ไฟล์ด้วยข้อความในแท็บหรือไม่"},
+    {L"Sekmesi geri yüklenirken %s okunamadı, bu yüzden sekme içeriğini göstermiyor.\nDosya sekmedeki metinle değiştirilsin mi?"},
+    {L"Не вдалося прочитати %s під час відновлення вкладки, тому вкладка не показує його вміст.\nЗамінити файл текстом вкладки?"},
+    {L"Không thể đọc %s khi khôi phục thẻ, nên thẻ không hiển thị nội dung của tệp.\nThay tệp bằng văn bản của thẻ?"},
+};
+
 LocalizedTable<1> LargeFileErrorText = {
     {L"الملف الكبير ليس نص UTF-8 يمكن التعرف عليه، وتعذّر إنشاء عرض HEX له."},
     {L"File besar ini bukan teks UTF-8 yang dapat dikenali, dan pemetaan HEX tidak dapat dibuat."},

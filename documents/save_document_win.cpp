@@ -188,6 +188,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     }
 
     tab->Path = name;
+    tab->FileUnread = 0;
     tab->Title = PathLeafName(name);
     // A new extension colours the text as the status bar names it; hex and large-file tabs keep
     // the lexer they show bytes or partial text with.
@@ -225,6 +226,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     SaveRequest request;
     request.SaveAs = saveAs != 0;
     std::wstring chosenName;
+    bool replaceUnreadAsked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
@@ -252,6 +254,16 @@ void SaveDocument(int tabIndex, int saveAs) {
         case SaveStep::Write: {
             // A copy: the tab list may change while the write pumps messages.
             const std::wstring name = request.NameChosen ? chosenName : tab->Path;
+            if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
+                GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                replaceUnreadAsked = true;
+                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), name);
+                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
+                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+                    return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;  // planned again: the tab may have changed during the question
+            }
             WriteDocument(editor, tabIndex, tab, name, plan);
             return;
         }
