@@ -37,6 +37,8 @@ extern LocalizedTable<1> FileReadErrorText;
 enum SaveTargetColumn : size_t {
     // Before a save replaces a file its tab could not read (%s: the path).
     SaveTargetUnread,
+    // A Save As onto a file another tab shows that cannot be closed (%s: the path).
+    SaveTargetOpenElsewhere,
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;

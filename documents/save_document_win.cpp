@@ -210,6 +210,31 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     ReloadStoresAfterSave(name);
 }
 
+// Two tabs on one file would overwrite each other's saves. Before a Save As onto a file another
+// tab shows, that tab is closed when nothing of it would be lost (it also lets go of a mapping
+// that would keep the file from being replaced); otherwise the save is refused, naming the file.
+bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) {
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        if (i == tabIndex || !SameFilePath(DocumentTabs[i].Path, name)) continue;
+        bool closed = false;
+        if (!DocumentTabs[i].Modified && !DocumentTabs[i].Pinned) {
+            // Nothing is being written yet, and an unmodified tab closes without a question.
+            SaveInProgress = 0;
+            closed = CloseTab(i, 0) != 0;
+            SaveInProgress = 1;
+        }
+        if (!closed) {
+            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), name),
+                           L"Tarvelo", MB_ICONINFORMATION);
+            return false;
+        }
+        tabIndex = FindTabOfEditor(editor, tabIndex < i ? tabIndex : tabIndex - 1);
+        if (tabIndex < 0) return false;
+        i = -1;  // the list changed: look again from the start
+    }
+    return true;
+}
+
 }  // namespace
 
 void ClearSaveInProgress() { SaveInProgress = 0; }
@@ -245,6 +270,8 @@ void SaveDocument(int tabIndex, int saveAs) {
         case SaveStep::AskForName:
             chosenName = ChooseFileToSave(tab->Path);
             if (chosenName.empty()) return;
+            if (!(tab = FindSavedTab(editor, tabIndex))) return;
+            if (!LetOtherTabGoOfTarget(editor, tabIndex, chosenName)) return;
             if (!(tab = FindSavedTab(editor, tabIndex))) return;
             request.NameChosen = true;
             request.TargetIsPath = chosenName == tab->Path;
