@@ -58,6 +58,9 @@ struct DocumentTab {
     int SavedTextValid = 0;
     uint64_t FileTime = 0;
     uint64_t FileSize = 0;
+    // Bound to Path although its file could not be read (a restored entry): the text is not the
+    // file's, so the tab reads the file when it can and a save to Path asks first.
+    int FileUnread = 0;
     int HexView = 0;
     std::vector<uint8_t> HexBytes;
     PatchMap HexPatches;

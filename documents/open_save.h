@@ -33,6 +33,16 @@ extern LocalizedTable<1> LargeFileErrorText;
 // without binding the tab to it, so no later save overwrites the file).
 extern LocalizedTable<1> FileReadErrorText;
 
+// Columns of SaveTargetTexts.
+enum SaveTargetColumn : size_t {
+    // Before a save replaces a file its tab could not read (%s: the path).
+    SaveTargetUnread,
+    // A Save As onto a file another tab shows that cannot be closed (%s: the path).
+    SaveTargetOpenElsewhere,
+    SaveTargetTextCount
+};
+extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;
+
 // Raised while tabs are restored from the session or the crash snapshot: a file that exists
 // but cannot be read (locked for a moment, a folder, a device) still gives a tab bound to its
 // path, empty, instead of an untitled one, so the entry is not lost from the next session.

@@ -399,6 +399,7 @@ int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
         if (outcome == LoadUnreadable && KeepUnreadableFilesBound) {
             // A restored entry keeps its path, so the next session still lists it; with no
             // stamp the tab is never taken for the file's current content.
+            tab.FileUnread = 1;
             tab.FileTime = 0;
             tab.FileSize = 0;
             tab.SavedText.clear();
@@ -412,6 +413,19 @@ int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
     }
     AfterOpenSteps(path);
     return outcome;
+}
+
+// A tab bound to a file it could not read shows the file once it can be read, unless the user
+// has typed into it meanwhile (a save then asks before replacing the file). Silent when the file
+// still cannot be read.
+void ReadUnreadFileAgain(DocumentTab& tab) {
+    if (tab.Modified || tab.HexView || tab.LargeFile) return;
+    if (!ReloadTabTextFromFile(tab)) return;
+    tab.FileTime = GetFileStamp(tab.Path, tab.FileSize);
+    RefreshReadOnlyState(tab);
+    ActiveDocumentChanged();
+    TabBarChanged();
+    EditorAreaChanged();
 }
 
 void ReportOpenFailure(int outcome, const std::wstring& path) {
@@ -506,6 +520,7 @@ bool ReloadTabTextFromFile(DocumentTab& tab) {
     case LoadedLargeFile:
     case LoadedHexView:
         tab.Language = language;
+        tab.FileUnread = 0;
         return true;
     case LoadLargeUnsupported:
         if (wasLarge) {
@@ -564,6 +579,10 @@ void CheckExternalChange(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || tabIndex != ActiveTabIndex) return;
     if (DocumentTabs[tabIndex].Path.empty()) return;
     RefreshReadOnlyState(DocumentTabs[tabIndex]);
+    if (DocumentTabs[tabIndex].FileUnread) {
+        ReadUnreadFileAgain(DocumentTabs[tabIndex]);
+        return;
+    }
     if (DocumentTabs[tabIndex].FileTime == 0) return;
 
     uint64_t size = 0;

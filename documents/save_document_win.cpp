@@ -232,6 +232,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     }
 
     tab->Path = name;
+    tab->FileUnread = 0;
     tab->Title = PathLeafName(name);
     // A new extension colours the text as the status bar names it; hex and large-file tabs keep
     // the lexer they show bytes or partial text with.
@@ -254,6 +255,31 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     ReloadStoresAfterSave(name);
 }
 
+// Two tabs on one file would overwrite each other's saves. Before a Save As onto a file another
+// tab shows, that tab is closed when nothing of it would be lost (it also lets go of a mapping
+// that would keep the file from being replaced); otherwise the save is refused, naming the file.
+bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) {
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
+        if (i == tabIndex || !SameFilePath(DocumentTabs[i].Path, name)) continue;
+        bool closed = false;
+        if (!DocumentTabs[i].Modified && !DocumentTabs[i].Pinned) {
+            // Nothing is being written yet, and an unmodified tab closes without a question.
+            SaveInProgress = 0;
+            closed = CloseTab(i, 0) != 0;
+            SaveInProgress = 1;
+        }
+        if (!closed) {
+            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), name),
+                           L"Tarvelo", MB_ICONINFORMATION);
+            return false;
+        }
+        tabIndex = FindTabOfEditor(editor, tabIndex < i ? tabIndex : tabIndex - 1);
+        if (tabIndex < 0) return false;
+        i = -1;  // the list changed: look again from the start
+    }
+    return true;
+}
+
 }  // namespace
 
 void ClearSaveInProgress() { SaveInProgress = 0; }
@@ -270,6 +296,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     SaveRequest request;
     request.SaveAs = saveAs != 0;
     std::wstring chosenName;
+    bool replaceUnreadAsked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
@@ -289,6 +316,8 @@ void SaveDocument(int tabIndex, int saveAs) {
             chosenName = ChooseFileToSave(tab->Path);
             if (chosenName.empty()) return;
             if (!(tab = FindSavedTab(editor, tabIndex))) return;
+            if (!LetOtherTabGoOfTarget(editor, tabIndex, chosenName)) return;
+            if (!(tab = FindSavedTab(editor, tabIndex))) return;
             request.NameChosen = true;
             request.TargetIsPath = chosenName == tab->Path;
             break;
@@ -297,6 +326,16 @@ void SaveDocument(int tabIndex, int saveAs) {
         case SaveStep::Write: {
             // A copy: the tab list may change while the write pumps messages.
             const std::wstring name = request.NameChosen ? chosenName : tab->Path;
+            if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
+                GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                replaceUnreadAsked = true;
+                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), name);
+                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
+                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+                    return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;  // planned again: the tab may have changed during the question
+            }
             WriteDocument(editor, tabIndex, tab, name, plan);
             return;
         }

@@ -61,6 +61,7 @@ TEST(LocalizedFormats, EveryLanguageTakesTheEnglishValuesInTheirOrder) {
     ExpectEnglishConversionsEverywhere("TabPromptTexts", TabPromptTexts);
     ExpectEnglishConversionsEverywhere("InsertionTexts", InsertionTexts);
     ExpectEnglishConversionsEverywhere("FileReadErrorText", FileReadErrorText);
+    ExpectEnglishConversionsEverywhere("SaveTargetTexts", SaveTargetTexts);
     ExpectEnglishConversionsEverywhere("CrashRecoveryTexts", CrashRecoveryTexts);
 }
 

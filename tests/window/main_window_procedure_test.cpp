@@ -205,6 +205,28 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     AutoSaveOnFocusLoss = saved;
 }
 
+TEST_F(MainWindowTest, AutoSaveLeavesAFileItsTabCouldNotReadAlone) {
+    const std::wstring file = WriteFile(L"unread.txt", "precious");
+    AnswerMessageBoxes({IDYES});
+    HANDLE hold = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    KeepUnreadableFilesBound = 1;  // as a restored entry is opened
+    OpenFileInTab(file);
+    KeepUnreadableFilesBound = 0;
+    CloseHandle(hold);
+    ASSERT_EQ(ActiveTab()->Path, file);
+    Type(ActiveEditor(), "x");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    Asked.clear();
+    const int saved = AutoSaveOnFocusLoss;
+    AutoSaveOnFocusLoss = 1;
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    AutoSaveOnFocusLoss = saved;
+    EXPECT_EQ(ReadFileBytes(file), "precious");
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+}
+
 TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
     // The editor's focus notifications (WM_COMMAND from a child) do not count as commands.
     SetFocus(ActiveEditor());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/paths.h"
 #include "documents/encoding.h"
 #include "documents/settings.h"
 #include "editor/hex_view.h"
@@ -598,6 +599,55 @@ TEST_F(OpenSaveWindowTest, SaveFindsItsTabAgainAfterTheDialogMovedTheTabs) {
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
     EXPECT_TRUE(DocumentTabs[1].Path.empty());
     EXPECT_EQ(DocumentTabs[1].Title, L"New File 1");
+}
+
+// Two tabs on one file would overwrite each other's saves.
+TEST_F(OpenSaveWindowTest, SaveAsOntoAFileOpenInAnotherTabLeavesOneTabOnIt) {
+    const std::wstring target = WriteFile(L"Target.txt", "on disk");
+    std::wstring otherSpelling = target;
+    std::transform(otherSpelling.begin(), otherSpelling.end(), otherSpelling.begin(), ::towlower);
+    SaveDialogChoice = [&] { return otherSpelling; };
+
+    // Unmodified, the other tab closes and the saved tab takes the file.
+    OpenFileInTab(target);
+    OpenNewTab(L"", Host);
+    SetEditorTextW(DocumentTabs[1].Editor, L"new text");
+    DocumentTabs[1].Modified = 1;
+    const HWND saved = DocumentTabs[1].Editor;
+    SaveDocument(1, 1);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Editor, saved);
+    EXPECT_TRUE(SameFilePath(DocumentTabs[0].Path, target));
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(ActiveTabIndex, 0);
+    EXPECT_EQ(ReadFileBytes(target), "new text");
+    EXPECT_TRUE(Boxes.empty());
+
+    // Holding unsaved changes, or pinned: the save is refused, naming the file, and nothing is lost.
+    struct Case {
+        const char* Name;
+        int Modified, Pinned;
+    };
+    for (const Case c : {Case{"modified", 1, 0}, Case{"pinned", 0, 1}}) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        Boxes.clear();
+        WriteFileBytes(target, "on disk");
+        OpenFileInTab(target);
+        DocumentTabs[0].Modified = c.Modified;
+        DocumentTabs[0].Pinned = c.Pinned;
+        OpenNewTab(L"", Host);
+        SetEditorTextW(DocumentTabs[1].Editor, L"new text");
+        DocumentTabs[1].Modified = 1;
+        SaveDocument(1, 1);
+        ASSERT_EQ(DocumentTabs.size(), 2u);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, otherSpelling + L" is open in another tab. Close that tab first, or choose another name.");
+        EXPECT_EQ(ReadFileBytes(target), "on disk");
+        EXPECT_EQ(DocumentTabs[0].Path, target);
+        EXPECT_TRUE(DocumentTabs[1].Path.empty());
+        EXPECT_EQ(DocumentTabs[1].Modified, 1);
+    }
 }
 
 TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExactName) {

@@ -882,6 +882,68 @@ TEST_F(SessionWindowTest, UnreadableEntriesKeepTheirPathAndAreReportedAfterTheSt
 
 // A store locked at start-up can be neither read nor kept aside: it is left alone until it can
 // be kept aside, and only then replaced.
+// A restored tab whose file was locked at the start holds none of the file's text: it shows the
+// file once the file can be read, and no save replaces the file unasked meanwhile.
+TEST_F(SessionWindowTest, UnreadRestoredTabReadsItsFileLaterAndAsksBeforeReplacingIt) {
+    const std::wstring busy = MakeFile(L"busy.txt", "precious\n");
+    const std::wstring other = MakeFile(L"other.txt", "other\n");
+    int reply = IDNO;
+    Modal().MessageBox = [this, &reply](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Messages.push_back(text);
+        return reply;
+    };
+    auto restoreLocked = [&](const std::vector<std::wstring>& paths, int active) {
+        HANDLE hold = CreateFileW(busy.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+        RestoreFiles(paths, active);
+        CompletePendingTabs();
+        CloseHandle(hold);
+        Messages.clear();  // the read errors
+    };
+
+    // Left untouched, the tab reads its file when it is shown again.
+    restoreLocked({other, busy}, 0);
+    int index = FindTabByPath(DocumentTabs, busy);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[index].Editor), L"");
+    ActivateTab(index);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[index].Editor), L"precious\n");
+    EXPECT_EQ(DocumentTabs[index].Modified, 0);
+    EXPECT_NE(DocumentTabs[index].FileTime, 0u) << "now checked for external changes";
+    EXPECT_TRUE(Messages.empty());
+
+    // Typed into first: the typing stays, and a save asks before it replaces the file.
+    restoreLocked({busy}, 0);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    SetEditorTextW(DocumentTabs[0].Editor, L"typed");
+    DocumentTabs[0].Modified = 1;
+    CheckExternalChange(0);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"typed");
+    SaveDocument(0, 0);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(busy), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"could not be read"), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(ReadFileBytes(busy), "precious\n");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    reply = IDYES;
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(busy), "typed");
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);  // the file now holds the tab's text: no more questions
+    EXPECT_EQ(Messages.size(), 2u);
+
+    // A file gone by the time of the save loses nothing: written without a question.
+    WriteFileBytes(busy, "precious\n");
+    restoreLocked({busy}, 0);
+    DeleteFileW(busy.c_str());
+    SetEditorTextW(DocumentTabs[0].Editor, L"fresh");
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(ReadFileBytes(busy), "fresh");
+}
+
 TEST_F(SessionWindowTest, StoresLockedAtTheStartAreKeptBeforeTheyAreReplaced) {
     const std::string session = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson({{L"", L"only in the session"}}, 0));
     const std::string crash =
