@@ -196,7 +196,10 @@ void DuplicateLines() {
         sci(SCI_LINEDUPLICATE);
     } else {
         const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+        // Whole lines selected up to the start of the next one: that next line holds none of
+        // the selection and is not copied.
+        if (last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
         const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
         const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
         const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))

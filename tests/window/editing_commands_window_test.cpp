@@ -143,6 +143,9 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     // Select All of text that ends in a break: the copy brings its own break, no blank line.
     ExpectCommand(CmdDuplicateLine, "everything up to an empty last line", "a\nb\n", 0, 4, "a\nb\na\nb\n");
     ExpectCommand(CmdDuplicateLine, "CR LF up to an empty last line", "a\r\nb\r\n", 3, 6, "a\r\nb\r\nb\r\n");
+    ExpectCommand(CmdDuplicateLine, "whole lines up to the next line's start", "a\nb\nc\nd", 2, 6, "a\nb\nc\nb\nc\nd");
+    ExpectCommand(CmdDuplicateLine, "CR LF lines up to the next line's start", "a\r\nb\r\nc", 0, 3, "a\r\na\r\nb\r\nc");
+    ExpectCommand(CmdDuplicateLine, "a break alone: its own line", "a\nb\nc", 1, 2, "a\na\nb\nc");
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
