@@ -129,7 +129,7 @@ void TakeSuggestion(HWND window, WPARAM generation, LPARAM heapText) {
     std::string text = heapText ? std::string((const char*)heapText) : std::string();
     std::free((void*)heapText);
     if (!IsWindow(window) || (int)generation != CompletionGeneration) return;
-    if ((int)Sci(window, SCI_GETCURRENTPOS) != CompletionRequestCaret) return;
+    if ((int)Sci(window, SCI_GETCURRENTPOS) != CompletionRequestCaret || !Sci(window, SCI_GETSELECTIONEMPTY)) return;
     GhostText.Text = std::move(text);
     GhostText.Owner = window;
     GhostText.Anchor = CompletionRequestCaret;
@@ -352,7 +352,7 @@ bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     if (route != EditorKeyPassOn && route != EditorKeyEscape) DiscardTranslatedCharacter(message, keyData);
     switch (route) {
     case EditorKeyAcceptGhostText:
-        if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor) {
+        if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor && Sci(window, SCI_GETSELECTIONEMPTY)) {
             const std::string copy = GhostText.Text;
             ClearGhostText(window);
             Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
