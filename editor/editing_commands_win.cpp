@@ -3,6 +3,8 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+
 #include "base/modal.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -42,6 +44,18 @@ intptr_t AfterInsert(intptr_t pos, intptr_t at, intptr_t length, bool follow) {
 intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
     if (pos <= at) return pos;
     return pos >= at + length ? pos - length : at;
+}
+
+// A large file loaded only in part ends its text inside a line whose rest is still in the
+// file: a tool that moved or changed that piece would join it to the wrong rest once the rest
+// is loaded or saved. The end of the last whole line; the length when all is loaded.
+intptr_t EndOfWholeLines(const DocumentTab& tab, const Sci& sci) {
+    const intptr_t length = sci(SCI_GETLENGTH);
+    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileSize) return length;
+    intptr_t line = sci(SCI_GETLINECOUNT) - 1;
+    // A CR at the end may be the first half of a CR LF.
+    if (line > 0 && sci(SCI_GETCHARAT, static_cast<WPARAM>(length - 1)) == '\r') --line;
+    return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
 }
 
 void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
@@ -156,8 +170,9 @@ void ApplyLineTool(int op) {
     const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
     const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1));
     const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
-    const intptr_t to =
-        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length;
+    const intptr_t to = std::min(
+        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
+        EndOfWholeLines(*tab, sci));
     if (from >= to) return;
     const std::string result = TransformLines(GetEditorRangeUtf8(tab->Editor, from, to), op);
     sci(SCI_BEGINUNDOACTION);
@@ -236,7 +251,9 @@ void ConvertIndentation(bool toSpaces) {
         e = sci(SCI_GETLENGTH);
     }
     const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    const intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
+    intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
+    const intptr_t whole = EndOfWholeLines(*tab, sci);
+    if (whole < sci(SCI_GETLENGTH)) last = std::min(last, sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole)) - 1);
     bool changed = false;
     sci(SCI_BEGINUNDOACTION);
     for (intptr_t line = first; line <= last; ++line) {

@@ -157,6 +157,29 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     EXPECT_EQ(Selection(editor), (Range{4, 8})) << "the selection stays on the original lines";
 }
 
+// A large file loaded in part: its text ends inside a line whose rest is still in the file.
+TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
+    DocumentTab& tab = *ActiveTab();
+    tab.LargeFile = 1;
+    tab.LargeFileLoaded = 1000;
+    tab.LargeFileSize = 2000;
+    const int savedWidth = EditorTabWidth;
+    EditorTabWidth = 4;
+    ExpectCommand(CmdSortLinesAscending, "sorted without the cut line", "c\nb\na par", 0, 0, "b\nc\na par");
+    ExpectCommand(CmdSortLinesDescending, "a CR at the end may begin a CR LF", "a\r\nb\r\nx\r", 0, 0, "b\r\na\r\nx\r");
+    ExpectCommand(CmdTrimTrailingSpaces, "blanks before the cut stay", "x \nfoo  ", 0, 0, "x\nfoo  ");
+    ExpectCommand(CmdUniqueLines, "the cut line is no repeat", "ab\nab", 0, 0, "ab\nab");
+    ExpectCommand(CmdRemoveEmptyLines, "indentation before the cut stays", "a\n\n  ", 0, 0, "a\n  ");
+    ExpectCommand(CmdSortLinesAscending, "a selection into the cut line", "c\nb\na par", 2, 9, "c\nb\na par");
+    ExpectCommand(CmdSpacesToTabs, "indentation before the cut stays", "    a\n    ", 0, 0, "\ta\n    ");
+    ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
+    tab.LargeFileLoaded = tab.LargeFileSize;
+    ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
+    EditorTabWidth = savedWidth;
+    tab.LargeFile = 0;
+    tab.LargeFileLoaded = tab.LargeFileSize = 0;
+}
+
 TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {
     const int savedWidth = EditorTabWidth;
     EditorTabWidth = 4;
