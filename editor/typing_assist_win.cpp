@@ -190,6 +190,9 @@ void ShowWordCompletionList(HWND editor, int c) {
 
 void HandleTypedCharacterEditing(HWND editor, int c) {
     if (!editor || Send(editor, SCI_GETREADONLY)) return;
+    // In overtype mode the typed character already replaced the one after it: a closer typed
+    // there must not take away the next one too, nor an opener push the line right.
+    if (c != '\n' && Send(editor, SCI_GETOVERTYPE)) return;
     if (Send(editor, SCI_GETSELECTIONS) > 1) {
         Carets carets;
         if (!ReadCarets(editor, carets)) return;

@@ -124,6 +124,26 @@ TEST_F(TypingAtCaretsTest, EnterIndentsEveryNewLineAndKeepsTheCarets) {
     EXPECT_EQ(WithCarets(editor), "  if (x) {\n      z|\n  y\n  z|\n{\nz|}") << "typing goes on at every caret";
 }
 
+TEST_F(TypingAssistTest, OvertypeModeTypesOverTheNextCharacterOnly) {
+    HWND editor = ActiveEditor();
+    Send(editor, SCI_SETOVERTYPE, 1);
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {") over the first of two", "f(a|))", ")", "f(a)|)"},
+        {"a quote over the first of two", "x = |\"\"", "\"", "x = \"|\""},
+        {"( over a letter", "f|x;", "(", "f(|;"},
+    };
+    for (const Case& c : cases) {
+        TypeAt(editor, c.before, c.typed);
+        EXPECT_EQ(WithCaret(editor), c.after) << c.name;
+    }
+    Send(editor, SCI_SETOVERTYPE, 0);
+}
+
 TEST_F(TypingAssistTest, PairIsOneUndoStepAfterTheTypedCharacter) {
     HWND editor = ActiveEditor();
     TypeAt(editor, "x|", "(");
