@@ -171,6 +171,36 @@ TEST_F(CompletionTest, ASelectionDropsTheSuggestionAndTabLeavesTheTextInPlace) {
     EXPECT_TRUE(GhostText.Text.empty()) << "an answer arriving over a selection is not shown";
 }
 
+// Tab at several carets indents at each of them; the suggestion of the main one would be
+// inserted there alone and the other carets dropped.
+TEST_F(CompletionTest, FurtherCaretsDropTheSuggestion) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"42;\"}"};
+    Server.Set(b);
+    Place("a = \nb = ", -1);
+    RequestAndWait();
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 3000));
+    SendMessageW(Editor, SCI_ADDSELECTION, 4, 4);
+    SendMessageW(Editor, SCI_SETMAINSELECTION, 0, 0);  // the suggestion's caret stays the main one
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    const std::string text = EditorText(Editor);
+    const std::string typed = text.substr(4, text.find('\n') - 4);
+    EXPECT_FALSE(typed.empty()) << "Tab reaches the component: " << text;
+    EXPECT_EQ(text, "a = " + typed + "\nb = " + typed) << "the same at both carets";
+    EXPECT_EQ(SendMessageW(Editor, SCI_GETSELECTIONS, 0, 0), 2) << "both carets stay";
+
+    Place("a = \nb = ", -1);
+    b.FimDelayMs = 300;
+    Server.Set(b);
+    StartCompletionRequest(Editor);
+    SendMessageW(Editor, SCI_ADDSELECTION, 4, 4);
+    SendMessageW(Editor, SCI_SETMAINSELECTION, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000));
+    PumpMessagesFor(100);
+    EXPECT_TRUE(GhostText.Text.empty()) << "an answer arriving at several carets is not shown";
+}
+
 TEST_F(CompletionTest, NoRequestAtTheStartOfALineAfterAnEmptyOne) {
     struct Case {
         const char* Text;
