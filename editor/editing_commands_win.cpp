@@ -4,6 +4,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "base/modal.h"
 #include "documents/document_events.h"
@@ -79,19 +80,31 @@ void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t 
     }
 }
 
-void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+// A selection as ToggleLineComment keeps it: its start and end follow the text they covered.
+struct CommentedRange {
+    intptr_t Start, End;
+    bool CaretAtStart;
+};
+
+void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
     const std::string marker = markers.Open;
     const std::wstring markerW = Utf8ToUtf16(marker);
     const intptr_t m = static_cast<intptr_t>(marker.size());
-    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e > s ? e - 1 : e));
+    std::vector<intptr_t> lines;
+    for (const CommentedRange& r : ranges) {
+        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.Start));
+        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.End > r.Start ? r.End - 1 : r.End));
+        for (intptr_t line = first; line <= last; ++line) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     bool allCommented = true;
-    for (intptr_t line = first; line <= last && allCommented; ++line)
-        allCommented = LineIsCommented(GetLineTextW(sci.Window, line), markerW);
+    for (size_t k = 0; k < lines.size() && allCommented; ++k)
+        allCommented = LineIsCommented(GetLineTextW(sci.Window, lines[k]), markerW);
 
-    // The selection follows the text it covered, so toggling again acts on the same lines.
-    intptr_t newS = s, newE = e;
-    for (intptr_t line = last; line >= first; --line) {
+    // The selections follow the text they covered, so toggling again acts on the same lines.
+    for (size_t k = lines.size(); k-- > 0;) {
+        const intptr_t line = lines[k];
         const std::wstring text = GetLineTextW(sci.Window, line);
         intptr_t blanks = 0;
         while (blanks < static_cast<intptr_t>(text.size()) && (text[blanks] == L' ' || text[blanks] == L'\t')) ++blanks;
@@ -100,15 +113,18 @@ void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, intptr_t s
             intptr_t length = m;
             if (blanks + m < static_cast<intptr_t>(text.size()) && text[blanks + m] == L' ') ++length;
             sci(SCI_DELETERANGE, static_cast<WPARAM>(p), length);
-            newS = AfterDelete(newS, p, length);
-            newE = AfterDelete(newE, p, length);
+            for (CommentedRange& r : ranges) {
+                r.Start = AfterDelete(r.Start, p, length);
+                r.End = AfterDelete(r.End, p, length);
+            }
         } else {
             InsertText(sci, p, marker);
-            newS = AfterInsert(newS, p, m, s == e);
-            newE = AfterInsert(newE, p, m, true);
+            for (CommentedRange& r : ranges) {
+                r.Start = AfterInsert(r.Start, p, m, r.Start == r.End);
+                r.End = AfterInsert(r.End, p, m, true);
+            }
         }
     }
-    sci(SCI_SETSEL, static_cast<WPARAM>(newS), newE);
 }
 
 }  // namespace
@@ -341,8 +357,30 @@ void ToggleComment() {
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
-    if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
-    else ToggleLineComment(sci, markers, s, e);
+    if (markers.Style == CommentBlock) {
+        ToggleBlockComment(sci, markers, s, e);
+    } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
+        // Every selection's lines, as one set: a line two selections share is toggled once.
+        std::vector<CommentedRange> ranges;
+        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+        for (int i = 0; i < count; ++i) {
+            const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+            const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i));
+            ranges.push_back({std::min(caret, anchor), std::max(caret, anchor), caret < anchor});
+        }
+        const intptr_t main = sci(SCI_GETMAINSELECTION);
+        ToggleLineComment(sci, markers, ranges);
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            const CommentedRange& r = ranges[i];
+            const intptr_t caret = r.CaretAtStart ? r.Start : r.End, anchor = r.CaretAtStart ? r.End : r.Start;
+            sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(caret), anchor);
+        }
+        sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
+    } else {
+        std::vector<CommentedRange> ranges{{s, e, false}};
+        ToggleLineComment(sci, markers, ranges);
+        sci(SCI_SETSEL, static_cast<WPARAM>(ranges[0].Start), ranges[0].End);
+    }
     sci(SCI_ENDUNDOACTION);
     StatusChanged();
 }

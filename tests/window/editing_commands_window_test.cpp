@@ -253,6 +253,34 @@ TEST_F(EditingCommandsTest, LineCommentsToggleAfterTheIndentation) {
     ExpectCommand(CmdToggleComment, "plain text has no comments", "a", 0, 0, "a");
 }
 
+// Occurrences picked with Ctrl+D, then commented: every selection's lines, each line once.
+TEST_F(EditingCommandsTest, LineCommentsToggleTheLinesOfEverySelection) {
+    ActiveTab()->Language = LangPython;
+    HWND editor = ActiveEditor();
+    SetText(editor, "a\nb\nc\nd\nee\n");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Send(editor, SCI_SETSELECTION, 0, 0);     // a caret on line 1
+    Send(editor, SCI_ADDSELECTION, 5, 4);     // c selected, caret at its end
+    Send(editor, SCI_ADDSELECTION, 8, 8);     // two carets on line 5
+    Send(editor, SCI_ADDSELECTION, 9, 9);
+    Send(editor, SCI_SETMAINSELECTION, 1);
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 4) << "every selection stays";
+    EXPECT_EQ(Send(editor, SCI_GETMAINSELECTION), 1);
+    EXPECT_EQ(SelectionN(editor, 0), (Range{1, 1}));
+    EXPECT_EQ(SelectionN(editor, 1), (Range{5, 7}));
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNCARET, 1), 7) << "the caret stays at the end it was";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{11, 11}));
+    EXPECT_EQ(SelectionN(editor, 3), (Range{12, 12}));
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "toggled back on the same lines";
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "one undo step each";
+}
+
 TEST_F(EditingCommandsTest, LineCommentToggledTwiceRestoresEveryLine) {
     ActiveTab()->Language = LangPython;
     HWND editor = ActiveEditor();
