@@ -44,6 +44,19 @@ void IndentNewLine(HWND editor) {
         Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(Send(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
 }
 
+bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
+    const int count = static_cast<int>(Send(editor, SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i) {
+        const intptr_t caret = Send(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Send(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        const intptr_t start = caret - static_cast<intptr_t>(prefix.size());
+        if (start < 0) return false;
+        for (size_t k = 0; k < prefix.size(); ++k)
+            if (static_cast<char>(CharAt(editor, start + static_cast<intptr_t>(k))) != prefix[k]) return false;
+    }
+    return true;
+}
+
 // The selections after the component typed a character at each of several carets.
 struct Carets {
     std::vector<intptr_t> Positions;  // by selection index
@@ -182,9 +195,15 @@ void ShowWordCompletionList(HWND editor, int c) {
     if (WordCompletionIndex.empty()) return;
     std::string prefix;
     for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(CharAt(editor, q));
+    // With several carets a chosen word replaces the typed prefix at each of them, so that
+    // prefix must stand before every caret; taking a word at the main caret alone would drop
+    // the other carets.
+    const bool several = Send(editor, SCI_GETSELECTIONS) > 1;
+    if (several && !PrefixBeforeEveryCaret(editor, prefix)) return;
     const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix);
     if (list.empty()) return;
     Send(editor, SCI_AUTOCCANCEL);
+    Send(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
     Send(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
 }
 

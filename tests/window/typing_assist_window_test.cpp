@@ -103,6 +103,20 @@ TEST_F(TypingAtCaretsTest, EveryCaretPairsOrOvertypesOnItsOwnAndStays) {
     }
 }
 
+TEST_F(TypingAtCaretsTest, AWordTakenFromTheListReachesEveryCaret) {
+    HWND editor = ActiveEditor();
+    SetCarets(editor, "counter cab\n(|\n(|");
+    Type(editor, "co");
+    ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+    Send(editor, SCI_AUTOCCOMPLETE);
+    EXPECT_EQ(WithCarets(editor), "counter cab\n(counter|\n(counter|");
+
+    SetCarets(editor, "counter acorn cab\n a|\n x|");
+    Type(editor, "co");
+    EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE)) << "aco stands before one caret only";
+    EXPECT_EQ(WithCarets(editor), "counter acorn cab\n aco|\n xco|");
+}
+
 TEST_F(TypingAtCaretsTest, PairsAtAllCaretsAreOneUndoStep) {
     HWND editor = ActiveEditor();
     SetCarets(editor, "f|\ng|");
