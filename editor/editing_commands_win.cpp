@@ -166,7 +166,22 @@ void ApplyLineTool(int op) {
     const Sci sci{tab->Editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
-        if (s == e) {
+        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+        if (s == e && count > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
+            // Several carets: the word at each of them, and every caret stays.
+            bool any = false;
+            for (int i = 0; i < count; ++i) {
+                const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+                if (caret != sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) continue;
+                const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
+                const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
+                if (start >= end) continue;
+                sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(i), start);
+                sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(i), end);
+                any = true;
+            }
+            if (!any) return;
+        } else if (s == e) {
             const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
             const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
             if (start >= end) return;

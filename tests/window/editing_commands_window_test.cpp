@@ -110,6 +110,22 @@ TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
     ExpectCommand(CmdLowerCase, "selection", "ONE TWO", 2, 5, "ONe tWO");
 }
 
+TEST_F(EditingCommandsTest, CaseChangeAtSeveralCaretsTakesTheWordAtEach) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "foo  bar  baz");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Send(editor, SCI_SETSELECTION, 1, 1);
+    Send(editor, SCI_ADDSELECTION, 4, 4);  // between two blanks: no word
+    Send(editor, SCI_ADDSELECTION, 11, 11);
+    Send(editor, SCI_SETMAINSELECTION, 0);
+    ExecuteCommand(CmdUpperCase);
+    EXPECT_EQ(EditorText(editor), "FOO  bar  BAZ");
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 3) << "every caret stays";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{10, 13}));
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "foo  bar  baz") << "one undo step";
+}
+
 TEST_F(EditingCommandsTest, CaseChangeWithTheCaretOnNoWordDoesNothing) {
     HWND editor = ActiveEditor();
     SetText(editor, "ab  cd");
