@@ -10,6 +10,28 @@
 #include "base/modal.h"
 #include "documents/document_events.h"
 
+namespace {
+
+// A hand-written entry may be relative: it means a place next to the project file, not in
+// whatever folder the program was started from (where a save would then write the file).
+std::wstring FromProjectFolder(const std::wstring& projectPath, const std::wstring& entry) {
+    const bool absolute =
+        (entry.size() >= 2 && entry[1] == L':') || (!entry.empty() && (entry[0] == L'\\' || entry[0] == L'/'));
+    if (entry.empty() || absolute) return entry;
+    const size_t slash = projectPath.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return entry;
+    const std::wstring joined = projectPath.substr(0, slash + 1) + entry;
+    const DWORD size = GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return joined;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(joined.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return joined;
+    full.resize(length);
+    return full;
+}
+
+}  // namespace
+
 void SaveProjectFile(const std::wstring& path) {
     std::vector<std::wstring> paths;
     for (const DocumentTab& tab : DocumentTabs) {
@@ -22,6 +44,6 @@ void SaveProjectFile(const std::wstring& path) {
 void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
     if (!project.HasFolder) return;
-    ProjectFolderOpened(project.Folder);
-    for (const std::wstring& file : project.Files) OpenFileInTab(file);
+    ProjectFolderOpened(FromProjectFolder(path, project.Folder));
+    for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
 }

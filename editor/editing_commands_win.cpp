@@ -3,6 +3,9 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "base/modal.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -45,6 +48,18 @@ intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
     return pos >= at + length ? pos - length : at;
 }
 
+// A large file loaded only in part ends its text inside a line whose rest is still in the
+// file: a tool that moved or changed that piece would join it to the wrong rest once the rest
+// is loaded or saved. The end of the last whole line; the length when all is loaded.
+intptr_t EndOfWholeLines(const DocumentTab& tab, const Sci& sci) {
+    const intptr_t length = sci(SCI_GETLENGTH);
+    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileSize) return length;
+    intptr_t line = sci(SCI_GETLINECOUNT) - 1;
+    // A CR at the end may be the first half of a CR LF.
+    if (line > 0 && sci(SCI_GETCHARAT, static_cast<WPARAM>(length - 1)) == '\r') --line;
+    return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+}
+
 void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
     const std::string open = markers.Open, close = markers.Close;
     if (s == e) {
@@ -66,19 +81,31 @@ void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t 
     }
 }
 
-void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+// A selection as ToggleLineComment keeps it: its start and end follow the text they covered.
+struct CommentedRange {
+    intptr_t Start, End;
+    bool CaretAtStart;
+};
+
+void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
     const std::string marker = markers.Open;
     const std::wstring markerW = Utf8ToUtf16(marker);
     const intptr_t m = static_cast<intptr_t>(marker.size());
-    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e > s ? e - 1 : e));
+    std::vector<intptr_t> lines;
+    for (const CommentedRange& r : ranges) {
+        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.Start));
+        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.End > r.Start ? r.End - 1 : r.End));
+        for (intptr_t line = first; line <= last; ++line) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     bool allCommented = true;
-    for (intptr_t line = first; line <= last && allCommented; ++line)
-        allCommented = LineIsCommented(GetLineTextW(sci.Window, line), markerW);
+    for (size_t k = 0; k < lines.size() && allCommented; ++k)
+        allCommented = LineIsCommented(GetLineTextW(sci.Window, lines[k]), markerW);
 
-    // The selection follows the text it covered, so toggling again acts on the same lines.
-    intptr_t newS = s, newE = e;
-    for (intptr_t line = last; line >= first; --line) {
+    // The selections follow the text they covered, so toggling again acts on the same lines.
+    for (size_t k = lines.size(); k-- > 0;) {
+        const intptr_t line = lines[k];
         const std::wstring text = GetLineTextW(sci.Window, line);
         intptr_t blanks = 0;
         while (blanks < static_cast<intptr_t>(text.size()) && (text[blanks] == L' ' || text[blanks] == L'\t')) ++blanks;
@@ -87,15 +114,18 @@ void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, intptr_t s
             intptr_t length = m;
             if (blanks + m < static_cast<intptr_t>(text.size()) && text[blanks + m] == L' ') ++length;
             sci(SCI_DELETERANGE, static_cast<WPARAM>(p), length);
-            newS = AfterDelete(newS, p, length);
-            newE = AfterDelete(newE, p, length);
+            for (CommentedRange& r : ranges) {
+                r.Start = AfterDelete(r.Start, p, length);
+                r.End = AfterDelete(r.End, p, length);
+            }
         } else {
             InsertText(sci, p, marker);
-            newS = AfterInsert(newS, p, m, s == e);
-            newE = AfterInsert(newE, p, m, true);
+            for (CommentedRange& r : ranges) {
+                r.Start = AfterInsert(r.Start, p, m, r.Start == r.End);
+                r.End = AfterInsert(r.End, p, m, true);
+            }
         }
     }
-    sci(SCI_SETSEL, static_cast<WPARAM>(newS), newE);
 }
 
 }  // namespace
@@ -137,7 +167,22 @@ void ApplyLineTool(int op) {
     const Sci sci{tab->Editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
-        if (s == e) {
+        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+        if (s == e && count > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
+            // Several carets: the word at each of them, and every caret stays.
+            bool any = false;
+            for (int i = 0; i < count; ++i) {
+                const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+                if (caret != sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) continue;
+                const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
+                const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
+                if (start >= end) continue;
+                sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(i), start);
+                sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(i), end);
+                any = true;
+            }
+            if (!any) return;
+        } else if (s == e) {
             const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
             const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
             if (start >= end) return;
@@ -157,8 +202,9 @@ void ApplyLineTool(int op) {
     const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
     const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1));
     const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
-    const intptr_t to =
-        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length;
+    const intptr_t to = std::min(
+        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
+        EndOfWholeLines(*tab, sci));
     if (from >= to) return;
     const std::string result = TransformLines(GetEditorRangeUtf8(tab->Editor, from, to), op);
     sci(SCI_BEGINUNDOACTION);
@@ -201,7 +247,10 @@ void DuplicateLines() {
         sci(SCI_LINEDUPLICATE);
     } else {
         const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+        // Whole lines selected up to the start of the next one: that next line holds none of
+        // the selection and is not copied.
+        if (last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
         const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
         const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
         const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
@@ -239,7 +288,9 @@ void ConvertIndentation(bool toSpaces) {
         e = sci(SCI_GETLENGTH);
     }
     const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    const intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
+    intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
+    const intptr_t whole = EndOfWholeLines(*tab, sci);
+    if (whole < sci(SCI_GETLENGTH)) last = std::min(last, sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole)) - 1);
     bool changed = false;
     sci(SCI_BEGINUNDOACTION);
     for (intptr_t line = first; line <= last; ++line) {
@@ -327,8 +378,30 @@ void ToggleComment() {
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
-    if (markers.Style == CommentBlock) ToggleBlockComment(sci, markers, s, e);
-    else ToggleLineComment(sci, markers, s, e);
+    if (markers.Style == CommentBlock) {
+        ToggleBlockComment(sci, markers, s, e);
+    } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
+        // Every selection's lines, as one set: a line two selections share is toggled once.
+        std::vector<CommentedRange> ranges;
+        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+        for (int i = 0; i < count; ++i) {
+            const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+            const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i));
+            ranges.push_back({std::min(caret, anchor), std::max(caret, anchor), caret < anchor});
+        }
+        const intptr_t main = sci(SCI_GETMAINSELECTION);
+        ToggleLineComment(sci, markers, ranges);
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            const CommentedRange& r = ranges[i];
+            const intptr_t caret = r.CaretAtStart ? r.Start : r.End, anchor = r.CaretAtStart ? r.End : r.Start;
+            sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(caret), anchor);
+        }
+        sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
+    } else {
+        std::vector<CommentedRange> ranges{{s, e, false}};
+        ToggleLineComment(sci, markers, ranges);
+        sci(SCI_SETSEL, static_cast<WPARAM>(ranges[0].Start), ranges[0].End);
+    }
     sci(SCI_ENDUNDOACTION);
     StatusChanged();
 }

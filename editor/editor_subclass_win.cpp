@@ -124,18 +124,27 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
 
 // ---- Completion results.
 
+// A suggestion belongs to one empty caret: over a selection Tab would replace the selected text
+// with it, and with several carets Tab belongs to all of them.
+bool SingleEmptyCaret(HWND window) {
+    return Sci(window, SCI_GETSELECTIONEMPTY) && Sci(window, SCI_GETSELECTIONS) == 1;
+}
+
 void TakeSuggestion(HWND window, WPARAM generation, LPARAM heapText) {
     std::string text = heapText ? std::string((const char*)heapText) : std::string();
     std::free((void*)heapText);
     if (!IsWindow(window) || (int)generation != CompletionGeneration) return;
-    if ((int)Sci(window, SCI_GETCURRENTPOS) != CompletionRequestCaret) return;
+    if ((int)Sci(window, SCI_GETCURRENTPOS) != CompletionRequestCaret || !SingleEmptyCaret(window)) return;
     GhostText.Text = std::move(text);
     GhostText.Owner = window;
     GhostText.Anchor = CompletionRequestCaret;
     InvalidateRect(window, nullptr, FALSE);
 }
 
-bool GhostTextOwnedBy(HWND window) { return !GhostText.Text.empty() && GhostText.Owner == window; }
+// A suggestion that cannot be taken leaves Tab and Escape to the component.
+bool GhostTextOwnedBy(HWND window) {
+    return !GhostText.Text.empty() && GhostText.Owner == window && SingleEmptyCaret(window);
+}
 
 // ---- Painting.
 
@@ -344,7 +353,7 @@ bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     if (route != EditorKeyPassOn && route != EditorKeyEscape) DiscardTranslatedCharacter(message, keyData);
     switch (route) {
     case EditorKeyAcceptGhostText:
-        if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor) {
+        if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor && SingleEmptyCaret(window)) {
             const std::string copy = GhostText.Text;
             ClearGhostText(window);
             Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
@@ -424,7 +433,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         TakeSuggestion(window, wParam, lParam);
         return 0;
     case WM_KILLFOCUS:
-        if (GhostTextOwnedBy(window)) {
+        if (!GhostText.Text.empty() && GhostText.Owner == window) {
             ClearGhostText(window);
             InvalidateRect(window, nullptr, FALSE);
         }

@@ -3,6 +3,9 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 intptr_t Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -11,10 +14,8 @@ intptr_t Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
 
 int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Send(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
 
-void IndentNewLine(HWND editor) {
-    const intptr_t caret = Send(editor, SCI_GETCURRENTPOS);
-    const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
-    if (line <= 0) return;
+// The indentation of a line (above 0) that Enter just began.
+int NewLineIndentation(HWND editor, intptr_t line) {
     const int previousIndent = static_cast<int>(Send(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
     const intptr_t previousStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
     int last = ' ';
@@ -26,13 +27,125 @@ void IndentNewLine(HWND editor) {
         }
     }
     const intptr_t lineStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    const int indent = IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
-                                             static_cast<int>(Send(editor, SCI_GETTABWIDTH)));
+    return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
+                                 static_cast<int>(Send(editor, SCI_GETTABWIDTH)));
+}
+
+void IndentNewLine(HWND editor) {
+    const intptr_t caret = Send(editor, SCI_GETCURRENTPOS);
+    const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+    if (line <= 0) return;
+    const intptr_t lineStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const int indent = NewLineIndentation(editor, line);
     Send(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), indent);
     // Indentation inserted at the caret leaves the caret in front of it; the caret belongs
     // after the indentation, where the user goes on typing.
     if (Send(editor, SCI_GETCURRENTPOS) == lineStart && Send(editor, SCI_GETSELECTIONEMPTY))
         Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(Send(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
+}
+
+bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
+    const int count = static_cast<int>(Send(editor, SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i) {
+        const intptr_t caret = Send(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Send(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        const intptr_t start = caret - static_cast<intptr_t>(prefix.size());
+        if (start < 0) return false;
+        for (size_t k = 0; k < prefix.size(); ++k)
+            if (static_cast<char>(CharAt(editor, start + static_cast<intptr_t>(k))) != prefix[k]) return false;
+    }
+    return true;
+}
+
+// The selections after the component typed a character at each of several carets.
+struct Carets {
+    std::vector<intptr_t> Positions;  // by selection index
+    int Main = 0;
+};
+
+// False when a selection is not an empty caret (nothing was typed there).
+bool ReadCarets(HWND editor, Carets& carets) {
+    const int n = static_cast<int>(Send(editor, SCI_GETSELECTIONS));
+    for (int i = 0; i < n; ++i) {
+        const intptr_t caret = Send(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Send(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        carets.Positions.push_back(caret);
+    }
+    carets.Main = static_cast<int>(Send(editor, SCI_GETMAINSELECTION));
+    return true;
+}
+
+void SetCarets(HWND editor, const Carets& carets) {
+    for (size_t i = 0; i < carets.Positions.size(); ++i) {
+        const intptr_t p = carets.Positions[i];
+        Send(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(p), p);
+    }
+    Send(editor, SCI_SETMAINSELECTION, static_cast<WPARAM>(carets.Main));
+}
+
+// Enter at several carets: every new line is indented, and every caret stays.
+void IndentNewLines(HWND editor, Carets carets) {
+    // The indentation changes the text in front of a caret only; its distance to the line's
+    // end stays.
+    struct Place {
+        intptr_t Line, FromEnd;
+        bool AtStart;
+    };
+    std::vector<Place> places;
+    std::vector<intptr_t> lines;
+    for (intptr_t p : carets.Positions) {
+        const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(p));
+        const bool atStart = p == Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        places.push_back({line, Send(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line)) - p, atStart});
+        if (atStart && line > 0) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    Send(editor, SCI_BEGINUNDOACTION);
+    for (intptr_t line : lines)
+        Send(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
+    Send(editor, SCI_ENDUNDOACTION);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i];
+        const WPARAM line = static_cast<WPARAM>(place.Line);
+        carets.Positions[i] = place.AtStart && place.Line > 0
+                                  ? Send(editor, SCI_GETLINEINDENTPOSITION, line)
+                                  : Send(editor, SCI_GETLINEENDPOSITION, line) - place.FromEnd;
+    }
+    SetCarets(editor, carets);
+}
+
+// A bracket or quote typed at several carets: each caret gets its own pair or overtype, and
+// every caret stays, so the next keystroke reaches all of them again.
+void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
+    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    std::vector<intptr_t> order = carets.Positions;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    std::vector<int> actions(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        const intptr_t pos = order[k];
+        const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
+        actions[k] = DecideTypedCharacter(c, before, pos >= length ? 0 : CharAt(editor, pos));
+    }
+    if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
+    const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
+    Send(editor, SCI_BEGINUNDOACTION);
+    // From the last caret back, so the positions in front stay valid. Overtyping removes the
+    // closer after the caret, which leaves the same text as removing the typed one.
+    for (size_t k = order.size(); k-- > 0;) {
+        if (actions[k] == TypedPair)
+            Send(editor, SCI_INSERTTEXT, static_cast<WPARAM>(order[k]), reinterpret_cast<LPARAM>(closer));
+        else if (actions[k] == TypedOvertype) Send(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
+    }
+    Send(editor, SCI_ENDUNDOACTION);
+    for (intptr_t& p : carets.Positions) {
+        intptr_t shift = 0;
+        for (size_t k = 0; k < order.size() && order[k] < p; ++k)
+            shift += actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0;
+        p += shift;
+    }
+    SetCarets(editor, carets);
 }
 
 }  // namespace
@@ -82,14 +195,30 @@ void ShowWordCompletionList(HWND editor, int c) {
     if (WordCompletionIndex.empty()) return;
     std::string prefix;
     for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(CharAt(editor, q));
+    // With several carets a chosen word replaces the typed prefix at each of them, so that
+    // prefix must stand before every caret; taking a word at the main caret alone would drop
+    // the other carets.
+    const bool several = Send(editor, SCI_GETSELECTIONS) > 1;
+    if (several && !PrefixBeforeEveryCaret(editor, prefix)) return;
     const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix);
     if (list.empty()) return;
     Send(editor, SCI_AUTOCCANCEL);
+    Send(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
     Send(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
 }
 
 void HandleTypedCharacterEditing(HWND editor, int c) {
     if (!editor || Send(editor, SCI_GETREADONLY)) return;
+    // In overtype mode the typed character already replaced the one after it: a closer typed
+    // there must not take away the next one too, nor an opener push the line right.
+    if (c != '\n' && Send(editor, SCI_GETOVERTYPE)) return;
+    if (Send(editor, SCI_GETSELECTIONS) > 1) {
+        Carets carets;
+        if (!ReadCarets(editor, carets)) return;
+        if (c == '\n') IndentNewLines(editor, carets);
+        else if (ClosingCharacterFor(c) || c == ')' || c == ']' || c == '}') PairOrOvertypeAtCarets(editor, c, carets);
+        return;
+    }
     if (c == '\n') {
         IndentNewLine(editor);
         return;

@@ -55,7 +55,11 @@ void UpdateBraceHighlight(HWND editor) {
 
 void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) {
     UpdateBraceHighlight(editor);
-    if (!GhostText.Text.empty() && GhostText.Owner == editor && Sci(editor, SCI_GETCURRENTPOS) != GhostText.Anchor)
+    // A selection drops the suggestion too: Tab would replace the selected text with it. So do
+    // further carets: Tab belongs to all of them, the suggestion to one.
+    if (!GhostText.Text.empty() && GhostText.Owner == editor &&
+        (Sci(editor, SCI_GETCURRENTPOS) != GhostText.Anchor || !Sci(editor, SCI_GETSELECTIONEMPTY) ||
+         Sci(editor, SCI_GETSELECTIONS) > 1))
         ClearGhostText(editor);
     if (n.updated & SC_UPDATE_CONTENT) UpdateLineNumberMarginWidth(editor);
     if (!active) return;

@@ -141,6 +141,66 @@ TEST_F(CompletionTest, FiveKeystrokesMakeOneRequestAndTabTakesTheSuggestion) {
     EXPECT_TRUE(GhostText.Text.empty());
 }
 
+// A selection whose caret end is where the suggestion applies (Home, then Shift+End, while the
+// server answers): Tab must indent the selection, not replace it with the suggestion.
+TEST_F(CompletionTest, ASelectionDropsTheSuggestionAndTabLeavesTheTextInPlace) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"42;\"}"};
+    Server.Set(b);
+    Place("int a;\nint value = ", -1);
+    RequestAndWait();
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 3000));
+    SendMessageW(Editor, SCI_SETSEL, 0, SendMessageW(Editor, SCI_GETLENGTH, 0, 0));
+    UpdateWindow(Editor);
+    PumpMessagesFor(50);
+    EXPECT_TRUE(GhostText.Text.empty()) << "a selection drops the suggestion";
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    const std::string text = EditorText(Editor);
+    EXPECT_NE(text.find("int a;"), std::string::npos) << "Tab indents the lines: " << text;
+    EXPECT_NE(text.find("int value = "), std::string::npos) << text;
+    EXPECT_EQ(text.find("42"), std::string::npos) << text;
+
+    Place("int value = ", -1);
+    b.FimDelayMs = 300;
+    Server.Set(b);
+    StartCompletionRequest(Editor);
+    SendMessageW(Editor, SCI_SETSEL, 0, SendMessageW(Editor, SCI_GETLENGTH, 0, 0));  // the caret stays put
+    ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000));
+    PumpMessagesFor(100);
+    EXPECT_TRUE(GhostText.Text.empty()) << "an answer arriving over a selection is not shown";
+}
+
+// Tab at several carets indents at each of them; the suggestion of the main one would be
+// inserted there alone and the other carets dropped.
+TEST_F(CompletionTest, FurtherCaretsDropTheSuggestion) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"42;\"}"};
+    Server.Set(b);
+    Place("a = \nb = ", -1);
+    RequestAndWait();
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 3000));
+    SendMessageW(Editor, SCI_ADDSELECTION, 4, 4);
+    SendMessageW(Editor, SCI_SETMAINSELECTION, 0, 0);  // the suggestion's caret stays the main one
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    const std::string text = EditorText(Editor);
+    const std::string typed = text.substr(4, text.find('\n') - 4);
+    EXPECT_FALSE(typed.empty()) << "Tab reaches the component: " << text;
+    EXPECT_EQ(text, "a = " + typed + "\nb = " + typed) << "the same at both carets";
+    EXPECT_EQ(SendMessageW(Editor, SCI_GETSELECTIONS, 0, 0), 2) << "both carets stay";
+
+    Place("a = \nb = ", -1);
+    b.FimDelayMs = 300;
+    Server.Set(b);
+    StartCompletionRequest(Editor);
+    SendMessageW(Editor, SCI_ADDSELECTION, 4, 4);
+    SendMessageW(Editor, SCI_SETMAINSELECTION, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000));
+    PumpMessagesFor(100);
+    EXPECT_TRUE(GhostText.Text.empty()) << "an answer arriving at several carets is not shown";
+}
+
 TEST_F(CompletionTest, NoRequestAtTheStartOfALineAfterAnEmptyOne) {
     struct Case {
         const char* Text;

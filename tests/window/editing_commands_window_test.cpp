@@ -110,6 +110,22 @@ TEST_F(EditingCommandsTest, LineToolsChangeTheSelectedLines) {
     ExpectCommand(CmdLowerCase, "selection", "ONE TWO", 2, 5, "ONe tWO");
 }
 
+TEST_F(EditingCommandsTest, CaseChangeAtSeveralCaretsTakesTheWordAtEach) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "foo  bar  baz");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Send(editor, SCI_SETSELECTION, 1, 1);
+    Send(editor, SCI_ADDSELECTION, 4, 4);  // between two blanks: no word
+    Send(editor, SCI_ADDSELECTION, 11, 11);
+    Send(editor, SCI_SETMAINSELECTION, 0);
+    ExecuteCommand(CmdUpperCase);
+    EXPECT_EQ(EditorText(editor), "FOO  bar  BAZ");
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 3) << "every caret stays";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{10, 13}));
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "foo  bar  baz") << "one undo step";
+}
+
 TEST_F(EditingCommandsTest, CaseChangeWithTheCaretOnNoWordDoesNothing) {
     HWND editor = ActiveEditor();
     SetText(editor, "ab  cd");
@@ -143,6 +159,9 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     // Select All of text that ends in a break: the copy brings its own break, no blank line.
     ExpectCommand(CmdDuplicateLine, "everything up to an empty last line", "a\nb\n", 0, 4, "a\nb\na\nb\n");
     ExpectCommand(CmdDuplicateLine, "CR LF up to an empty last line", "a\r\nb\r\n", 3, 6, "a\r\nb\r\nb\r\n");
+    ExpectCommand(CmdDuplicateLine, "whole lines up to the next line's start", "a\nb\nc\nd", 2, 6, "a\nb\nc\nb\nc\nd");
+    ExpectCommand(CmdDuplicateLine, "CR LF lines up to the next line's start", "a\r\nb\r\nc", 0, 3, "a\r\na\r\nb\r\nc");
+    ExpectCommand(CmdDuplicateLine, "a break alone: its own line", "a\nb\nc", 1, 2, "a\na\nb\nc");
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
@@ -152,6 +171,29 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     Select(editor, 4, 8);
     ExecuteCommand(CmdDuplicateLine);
     EXPECT_EQ(Selection(editor), (Range{4, 8})) << "the selection stays on the original lines";
+}
+
+// A large file loaded in part: its text ends inside a line whose rest is still in the file.
+TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
+    DocumentTab& tab = *ActiveTab();
+    tab.LargeFile = 1;
+    tab.LargeFileLoaded = 1000;
+    tab.LargeFileSize = 2000;
+    const int savedWidth = EditorTabWidth;
+    EditorTabWidth = 4;
+    ExpectCommand(CmdSortLinesAscending, "sorted without the cut line", "c\nb\na par", 0, 0, "b\nc\na par");
+    ExpectCommand(CmdSortLinesDescending, "a CR at the end may begin a CR LF", "a\r\nb\r\nx\r", 0, 0, "b\r\na\r\nx\r");
+    ExpectCommand(CmdTrimTrailingSpaces, "blanks before the cut stay", "x \nfoo  ", 0, 0, "x\nfoo  ");
+    ExpectCommand(CmdUniqueLines, "the cut line is no repeat", "ab\nab", 0, 0, "ab\nab");
+    ExpectCommand(CmdRemoveEmptyLines, "indentation before the cut stays", "a\n\n  ", 0, 0, "a\n  ");
+    ExpectCommand(CmdSortLinesAscending, "a selection into the cut line", "c\nb\na par", 2, 9, "c\nb\na par");
+    ExpectCommand(CmdSpacesToTabs, "indentation before the cut stays", "    a\n    ", 0, 0, "\ta\n    ");
+    ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
+    tab.LargeFileLoaded = tab.LargeFileSize;
+    ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
+    EditorTabWidth = savedWidth;
+    tab.LargeFile = 0;
+    tab.LargeFileLoaded = tab.LargeFileSize = 0;
 }
 
 TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {
@@ -225,6 +267,34 @@ TEST_F(EditingCommandsTest, LineCommentsToggleAfterTheIndentation) {
     ExpectCommand(CmdToggleComment, "JSON uses //", "a", 0, 0, "//a");
     ActiveTab()->Language = LangPlainText;
     ExpectCommand(CmdToggleComment, "plain text has no comments", "a", 0, 0, "a");
+}
+
+// Occurrences picked with Ctrl+D, then commented: every selection's lines, each line once.
+TEST_F(EditingCommandsTest, LineCommentsToggleTheLinesOfEverySelection) {
+    ActiveTab()->Language = LangPython;
+    HWND editor = ActiveEditor();
+    SetText(editor, "a\nb\nc\nd\nee\n");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Send(editor, SCI_SETSELECTION, 0, 0);     // a caret on line 1
+    Send(editor, SCI_ADDSELECTION, 5, 4);     // c selected, caret at its end
+    Send(editor, SCI_ADDSELECTION, 8, 8);     // two carets on line 5
+    Send(editor, SCI_ADDSELECTION, 9, 9);
+    Send(editor, SCI_SETMAINSELECTION, 1);
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 4) << "every selection stays";
+    EXPECT_EQ(Send(editor, SCI_GETMAINSELECTION), 1);
+    EXPECT_EQ(SelectionN(editor, 0), (Range{1, 1}));
+    EXPECT_EQ(SelectionN(editor, 1), (Range{5, 7}));
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNCARET, 1), 7) << "the caret stays at the end it was";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{11, 11}));
+    EXPECT_EQ(SelectionN(editor, 3), (Range{12, 12}));
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "toggled back on the same lines";
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "one undo step each";
 }
 
 TEST_F(EditingCommandsTest, LineCommentToggledTwiceRestoresEveryLine) {

@@ -54,6 +54,110 @@ TEST_F(TypingAssistTest, BracketsAndQuotesPairOrOvertype) {
     }
 }
 
+// Several carets: the text with a caret at every '|'; the first is the main one.
+class TypingAtCaretsTest : public TypingAssistTest {
+protected:
+    static void SetCarets(HWND editor, const std::string& textWithCarets) {
+        std::string text;
+        std::vector<Sci_Position> carets;
+        for (char c : textWithCarets) {
+            if (c == '|') carets.push_back(static_cast<Sci_Position>(text.size()));
+            else text += c;
+        }
+        SetText(editor, text.c_str());
+        for (size_t i = 0; i < carets.size(); ++i)
+            Send(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, carets[i], carets[i]);
+        Send(editor, SCI_SETMAINSELECTION, 0);
+    }
+    static std::string WithCarets(HWND editor) {
+        std::vector<Sci_Position> carets;
+        for (int i = 0; i < Send(editor, SCI_GETSELECTIONS); ++i) {
+            carets.push_back(Send(editor, SCI_GETSELECTIONNCARET, i));
+            EXPECT_EQ(carets.back(), Send(editor, SCI_GETSELECTIONNANCHOR, i)) << "an empty selection";
+        }
+        std::sort(carets.rbegin(), carets.rend());
+        std::string text = EditorText(editor);
+        for (Sci_Position p : carets) text.insert(static_cast<size_t>(p), "|");
+        return text;
+    }
+};
+
+TEST_F(TypingAtCaretsTest, EveryCaretPairsOrOvertypesOnItsOwnAndStays) {
+    HWND editor = ActiveEditor();
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"( at three line ends", "f|\ng|\nh|", "(", "f(|)\ng(|)\nh(|)"},
+        {"a call typed whole", "f|\ng|", "(a)", "f(a)|\ng(a)|"},
+        {"overtype at one caret, a new ) at the other", "f(a|)\ng(b|c", ")", "f(a)|\ng(b)|c"},
+        {"a quote pairs only where the rules allow", "x = |;\ndon|", "'", "x = '|';\ndon'|"},
+        {"a letter changes nothing", "a|\nb|", "x", "ax|\nbx|"},
+    };
+    for (const Case& c : cases) {
+        SetCarets(editor, c.before);
+        Type(editor, c.typed);
+        EXPECT_EQ(WithCarets(editor), c.after) << c.name;
+    }
+}
+
+TEST_F(TypingAtCaretsTest, AWordTakenFromTheListReachesEveryCaret) {
+    HWND editor = ActiveEditor();
+    SetCarets(editor, "counter cab\n(|\n(|");
+    Type(editor, "co");
+    ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+    Send(editor, SCI_AUTOCCOMPLETE);
+    EXPECT_EQ(WithCarets(editor), "counter cab\n(counter|\n(counter|");
+
+    SetCarets(editor, "counter acorn cab\n a|\n x|");
+    Type(editor, "co");
+    EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE)) << "aco stands before one caret only";
+    EXPECT_EQ(WithCarets(editor), "counter acorn cab\n aco|\n xco|");
+}
+
+TEST_F(TypingAtCaretsTest, PairsAtAllCaretsAreOneUndoStep) {
+    HWND editor = ActiveEditor();
+    SetCarets(editor, "f|\ng|");
+    Type(editor, "[");
+    ASSERT_EQ(EditorText(editor), "f[]\ng[]");
+    Send(editor, SCI_UNDO);
+    EXPECT_EQ(EditorText(editor), "f[\ng[");
+}
+
+TEST_F(TypingAtCaretsTest, EnterIndentsEveryNewLineAndKeepsTheCarets) {
+    HWND editor = ActiveEditor();
+    Send(editor, SCI_SETEOLMODE, SC_EOL_LF);
+    Send(editor, SCI_SETTABWIDTH, 4);
+    Send(editor, SCI_SETUSETABS, 0);
+    SetCarets(editor, "  if (x) {|\n  y|\n{|}");
+    Send(editor, SCI_NEWLINE);
+    EXPECT_EQ(WithCarets(editor), "  if (x) {\n      |\n  y\n  |\n{\n|}");
+    Type(editor, "z");
+    EXPECT_EQ(WithCarets(editor), "  if (x) {\n      z|\n  y\n  z|\n{\nz|}") << "typing goes on at every caret";
+}
+
+TEST_F(TypingAssistTest, OvertypeModeTypesOverTheNextCharacterOnly) {
+    HWND editor = ActiveEditor();
+    Send(editor, SCI_SETOVERTYPE, 1);
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {") over the first of two", "f(a|))", ")", "f(a)|)"},
+        {"a quote over the first of two", "x = |\"\"", "\"", "x = \"|\""},
+        {"( over a letter", "f|x;", "(", "f(|;"},
+    };
+    for (const Case& c : cases) {
+        TypeAt(editor, c.before, c.typed);
+        EXPECT_EQ(WithCaret(editor), c.after) << c.name;
+    }
+    Send(editor, SCI_SETOVERTYPE, 0);
+}
+
 TEST_F(TypingAssistTest, PairIsOneUndoStepAfterTheTypedCharacter) {
     HWND editor = ActiveEditor();
     TypeAt(editor, "x|", "(");

@@ -1,0 +1,57 @@
+// Opening project files written by hand: entries relative to the project file's folder.
+#include "tab_window_fixture.h"
+
+#include "documents/session.h"
+#include "documents/settings.h"
+#include "ui/side_bar.h"
+
+namespace {
+
+class ProjectFileTest : public TabWindowTest {
+protected:
+    std::wstring SavedSettingsFolder, SavedOpenedFolder;
+    int SavedCached = 0, SavedSideBar = 0;
+
+    void SetUp() override {
+        TabWindowTest::SetUp();
+        SavedSettingsFolder = CachedSettingsFolder;
+        SavedCached = SettingsFolderCached;
+        CachedSettingsFolder = Folder + L"\\";  // the opened folder is kept in ui.ini
+        SettingsFolderCached = 1;
+        SavedOpenedFolder = OpenedFolder;
+        SavedSideBar = SideBarVisible;
+    }
+    void TearDown() override {
+        OpenedFolder = SavedOpenedFolder;
+        SideBarVisible = SavedSideBar;
+        ExpandedFolders.clear();
+        CachedSettingsFolder = SavedSettingsFolder;
+        SettingsFolderCached = SavedCached;
+        TabWindowTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
+    CreateDirectoryW(PathIn(L"proj").c_str(), nullptr);
+    CreateDirectoryW(PathIn(L"proj\\src").c_str(), nullptr);
+    const std::wstring a = WriteFile(L"proj\\src\\a.txt", "a");
+    const std::wstring b = WriteFile(L"b.txt", "b");
+    const std::wstring c = WriteFile(L"c.txt", "c");
+    std::string cUtf8;
+    for (wchar_t ch : c) {
+        if (ch == L'\\') cUtf8 += "\\\\";
+        else cUtf8 += static_cast<char>(ch);  // the temporary folder's path is ASCII
+    }
+    const std::wstring project = WriteFile(L"proj\\p.tarvelo",
+                                           "{\n  \"folder\": \".\",\n  \"open_files\": [\n    \"src\\\\a.txt\",\n"
+                                           "    \"../b.txt\",\n    \"" + cUtf8 + "\"\n  ]\n}\n");
+    OpenProjectFile(project);
+    EXPECT_EQ(OpenedFolder, PathIn(L"proj"));
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "a");
+    EXPECT_EQ(DocumentTabs[1].Path, b) << "a parent folder and forward slashes";
+    EXPECT_EQ(DocumentTabs[2].Path, c) << "an absolute entry stays as written";
+}
