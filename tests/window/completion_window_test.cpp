@@ -125,7 +125,9 @@ TEST_F(CompletionTest, FiveKeystrokesMakeOneRequestAndTabTakesTheSuggestion) {
         previous = sent;
         PumpMessagesFor(50);
         if (GetTickCount64() - sent >= 200) stalled = true;
-        if (!stalled) EXPECT_EQ(Server.FimRequests(), 0) << "no request while typing";
+        if (!stalled) {
+            EXPECT_EQ(Server.FimRequests(), 0) << "no request while typing";
+        }
     }
     ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 10000)) << "no suggestion arrived";
     if (!stalled) {

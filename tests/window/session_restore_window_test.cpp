@@ -858,7 +858,9 @@ TEST_F(SessionWindowTest, UnreadableEntriesKeepTheirPathAndAreReportedAfterTheSt
     if (holdBehind != INVALID_HANDLE_VALUE) CloseHandle(holdBehind);
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(Messages.size(), holdBehind != INVALID_HANDLE_VALUE ? 2u : 1u);
-    if (!Messages.empty()) EXPECT_NE(Messages[0].find(busy), std::wstring::npos) << Narrow(Messages[0]);
+    if (!Messages.empty()) {
+        EXPECT_NE(Messages[0].find(busy), std::wstring::npos) << Narrow(Messages[0]);
+    }
     for (const std::wstring& path : {busy, front, behind}) EXPECT_GE(FindTabByPath(DocumentTabs, path), 0) << Narrow(path);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[FindTabByPath(DocumentTabs, busy)].Editor), L"");
     SaveSession();
