@@ -587,7 +587,9 @@ TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
         const HexText shown = HexBytesAsText(c.Bytes, c.FileBytes, c.TabEncoding, EolLf);
         EXPECT_EQ(shown.Exact, c.Exact);
         EXPECT_EQ(shown.Encoding, c.Encoding);
-        if (!c.Text.empty()) EXPECT_EQ(shown.Text, c.Text);
+        if (!c.Text.empty()) {
+            EXPECT_EQ(shown.Text, c.Text);
+        }
         EXPECT_EQ(TextSavesAsBytes(shown.Text, shown.Encoding, c.Bytes), c.SavedAsBytes);
     }
 }
