@@ -84,6 +84,9 @@ struct DocumentTab {
 extern std::vector<DocumentTab> DocumentTabs;
 extern int ActiveTabIndex;
 
+// The bytes of a hex-view tab: the mapping's size when mapped, else the length of HexBytes.
+inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
+
 inline DocumentTab* ActiveTab() {
     return (ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size()) ? &DocumentTabs[ActiveTabIndex] : nullptr;
 }

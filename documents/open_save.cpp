@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "documents/encoding.h"
+#include "documents/hex_layout.h"
 #include "base/paths.h"
 
 int ProgrammaticTextChange = 0;
@@ -110,7 +111,7 @@ void ClampHexCursor(DocumentTab& tab, uint64_t size) {
         tab.HexCursor = static_cast<int64_t>(size - 1);
         tab.HexCursorLowNibble = 0;
     }
-    const uint64_t rows = (size + 15) / 16;
+    const uint64_t rows = static_cast<uint64_t>(HexTotalRows(size));
     const uint64_t lastRow = rows > 1 ? rows - 1 : 0;
     if (tab.HexFirstRow < 0) tab.HexFirstRow = 0;
     if (static_cast<uint64_t>(tab.HexFirstRow) > lastRow) tab.HexFirstRow = static_cast<int64_t>(lastRow);

@@ -354,13 +354,9 @@ bool ReloadHexBytes(DocumentTab& tab) {
     return true;
 }
 
-uint64_t HexDocumentSize(const DocumentTab& tab) {
-    return tab.HexMapped ? tab.HexSize : static_cast<uint64_t>(tab.HexBytes.size());
-}
-
 void DetectHexEncoding(DocumentTab& tab) {
     const uint8_t* data = tab.HexMapped ? tab.HexData : tab.HexBytes.data();
-    const uint64_t size = HexDocumentSize(tab);
+    const uint64_t size = HexSizeOf(tab);
     if (!data || size == 0) {
         tab.Encoding = 0;
         tab.Eol = 0;
@@ -572,7 +568,7 @@ void CheckExternalChange(int tabIndex) {
         tab.HexChangeCount = 0;
         tab.HexChangeCountAtSave = 0;
         tab.Modified = 0;
-        ClampHexCursor(tab, HexDocumentSize(tab));
+        ClampHexCursor(tab, HexSizeOf(tab));
     } else {
         if (!ReloadTabTextFromFile(tab)) return;
         if (!tab.HexView) {

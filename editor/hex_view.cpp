@@ -135,7 +135,6 @@ bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<u
 
 }  // namespace
 
-uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
 
 uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset) {
     if (tab.HexMapped) {
@@ -214,10 +213,10 @@ int HexApplyKey(DocumentTab& tab, int vk) {
         else if (static_cast<uint64_t>(cursor) + 1 < size) ++cursor, low = 0;
         return HexKeyMoved;
     case VK_UP:
-        if (cursor - 16 >= 0) cursor -= 16;
+        if (cursor - HexBytesPerRow >= 0) cursor -= HexBytesPerRow;
         return HexKeyMoved;
     case VK_DOWN:
-        if (static_cast<uint64_t>(cursor) + 16 < size) cursor += 16;
+        if (static_cast<uint64_t>(cursor) + HexBytesPerRow < size) cursor += HexBytesPerRow;
         return HexKeyMoved;
     case VK_HOME:
         cursor = 0;
@@ -284,8 +283,6 @@ bool HexApplyDigit(DocumentTab& tab, int digit) {
     return true;
 }
 
-int64_t HexTotalRows(uint64_t size) { return static_cast<int64_t>(size / 16 + (size % 16 != 0)); }
-
 int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size) {
     int64_t row = first - notches;
     const int64_t rows = HexTotalRows(size);
@@ -300,8 +297,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
     const int column = x / cw;
     int64_t row = static_cast<int64_t>(y / ch) + firstRow;
     if (row < 0) row = 0;
-    const uint64_t base = static_cast<uint64_t>(row) * 16;
-    if (column <= 9) {
+    const uint64_t base = static_cast<uint64_t>(row) * HexBytesPerRow;
+    if (column < HexDigitsColumn) {
         if (base < size) {
             cursor = static_cast<int64_t>(base);
             lowNibble = 0;
@@ -309,19 +306,19 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
         }
         return false;
     }
-    if (column <= 58) {
-        const int h = column < 34 ? column - 10 : column - 11;
+    if (column < HexCharsColumn) {
+        const int h = column - HexDigitsColumn - (column < HexSecondHalfColumn ? 0 : 1);
         const int byte = h / 3;
         const uint64_t at = base + static_cast<uint64_t>(byte);
-        if (byte <= 15 && at < size) {
+        if (byte < HexBytesPerRow && at < size) {
             cursor = static_cast<int64_t>(at);
             lowNibble = h % 3 == 0 ? 0 : 1;
             return true;
         }
         return false;
     }
-    if (column <= 74) {
-        const uint64_t at = base + static_cast<uint64_t>(column - 59);
+    if (column < HexRowCells) {
+        const uint64_t at = base + static_cast<uint64_t>(column - HexCharsColumn);
         if (at < size) {
             cursor = static_cast<int64_t>(at);
             lowNibble = 0;
@@ -333,14 +330,16 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
 
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
     const int64_t visible = std::max(1, visibleRows);
-    const int64_t total = static_cast<int64_t>((size + 15) / 16);
+    const int64_t total = HexTotalRows(size);
     if (visible >= total) return firstRow;
-    int64_t first = (cursor < 0 ? 0 : cursor / 16) - visible / 2;
+    int64_t first = (cursor < 0 ? 0 : cursor / HexBytesPerRow) - visible / 2;
     first = std::min(first, total - visible);
     return std::max<int64_t>(first, 0);
 }
 
-int HexCaretCell(int col, int lowNibble) { return 10 + 3 * col + (col >= 8 ? 1 : 0) + (lowNibble ? 1 : 0); }
+int HexCaretCell(int col, int lowNibble) {
+    return HexDigitsColumn + 3 * col + (col >= HexBytesPerRow / 2 ? 1 : 0) + (lowNibble ? 1 : 0);
+}
 
 void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetText, std::wstring& hexText,
                  std::wstring& charText) {
@@ -349,7 +348,7 @@ void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetTe
     swprintf(buffer, 32, L"%08llX", static_cast<unsigned long long>(offset));
     offsetText = buffer;
     const uint64_t size = HexSizeOf(tab);
-    const int n = offset < size ? static_cast<int>(std::min<uint64_t>(16, size - offset)) : 0;
+    const int n = offset < size ? static_cast<int>(std::min<uint64_t>(HexBytesPerRow, size - offset)) : 0;
     hexText.clear();
     charText.clear();
     for (int i = 0; i < n; ++i) {
@@ -357,7 +356,7 @@ void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetTe
         hexText += digits[b >> 4];
         hexText += digits[b & 15];
         hexText += L' ';
-        if (i == 7) hexText += L' ';
+        if (i == HexBytesPerRow / 2 - 1) hexText += L' ';
         charText += (b >= 0x20 && b <= 0x7E) ? static_cast<wchar_t>(b) : L'.';
     }
 }

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
+#include "editor/editor_events.h"
 #include "editor/find_options.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -73,17 +75,17 @@ int HexCellWidth = -1;
 int HexCellHeight = 0;
 HFONT HexCellFont = nullptr;
 
-void Invalidate(const RECT& r) {
-    if (MainWindow) InvalidateRect(MainWindow, &r, FALSE);
+// The title, side bar, status bar, tab mark and editor area show the bytes' state.
+void BytesChanged() {
+    ActiveDocumentChanged();
+    StatusChanged();
+    TabBarChanged();
+    EditorAreaChanged();
 }
 
 void AfterUndoOrRedo() {
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
-    Invalidate(Layout.EditorArea);
-    Invalidate(Layout.VScrollBar);
+    BytesChanged();
+    EditorAreaScrolled();
 }
 
 struct ProgrammaticScope {
@@ -247,21 +249,16 @@ void TurnHexViewOff(DocumentTab* tab) {
     tab->SavePointStale = keepModified ? 1 : 0;
     HScrollWidthDirty = 1;
     SyncSplitView();
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
+    ActiveDocumentChanged();
+    StatusChanged();
+    TabBarChanged();
 }
 
 }  // namespace
 
 void HexMarkEdited(DocumentTab& tab) {
     HexNoteEdit(tab);
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
-    Invalidate(Layout.EditorArea);
+    BytesChanged();
 }
 
 void HexUndo(DocumentTab& tab) {
@@ -290,7 +287,7 @@ void HexClickToCursor(int x, int y) {
     GetHexCellSize(cw, ch);
     if (cw <= 0 || ch <= 0) return;
     HexCursorFromPoint(x, y, cw, ch, tab->HexFirstRow, HexSizeOf(*tab), tab->HexCursor, tab->HexCursorLowNibble);
-    Invalidate(Layout.EditorArea);
+    EditorAreaChanged();
 }
 
 int HexVisibleRows() {
@@ -302,9 +299,9 @@ int HexVisibleRows() {
 
 void HexScrollIntoView(DocumentTab& tab) {
     tab.HexFirstRow = HexScrollTarget(tab.HexCursor, HexVisibleRows(), HexSizeOf(tab), tab.HexFirstRow);
-    Invalidate(Layout.EditorArea);
-    Invalidate(Layout.VScrollBar);
-    Invalidate(Layout.StatusBar);
+    EditorAreaChanged();
+    EditorAreaScrolled();
+    StatusChanged();
 }
 
 void HexFindNext(const std::wstring& text, int forward) {
@@ -370,5 +367,5 @@ void ToggleHexView() {
     else TurnHexViewOn(tab);
     if (!(tab = ActiveTab())) return;
     RefreshReadOnlyState(*tab);
-    Invalidate(Layout.EditorArea);
+    EditorAreaChanged();
 }

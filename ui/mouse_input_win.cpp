@@ -6,6 +6,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_subclass.h"
+#include "editor/hex_view.h"
 #include "search/quick_open.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -66,7 +67,6 @@ bool ActiveHex() {
     return tab && tab->HexView;
 }
 
-uint64_t HexByteCount(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
@@ -478,7 +478,7 @@ bool OnMouseWheel(HWND window, WPARAM wParam) {
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->HexView) return false;
     const int notches = TakeWheelNotches(HexWheelRemainder, GET_WHEEL_DELTA_WPARAM(wParam));
-    tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, notches * WHEEL_DELTA, HexByteCount(*tab));
+    tab->HexFirstRow = HexFirstRowAfterNotches(tab->HexFirstRow, notches, HexSizeOf(*tab));
     Repaint(window, Layout.EditorArea);
     Repaint(window, Layout.VScrollBar);
     return true;
