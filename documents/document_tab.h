@@ -26,6 +26,27 @@ struct HexUndoRecord {
 // save can walk it front to back.
 using PatchMap = std::map<uint64_t, uint8_t>;
 
+// A tab's hex view: its bytes (in memory, or a read-only mapping of the file with patches over
+// it), their undo history, the cursor and the first row shown.
+struct HexViewState {
+    int Shown = 0;  // the tab shows the hex view, its editor hidden
+    std::vector<uint8_t> Bytes;
+    PatchMap Patches;
+    HANDLE File = nullptr;
+    HANDLE Mapping = nullptr;
+    const uint8_t* Data = nullptr;
+    uint64_t MappedSize = 0;
+    int Mapped = 0;
+    int SavedStateValid = 0;
+    std::deque<HexUndoRecord> UndoStack;  // the oldest record is dropped in O(1)
+    std::deque<HexUndoRecord> RedoStack;
+    uint64_t ChangeCount = 0;
+    uint64_t ChangeCountAtSave = 0;
+    int64_t Cursor = 0;  // mapped documents run past 4 GiB
+    int32_t CursorLowNibble = 0;
+    int64_t FirstRow = 0;
+};
+
 struct DocumentTab {
     HWND Editor = nullptr;
     WNDPROC EditorPrevWndProc = nullptr;
@@ -49,22 +70,7 @@ struct DocumentTab {
     int SavedTextValid = 0;
     uint64_t FileTime = 0;
     uint64_t FileSize = 0;
-    int HexView = 0;
-    std::vector<uint8_t> HexBytes;
-    PatchMap HexPatches;
-    HANDLE HexFile = nullptr;
-    HANDLE HexMapping = nullptr;
-    const uint8_t* HexData = nullptr;
-    uint64_t HexSize = 0;
-    int HexMapped = 0;
-    int HexSavedStateValid = 0;
-    std::deque<HexUndoRecord> HexUndoStack;  // the oldest record is dropped in O(1)
-    std::deque<HexUndoRecord> HexRedoStack;
-    uint64_t HexChangeCount = 0;
-    uint64_t HexChangeCountAtSave = 0;
-    int64_t HexCursor = 0;  // mapped documents run past 4 GiB
-    int32_t HexCursorLowNibble = 0;
-    int64_t HexFirstRow = 0;
+    HexViewState Hex;
     int LargeFile = 0;
     int LargeFileTruncated = 0;
     HANDLE LargeFileHandle = nullptr;
@@ -84,8 +90,8 @@ struct DocumentTab {
 extern std::vector<DocumentTab> DocumentTabs;
 extern int ActiveTabIndex;
 
-// The bytes of a hex-view tab: the mapping's size when mapped, else the length of HexBytes.
-inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
+// The bytes of a hex-view tab: the mapping's size when mapped, else the length of Hex.Bytes.
+inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.MappedSize : tab.Hex.Bytes.size(); }
 
 inline DocumentTab* ActiveTab() {
     return (ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size()) ? &DocumentTabs[ActiveTabIndex] : nullptr;

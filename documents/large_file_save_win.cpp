@@ -195,21 +195,21 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
 }
 
 bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
-    if (!tab.HexMapped) return false;
+    if (!tab.Hex.Mapped) return false;
     if (SaveNestingDepth < 1) SaveCancelRequested = 0;  // a stale cancel must not hide a failure
-    if (tab.HexSize == 0 || !tab.HexData) return true;
-    const uint64_t size = tab.HexSize;
+    if (tab.Hex.MappedSize == 0 || !tab.Hex.Data) return true;
+    const uint64_t size = tab.Hex.MappedSize;
 
-    if (target == tab.Path && size >= HexInPlaceMinimum && !tab.HexPatches.empty()) {
+    if (target == tab.Path && size >= HexInPlaceMinimum && !tab.Hex.Patches.empty()) {
         HANDLE file = OpenForPatching(target);
-        if (file != INVALID_HANDLE_VALUE && !IsSameFileOfSize(file, tab.HexFile, size)) {
+        if (file != INVALID_HANDLE_VALUE && !IsSameFileOfSize(file, tab.Hex.File, size)) {
             CloseHandle(file);  // another file stands at the path: write a whole copy instead
             file = INVALID_HANDLE_VALUE;
         }
         if (file != INVALID_HANDLE_VALUE) {
             std::vector<uint64_t> offsets;
-            offsets.reserve(tab.HexPatches.size());
-            for (const auto& patch : tab.HexPatches) {
+            offsets.reserve(tab.Hex.Patches.size());
+            for (const auto& patch : tab.Hex.Patches) {
                 if (patch.first < size) offsets.push_back(patch.first);  // PatchMap is ordered
             }
             bool ok = true;
@@ -217,8 +217,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
             for (const ByteRange& run : GroupPatchRuns(offsets)) {
                 for (uint64_t at = run.Begin; ok && at < run.End;) {
                     const uint64_t part = std::min<uint64_t>(run.End - at, SaveChunkBytes);
-                    buffer.assign(tab.HexData + at, tab.HexData + at + part);
-                    for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part;
+                    buffer.assign(tab.Hex.Data + at, tab.Hex.Data + at + part);
+                    for (auto it = tab.Hex.Patches.lower_bound(at); it != tab.Hex.Patches.end() && it->first < at + part;
                          ++it)
                         buffer[static_cast<size_t>(it->first - at)] = it->second;
                     ok = SeekTo(file, at) && WriteAllBytes(file, buffer.data(), part);
@@ -238,8 +238,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     bool ok = true;
     for (uint64_t at = 0; ok && at < size;) {
         const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
-        buffer.assign(tab.HexData + at, tab.HexData + at + part);
-        for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part; ++it)
+        buffer.assign(tab.Hex.Data + at, tab.Hex.Data + at + part);
+        for (auto it = tab.Hex.Patches.lower_bound(at); it != tab.Hex.Patches.end() && it->first < at + part; ++it)
             buffer[static_cast<size_t>(it->first - at)] = it->second;
         ok = WriteAllBytes(temp.Handle, buffer.data(), part);
         at += part;
@@ -250,13 +250,13 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     // empty file there. A copy to another path keeps the old mapping until the new one stands.
     const bool ownPath = target == tab.Path;
     DocumentTab old;
-    std::swap(old.HexFile, tab.HexFile);
-    std::swap(old.HexMapping, tab.HexMapping);
-    std::swap(old.HexData, tab.HexData);
-    std::swap(old.HexSize, tab.HexSize);
-    std::swap(old.HexPatches, tab.HexPatches);
-    old.HexMapped = 1;
-    tab.HexMapped = 0;
+    std::swap(old.Hex.File, tab.Hex.File);
+    std::swap(old.Hex.Mapping, tab.Hex.Mapping);
+    std::swap(old.Hex.Data, tab.Hex.Data);
+    std::swap(old.Hex.MappedSize, tab.Hex.MappedSize);
+    std::swap(old.Hex.Patches, tab.Hex.Patches);
+    old.Hex.Mapped = 1;
+    tab.Hex.Mapped = 0;
     if (ownPath) UnmapHexView(old);
     // A large file shown in hex still has its text mapping over the same file, which would
     // refuse the rename; it is mapped again afterwards with the same loaded amount.
@@ -267,10 +267,10 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileSize);
     bool mapped = false;
     if (renamed && !FailNextHexRemap) {
-        mapped = MapFileForHexView(tab, target) && tab.HexSize == size;
+        mapped = MapFileForHexView(tab, target) && tab.Hex.MappedSize == size;
     } else if (ownPath && !FailNextHexRemap) {
         // The file is unchanged; the unsaved byte changes survive the failed save.
-        if (MapFileForHexView(tab, tab.Path) && tab.HexSize == size) tab.HexPatches = std::move(old.HexPatches);
+        if (MapFileForHexView(tab, tab.Path) && tab.Hex.MappedSize == size) tab.Hex.Patches = std::move(old.Hex.Patches);
         else UnmapHexView(tab);
     }
     FailNextHexRemap = 0;
@@ -281,15 +281,15 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     if (!ownPath) {
         // Back to the old mapping with its patches, as before the save.
         UnmapHexView(tab);
-        std::swap(old.HexFile, tab.HexFile);
-        std::swap(old.HexMapping, tab.HexMapping);
-        std::swap(old.HexData, tab.HexData);
-        std::swap(old.HexSize, tab.HexSize);
-        std::swap(old.HexPatches, tab.HexPatches);
-        tab.HexMapped = 1;
+        std::swap(old.Hex.File, tab.Hex.File);
+        std::swap(old.Hex.Mapping, tab.Hex.Mapping);
+        std::swap(old.Hex.Data, tab.Hex.Data);
+        std::swap(old.Hex.MappedSize, tab.Hex.MappedSize);
+        std::swap(old.Hex.Patches, tab.Hex.Patches);
+        tab.Hex.Mapped = 1;
         return false;
     }
-    if (!tab.HexMapped) {
+    if (!tab.Hex.Mapped) {
         // Neither the saved file nor the old one could be mapped again: the tab lets go of the
         // path, so no later save can overwrite the file with nothing.
         tab.Path.clear();

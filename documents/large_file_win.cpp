@@ -83,21 +83,21 @@ void UnmapLargeFile(DocumentTab& tab) {
 
 bool MapFileForHexView(DocumentTab& tab, const std::wstring& path) {
     UnmapHexView(tab);
-    tab.HexPatches.clear();
+    tab.Hex.Patches.clear();
     FileView view;
     if (!MapWholeFile(path, view)) return false;
-    tab.HexData = view.Data;
-    tab.HexSize = view.Size;
-    tab.HexFile = view.File;
-    tab.HexMapping = view.Mapping;
-    tab.HexMapped = 1;
+    tab.Hex.Data = view.Data;
+    tab.Hex.MappedSize = view.Size;
+    tab.Hex.File = view.File;
+    tab.Hex.Mapping = view.Mapping;
+    tab.Hex.Mapped = 1;
     return true;
 }
 
 void UnmapHexView(DocumentTab& tab) {
-    ReleaseView(tab.HexData, tab.HexMapping, tab.HexFile);
-    tab.HexSize = 0;
-    tab.HexMapped = 0;
+    ReleaseView(tab.Hex.Data, tab.Hex.Mapping, tab.Hex.File);
+    tab.Hex.MappedSize = 0;
+    tab.Hex.Mapped = 0;
 }
 
 bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {

@@ -119,13 +119,13 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         StatusChanged();
     }
 
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         bool ok = true;
         if (plan.Write == SaveWrite::HexMapping) {
             ok = SaveHexDocument(*tab, name);
         } else if (plan.Write == SaveWrite::HexBytes) {
             // Through a temporary file and a rename: a failed write leaves the target as it was.
-            const std::string bytes(tab->HexBytes.begin(), tab->HexBytes.end());
+            const std::string bytes(tab->Hex.Bytes.begin(), tab->Hex.Bytes.end());
             ok = SaveUtf8BytesAtomically(name, bytes, 0);
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
@@ -135,10 +135,10 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         }
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        tab->HexSavedStateValid = 1;
-        tab->HexChangeCountAtSave = tab->HexChangeCount;
-        const uint8_t* data = tab->HexMapped ? tab->HexData : tab->HexBytes.data();
-        const uint64_t size = tab->HexMapped ? tab->HexSize : tab->HexBytes.size();
+        tab->Hex.SavedStateValid = 1;
+        tab->Hex.ChangeCountAtSave = tab->Hex.ChangeCount;
+        const uint8_t* data = tab->Hex.Mapped ? tab->Hex.Data : tab->Hex.Bytes.data();
+        const uint64_t size = tab->Hex.Mapped ? tab->Hex.MappedSize : tab->Hex.Bytes.size();
         if (data && size) {
             DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol);
         } else {
@@ -193,7 +193,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     // A new extension colours the text as the status bar names it; hex and large-file tabs keep
     // the lexer they show bytes or partial text with.
     const int language = LanguageFromFileName(name);
-    if (language != tab->Language && tab->Editor && !tab->HexView && !tab->LargeFile)
+    if (language != tab->Language && tab->Editor && !tab->Hex.Shown && !tab->LargeFile)
         EditorNeedsLanguageStyles(tab->Editor, language);
     tab->Language = language;
     tab->Modified = 0;

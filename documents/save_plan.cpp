@@ -17,7 +17,7 @@ SavePlan StepOnly(SaveStep step) {
 }  // namespace
 
 SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
-    const bool large = tab.LargeFile && !tab.HexView;
+    const bool large = tab.LargeFile && !tab.Hex.Shown;
     const bool hasPath = !tab.Path.empty();
     const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileSize;
 
@@ -46,8 +46,8 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     plan.LeaveLargeFileMode = request.WholeLargeFileLoaded;
     plan.RawCodePageBytes = plan.LeaveLargeFileMode && tab.Encoding == EncodingAnsi;
     const bool targetIsPath = !request.NameChosen || request.TargetIsPath;
-    if (tab.HexView) {
-        if (!tab.HexMapped) plan.Write = SaveWrite::HexBytes;
+    if (tab.Hex.Shown) {
+        if (!tab.Hex.Mapped) plan.Write = SaveWrite::HexBytes;
         else plan.Write = targetIsPath && !tab.Modified ? SaveWrite::HexUnchanged : SaveWrite::HexMapping;
     } else if (!tab.Editor) {
         plan.Write = SaveWrite::NoText;

@@ -22,7 +22,7 @@ struct Sci {
 
 HWND ActiveTextEditor() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView) return nullptr;
+    if (!tab || tab->Hex.Shown) return nullptr;
     return tab->Editor;
 }
 
@@ -133,7 +133,7 @@ void GotoAdjacentBookmark(bool forward) {
 
 void ApplyLineTool(int op) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const Sci sci{tab->Editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
@@ -190,7 +190,7 @@ void ShowWordCount() {
 
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor) return;
     const Sci sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
@@ -230,7 +230,7 @@ void DuplicateLines() {
 
 void ConvertIndentation(bool toSpaces) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor) return;
     const Sci sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
@@ -320,7 +320,7 @@ void CollapseToSingleCaret(HWND editor) {
 
 void ToggleComment() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
     if (markers.Style == CommentNone) return;
     const Sci sci{tab->Editor};

@@ -27,7 +27,7 @@ void HexNoteEdit(DocumentTab& tab);
 // Modified follows the change count against the saved count.
 bool HexUndoStep(DocumentTab& tab);
 bool HexRedoStep(DocumentTab& tab);
-// Clamps offset into the document, sets the cursor and pulls HexFirstRow back to the last row.
+// Clamps offset into the document, sets the cursor and pulls Hex.FirstRow back to the last row.
 void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble);
 
 // ---- Keys, digits, wheel and clicks (portable).
@@ -44,7 +44,7 @@ int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size);
 // selects nothing.
 bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
                         int32_t& lowNibble);
-// HexFirstRow that centres the cursor when the document has more rows than fit.
+// Hex.FirstRow that centres the cursor when the document has more rows than fit.
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
 // Cell column of the caret for byte column col (0-15) and nibble.
 int HexCaretCell(int col, int lowNibble);

@@ -46,7 +46,7 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     if (!tab) return false;
     request.Search = FieldText(FindEdit);
     request.Replacement = FieldText(ReplaceEdit);
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         HexReplace(request.Search, request.Replacement, all);
         return false;
     }
@@ -158,7 +158,7 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const DocumentTab* tab = ActiveTab();
-    if (tab && tab->HexView) {
+    if (tab && tab->Hex.Shown) {
         HexFindNext(query, forward);
         return;
     }

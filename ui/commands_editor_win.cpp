@@ -210,7 +210,7 @@ void ToggleBookmark(HWND editor, const Editor& sci) {
 }  // namespace
 
 void RunEditorCommand(int id, DocumentTab& tab) {
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         if (id == CmdUndo) HexUndo(tab);
         else if (id == CmdRedo) HexRedo(tab);
         return;

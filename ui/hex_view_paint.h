@@ -4,5 +4,5 @@
 
 #include "documents/document_tab.h"
 
-// The rows from HexFirstRow that fit the editor area and the caret cell, in the theme's colours.
+// The rows from Hex.FirstRow that fit the editor area and the caret cell, in the theme's colours.
 void PaintHexView(HDC dc, const DocumentTab& tab);

@@ -28,9 +28,9 @@ void PaintHexView(HDC dc, const DocumentTab& tab) {
     const int x0 = Layout.EditorArea.left, y0 = Layout.EditorArea.top;
     const uint64_t size = HexSizeOf(tab);
     if (cw > 0 && ch > 0) {
-        if (tab.HexCursor >= 0 && static_cast<uint64_t>(tab.HexCursor) < size) {
-            const int64_t row = tab.HexCursor / HexBytesPerRow - tab.HexFirstRow;
-            const int c = HexCaretCell(static_cast<int>(tab.HexCursor % HexBytesPerRow), tab.HexCursorLowNibble);
+        if (tab.Hex.Cursor >= 0 && static_cast<uint64_t>(tab.Hex.Cursor) < size) {
+            const int64_t row = tab.Hex.Cursor / HexBytesPerRow - tab.Hex.FirstRow;
+            const int c = HexCaretCell(static_cast<int>(tab.Hex.Cursor % HexBytesPerRow), tab.Hex.CursorLowNibble);
             if (row >= 0 && row * ch < Layout.EditorArea.bottom - y0) {
                 const RECT cell{x0 + c * cw, y0 + static_cast<int>(row) * ch, x0 + (c + 1) * cw,
                                 y0 + static_cast<int>(row + 1) * ch};
@@ -41,8 +41,8 @@ void PaintHexView(HDC dc, const DocumentTab& tab) {
         // Rows only partly inside are left out (HexVisibleRows counts at least one for scrolling).
         const int visibleRows = (Layout.EditorArea.bottom - Layout.EditorArea.top) / ch;
         std::wstring offsetText, hexText, charText;
-        for (int r = 0; r < visibleRows && tab.HexFirstRow + r < totalRows; ++r) {
-            const uint64_t offset = (static_cast<uint64_t>(tab.HexFirstRow) + r) * HexBytesPerRow;
+        for (int r = 0; r < visibleRows && tab.Hex.FirstRow + r < totalRows; ++r) {
+            const uint64_t offset = (static_cast<uint64_t>(tab.Hex.FirstRow) + r) * HexBytesPerRow;
             const int y = y0 + r * ch;
             HexRowTexts(tab, offset, offsetText, hexText, charText);
             const int hexEnd = HexDigitsColumn + static_cast<int>(hexText.size());

@@ -82,7 +82,7 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
 
 void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
-    if (ProgrammaticTextChange || tab->HexView) return;
+    if (ProgrammaticTextChange || tab->Hex.Shown) return;
     tab->Modified = reached && !tab->SavePointStale ? 0 : 1;
     // A tab loading in the background is shown by the activation that ends the restore.
     if (OpenTabsInBackground) return;

@@ -64,7 +64,7 @@ void Repaint(HWND window, const RECT& r) {
 
 bool ActiveHex() {
     const DocumentTab* tab = ActiveTab();
-    return tab && tab->HexView;
+    return tab && tab->Hex.Shown;
 }
 
 
@@ -150,8 +150,8 @@ void DragVerticalThumb(HWND window, int y) {
     if (e.Visible >= e.Total) return;
     const int64_t first =
         FirstFromThumbDrag(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total);
-    if (tab->HexView) {
-        tab->HexFirstRow = first;
+    if (tab->Hex.Shown) {
+        tab->Hex.FirstRow = first;
         Repaint(window, Layout.EditorArea);
     } else {
         PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
@@ -326,8 +326,8 @@ void PressVerticalStrip(HWND window, int y) {
     const StripPress press =
         ClassifyStripPress(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total, e.Visible);
     if (press.Kind == StripPressPage) {
-        if (tab->HexView) {
-            tab->HexFirstRow = press.NewFirst;
+        if (tab->Hex.Shown) {
+            tab->Hex.FirstRow = press.NewFirst;
             Repaint(window, Layout.EditorArea);
         } else if (tab->Editor) {
             SendMessageW(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
@@ -359,7 +359,7 @@ void PressEditorArea(HWND window, int x, int y) {
     DocumentTab* tab = ActiveTab();
     if (!tab->Editor) return;
     const int rx = x - Layout.EditorArea.left, ry = y - Layout.EditorArea.top;
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         // The hidden editor only places the cursor: the keys and shortcuts of the hex view
         // arrive through the main window, so it keeps the focus.
         SetFocus(window);
@@ -476,9 +476,9 @@ int HexWheelRemainder = 0;
 
 bool OnMouseWheel(HWND window, WPARAM wParam) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || !tab->HexView) return false;
+    if (!tab || !tab->Hex.Shown) return false;
     const int notches = TakeWheelNotches(HexWheelRemainder, GET_WHEEL_DELTA_WPARAM(wParam));
-    tab->HexFirstRow = HexFirstRowAfterNotches(tab->HexFirstRow, notches, HexSizeOf(*tab));
+    tab->Hex.FirstRow = HexFirstRowAfterNotches(tab->Hex.FirstRow, notches, HexSizeOf(*tab));
     Repaint(window, Layout.EditorArea);
     Repaint(window, Layout.VScrollBar);
     return true;

@@ -62,10 +62,10 @@ void DrawThumb(HDC dc, int left, int top, int right, int bottom, COLORREF color)
 
 VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
     VerticalStripExtent e;
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         e.Total = HexTotalRows(HexSizeOf(tab));
         e.Visible = HexVisibleRows();
-        e.First = tab.HexFirstRow;
+        e.First = tab.Hex.FirstRow;
     } else if (tab.Editor) {
         // First and visible count display lines; so must the total, or wrapped text never
         // reaches its end by the strip.
@@ -160,7 +160,7 @@ int MeasureLongestLineWidth(HWND editor) {
 
 void ApplyPendingFirstVisibleLine() {
     const DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor || PendingFirstVisibleLine < 0) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor || PendingFirstVisibleLine < 0) return;
     if (Sci(tab->Editor, SCI_GETFIRSTVISIBLELINE) != PendingFirstVisibleLine)
         Sci(tab->Editor, SCI_SETFIRSTVISIBLELINE, static_cast<WPARAM>(PendingFirstVisibleLine));
 }
@@ -198,5 +198,5 @@ void PaintScrollBarsAndHexView(HDC dc) {
         const RECT corner{Layout.VScrollBar.left, Layout.HScrollBar.top, Layout.VScrollBar.right, Layout.HScrollBar.bottom};
         FillRectWithColor(dc, corner, background);
     }
-    if (tab->HexView) PaintHexView(dc, *tab);
+    if (tab->Hex.Shown) PaintHexView(dc, *tab);
 }

@@ -17,8 +17,8 @@ struct TabState {
     bool editor = true;
     int encoding = EncodingUtf8;
     bool modified = true;
-    bool hex = false;        // HexView
-    bool hexMapped = false;  // HexMapped
+    bool hex = false;        // Hex.Shown
+    bool hexMapped = false;  // Hex.Mapped
     bool large = false;      // LargeFile
     uint64_t size = 0;       // LargeFileSize
     uint64_t loaded = 0;     // LargeFileLoaded
@@ -31,8 +31,8 @@ void Fill(DocumentTab& tab, const TabState& s) {
     tab.Editor = s.editor ? reinterpret_cast<HWND>(1) : nullptr;
     tab.Encoding = s.encoding;
     tab.Modified = s.modified;
-    tab.HexView = s.hex;
-    tab.HexMapped = s.hexMapped;
+    tab.Hex.Shown = s.hex;
+    tab.Hex.Mapped = s.hexMapped;
     tab.LargeFile = s.large;
     tab.LargeFileSize = s.size;
     tab.LargeFileLoaded = s.loaded;

@@ -229,9 +229,9 @@ TEST_F(LargeFileSafetyTest, ReloadClearsTheLoadedTextWithoutAnUndoCopy) {
     ConfirmAndReloadTab(0);
     // Leaving the hex view maps the file afresh and clears the text the same way.
     ExecuteCommand(CmdToggleHexView);
-    EXPECT_EQ(tab.HexView, 1);
+    EXPECT_EQ(tab.Hex.Shown, 1);
     ExecuteCommand(CmdToggleHexView);
-    EXPECT_EQ(tab.HexView, 0);
+    EXPECT_EQ(tab.Hex.Shown, 0);
     SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClearSpy::Previous));
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(tab.LargeFile, 1);

@@ -83,7 +83,7 @@ TEST_F(LargeFileWindowTest, OpensThirtyTwoMebibytesThenLoadsTheRestInSteps) {
     ASSERT_EQ(DocumentTabs.size(), 1u);
     DocumentTab& tab = DocumentTabs[0];
     ASSERT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.HexView, 0);
+    EXPECT_EQ(tab.Hex.Shown, 0);
     EXPECT_EQ(tab.Encoding, EncodingUtf8Bom);
     EXPECT_EQ(tab.Eol, EolCrlf);
     EXPECT_EQ(tab.LargeFileSize, 40 * MiB);
@@ -148,9 +148,9 @@ TEST_F(LargeFileWindowTest, NulByteEndsTheTextReadOnlyAndUnsavableUtf16MarkGives
     OpenFileInTab(utf16);
     ASSERT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(DocumentTabs[1].LargeFile, 0);
-    EXPECT_EQ(DocumentTabs[1].HexView, 1);
-    EXPECT_EQ(DocumentTabs[1].HexMapped, 1);
-    EXPECT_EQ(DocumentTabs[1].HexSize, 9 * MiB);
+    EXPECT_EQ(DocumentTabs[1].Hex.Shown, 1);
+    EXPECT_EQ(DocumentTabs[1].Hex.Mapped, 1);
+    EXPECT_EQ(DocumentTabs[1].Hex.MappedSize, 9 * MiB);
 }
 
 // A read-only document silently ignores appended text; the steps must still reach the editor.
@@ -306,11 +306,11 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     const FileId before = IdOf(path);
     OpenFileInTab(path);
     DocumentTab& tab = DocumentTabs[0];
-    ASSERT_EQ(tab.HexMapped, 1);
+    ASSERT_EQ(tab.Hex.Mapped, 1);
 
-    tab.HexPatches[100] = 'A';
-    tab.HexPatches[100 + 10240] = 'B';
-    tab.HexPatches[5 * MiB] = 'C';
+    tab.Hex.Patches[100] = 'A';
+    tab.Hex.Patches[100 + 10240] = 'B';
+    tab.Hex.Patches[5 * MiB] = 'C';
     tab.Modified = 1;
     SaveDocument(0, 0);
     EXPECT_TRUE(Boxes.empty());
@@ -320,11 +320,11 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     bytes[5 * MiB] = 'C';
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(IdOf(path) == before);
-    EXPECT_EQ(tab.HexPatches.size(), 3u);  // they equal the file now
+    EXPECT_EQ(tab.Hex.Patches.size(), 3u);  // they equal the file now
 
     // A failed copy keeps the unsaved byte changes and is reported, even after an old cancel.
     const std::wstring busy = WriteFile(L"busy.bin", "old");
-    tab.HexPatches[7] = 'D';
+    tab.Hex.Patches[7] = 'D';
     tab.Modified = 1;
     SaveCancelRequested = 1;
     SaveDialogChoice = [&] { return busy; };
@@ -337,9 +337,9 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     EXPECT_EQ(ReadFileBytes(busy), "old");
     EXPECT_FALSE(TemporaryLeft(busy));
     EXPECT_EQ(tab.Path, path);
-    EXPECT_EQ(tab.HexMapped, 1);
-    EXPECT_EQ(tab.HexSize, 9 * MiB);
-    EXPECT_EQ(tab.HexPatches.count(7), 1u);
+    EXPECT_EQ(tab.Hex.Mapped, 1);
+    EXPECT_EQ(tab.Hex.MappedSize, 9 * MiB);
+    EXPECT_EQ(tab.Hex.Patches.count(7), 1u);
     EXPECT_EQ(tab.Modified, 1);
 
     const std::wstring copy = PathIn(L"copy.bin");
@@ -350,7 +350,7 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     EXPECT_EQ(ReadFileBytes(copy), bytes);
     EXPECT_EQ(ReadFileBytes(path).substr(0, 8), std::string("\xFF\xFEhhhhhh", 8));  // the original is untouched
     EXPECT_EQ(tab.Path, copy);
-    EXPECT_EQ(tab.HexMapped, 1);
-    EXPECT_TRUE(tab.HexPatches.empty());
+    EXPECT_EQ(tab.Hex.Mapped, 1);
+    EXPECT_TRUE(tab.Hex.Patches.empty());
     EXPECT_EQ(tab.Modified, 0);
 }
