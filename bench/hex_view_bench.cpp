@@ -95,7 +95,7 @@ void SearchBench(const std::wstring& folder) {
         return;
     }
     for (uint64_t p : {MiB, 200 * MiB, 512 * MiB + 7, 900 * MiB, GiB - 8192}) tab.Hex.Patches[p] = 0x01;
-    const uint8_t* data = tab.Hex.Data;
+    const uint8_t* data = tab.Hex.View.Data;
     uint64_t found = 0, baselineFound = 0;
     const std::boyer_moore_horspool_searcher<const uint8_t*> searcher(pattern.data(), pattern.data() + pattern.size());
     // Warm the mapping for both.

@@ -26,16 +26,21 @@ struct HexUndoRecord {
 // save can walk it front to back.
 using PatchMap = std::map<uint64_t, uint8_t>;
 
+// A file mapped read-only as a whole (nothing open when Data is null).
+struct MappedFileView {
+    HANDLE File = nullptr;
+    HANDLE Mapping = nullptr;
+    const uint8_t* Data = nullptr;
+    uint64_t Size = 0;
+};
+
 // A tab's hex view: its bytes (in memory, or a read-only mapping of the file with patches over
 // it), their undo history, the cursor and the first row shown.
 struct HexViewState {
     int Shown = 0;  // the tab shows the hex view, its editor hidden
     std::vector<uint8_t> Bytes;
     PatchMap Patches;
-    HANDLE File = nullptr;
-    HANDLE Mapping = nullptr;
-    const uint8_t* Data = nullptr;
-    uint64_t MappedSize = 0;
+    MappedFileView View;  // the file's bytes when Mapped
     int Mapped = 0;
     int SavedStateValid = 0;
     std::deque<HexUndoRecord> UndoStack;  // the oldest record is dropped in O(1)
@@ -73,10 +78,8 @@ struct DocumentTab {
     HexViewState Hex;
     int LargeFile = 0;
     int LargeFileTruncated = 0;
-    HANDLE LargeFileHandle = nullptr;
-    HANDLE LargeFileMapping = nullptr;
-    const uint8_t* LargeFileData = nullptr;
-    uint64_t LargeFileSize = 0;
+    // The large file's bytes; a truncated one's Size ends at the NUL byte that ended its text.
+    MappedFileView LargeFileView;
     uint64_t LargeFileLoaded = 0;
 
     DocumentTab() = default;
@@ -91,7 +94,7 @@ extern std::vector<DocumentTab> DocumentTabs;
 extern int ActiveTabIndex;
 
 // The bytes of a hex-view tab: the mapping's size when mapped, else the length of Hex.Bytes.
-inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.MappedSize : tab.Hex.Bytes.size(); }
+inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.View.Size : tab.Hex.Bytes.size(); }
 
 inline DocumentTab* ActiveTab() {
     return (ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size()) ? &DocumentTabs[ActiveTabIndex] : nullptr;

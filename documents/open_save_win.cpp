@@ -277,7 +277,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         UnmapHexView(tab);
         tab.Hex.Bytes = std::move(bytes);
         tab.Hex.Mapped = 0;
-        tab.Hex.MappedSize = 0;
+        tab.Hex.View.Size = 0;
         ShowAsHexView(tab, path);
         return LoadedHexView;
     }
@@ -350,12 +350,12 @@ bool ReloadHexBytes(DocumentTab& tab) {
     UnmapHexView(tab);
     tab.Hex.Bytes = std::move(bytes);
     tab.Hex.Mapped = 0;
-    tab.Hex.MappedSize = 0;
+    tab.Hex.View.Size = 0;
     return true;
 }
 
 void DetectHexEncoding(DocumentTab& tab) {
-    const uint8_t* data = tab.Hex.Mapped ? tab.Hex.Data : tab.Hex.Bytes.data();
+    const uint8_t* data = tab.Hex.Mapped ? tab.Hex.View.Data : tab.Hex.Bytes.data();
     const uint64_t size = HexSizeOf(tab);
     if (!data || size == 0) {
         tab.Encoding = 0;

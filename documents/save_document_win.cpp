@@ -53,7 +53,7 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
 // bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
 void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawCodePageBytes) {
     if (MapLargeFile(tab, path)) {
-        tab.LargeFileLoaded = tab.LargeFileSize;
+        tab.LargeFileLoaded = tab.LargeFileView.Size;
     } else if (rawCodePageBytes && tab.Editor) {
         const std::string raw = GetEditorTextUtf8(tab.Editor);
         const int length = static_cast<int>(raw.size());
@@ -137,8 +137,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         tab->SavedTextValid = 0;
         tab->Hex.SavedStateValid = 1;
         tab->Hex.ChangeCountAtSave = tab->Hex.ChangeCount;
-        const uint8_t* data = tab->Hex.Mapped ? tab->Hex.Data : tab->Hex.Bytes.data();
-        const uint64_t size = tab->Hex.Mapped ? tab->Hex.MappedSize : tab->Hex.Bytes.size();
+        const uint8_t* data = tab->Hex.Mapped ? tab->Hex.View.Data : tab->Hex.Bytes.data();
+        const uint64_t size = tab->Hex.Mapped ? tab->Hex.View.Size : tab->Hex.Bytes.size();
         if (data && size) {
             DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol);
         } else {
@@ -239,7 +239,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
             return;
         case SaveStep::LoadWholeLargeFile:
-            AppendMappedText(*tab, tab->LargeFileSize);
+            AppendMappedText(*tab, tab->LargeFileView.Size);
             request.WholeLargeFileLoaded = true;
             break;
         case SaveStep::AskForName:

@@ -19,7 +19,7 @@ SavePlan StepOnly(SaveStep step) {
 SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     const bool large = tab.LargeFile && !tab.Hex.Shown;
     const bool hasPath = !tab.Path.empty();
-    const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileSize;
+    const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileView.Size;
 
     if (!request.NameChosen) {
         // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
@@ -31,7 +31,7 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
         if (large) {
             // The whole document must fit the editor. Everything is loaded, but the tab keeps
             // large-file mode (and the meaning of its bytes) until a save really goes ahead.
-            if (tab.LargeFileSize > LargeFileLoadEnd(tab.Encoding)) return StepOnly(SaveStep::RefuseUseSaveAs);
+            if (tab.LargeFileView.Size > LargeFileLoadEnd(tab.Encoding)) return StepOnly(SaveStep::RefuseUseSaveAs);
             if (!request.WholeLargeFileLoaded) return StepOnly(SaveStep::LoadWholeLargeFile);
             if (!wholeInEditor) return StepOnly(SaveStep::RefuseUseSaveAs);
         }

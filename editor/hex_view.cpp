@@ -14,7 +14,7 @@ namespace {
 uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
 
 // The raw bytes the patches lie over (the mapping, or the in-memory vector without patches).
-const uint8_t* RawBytes(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.Data : tab.Hex.Bytes.data(); }
+const uint8_t* RawBytes(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.View.Data : tab.Hex.Bytes.data(); }
 
 void InsertByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
     tab.Hex.Bytes.insert(tab.Hex.Bytes.begin() + static_cast<ptrdiff_t>(offset), value);
@@ -142,7 +142,7 @@ uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset) {
             const auto it = tab.Hex.Patches.find(offset);
             if (it != tab.Hex.Patches.end()) return it->second;
         }
-        return tab.Hex.Data ? tab.Hex.Data[offset] : 0;
+        return tab.Hex.View.Data ? tab.Hex.View.Data[offset] : 0;
     }
     return tab.Hex.Bytes[static_cast<size_t>(offset)];
 }

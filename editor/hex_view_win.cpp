@@ -17,7 +17,6 @@
 #include "ui/main_window.h"
 #include "base/modal.h"
 #include "ui/scroll_strips.h"
-#include "ui/side_bar.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
 
@@ -116,9 +115,9 @@ bool AskToSave(DocumentTab*& tab, UINT buttons, bool noGoesOn) {
 
 // A patch that differs from the mapped byte under it: an edit that only a save keeps.
 bool HasUnsavedPatches(const DocumentTab& tab) {
-    if (!tab.Hex.Mapped || !tab.Hex.Data) return false;
+    if (!tab.Hex.Mapped || !tab.Hex.View.Data) return false;
     for (const auto& patch : tab.Hex.Patches)
-        if (patch.first < tab.Hex.MappedSize && tab.Hex.Data[patch.first] != patch.second) return true;
+        if (patch.first < tab.Hex.View.Size && tab.Hex.View.Data[patch.first] != patch.second) return true;
     return false;
 }
 
@@ -192,12 +191,12 @@ void TurnHexViewOff(DocumentTab* tab) {
         if (mapped) {
             // Larger files are shown lazily or not at all: reading one whole would freeze the
             // window, and above 2 GiB give no text for a document still bound to its file.
-            if (tab->Hex.MappedSize > WholeFileReadLimit) {
+            if (tab->Hex.View.Size > WholeFileReadLimit) {
                 ShowMessageBox(MainWindow, Localized(HexLeaveTexts, HexLeaveTooLarge), L"Tarvelo", MB_ICONINFORMATION);
                 return;
             }
             fileBytes = ReadWholeFile(tab->Path);
-            if (fileBytes.empty() && tab->Hex.MappedSize > 0) {
+            if (fileBytes.empty() && tab->Hex.View.Size > 0) {
                 ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), tab->Path), L"Tarvelo",
                                MB_ICONERROR);
                 return;

@@ -84,7 +84,7 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     // The recorded line ending says what the next save writes; a document that cannot change
     // keeps both its text and that record.
     if (tab.ReadOnlyByAttribute || ReadOnly(sci)) return;
-    if (tab.LargeFile && tab.LargeFileLoaded < tab.LargeFileSize) {
+    if (tab.LargeFile && tab.LargeFileLoaded < tab.LargeFileView.Size) {
         ShowMessageBox(MainWindow, Localized(PartlyLoadedLineEndingText, 0), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }

@@ -60,7 +60,7 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
     if (n.updated & SC_UPDATE_CONTENT) UpdateLineNumberMarginWidth(editor);
     if (!active) return;
     DocumentTab* tab = ActiveTab();
-    if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileSize) {
+    if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size) {
         Sci_Position lines = Sci(editor, SCI_GETLINECOUNT);
         if (lines > 0) {
             // The view counts display lines, the document counts its own: under word wrap a

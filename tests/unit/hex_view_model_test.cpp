@@ -27,8 +27,8 @@ DocumentTab MappedTab(const std::vector<uint8_t>& bytes) {
     DocumentTab tab;
     tab.Hex.Shown = 1;
     tab.Hex.Mapped = 1;
-    tab.Hex.Data = bytes.data();
-    tab.Hex.MappedSize = bytes.size();
+    tab.Hex.View.Data = bytes.data();
+    tab.Hex.View.Size = bytes.size();
     tab.Hex.SavedStateValid = 1;
     return tab;
 }
@@ -405,7 +405,7 @@ TEST(HexModel, RowTextsAndScrollTarget) {
 TEST(HexModel, UndoRestoresAReplacementPastTwoGibibytes) {
     const std::vector<uint8_t> file(16, 0);
     DocumentTab tab = MappedTab(file);
-    tab.Hex.MappedSize = 3ull << 30;  // only the patched byte is ever read
+    tab.Hex.View.Size = 3ull << 30;  // only the patched byte is ever read
     const uint64_t beyond = (5ull << 30) / 2;
     tab.Hex.Patches[beyond] = 0x11;
     HexReplaceAt(tab, beyond, {0x22});
@@ -430,15 +430,15 @@ struct SparseDocument {
         Base = static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS));
         Tab.Hex.Shown = 1;
         Tab.Hex.Mapped = 1;
-        Tab.Hex.Data = Base;
-        Tab.Hex.MappedSize = size;
+        Tab.Hex.View.Data = Base;
+        Tab.Hex.View.Size = size;
         Tab.Hex.SavedStateValid = 1;
     }
     ~SparseDocument() { VirtualFree(Base, 0, MEM_RELEASE); }
     // Commits the 64 KiB around offset (inside the document).
     void Commit(uint64_t offset) {
         const uint64_t from = (offset > 32768 ? offset - 32768 : 0) & ~uint64_t(4095);
-        const uint64_t to = std::min(Tab.Hex.MappedSize, offset + 32768);
+        const uint64_t to = std::min(Tab.Hex.View.Size, offset + 32768);
         ASSERT_NE(VirtualAlloc(Base + from, static_cast<SIZE_T>(to - from), MEM_COMMIT, PAGE_READWRITE), nullptr);
     }
 };

@@ -20,7 +20,7 @@ struct TabState {
     bool hex = false;        // Hex.Shown
     bool hexMapped = false;  // Hex.Mapped
     bool large = false;      // LargeFile
-    uint64_t size = 0;       // LargeFileSize
+    uint64_t size = 0;       // LargeFileView.Size
     uint64_t loaded = 0;     // LargeFileLoaded
     bool truncated = false;  // LargeFileTruncated
 };
@@ -34,7 +34,7 @@ void Fill(DocumentTab& tab, const TabState& s) {
     tab.Hex.Shown = s.hex;
     tab.Hex.Mapped = s.hexMapped;
     tab.LargeFile = s.large;
-    tab.LargeFileSize = s.size;
+    tab.LargeFileView.Size = s.size;
     tab.LargeFileLoaded = s.loaded;
     tab.LargeFileTruncated = s.truncated;
 }
@@ -225,7 +225,7 @@ TEST(SavePlan, EveryRequestEndsWithinTheSteps) {
                 case LargeFileInPlace: request.LargeFileSaveDeclined = true; break;
                 case LoadWholeLargeFile:
                     request.WholeLargeFileLoaded = true;
-                    if (!tab.LargeFileTruncated) tab.LargeFileLoaded = tab.LargeFileSize;
+                    if (!tab.LargeFileTruncated) tab.LargeFileLoaded = tab.LargeFileView.Size;
                     break;
                 case AskForName: request.NameChosen = true; break;
                 default: ended = true; break;

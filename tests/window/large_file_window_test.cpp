@@ -86,7 +86,7 @@ TEST_F(LargeFileWindowTest, OpensThirtyTwoMebibytesThenLoadsTheRestInSteps) {
     EXPECT_EQ(tab.Hex.Shown, 0);
     EXPECT_EQ(tab.Encoding, EncodingUtf8Bom);
     EXPECT_EQ(tab.Eol, EolCrlf);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
     EXPECT_EQ(FormatLargeFileProgress(tab), L"32M/40M");
     EXPECT_EQ(EditorBytes(tab.Editor), bytes.substr(3, 32 * MiB - 3));  // the mark is not shown
@@ -127,7 +127,7 @@ TEST_F(LargeFileWindowTest, NulByteEndsTheTextReadOnlyAndUnsavableUtf16MarkGives
     EXPECT_EQ(EditorReadOnly(tab.Editor), 0);
     LoadNextLargeFileStep(tab);
     EXPECT_EQ(tab.LargeFileLoaded, 33 * MiB);
-    EXPECT_EQ(tab.LargeFileSize, 33 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 33 * MiB);
     EXPECT_EQ(tab.LargeFileTruncated, 1);
     EXPECT_EQ(EditorBytes(tab.Editor), bytes.substr(0, 33 * MiB));
     RefreshReadOnlyState(tab);
@@ -150,7 +150,7 @@ TEST_F(LargeFileWindowTest, NulByteEndsTheTextReadOnlyAndUnsavableUtf16MarkGives
     EXPECT_EQ(DocumentTabs[1].LargeFile, 0);
     EXPECT_EQ(DocumentTabs[1].Hex.Shown, 1);
     EXPECT_EQ(DocumentTabs[1].Hex.Mapped, 1);
-    EXPECT_EQ(DocumentTabs[1].Hex.MappedSize, 9 * MiB);
+    EXPECT_EQ(DocumentTabs[1].Hex.View.Size, 9 * MiB);
 }
 
 // A read-only document silently ignores appended text; the steps must still reach the editor.
@@ -277,9 +277,9 @@ TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyL
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_FALSE(TemporaryLeft(path));
     EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_NE(tab.LargeFileData, nullptr);
+    EXPECT_NE(tab.LargeFileView.Data, nullptr);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB);
     EXPECT_EQ(EditorBytes(tab.Editor), edited);
     EXPECT_EQ(SaveNestingDepth, 0);
 
@@ -290,7 +290,7 @@ TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyL
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_FALSE(TemporaryLeft(path));
     EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB + 1);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB + 1);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB + 1);
     LoadNextLargeFileStep(tab);
     EXPECT_EQ(tab.LargeFileLoaded, 40 * MiB + 1);
@@ -338,7 +338,7 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     EXPECT_FALSE(TemporaryLeft(busy));
     EXPECT_EQ(tab.Path, path);
     EXPECT_EQ(tab.Hex.Mapped, 1);
-    EXPECT_EQ(tab.Hex.MappedSize, 9 * MiB);
+    EXPECT_EQ(tab.Hex.View.Size, 9 * MiB);
     EXPECT_EQ(tab.Hex.Patches.count(7), 1u);
     EXPECT_EQ(tab.Modified, 1);
 

@@ -660,7 +660,7 @@ TEST_F(OpenSaveWindowTest, HexReloadClampsTheCursorToTheShorterFile) {
     Answer = [](const std::wstring&, UINT) { return IDYES; };
     CheckExternalChange(0);
     const DocumentTab& tab = DocumentTabs[0];
-    const uint64_t size = tab.Hex.Mapped ? tab.Hex.MappedSize : tab.Hex.Bytes.size();
+    const uint64_t size = tab.Hex.Mapped ? tab.Hex.View.Size : tab.Hex.Bytes.size();
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(tab.Hex.Cursor, 9);
     EXPECT_EQ(tab.Hex.FirstRow, 0);
