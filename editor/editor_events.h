@@ -9,8 +9,7 @@
 void ThemeColorsChanged();
 // Word wrap was switched in the editors: the width the horizontal scroll strip shows is stale.
 void WordWrapChanged();
-// A hex view scrolled to other rows without a repaint of the editor area's strips: the vertical
-// strip shows the new position.
+// The hex view scrolled to other rows: the vertical strip shows the new position.
 void EditorAreaScrolled();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
