@@ -94,8 +94,8 @@ void SearchBench(const std::wstring& folder) {
         std::printf("hex search: could not map the file\n");
         return;
     }
-    for (uint64_t p : {MiB, 200 * MiB, 512 * MiB + 7, 900 * MiB, GiB - 8192}) tab.HexPatches[p] = 0x01;
-    const uint8_t* data = tab.HexData;
+    for (uint64_t p : {MiB, 200 * MiB, 512 * MiB + 7, 900 * MiB, GiB - 8192}) tab.Hex.Patches[p] = 0x01;
+    const uint8_t* data = tab.Hex.View.Data;
     uint64_t found = 0, baselineFound = 0;
     const std::boyer_moore_horspool_searcher<const uint8_t*> searcher(pattern.data(), pattern.data() + pattern.size());
     // Warm the mapping for both.
@@ -133,7 +133,7 @@ void OpenBench(const std::wstring& folder) {
     const double program = BestSeconds(5, [&] {
         CloseEveryTab();
         OpenFileInTab(path);
-        hex = hex && ActiveTab() && ActiveTab()->HexView && ActiveTab()->HexMapped;
+        hex = hex && ActiveTab() && ActiveTab()->Hex.Shown && ActiveTab()->Hex.Mapped;
         PaintScrollBarsAndHexView(dc);
     });
     if (!hex) std::printf("hex open: the file did not open in the hex view\n");

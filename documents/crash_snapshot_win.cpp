@@ -119,7 +119,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     std::vector<int> saved;
     int active = -1;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!DocumentTabs[i].Modified || DocumentTabs[i].HexView) continue;
+        if (!DocumentTabs[i].Modified || DocumentTabs[i].Hex.Shown) continue;
         if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
         saved.push_back(static_cast<int>(i));
     }
@@ -263,7 +263,7 @@ void RecoverCrashSnapshot() {
         // A cut text must not replace the file's content, a large file's tab shows only part
         // of it, and a hex view has no text: the file stays as it is and the text goes to a
         // tab of its own. So does the text of a file that did not open into a tab.
-        if (tab && !entry.Cut && !tab->LargeFile && !tab->HexView && tab->Editor) {
+        if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
             if (index != ActiveTabIndex) ActivateTab(index);
             PutRecoveredText(*tab, entry.Text);
             ActiveDocumentChanged();

@@ -35,6 +35,32 @@ struct SavedDocumentText {
     void clear() { Utf8 = std::string(); }
 };
 
+// A file mapped read-only as a whole (nothing open when Data is null).
+struct MappedFileView {
+    HANDLE File = nullptr;
+    HANDLE Mapping = nullptr;
+    const uint8_t* Data = nullptr;
+    uint64_t Size = 0;
+};
+
+// A tab's hex view: its bytes (in memory, or a read-only mapping of the file with patches over
+// it), their undo history, the cursor and the first row shown.
+struct HexViewState {
+    int Shown = 0;  // the tab shows the hex view, its editor hidden
+    std::vector<uint8_t> Bytes;
+    PatchMap Patches;
+    MappedFileView View;  // the file's bytes when Mapped
+    int Mapped = 0;
+    int SavedStateValid = 0;
+    std::deque<HexUndoRecord> UndoStack;  // the oldest record is dropped in O(1)
+    std::deque<HexUndoRecord> RedoStack;
+    uint64_t ChangeCount = 0;
+    uint64_t ChangeCountAtSave = 0;
+    int64_t Cursor = 0;  // mapped documents run past 4 GiB
+    int32_t CursorLowNibble = 0;
+    int64_t FirstRow = 0;
+};
+
 struct DocumentTab {
     HWND Editor = nullptr;
     WNDPROC EditorPrevWndProc = nullptr;
@@ -61,28 +87,11 @@ struct DocumentTab {
     // Bound to Path although its file could not be read (a restored entry): the text is not the
     // file's, so the tab reads the file when it can and a save to Path asks first.
     int FileUnread = 0;
-    int HexView = 0;
-    std::vector<uint8_t> HexBytes;
-    PatchMap HexPatches;
-    HANDLE HexFile = nullptr;
-    HANDLE HexMapping = nullptr;
-    const uint8_t* HexData = nullptr;
-    uint64_t HexSize = 0;
-    int HexMapped = 0;
-    int HexSavedStateValid = 0;
-    std::deque<HexUndoRecord> HexUndoStack;  // the oldest record is dropped in O(1)
-    std::deque<HexUndoRecord> HexRedoStack;
-    uint64_t HexChangeCount = 0;
-    uint64_t HexChangeCountAtSave = 0;
-    int64_t HexCursor = 0;  // mapped documents run past 4 GiB
-    int32_t HexCursorLowNibble = 0;
-    int64_t HexFirstRow = 0;
+    HexViewState Hex;
     int LargeFile = 0;
     int LargeFileTruncated = 0;
-    HANDLE LargeFileHandle = nullptr;
-    HANDLE LargeFileMapping = nullptr;
-    const uint8_t* LargeFileData = nullptr;
-    uint64_t LargeFileSize = 0;
+    // The large file's bytes; a truncated one's Size ends at the NUL byte that ended its text.
+    MappedFileView LargeFileView;
     uint64_t LargeFileLoaded = 0;
 
     DocumentTab() = default;
@@ -95,6 +104,9 @@ struct DocumentTab {
 // Process-wide: the open tabs in tab-strip order and the active one (-1: none).
 extern std::vector<DocumentTab> DocumentTabs;
 extern int ActiveTabIndex;
+
+// The bytes of a hex-view tab: the mapping's size when mapped, else the length of Hex.Bytes.
+inline uint64_t HexSizeOf(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.View.Size : tab.Hex.Bytes.size(); }
 
 inline DocumentTab* ActiveTab() {
     return (ActiveTabIndex >= 0 && ActiveTabIndex < (int)DocumentTabs.size()) ? &DocumentTabs[ActiveTabIndex] : nullptr;

@@ -52,5 +52,5 @@ std::wstring FormatByteSize(uint64_t bytes) {
 }
 
 std::wstring FormatLargeFileProgress(const DocumentTab& tab) {
-    return FormatByteSize(tab.LargeFileLoaded) + L"/" + FormatByteSize(tab.LargeFileSize);
+    return FormatByteSize(tab.LargeFileLoaded) + L"/" + FormatByteSize(tab.LargeFileView.Size);
 }

@@ -50,6 +50,11 @@ std::wstring FormatByteSize(uint64_t bytes);
 // Loaded / total for the status bar, e.g. 96M/1.5G.
 std::wstring FormatLargeFileProgress(const DocumentTab& tab);
 
+// The whole file mapped read-only into view; false (view left as it was, nothing open) for a
+// missing or empty file. One path for large files, mapped hex documents and their remaps.
+bool MapFileView(const std::wstring& path, MappedFileView& view);
+// Unmaps and closes what view holds; it is empty afterwards.
+void ReleaseFileView(MappedFileView& view);
 // True when the whole file is mapped read-only (tab enters LargeFileMode, nothing loaded).
 bool MapLargeFile(DocumentTab& tab, const std::wstring& path);
 // Releases the large-file mapping and leaves LargeFileMode.

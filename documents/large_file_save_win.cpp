@@ -49,7 +49,7 @@ HANDLE OpenForPatching(const std::wstring& path) {
 void MarkLargeFileUnreachable(DocumentTab& tab, uint64_t loaded) {
     tab.LargeFile = 1;
     tab.LargeFileTruncated = 1;
-    tab.LargeFileSize = loaded;
+    tab.LargeFileView.Size = loaded;
     tab.LargeFileLoaded = loaded;
     if (tab.Editor) SendMessageW(tab.Editor, SCI_SETREADONLY, 1, 0);
 }
@@ -57,15 +57,15 @@ void MarkLargeFileUnreachable(DocumentTab& tab, uint64_t loaded) {
 }  // namespace
 
 int SaveLargeFileInPlace(DocumentTab& tab) {
-    if (!tab.LargeFile || !tab.LargeFileMapping || !tab.LargeFileData || tab.LargeFileTruncated) return 0;
-    if (tab.LargeFileSize < LargeFileInPlaceMinimum || !tab.Editor) return 0;
+    if (!tab.LargeFile || !tab.LargeFileView.Mapping || !tab.LargeFileView.Data || tab.LargeFileTruncated) return 0;
+    if (tab.LargeFileView.Size < LargeFileInPlaceMinimum || !tab.Editor) return 0;
     HWND editor = tab.Editor;
     const uint64_t a = EditorLength(editor);
     const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
-    if (a == 0 || a + m != tab.LargeFileLoaded || tab.LargeFileLoaded > tab.LargeFileSize) return 0;
+    if (a == 0 || a + m != tab.LargeFileLoaded || tab.LargeFileLoaded > tab.LargeFileView.Size) return 0;
     const char* d = EditorBytes(editor);
     if (!d) return 0;
-    const uint8_t* mapped = tab.LargeFileData + m;
+    const uint8_t* mapped = tab.LargeFileView.Data + m;
 
     SaveNesting nesting;
     const bool progress = nesting.Outermost && a >= SaveProgressThreshold;
@@ -91,7 +91,7 @@ int SaveLargeFileInPlace(DocumentTab& tab) {
 
     HANDLE file = OpenForPatching(tab.Path);
     if (file == INVALID_HANDLE_VALUE) return -1;
-    if (!IsSameFileOfSize(file, tab.LargeFileHandle, tab.LargeFileSize)) {
+    if (!IsSameFileOfSize(file, tab.LargeFileView.File, tab.LargeFileView.Size)) {
         // Another file now stands at the path: the ranges found against the mapping do not
         // describe it. The save that writes a whole new file applies instead.
         CloseHandle(file);
@@ -118,15 +118,15 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
     SaveNesting nesting;
     const bool outermost = nesting.Outermost;
     HWND editor = tab.Editor;
-    if (!tab.LargeFile || !tab.LargeFileData || tab.LargeFileTruncated || !editor) return 0;
+    if (!tab.LargeFile || !tab.LargeFileView.Data || tab.LargeFileTruncated || !editor) return 0;
     const uint64_t b = EditorLength(editor);
-    if (b > tab.LargeFileSize + OneGiB || b > EditorTextLimit) return 0;
+    if (b > tab.LargeFileView.Size + OneGiB || b > EditorTextLimit) return 0;
     const char* d = EditorBytes(editor);
     if (b > 0 && !d) return 0;
     if (EditorLength(editor) != b) return 0;
 
     const uint64_t loaded = tab.LargeFileLoaded;
-    const uint64_t size = tab.LargeFileSize;
+    const uint64_t size = tab.LargeFileView.Size;
     const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
     if (loaded > size) return 0;
 
@@ -159,7 +159,7 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
         ok = pump();
         if (!ok) break;
         const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
-        ok = WriteAllBytes(file, tab.LargeFileData + at, part);
+        ok = WriteAllBytes(file, tab.LargeFileView.Data + at, part);
         at += part;
         written += part;
     }
@@ -195,21 +195,21 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
 }
 
 bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
-    if (!tab.HexMapped) return false;
+    if (!tab.Hex.Mapped) return false;
     if (SaveNestingDepth < 1) SaveCancelRequested = 0;  // a stale cancel must not hide a failure
-    if (tab.HexSize == 0 || !tab.HexData) return true;
-    const uint64_t size = tab.HexSize;
+    if (tab.Hex.View.Size == 0 || !tab.Hex.View.Data) return true;
+    const uint64_t size = tab.Hex.View.Size;
 
-    if (target == tab.Path && size >= HexInPlaceMinimum && !tab.HexPatches.empty()) {
+    if (target == tab.Path && size >= HexInPlaceMinimum && !tab.Hex.Patches.empty()) {
         HANDLE file = OpenForPatching(target);
-        if (file != INVALID_HANDLE_VALUE && !IsSameFileOfSize(file, tab.HexFile, size)) {
+        if (file != INVALID_HANDLE_VALUE && !IsSameFileOfSize(file, tab.Hex.View.File, size)) {
             CloseHandle(file);  // another file stands at the path: write a whole copy instead
             file = INVALID_HANDLE_VALUE;
         }
         if (file != INVALID_HANDLE_VALUE) {
             std::vector<uint64_t> offsets;
-            offsets.reserve(tab.HexPatches.size());
-            for (const auto& patch : tab.HexPatches) {
+            offsets.reserve(tab.Hex.Patches.size());
+            for (const auto& patch : tab.Hex.Patches) {
                 if (patch.first < size) offsets.push_back(patch.first);  // PatchMap is ordered
             }
             bool ok = true;
@@ -217,8 +217,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
             for (const ByteRange& run : GroupPatchRuns(offsets)) {
                 for (uint64_t at = run.Begin; ok && at < run.End;) {
                     const uint64_t part = std::min<uint64_t>(run.End - at, SaveChunkBytes);
-                    buffer.assign(tab.HexData + at, tab.HexData + at + part);
-                    for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part;
+                    buffer.assign(tab.Hex.View.Data + at, tab.Hex.View.Data + at + part);
+                    for (auto it = tab.Hex.Patches.lower_bound(at); it != tab.Hex.Patches.end() && it->first < at + part;
                          ++it)
                         buffer[static_cast<size_t>(it->first - at)] = it->second;
                     ok = SeekTo(file, at) && WriteAllBytes(file, buffer.data(), part);
@@ -238,8 +238,8 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     bool ok = true;
     for (uint64_t at = 0; ok && at < size;) {
         const uint64_t part = std::min<uint64_t>(size - at, SaveChunkBytes);
-        buffer.assign(tab.HexData + at, tab.HexData + at + part);
-        for (auto it = tab.HexPatches.lower_bound(at); it != tab.HexPatches.end() && it->first < at + part; ++it)
+        buffer.assign(tab.Hex.View.Data + at, tab.Hex.View.Data + at + part);
+        for (auto it = tab.Hex.Patches.lower_bound(at); it != tab.Hex.Patches.end() && it->first < at + part; ++it)
             buffer[static_cast<size_t>(it->first - at)] = it->second;
         ok = WriteAllBytes(temp.Handle, buffer.data(), part);
         at += part;
@@ -250,27 +250,24 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     // empty file there. A copy to another path keeps the old mapping until the new one stands.
     const bool ownPath = target == tab.Path;
     DocumentTab old;
-    std::swap(old.HexFile, tab.HexFile);
-    std::swap(old.HexMapping, tab.HexMapping);
-    std::swap(old.HexData, tab.HexData);
-    std::swap(old.HexSize, tab.HexSize);
-    std::swap(old.HexPatches, tab.HexPatches);
-    old.HexMapped = 1;
-    tab.HexMapped = 0;
+    std::swap(old.Hex.View, tab.Hex.View);
+    std::swap(old.Hex.Patches, tab.Hex.Patches);
+    old.Hex.Mapped = 1;
+    tab.Hex.Mapped = 0;
     if (ownPath) UnmapHexView(old);
     // A large file shown in hex still has its text mapping over the same file, which would
     // refuse the rename; it is mapped again afterwards with the same loaded amount.
-    const bool largeText = ownPath && tab.LargeFile && tab.LargeFileData;
+    const bool largeText = ownPath && tab.LargeFile && tab.LargeFileView.Data;
     const uint64_t loaded = tab.LargeFileLoaded;
     if (largeText) UnmapLargeFile(tab);
     const bool renamed = ReplaceTargetWithTempFile(temp);
-    if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileSize);
+    if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileView.Size);
     bool mapped = false;
     if (renamed && !FailNextHexRemap) {
-        mapped = MapFileForHexView(tab, target) && tab.HexSize == size;
+        mapped = MapFileForHexView(tab, target) && tab.Hex.View.Size == size;
     } else if (ownPath && !FailNextHexRemap) {
         // The file is unchanged; the unsaved byte changes survive the failed save.
-        if (MapFileForHexView(tab, tab.Path) && tab.HexSize == size) tab.HexPatches = std::move(old.HexPatches);
+        if (MapFileForHexView(tab, tab.Path) && tab.Hex.View.Size == size) tab.Hex.Patches = std::move(old.Hex.Patches);
         else UnmapHexView(tab);
     }
     FailNextHexRemap = 0;
@@ -281,15 +278,12 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     if (!ownPath) {
         // Back to the old mapping with its patches, as before the save.
         UnmapHexView(tab);
-        std::swap(old.HexFile, tab.HexFile);
-        std::swap(old.HexMapping, tab.HexMapping);
-        std::swap(old.HexData, tab.HexData);
-        std::swap(old.HexSize, tab.HexSize);
-        std::swap(old.HexPatches, tab.HexPatches);
-        tab.HexMapped = 1;
+        std::swap(old.Hex.View, tab.Hex.View);
+        std::swap(old.Hex.Patches, tab.Hex.Patches);
+        tab.Hex.Mapped = 1;
         return false;
     }
-    if (!tab.HexMapped) {
+    if (!tab.Hex.Mapped) {
         // Neither the saved file nor the old one could be mapped again: the tab lets go of the
         // path, so no later save can overwrite the file with nothing.
         tab.Path.clear();

@@ -12,17 +12,7 @@
 #include "documents/insertion_guard.h"
 #include "documents/open_save.h"
 
-namespace {
-
-struct FileView {
-    HANDLE File = nullptr;
-    HANDLE Mapping = nullptr;
-    const uint8_t* Data = nullptr;
-    uint64_t Size = 0;
-};
-
-// The whole file mapped read-only; false (nothing left open) for a missing or empty file.
-bool MapWholeFile(const std::wstring& path, FileView& view) {
+bool MapFileView(const std::wstring& path, MappedFileView& view) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
@@ -49,60 +39,44 @@ bool MapWholeFile(const std::wstring& path, FileView& view) {
     return true;
 }
 
-void ReleaseView(const uint8_t*& data, HANDLE& mapping, HANDLE& file) {
-    if (data) UnmapViewOfFile(data);
-    if (mapping) CloseHandle(mapping);
-    if (file && file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    data = nullptr;
-    mapping = nullptr;
-    file = nullptr;
+void ReleaseFileView(MappedFileView& view) {
+    if (view.Data) UnmapViewOfFile(view.Data);
+    if (view.Mapping) CloseHandle(view.Mapping);
+    if (view.File && view.File != INVALID_HANDLE_VALUE) CloseHandle(view.File);
+    view = MappedFileView();
 }
-
-}  // namespace
 
 bool MapLargeFile(DocumentTab& tab, const std::wstring& path) {
     UnmapLargeFile(tab);
-    FileView view;
-    if (!MapWholeFile(path, view)) return false;
-    tab.LargeFileData = view.Data;
-    tab.LargeFileSize = view.Size;
-    tab.LargeFileHandle = view.File;
-    tab.LargeFileMapping = view.Mapping;
+    if (!MapFileView(path, tab.LargeFileView)) return false;
     tab.LargeFile = 1;
     tab.LargeFileLoaded = 0;
     return true;
 }
 
 void UnmapLargeFile(DocumentTab& tab) {
-    ReleaseView(tab.LargeFileData, tab.LargeFileMapping, tab.LargeFileHandle);
+    ReleaseFileView(tab.LargeFileView);
     tab.LargeFile = 0;
     tab.LargeFileTruncated = 0;
-    tab.LargeFileSize = 0;
     tab.LargeFileLoaded = 0;
 }
 
 bool MapFileForHexView(DocumentTab& tab, const std::wstring& path) {
     UnmapHexView(tab);
-    tab.HexPatches.clear();
-    FileView view;
-    if (!MapWholeFile(path, view)) return false;
-    tab.HexData = view.Data;
-    tab.HexSize = view.Size;
-    tab.HexFile = view.File;
-    tab.HexMapping = view.Mapping;
-    tab.HexMapped = 1;
+    tab.Hex.Patches.clear();
+    if (!MapFileView(path, tab.Hex.View)) return false;
+    tab.Hex.Mapped = 1;
     return true;
 }
 
 void UnmapHexView(DocumentTab& tab) {
-    ReleaseView(tab.HexData, tab.HexMapping, tab.HexFile);
-    tab.HexSize = 0;
-    tab.HexMapped = 0;
+    ReleaseFileView(tab.Hex.View);
+    tab.Hex.Mapped = 0;
 }
 
 bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
-    const uint8_t* data = tab.LargeFileData;
-    const uint64_t size = tab.LargeFileSize;
+    const uint8_t* data = tab.LargeFileView.Data;
+    const uint64_t size = tab.LargeFileView.Size;
     if (!data || size == 0) return false;
     if (size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF))) return false;
     const size_t n = static_cast<size_t>(std::min(size, LargeFileDetectBytes));
@@ -118,9 +92,10 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
 }
 
 void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
-    if (!tab.LargeFile || !tab.LargeFileData) return;
-    if (tab.Encoding == EncodingUtf8Bom && tab.LargeFileLoaded == 0 && tab.LargeFileSize > 2) tab.LargeFileLoaded = 3;
-    uint64_t limit = std::min({upTo, tab.LargeFileSize, LargeFileLoadEnd(tab.Encoding)});
+    if (!tab.LargeFile || !tab.LargeFileView.Data) return;
+    if (tab.Encoding == EncodingUtf8Bom && tab.LargeFileLoaded == 0 && tab.LargeFileView.Size > 2)
+        tab.LargeFileLoaded = 3;
+    uint64_t limit = std::min({upTo, tab.LargeFileView.Size, LargeFileLoadEnd(tab.Encoding)});
     HWND editor = tab.Editor;
     if (editor) {
         // Text the user added takes room too: the loaded amount must stay what the editor took,
@@ -139,7 +114,7 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
     }
     bool appended = true;
     while (appended && tab.LargeFileLoaded < limit) {
-        const uint8_t* start = tab.LargeFileData + tab.LargeFileLoaded;
+        const uint8_t* start = tab.LargeFileView.Data + tab.LargeFileLoaded;
         size_t chunk = static_cast<size_t>(std::min(limit - tab.LargeFileLoaded, LargeFileAppendChunk));
         const void* nul = std::memchr(start, 0, chunk);
         if (nul) chunk = static_cast<size_t>(static_cast<const uint8_t*>(nul) - start);
@@ -153,7 +128,7 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
             tab.LargeFileLoaded += chunk;
         }
         if (nul) {
-            tab.LargeFileSize = tab.LargeFileLoaded;
+            tab.LargeFileView.Size = tab.LargeFileLoaded;
             tab.LargeFileTruncated = 1;
             break;
         }
@@ -167,14 +142,15 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
 void LoadNextLargeFileStep(DocumentTab& tab) {
     // A running save holds the editor's character pointer and the loaded amount.
     if (SaveNestingDepth > 0) return;
-    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileSize) return;
+    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileView.Size) return;
     AppendMappedText(tab, NextLargeFileStepEnd(tab.LargeFileLoaded));
 }
 
 void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
     if (!tab.LargeFile) return;
     for (int steps = 0; steps < LargeFileUntilLineMaxSteps; ++steps) {
-        if (tab.LargeFileLoaded >= tab.LargeFileSize || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding)) break;
+        if (tab.LargeFileLoaded >= tab.LargeFileView.Size || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding))
+            break;
         if (tab.Editor && SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
         const uint64_t before = tab.LargeFileLoaded;
         LoadNextLargeFileStep(tab);

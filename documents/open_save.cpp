@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "documents/encoding.h"
+#include "documents/hex_layout.h"
 #include "base/paths.h"
 
 int ProgrammaticTextChange = 0;
@@ -145,18 +146,18 @@ bool ExternalChangeNeedsQuestion(int autoReload, int modified, uint64_t storedSi
 }
 
 void ClampHexCursor(DocumentTab& tab, uint64_t size) {
-    if (tab.HexCursor < 0) tab.HexCursor = 0;
+    if (tab.Hex.Cursor < 0) tab.Hex.Cursor = 0;
     if (size == 0) {
-        tab.HexCursor = 0;
-        tab.HexCursorLowNibble = 0;
-    } else if (static_cast<uint64_t>(tab.HexCursor) >= size) {
-        tab.HexCursor = static_cast<int64_t>(size - 1);
-        tab.HexCursorLowNibble = 0;
+        tab.Hex.Cursor = 0;
+        tab.Hex.CursorLowNibble = 0;
+    } else if (static_cast<uint64_t>(tab.Hex.Cursor) >= size) {
+        tab.Hex.Cursor = static_cast<int64_t>(size - 1);
+        tab.Hex.CursorLowNibble = 0;
     }
-    const uint64_t rows = (size + 15) / 16;
+    const uint64_t rows = static_cast<uint64_t>(HexTotalRows(size));
     const uint64_t lastRow = rows > 1 ? rows - 1 : 0;
-    if (tab.HexFirstRow < 0) tab.HexFirstRow = 0;
-    if (static_cast<uint64_t>(tab.HexFirstRow) > lastRow) tab.HexFirstRow = static_cast<int64_t>(lastRow);
+    if (tab.Hex.FirstRow < 0) tab.Hex.FirstRow = 0;
+    if (static_cast<uint64_t>(tab.Hex.FirstRow) > lastRow) tab.Hex.FirstRow = static_cast<int64_t>(lastRow);
 }
 
 size_t Utf8BytesToShowOffset(const std::vector<uint8_t>& bytes, int encoding) {

@@ -110,15 +110,15 @@ void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
 }
 
 void HexReset(DocumentTab& tab) {
-    tab.HexPatches.clear();
-    tab.HexSavedStateValid = 1;
-    tab.HexChangeCount = 0;
-    tab.HexChangeCountAtSave = 0;
-    tab.HexUndoStack.clear();
-    tab.HexRedoStack.clear();
-    tab.HexCursor = 0;
-    tab.HexCursorLowNibble = 0;
-    tab.HexFirstRow = 0;
+    tab.Hex.Patches.clear();
+    tab.Hex.SavedStateValid = 1;
+    tab.Hex.ChangeCount = 0;
+    tab.Hex.ChangeCountAtSave = 0;
+    tab.Hex.UndoStack.clear();
+    tab.Hex.RedoStack.clear();
+    tab.Hex.Cursor = 0;
+    tab.Hex.CursorLowNibble = 0;
+    tab.Hex.FirstRow = 0;
     tab.Modified = 0;
     tab.SavePointStale = 0;
 }
@@ -145,7 +145,7 @@ void RestoreEditorAfterLargeFile(DocumentTab& tab) {
 }
 
 void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
-    tab.HexView = 1;
+    tab.Hex.Shown = 1;
     HexReset(tab);
     // A text kept from before would stand for the new bytes when the view is left.
     tab.SavedText.clear();
@@ -211,11 +211,11 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
     HWND editor = tab.Editor;
     int encoding = 0, eol = 0;
     if (MapLargeFile(tab, path) && DetectMappedEncoding(tab, encoding, eol)) {
-        const bool wasHex = tab.HexView != 0;
+        const bool wasHex = tab.Hex.Shown != 0;
         if (wasHex) {
             UnmapHexView(tab);
-            tab.HexBytes = std::vector<uint8_t>();
-            tab.HexView = 0;
+            tab.Hex.Bytes = std::vector<uint8_t>();
+            tab.Hex.Shown = 0;
             HexReset(tab);
         }
         if (editor) {
@@ -247,7 +247,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
     UnmapLargeFile(tab);
     if (MapFileForHexView(tab, path)) {
         ClearHiddenEditor(tab);
-        tab.HexBytes.clear();
+        tab.Hex.Bytes.clear();
         ShowAsHexView(tab, path);
         return LoadedHexView;
     }
@@ -268,24 +268,24 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         if (probe.Opened || !IsMissingFileError(probe.Error) || !allowMissing) return LoadUnreadable;
         missing = true;
     }
-    const bool wasHexOrLarge = tab.HexView || tab.LargeFile;
+    const bool wasHexOrLarge = tab.Hex.Shown || tab.LargeFile;
     if (tab.LargeFile) UnmapLargeFile(tab);
 
     if (ClassifyWholeFileBytes(bytes) == WholeFileHex) {
         ClearHiddenEditor(tab);
         RestoreEditorAfterLargeFile(tab);
         UnmapHexView(tab);
-        tab.HexBytes = std::move(bytes);
-        tab.HexMapped = 0;
-        tab.HexSize = 0;
+        tab.Hex.Bytes = std::move(bytes);
+        tab.Hex.Mapped = 0;
+        tab.Hex.View.Size = 0;
         ShowAsHexView(tab, path);
         return LoadedHexView;
     }
 
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         UnmapHexView(tab);
-        tab.HexBytes.clear();
-        tab.HexView = 0;
+        tab.Hex.Bytes.clear();
+        tab.Hex.Shown = 0;
         HexReset(tab);
         if (tab.Editor && IsActiveTab(tab)) ShowWindow(tab.Editor, SW_SHOW);
     }
@@ -338,32 +338,28 @@ void ShowReadError(const std::wstring& path) {
 
 // Reads a hex tab's file again (mapping, else whole bytes). False when it could not be read.
 bool ReloadHexBytes(DocumentTab& tab) {
-    const bool wasMapped = tab.HexMapped != 0;
+    const bool wasMapped = tab.Hex.Mapped != 0;
     if (MapFileForHexView(tab, tab.Path)) {
-        tab.HexBytes = std::vector<uint8_t>();
+        tab.Hex.Bytes = std::vector<uint8_t>();
         return true;
     }
     const FileProbe probe = ProbeFile(tab.Path);
     std::vector<uint8_t> bytes = ReadWholeFile(tab.Path);
     if (bytes.empty() && !(probe.Opened && probe.Size == 0)) {
         // A mapping already released cannot be shown any more; the tab lets go of the file.
-        if (wasMapped && !tab.HexMapped) UnbindTabFromFile(tab);
+        if (wasMapped && !tab.Hex.Mapped) UnbindTabFromFile(tab);
         return false;
     }
     UnmapHexView(tab);
-    tab.HexBytes = std::move(bytes);
-    tab.HexMapped = 0;
-    tab.HexSize = 0;
+    tab.Hex.Bytes = std::move(bytes);
+    tab.Hex.Mapped = 0;
+    tab.Hex.View.Size = 0;
     return true;
 }
 
-uint64_t HexDocumentSize(const DocumentTab& tab) {
-    return tab.HexMapped ? tab.HexSize : static_cast<uint64_t>(tab.HexBytes.size());
-}
-
 void DetectHexEncoding(DocumentTab& tab) {
-    const uint8_t* data = tab.HexMapped ? tab.HexData : tab.HexBytes.data();
-    const uint64_t size = HexDocumentSize(tab);
+    const uint8_t* data = tab.Hex.Mapped ? tab.Hex.View.Data : tab.Hex.Bytes.data();
+    const uint64_t size = HexSizeOf(tab);
     if (!data || size == 0) {
         tab.Encoding = 0;
         tab.Eol = 0;
@@ -419,7 +415,7 @@ int LoadPathIntoNewTab(DocumentTab& tab, const std::wstring& path) {
 // has typed into it meanwhile (a save then asks before replacing the file). Silent when the file
 // still cannot be read.
 void ReadUnreadFileAgain(DocumentTab& tab) {
-    if (tab.Modified || tab.HexView || tab.LargeFile) return;
+    if (tab.Modified || tab.Hex.Shown || tab.LargeFile) return;
     if (!ReloadTabTextFromFile(tab)) return;
     tab.FileTime = GetFileStamp(tab.Path, tab.FileSize);
     RefreshReadOnlyState(tab);
@@ -557,7 +553,7 @@ void ConfirmAndReloadTab(int tabIndex) {
     DocumentTab& tab = DocumentTabs[tabIndex];
     const std::wstring path = tab.Path;
     bool ok;
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         ok = ReloadHexBytes(tab);
         if (ok) {
             DetectHexEncoding(tab);
@@ -603,20 +599,20 @@ void CheckExternalChange(int tabIndex) {
     }
 
     DocumentTab& tab = DocumentTabs[tabIndex];
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         // Unreadable just now (a writer may still hold it): keep the stamp, so the next check tries again.
         if (!ReloadHexBytes(tab)) return;
-        tab.HexUndoStack.clear();
-        tab.HexRedoStack.clear();
-        tab.HexFirstRow = 0;
-        tab.HexSavedStateValid = 1;
-        tab.HexChangeCount = 0;
-        tab.HexChangeCountAtSave = 0;
+        tab.Hex.UndoStack.clear();
+        tab.Hex.RedoStack.clear();
+        tab.Hex.FirstRow = 0;
+        tab.Hex.SavedStateValid = 1;
+        tab.Hex.ChangeCount = 0;
+        tab.Hex.ChangeCountAtSave = 0;
         tab.Modified = 0;
-        ClampHexCursor(tab, HexDocumentSize(tab));
+        ClampHexCursor(tab, HexSizeOf(tab));
     } else {
         if (!ReloadTabTextFromFile(tab)) return;
-        if (!tab.HexView) {
+        if (!tab.Hex.Shown) {
             const int language = LanguageFromFileName(tab.Path);
             if (language != tab.Language) {
                 tab.Language = language;

@@ -54,7 +54,7 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
 // bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
 void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawCodePageBytes) {
     if (MapLargeFile(tab, path)) {
-        tab.LargeFileLoaded = tab.LargeFileSize;
+        tab.LargeFileLoaded = tab.LargeFileView.Size;
     } else if (rawCodePageBytes && tab.Editor) {
         const std::string raw = GetEditorTextUtf8(tab.Editor);
         const int length = static_cast<int>(raw.size());
@@ -159,13 +159,13 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         StatusChanged();
     }
 
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         bool ok = true;
         if (plan.Write == SaveWrite::HexMapping) {
             ok = SaveHexDocument(*tab, name);
         } else if (plan.Write == SaveWrite::HexBytes) {
             // Through a temporary file and a rename: a failed write leaves the target as it was.
-            const std::string bytes(tab->HexBytes.begin(), tab->HexBytes.end());
+            const std::string bytes(tab->Hex.Bytes.begin(), tab->Hex.Bytes.end());
             ok = SaveUtf8BytesAtomically(name, bytes, 0);
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
@@ -175,10 +175,10 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         }
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        tab->HexSavedStateValid = 1;
-        tab->HexChangeCountAtSave = tab->HexChangeCount;
-        const uint8_t* data = tab->HexMapped ? tab->HexData : tab->HexBytes.data();
-        const uint64_t size = tab->HexMapped ? tab->HexSize : tab->HexBytes.size();
+        tab->Hex.SavedStateValid = 1;
+        tab->Hex.ChangeCountAtSave = tab->Hex.ChangeCount;
+        const uint8_t* data = tab->Hex.Mapped ? tab->Hex.View.Data : tab->Hex.Bytes.data();
+        const uint64_t size = tab->Hex.Mapped ? tab->Hex.View.Size : tab->Hex.Bytes.size();
         if (data && size) {
             DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol);
         } else {
@@ -237,7 +237,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     // A new extension colours the text as the status bar names it; hex and large-file tabs keep
     // the lexer they show bytes or partial text with.
     const int language = LanguageFromFileName(name);
-    if (language != tab->Language && tab->Editor && !tab->HexView && !tab->LargeFile)
+    if (language != tab->Language && tab->Editor && !tab->Hex.Shown && !tab->LargeFile)
         EditorNeedsLanguageStyles(tab->Editor, language);
     tab->Language = language;
     tab->Modified = 0;
@@ -309,7 +309,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             ShowGeneralMessage(ReadOnlyUseSaveAsMessage, MB_ICONINFORMATION);
             return;
         case SaveStep::LoadWholeLargeFile:
-            AppendMappedText(*tab, tab->LargeFileSize);
+            AppendMappedText(*tab, tab->LargeFileView.Size);
             request.WholeLargeFileLoaded = true;
             break;
         case SaveStep::AskForName:

@@ -17,9 +17,9 @@ SavePlan StepOnly(SaveStep step) {
 }  // namespace
 
 SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
-    const bool large = tab.LargeFile && !tab.HexView;
+    const bool large = tab.LargeFile && !tab.Hex.Shown;
     const bool hasPath = !tab.Path.empty();
-    const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileSize;
+    const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileView.Size;
 
     if (!request.NameChosen) {
         // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
@@ -31,7 +31,7 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
         if (large) {
             // The whole document must fit the editor. Everything is loaded, but the tab keeps
             // large-file mode (and the meaning of its bytes) until a save really goes ahead.
-            if (tab.LargeFileSize > LargeFileLoadEnd(tab.Encoding)) return StepOnly(SaveStep::RefuseUseSaveAs);
+            if (tab.LargeFileView.Size > LargeFileLoadEnd(tab.Encoding)) return StepOnly(SaveStep::RefuseUseSaveAs);
             if (!request.WholeLargeFileLoaded) return StepOnly(SaveStep::LoadWholeLargeFile);
             if (!wholeInEditor) return StepOnly(SaveStep::RefuseUseSaveAs);
         }
@@ -46,8 +46,8 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     plan.LeaveLargeFileMode = request.WholeLargeFileLoaded;
     plan.RawCodePageBytes = plan.LeaveLargeFileMode && tab.Encoding == EncodingAnsi;
     const bool targetIsPath = !request.NameChosen || request.TargetIsPath;
-    if (tab.HexView) {
-        if (!tab.HexMapped) plan.Write = SaveWrite::HexBytes;
+    if (tab.Hex.Shown) {
+        if (!tab.Hex.Mapped) plan.Write = SaveWrite::HexBytes;
         else plan.Write = targetIsPath && !tab.Modified ? SaveWrite::HexUnchanged : SaveWrite::HexMapping;
     } else if (!tab.Editor) {
         plan.Write = SaveWrite::NoText;

@@ -27,7 +27,7 @@ std::wstring WholeEditorText(HWND editor) {
 
 // An untitled, unmodified, empty tab: the one the main window opens at creation.
 bool IsBlankUntitledTab(const DocumentTab& tab) {
-    return tab.Path.empty() && !tab.Modified && !tab.HexView && EditorByteLength(tab.Editor) == 0;
+    return tab.Path.empty() && !tab.Modified && !tab.Hex.Shown && EditorByteLength(tab.Editor) == 0;
 }
 
 // Whether an entry's tab may wait for its styles until it is first shown. Styles are cleared

@@ -117,5 +117,5 @@ int ActiveIndexAfterClose(int activeBefore, int closedIndex, int countAfter) {
 }
 
 int EditorShouldBeReadOnly(const DocumentTab& tab) {
-    return (tab.ReadOnlyByAttribute || tab.HexView || tab.LargeFileTruncated) ? 1 : 0;
+    return (tab.ReadOnlyByAttribute || tab.Hex.Shown || tab.LargeFileTruncated) ? 1 : 0;
 }

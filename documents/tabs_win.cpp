@@ -154,7 +154,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
         if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size())) return 1;
         DocumentTab& active = DocumentTabs[ActiveTabIndex];
         ConfigurePendingEditor(active);
-        if (active.Editor) ShowWindow(active.Editor, active.HexView ? SW_HIDE : SW_SHOW);
+        if (active.Editor) ShowWindow(active.Editor, active.Hex.Shown ? SW_HIDE : SW_SHOW);
     }
     ActiveDocumentChanged();
     SyncSplitView();
@@ -174,8 +174,8 @@ void ActivateTab(int tabIndex) {
 
     DocumentTab& tab = DocumentTabs[tabIndex];
     ConfigurePendingEditor(tab);
-    if (tab.Editor) ShowWindow(tab.Editor, tab.HexView ? SW_HIDE : SW_SHOW);
-    if (tab.HexView) {
+    if (tab.Editor) ShowWindow(tab.Editor, tab.Hex.Shown ? SW_HIDE : SW_SHOW);
+    if (tab.Hex.Shown) {
         if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
     } else if (tab.Editor) {
         SetFocus(tab.Editor);
@@ -201,7 +201,7 @@ void RefreshReadOnlyState(DocumentTab& tab) {
 void SyncSplitView() {
     if (!SplitEditorWindow) return;
     DocumentTab* tab = ActiveTab();
-    if (!SplitViewActive || !tab || tab->HexView) {
+    if (!SplitViewActive || !tab || tab->Hex.Shown) {
         ShowWindow(SplitEditorWindow, SW_HIDE);
         return;
     }

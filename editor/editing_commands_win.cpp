@@ -25,7 +25,7 @@ struct Sci {
 
 HWND ActiveTextEditor() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView) return nullptr;
+    if (!tab || tab->Hex.Shown) return nullptr;
     return tab->Editor;
 }
 
@@ -53,7 +53,7 @@ intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
 // is loaded or saved. The end of the last whole line; the length when all is loaded.
 intptr_t EndOfWholeLines(const DocumentTab& tab, const Sci& sci) {
     const intptr_t length = sci(SCI_GETLENGTH);
-    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileSize) return length;
+    if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileView.Size) return length;
     intptr_t line = sci(SCI_GETLINECOUNT) - 1;
     // A CR at the end may be the first half of a CR LF.
     if (line > 0 && sci(SCI_GETCHARAT, static_cast<WPARAM>(length - 1)) == '\r') --line;
@@ -163,7 +163,7 @@ void GotoAdjacentBookmark(bool forward) {
 
 void ApplyLineTool(int op) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const Sci sci{tab->Editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
@@ -236,7 +236,7 @@ void ShowWordCount() {
 
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor) return;
     const Sci sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
@@ -279,7 +279,7 @@ void DuplicateLines() {
 
 void ConvertIndentation(bool toSpaces) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor) return;
     const Sci sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
@@ -371,7 +371,7 @@ void CollapseToSingleCaret(HWND editor) {
 
 void ToggleComment() {
     DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || tab->ReadOnlyByAttribute || !tab->Editor) return;
+    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
     if (markers.Style == CommentNone) return;
     const Sci sci{tab->Editor};

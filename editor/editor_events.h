@@ -9,6 +9,8 @@
 void ThemeColorsChanged();
 // Word wrap was switched in the editors: the width the horizontal scroll strip shows is stale.
 void WordWrapChanged();
+// The hex view scrolled to other rows: the vertical strip shows the new position.
+void EditorAreaScrolled();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
 

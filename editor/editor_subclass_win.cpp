@@ -97,7 +97,7 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
         return 0;
     case WM_MOUSEWHEEL: {
         const int notches = TakeWheelNotches(HexWheelRemainder, (short)HIWORD(wParam));
-        tab.HexFirstRow = HexFirstRowAfterNotches(tab.HexFirstRow, notches, HexSizeOf(tab));
+        tab.Hex.FirstRow = HexFirstRowAfterNotches(tab.Hex.FirstRow, notches, HexSizeOf(tab));
         EditorAreaChanged();
         return 0;
     }
@@ -418,7 +418,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     }
     const int tabIndex = FindTabOfEditor(window);
     DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
-    if (tab && tab->HexView) return HexViewMessage(window, *tab, message, wParam, lParam);
+    if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);
 
     switch (message) {
     case WM_TIMER:

@@ -14,13 +14,13 @@ namespace {
 uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
 
 // The raw bytes the patches lie over (the mapping, or the in-memory vector without patches).
-const uint8_t* RawBytes(const DocumentTab& tab) { return tab.HexMapped ? tab.HexData : tab.HexBytes.data(); }
+const uint8_t* RawBytes(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.View.Data : tab.Hex.Bytes.data(); }
 
 void InsertByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
-    tab.HexBytes.insert(tab.HexBytes.begin() + static_cast<ptrdiff_t>(offset), value);
+    tab.Hex.Bytes.insert(tab.Hex.Bytes.begin() + static_cast<ptrdiff_t>(offset), value);
 }
 void EraseByte(DocumentTab& tab, uint64_t offset) {
-    tab.HexBytes.erase(tab.HexBytes.begin() + static_cast<ptrdiff_t>(offset));
+    tab.Hex.Bytes.erase(tab.Hex.Bytes.begin() + static_cast<ptrdiff_t>(offset));
 }
 
 // Applies a record backwards (undo) or forwards (redo); false when its offset no longer fits.
@@ -34,7 +34,7 @@ bool ApplyRecord(DocumentTab& tab, const HexUndoRecord& r, bool backwards) {
         HexSetByte(tab, at, backwards ? r.OldByte : r.NewByte);
         return true;
     case HexEditInsert:
-        if (tab.HexMapped) return false;
+        if (tab.Hex.Mapped) return false;
         if (backwards) {
             if (at >= size) return false;
             EraseByte(tab, at);
@@ -44,7 +44,7 @@ bool ApplyRecord(DocumentTab& tab, const HexUndoRecord& r, bool backwards) {
         }
         return true;
     case HexEditDelete:
-        if (tab.HexMapped) return false;
+        if (tab.Hex.Mapped) return false;
         if (backwards) {
             if (at > size) return false;
             InsertByte(tab, at, r.OldByte);
@@ -58,7 +58,7 @@ bool ApplyRecord(DocumentTab& tab, const HexUndoRecord& r, bool backwards) {
 }
 
 void UpdateModifiedFromCount(DocumentTab& tab) {
-    tab.Modified = (tab.HexSavedStateValid && tab.HexChangeCount == tab.HexChangeCountAtSave) ? 0 : 1;
+    tab.Modified = (tab.Hex.SavedStateValid && tab.Hex.ChangeCount == tab.Hex.ChangeCountAtSave) ? 0 : 1;
 }
 
 HexUndoRecord Record(int kind, int64_t offset, uint8_t oldByte, uint8_t newByte, const DocumentTab& before,
@@ -68,8 +68,8 @@ HexUndoRecord Record(int kind, int64_t offset, uint8_t oldByte, uint8_t newByte,
     r.Offset = offset;
     r.OldByte = oldByte;
     r.NewByte = newByte;
-    r.CursorBefore = before.HexCursor;
-    r.LowNibbleBefore = before.HexCursorLowNibble;
+    r.CursorBefore = before.Hex.Cursor;
+    r.LowNibbleBefore = before.Hex.CursorLowNibble;
     r.CursorAfter = cursorAfter;
     r.LowNibbleAfter = lowAfter;
     return r;
@@ -135,55 +135,54 @@ bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<u
 
 }  // namespace
 
-uint64_t HexSizeOf(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
 
 uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset) {
-    if (tab.HexMapped) {
-        if (!tab.HexPatches.empty()) {
-            const auto it = tab.HexPatches.find(offset);
-            if (it != tab.HexPatches.end()) return it->second;
+    if (tab.Hex.Mapped) {
+        if (!tab.Hex.Patches.empty()) {
+            const auto it = tab.Hex.Patches.find(offset);
+            if (it != tab.Hex.Patches.end()) return it->second;
         }
-        return tab.HexData ? tab.HexData[offset] : 0;
+        return tab.Hex.View.Data ? tab.Hex.View.Data[offset] : 0;
     }
-    return tab.HexBytes[static_cast<size_t>(offset)];
+    return tab.Hex.Bytes[static_cast<size_t>(offset)];
 }
 
 void HexSetByte(DocumentTab& tab, uint64_t offset, uint8_t value) {
-    if (tab.HexMapped) tab.HexPatches[offset] = value;
-    else tab.HexBytes[static_cast<size_t>(offset)] = value;
+    if (tab.Hex.Mapped) tab.Hex.Patches[offset] = value;
+    else tab.Hex.Bytes[static_cast<size_t>(offset)] = value;
 }
 
 void HexPushUndo(DocumentTab& tab, const HexUndoRecord& record) {
-    tab.HexUndoStack.push_back(record);
-    tab.HexChangeCount += 1;
-    if (tab.HexUndoStack.size() > HexUndoLimit) tab.HexUndoStack.pop_front();
-    tab.HexRedoStack.clear();
+    tab.Hex.UndoStack.push_back(record);
+    tab.Hex.ChangeCount += 1;
+    if (tab.Hex.UndoStack.size() > HexUndoLimit) tab.Hex.UndoStack.pop_front();
+    tab.Hex.RedoStack.clear();
 }
 
 void HexNoteEdit(DocumentTab& tab) {
-    tab.HexChangeCount += 1;
+    tab.Hex.ChangeCount += 1;
     tab.Modified = 1;
 }
 
 bool HexUndoStep(DocumentTab& tab) {
-    if (tab.ReadOnlyByAttribute || tab.HexUndoStack.empty()) return false;
-    const HexUndoRecord r = tab.HexUndoStack.back();
-    tab.HexUndoStack.pop_back();
+    if (tab.ReadOnlyByAttribute || tab.Hex.UndoStack.empty()) return false;
+    const HexUndoRecord r = tab.Hex.UndoStack.back();
+    tab.Hex.UndoStack.pop_back();
     ApplyRecord(tab, r, true);
-    tab.HexRedoStack.push_back(r);
-    tab.HexChangeCount += 1;
+    tab.Hex.RedoStack.push_back(r);
+    tab.Hex.ChangeCount += 1;
     HexSetCursor(tab, r.CursorBefore, r.LowNibbleBefore);
     UpdateModifiedFromCount(tab);
     return true;
 }
 
 bool HexRedoStep(DocumentTab& tab) {
-    if (tab.ReadOnlyByAttribute || tab.HexRedoStack.empty()) return false;
-    const HexUndoRecord r = tab.HexRedoStack.back();
-    tab.HexRedoStack.pop_back();
+    if (tab.ReadOnlyByAttribute || tab.Hex.RedoStack.empty()) return false;
+    const HexUndoRecord r = tab.Hex.RedoStack.back();
+    tab.Hex.RedoStack.pop_back();
     ApplyRecord(tab, r, false);
-    tab.HexUndoStack.push_back(r);
-    tab.HexChangeCount += 1;
+    tab.Hex.UndoStack.push_back(r);
+    tab.Hex.ChangeCount += 1;
     HexSetCursor(tab, r.CursorAfter, r.LowNibbleAfter);
     UpdateModifiedFromCount(tab);
     return true;
@@ -193,17 +192,17 @@ void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble) {
     const uint64_t size = HexSizeOf(tab);
     if (offset < 0) offset = 0;
     if (size > 0 && static_cast<uint64_t>(offset) >= size) offset = static_cast<int64_t>(size - 1);
-    tab.HexCursor = offset;
-    tab.HexCursorLowNibble = lowNibble != 0;
+    tab.Hex.Cursor = offset;
+    tab.Hex.CursorLowNibble = lowNibble != 0;
     const int64_t lastRow = std::max<int64_t>(1, HexTotalRows(size)) - 1;
-    if (tab.HexFirstRow > lastRow) tab.HexFirstRow = lastRow;
+    if (tab.Hex.FirstRow > lastRow) tab.Hex.FirstRow = lastRow;
 }
 
 int HexApplyKey(DocumentTab& tab, int vk) {
     const uint64_t size = HexSizeOf(tab);
-    const bool writable = !tab.HexMapped && !tab.ReadOnlyByAttribute;
-    int64_t& cursor = tab.HexCursor;
-    int32_t& low = tab.HexCursorLowNibble;
+    const bool writable = !tab.Hex.Mapped && !tab.ReadOnlyByAttribute;
+    int64_t& cursor = tab.Hex.Cursor;
+    int32_t& low = tab.Hex.CursorLowNibble;
     switch (vk) {
     case VK_LEFT:
         if (low) low = 0;
@@ -214,10 +213,10 @@ int HexApplyKey(DocumentTab& tab, int vk) {
         else if (static_cast<uint64_t>(cursor) + 1 < size) ++cursor, low = 0;
         return HexKeyMoved;
     case VK_UP:
-        if (cursor - 16 >= 0) cursor -= 16;
+        if (cursor - HexBytesPerRow >= 0) cursor -= HexBytesPerRow;
         return HexKeyMoved;
     case VK_DOWN:
-        if (static_cast<uint64_t>(cursor) + 16 < size) cursor += 16;
+        if (static_cast<uint64_t>(cursor) + HexBytesPerRow < size) cursor += HexBytesPerRow;
         return HexKeyMoved;
     case VK_HOME:
         cursor = 0;
@@ -230,7 +229,7 @@ int HexApplyKey(DocumentTab& tab, int vk) {
     case VK_BACK: {
         if (!writable || cursor <= 0 || static_cast<uint64_t>(cursor) > size) return HexKeyIgnored;
         const uint64_t at = static_cast<uint64_t>(cursor) - 1;
-        const HexUndoRecord r = Record(HexEditDelete, static_cast<int64_t>(at), tab.HexBytes[static_cast<size_t>(at)], 0,
+        const HexUndoRecord r = Record(HexEditDelete, static_cast<int64_t>(at), tab.Hex.Bytes[static_cast<size_t>(at)], 0,
                                        tab, cursor - 1, low);
         EraseByte(tab, at);
         HexPushUndo(tab, r);
@@ -240,7 +239,7 @@ int HexApplyKey(DocumentTab& tab, int vk) {
     case VK_DELETE: {
         if (!writable || cursor < 0 || static_cast<uint64_t>(cursor) >= size) return HexKeyIgnored;
         const HexUndoRecord r =
-            Record(HexEditDelete, cursor, tab.HexBytes[static_cast<size_t>(cursor)], 0, tab, cursor, low);
+            Record(HexEditDelete, cursor, tab.Hex.Bytes[static_cast<size_t>(cursor)], 0, tab, cursor, low);
         EraseByte(tab, static_cast<uint64_t>(cursor));
         HexPushUndo(tab, r);
         return HexKeyEdited;
@@ -267,24 +266,22 @@ int HexDigitValue(int c) {
 
 bool HexApplyDigit(DocumentTab& tab, int digit) {
     const uint64_t size = HexSizeOf(tab);
-    const int64_t cursor = tab.HexCursor;
+    const int64_t cursor = tab.Hex.Cursor;
     if (digit < 0 || digit > 15 || tab.ReadOnlyByAttribute || cursor < 0 || static_cast<uint64_t>(cursor) >= size)
         return false;
-    const int nibble = tab.HexCursorLowNibble;
+    const int nibble = tab.Hex.CursorLowNibble;
     const uint8_t old = HexGetByte(tab, static_cast<uint64_t>(cursor));
     const uint8_t value = nibble ? static_cast<uint8_t>((old & 0xF0) | digit) : static_cast<uint8_t>(digit * 16 + (old % 16));
     HexSetByte(tab, static_cast<uint64_t>(cursor), value);
     HexPushUndo(tab, Record(HexEditOverwrite, cursor, old, value, tab, cursor, nibble));
     if (!nibble) {
-        tab.HexCursorLowNibble = 1;
+        tab.Hex.CursorLowNibble = 1;
     } else {
-        if (static_cast<uint64_t>(cursor) + 1 < size) ++tab.HexCursor;
-        tab.HexCursorLowNibble = 0;
+        if (static_cast<uint64_t>(cursor) + 1 < size) ++tab.Hex.Cursor;
+        tab.Hex.CursorLowNibble = 0;
     }
     return true;
 }
-
-int64_t HexTotalRows(uint64_t size) { return static_cast<int64_t>(size / 16 + (size % 16 != 0)); }
 
 int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size) {
     int64_t row = first - notches;
@@ -300,8 +297,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
     const int column = x / cw;
     int64_t row = static_cast<int64_t>(y / ch) + firstRow;
     if (row < 0) row = 0;
-    const uint64_t base = static_cast<uint64_t>(row) * 16;
-    if (column <= 9) {
+    const uint64_t base = static_cast<uint64_t>(row) * HexBytesPerRow;
+    if (column < HexDigitsColumn) {
         if (base < size) {
             cursor = static_cast<int64_t>(base);
             lowNibble = 0;
@@ -309,19 +306,19 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
         }
         return false;
     }
-    if (column <= 58) {
-        const int h = column < 34 ? column - 10 : column - 11;
+    if (column < HexCharsColumn) {
+        const int h = column - HexDigitsColumn - (column < HexSecondHalfColumn ? 0 : 1);
         const int byte = h / 3;
         const uint64_t at = base + static_cast<uint64_t>(byte);
-        if (byte <= 15 && at < size) {
+        if (byte < HexBytesPerRow && at < size) {
             cursor = static_cast<int64_t>(at);
             lowNibble = h % 3 == 0 ? 0 : 1;
             return true;
         }
         return false;
     }
-    if (column <= 74) {
-        const uint64_t at = base + static_cast<uint64_t>(column - 59);
+    if (column < HexRowCells) {
+        const uint64_t at = base + static_cast<uint64_t>(column - HexCharsColumn);
         if (at < size) {
             cursor = static_cast<int64_t>(at);
             lowNibble = 0;
@@ -333,14 +330,16 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
 
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
     const int64_t visible = std::max(1, visibleRows);
-    const int64_t total = static_cast<int64_t>((size + 15) / 16);
+    const int64_t total = HexTotalRows(size);
     if (visible >= total) return firstRow;
-    int64_t first = (cursor < 0 ? 0 : cursor / 16) - visible / 2;
+    int64_t first = (cursor < 0 ? 0 : cursor / HexBytesPerRow) - visible / 2;
     first = std::min(first, total - visible);
     return std::max<int64_t>(first, 0);
 }
 
-int HexCaretCell(int col, int lowNibble) { return 10 + 3 * col + (col >= 8 ? 1 : 0) + (lowNibble ? 1 : 0); }
+int HexCaretCell(int col, int lowNibble) {
+    return HexDigitsColumn + 3 * col + (col >= HexBytesPerRow / 2 ? 1 : 0) + (lowNibble ? 1 : 0);
+}
 
 void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetText, std::wstring& hexText,
                  std::wstring& charText) {
@@ -349,7 +348,7 @@ void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetTe
     swprintf(buffer, 32, L"%08llX", static_cast<unsigned long long>(offset));
     offsetText = buffer;
     const uint64_t size = HexSizeOf(tab);
-    const int n = offset < size ? static_cast<int>(std::min<uint64_t>(16, size - offset)) : 0;
+    const int n = offset < size ? static_cast<int>(std::min<uint64_t>(HexBytesPerRow, size - offset)) : 0;
     hexText.clear();
     charText.clear();
     for (int i = 0; i < n; ++i) {
@@ -357,7 +356,7 @@ void HexRowTexts(const DocumentTab& tab, uint64_t offset, std::wstring& offsetTe
         hexText += digits[b >> 4];
         hexText += digits[b & 15];
         hexText += L' ';
-        if (i == 7) hexText += L' ';
+        if (i == HexBytesPerRow / 2 - 1) hexText += L' ';
         charText += (b >= 0x20 && b <= 0x7E) ? static_cast<wchar_t>(b) : L'.';
     }
 }
@@ -431,8 +430,8 @@ bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const st
     auto patchedMatch = [&](uint64_t at) { return HexMatchesAt(tab, at, pattern, foldCase); };
     // A patch at q touches the windows that start in [q - length + 1, q]; between such stretches
     // the raw bytes are scanned in bulk. Patches are walked only as far as the search goes.
-    const PatchMap& patches = tab.HexPatches;
-    const bool patched = tab.HexMapped && !patches.empty();
+    const PatchMap& patches = tab.Hex.Patches;
+    const bool patched = tab.Hex.Mapped && !patches.empty();
     if (forward) {
         uint64_t p = from;
         auto it = patched ? patches.lower_bound(from) : patches.end();
@@ -482,11 +481,11 @@ bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, cons
 
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
     // Forward starts one past the cursor; backward the first position tried is the one before it.
-    const uint64_t start = tab.HexCursor < 0 ? 0 : static_cast<uint64_t>(tab.HexCursor) + (forward ? 1 : 0);
+    const uint64_t start = tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
     uint64_t found = 0;
     if (!HexSearchWrapped(tab, start, forward, pattern, foldCase, found)) return false;
-    tab.HexCursor = static_cast<int64_t>(found);
-    tab.HexCursorLowNibble = 0;
+    tab.Hex.Cursor = static_cast<int64_t>(found);
+    tab.Hex.CursorLowNibble = 0;
     return true;
 }
 
@@ -497,8 +496,8 @@ void HexReplaceAt(DocumentTab& tab, uint64_t offset, const std::vector<uint8_t>&
         r.Offset = static_cast<int64_t>(offset + i);
         r.OldByte = HexGetByte(tab, offset + i);
         r.NewByte = replacement[i];
-        r.CursorBefore = r.CursorAfter = tab.HexCursor;
-        r.LowNibbleBefore = r.LowNibbleAfter = tab.HexCursorLowNibble;
+        r.CursorBefore = r.CursorAfter = tab.Hex.Cursor;
+        r.LowNibbleBefore = r.LowNibbleAfter = tab.Hex.CursorLowNibble;
         HexPushUndo(tab, r);
         HexSetByte(tab, offset + i, replacement[i]);
     }

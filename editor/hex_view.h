@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "documents/document_tab.h"
+#include "documents/hex_layout.h"
 
 constexpr size_t HexUndoLimit = 100000;
 constexpr uint64_t HexReplaceAllLimit = 100000;  // replace all stops once the count exceeds this
-constexpr int HexRowCells = 75;
 
-// ---- Bytes (portable).
-// HexSize when mapped, else the length of HexBytes.
-uint64_t HexSizeOf(const DocumentTab& tab);
+// ---- Bytes (portable); their count is HexSizeOf (documents/document_tab.h).
 // The caller keeps offset below the size.
 uint8_t HexGetByte(const DocumentTab& tab, uint64_t offset);
 void HexSetByte(DocumentTab& tab, uint64_t offset, uint8_t value);
@@ -29,7 +27,7 @@ void HexNoteEdit(DocumentTab& tab);
 // Modified follows the change count against the saved count.
 bool HexUndoStep(DocumentTab& tab);
 bool HexRedoStep(DocumentTab& tab);
-// Clamps offset into the document, sets the cursor and pulls HexFirstRow back to the last row.
+// Clamps offset into the document, sets the cursor and pulls Hex.FirstRow back to the last row.
 void HexSetCursor(DocumentTab& tab, int64_t offset, int lowNibble);
 
 // ---- Keys, digits, wheel and clicks (portable).
@@ -40,15 +38,13 @@ int HexApplyKey(DocumentTab& tab, int vk);
 int HexDigitValue(int c);
 // Overwrites the nibble under the cursor and advances; false when nothing was typed.
 bool HexApplyDigit(DocumentTab& tab, int digit);
-// Rows of a document of size bytes.
-int64_t HexTotalRows(uint64_t size);
 // First row after scrolling by whole notches (positive: towards the top), within the rows.
 int64_t HexFirstRowAfterNotches(int64_t first, int notches, uint64_t size);
 // Cursor for a press at (x, y) in the editor area with cells of cw x ch; false when the press
 // selects nothing.
 bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t size, int64_t& cursor,
                         int32_t& lowNibble);
-// HexFirstRow that centres the cursor when the document has more rows than fit.
+// Hex.FirstRow that centres the cursor when the document has more rows than fit.
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
 // Cell column of the caret for byte column col (0-15) and nibble.
 int HexCaretCell(int col, int lowNibble);

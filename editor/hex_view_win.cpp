@@ -6,16 +6,17 @@
 
 #include <algorithm>
 
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
+#include "editor/editor_events.h"
 #include "editor/find_options.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "base/modal.h"
 #include "ui/scroll_strips.h"
-#include "ui/side_bar.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
 
@@ -73,17 +74,17 @@ int HexCellWidth = -1;
 int HexCellHeight = 0;
 HFONT HexCellFont = nullptr;
 
-void Invalidate(const RECT& r) {
-    if (MainWindow) InvalidateRect(MainWindow, &r, FALSE);
+// The title, side bar, status bar, tab mark and editor area show the bytes' state.
+void BytesChanged() {
+    ActiveDocumentChanged();
+    StatusChanged();
+    TabBarChanged();
+    EditorAreaChanged();
 }
 
 void AfterUndoOrRedo() {
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
-    Invalidate(Layout.EditorArea);
-    Invalidate(Layout.VScrollBar);
+    BytesChanged();
+    EditorAreaScrolled();
 }
 
 struct ProgrammaticScope {
@@ -114,9 +115,9 @@ bool AskToSave(DocumentTab*& tab, UINT buttons, bool noGoesOn) {
 
 // A patch that differs from the mapped byte under it: an edit that only a save keeps.
 bool HasUnsavedPatches(const DocumentTab& tab) {
-    if (!tab.HexMapped || !tab.HexData) return false;
-    for (const auto& patch : tab.HexPatches)
-        if (patch.first < tab.HexSize && tab.HexData[patch.first] != patch.second) return true;
+    if (!tab.Hex.Mapped || !tab.Hex.View.Data) return false;
+    for (const auto& patch : tab.Hex.Patches)
+        if (patch.first < tab.Hex.View.Size && tab.Hex.View.Data[patch.first] != patch.second) return true;
     return false;
 }
 
@@ -137,24 +138,24 @@ void TurnHexViewOn(DocumentTab* tab) {
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
     UnmapHexView(*tab);
-    tab->HexPatches.clear();
+    tab->Hex.Patches.clear();
     if (modified || tab->Path.empty()) {
-        tab->HexBytes = editorBytes();
+        tab->Hex.Bytes = editorBytes();
     } else if (MapFileForHexView(*tab, tab->Path)) {
-        tab->HexBytes = std::vector<uint8_t>();
+        tab->Hex.Bytes = std::vector<uint8_t>();
     } else {
-        tab->HexBytes = ReadWholeFile(tab->Path);
-        if (tab->HexBytes.empty()) tab->HexBytes = editorBytes();
+        tab->Hex.Bytes = ReadWholeFile(tab->Path);
+        if (tab->Hex.Bytes.empty()) tab->Hex.Bytes = editorBytes();
     }
-    tab->HexSavedStateValid = (!modified || tab->SavedTextValid) ? 1 : 0;
-    tab->HexUndoStack.clear();
-    tab->HexRedoStack.clear();
-    tab->HexChangeCount = 0;
-    tab->HexChangeCountAtSave = 0;
-    tab->HexView = 1;
-    tab->HexCursor = 0;
-    tab->HexCursorLowNibble = 0;
-    tab->HexFirstRow = 0;
+    tab->Hex.SavedStateValid = (!modified || tab->SavedTextValid) ? 1 : 0;
+    tab->Hex.UndoStack.clear();
+    tab->Hex.RedoStack.clear();
+    tab->Hex.ChangeCount = 0;
+    tab->Hex.ChangeCountAtSave = 0;
+    tab->Hex.Shown = 1;
+    tab->Hex.Cursor = 0;
+    tab->Hex.CursorLowNibble = 0;
+    tab->Hex.FirstRow = 0;
     if (editor) ShowWindow(editor, SW_HIDE);
     if (MainWindow) SetFocus(MainWindow);
     SyncSplitView();
@@ -167,14 +168,14 @@ bool AcceptChangedBytes(DocumentTab*& tab) {
     const int answer = ShowMessageBox(MainWindow, Localized(HexLeaveTexts, HexLeaveBytesChange), L"Tarvelo",
                                       MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2);
     tab = TabOfEditor(editor);
-    return answer == IDYES && tab && tab->HexView;
+    return answer == IDYES && tab && tab->Hex.Shown;
 }
 
 void TurnHexViewOff(DocumentTab* tab) {
     // Byte changes over a mapping live only in the patches: leaving drops them, so ask first.
     if (tab->Modified && HasUnsavedPatches(*tab) && !AskToSave(tab, MB_YESNOCANCEL, true)) return;
     HWND editor = tab->Editor;
-    const bool mapped = tab->HexMapped != 0;
+    const bool mapped = tab->Hex.Mapped != 0;
     const bool modified = tab->Modified != 0;
     const bool titled = !tab->Path.empty();
     // A hex save may have replaced the file under the large-file mapping: map it afresh, so
@@ -189,26 +190,26 @@ void TurnHexViewOff(DocumentTab* tab) {
         if (mapped) {
             // Larger files are shown lazily or not at all: reading one whole would freeze the
             // window, and above 2 GiB give no text for a document still bound to its file.
-            if (tab->HexSize > WholeFileReadLimit) {
+            if (tab->Hex.View.Size > WholeFileReadLimit) {
                 ShowMessageBox(MainWindow, Localized(HexLeaveTexts, HexLeaveTooLarge), L"Tarvelo", MB_ICONINFORMATION);
                 return;
             }
             fileBytes = ReadWholeFile(tab->Path);
-            if (fileBytes.empty() && tab->HexSize > 0) {
+            if (fileBytes.empty() && tab->Hex.View.Size > 0) {
                 ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), tab->Path), L"Tarvelo",
                                MB_ICONERROR);
                 return;
             }
         }
-        shown = HexBytesAsText(mapped ? fileBytes : tab->HexBytes, mapped, tab->Encoding, tab->Eol);
+        shown = HexBytesAsText(mapped ? fileBytes : tab->Hex.Bytes, mapped, tab->Encoding, tab->Eol);
         if (!shown.Exact && !AcceptChangedBytes(tab)) return;
         fromBytes = !mapped;
     }
     // In-memory bytes become the text with their edits: the tab stays modified.
     const bool keepModified = fromBytes && modified;
     UnmapHexView(*tab);
-    tab->HexPatches.clear();
-    tab->HexView = 0;
+    tab->Hex.Patches.clear();
+    tab->Hex.Shown = 0;
     if (editor) {
         ShowWindow(editor, SW_SHOW);
         SetFocus(editor);
@@ -234,33 +235,28 @@ void TurnHexViewOff(DocumentTab* tab) {
         SendMessageW(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
         SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
     }
-    tab->HexBytes = std::vector<uint8_t>();
-    tab->HexUndoStack.clear();
-    tab->HexRedoStack.clear();
-    tab->HexSavedStateValid = 1;
-    tab->HexChangeCount = 0;
-    tab->HexChangeCountAtSave = 0;
+    tab->Hex.Bytes = std::vector<uint8_t>();
+    tab->Hex.UndoStack.clear();
+    tab->Hex.RedoStack.clear();
+    tab->Hex.SavedStateValid = 1;
+    tab->Hex.ChangeCount = 0;
+    tab->Hex.ChangeCountAtSave = 0;
     // Mapped: a modified tab is one whose patches the user chose not to keep.
     tab->Modified = keepModified ? 1 : 0;
     // The edited bytes now sit at the editor's save point: an undo back to it is no save.
     tab->SavePointStale = keepModified ? 1 : 0;
     HScrollWidthDirty = 1;
     SyncSplitView();
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
+    ActiveDocumentChanged();
+    StatusChanged();
+    TabBarChanged();
 }
 
 }  // namespace
 
 void HexMarkEdited(DocumentTab& tab) {
     HexNoteEdit(tab);
-    UpdateMainWindowTitle();
-    RefreshSideBar();
-    Invalidate(Layout.StatusBar);
-    Invalidate(Layout.TabBar);
-    Invalidate(Layout.EditorArea);
+    BytesChanged();
 }
 
 void HexUndo(DocumentTab& tab) {
@@ -284,12 +280,12 @@ void GetHexCellSize(int& width, int& height) {
 
 void HexClickToCursor(int x, int y) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || !tab->HexView) return;
+    if (!tab || !tab->Hex.Shown) return;
     int cw = 0, ch = 0;
     GetHexCellSize(cw, ch);
     if (cw <= 0 || ch <= 0) return;
-    HexCursorFromPoint(x, y, cw, ch, tab->HexFirstRow, HexSizeOf(*tab), tab->HexCursor, tab->HexCursorLowNibble);
-    Invalidate(Layout.EditorArea);
+    HexCursorFromPoint(x, y, cw, ch, tab->Hex.FirstRow, HexSizeOf(*tab), tab->Hex.Cursor, tab->Hex.CursorLowNibble);
+    EditorAreaChanged();
 }
 
 int HexVisibleRows() {
@@ -300,10 +296,10 @@ int HexVisibleRows() {
 }
 
 void HexScrollIntoView(DocumentTab& tab) {
-    tab.HexFirstRow = HexScrollTarget(tab.HexCursor, HexVisibleRows(), HexSizeOf(tab), tab.HexFirstRow);
-    Invalidate(Layout.EditorArea);
-    Invalidate(Layout.VScrollBar);
-    Invalidate(Layout.StatusBar);
+    tab.Hex.FirstRow = HexScrollTarget(tab.Hex.Cursor, HexVisibleRows(), HexSizeOf(tab), tab.Hex.FirstRow);
+    EditorAreaChanged();
+    EditorAreaScrolled();
+    StatusChanged();
 }
 
 void HexFindNext(const std::wstring& text, int forward) {
@@ -330,7 +326,7 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
         return;
     }
     const uint64_t size = HexSizeOf(*tab);
-    const uint64_t p = tab->HexCursor < 0 ? 0 : static_cast<uint64_t>(tab->HexCursor);
+    const uint64_t p = tab->Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab->Hex.Cursor);
     if (!all) {
         if (size == 0) {
             MessageBeep(MB_ICONASTERISK);
@@ -342,8 +338,8 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
         }
         uint64_t found = 0;
         if (HexSearchWrapped(*tab, (p + find.size()) % size, true, find, foldCase, found)) {
-            tab->HexCursor = static_cast<int64_t>(found);
-            tab->HexCursorLowNibble = 0;
+            tab->Hex.Cursor = static_cast<int64_t>(found);
+            tab->Hex.CursorLowNibble = 0;
             HexScrollIntoView(*tab);
         } else {
             MessageBeep(MB_ICONASTERISK);
@@ -365,9 +361,9 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
 void ToggleHexView() {
     DocumentTab* tab = ActiveTab();
     if (!tab) return;
-    if (tab->HexView) TurnHexViewOff(tab);
+    if (tab->Hex.Shown) TurnHexViewOff(tab);
     else TurnHexViewOn(tab);
     if (!(tab = ActiveTab())) return;
     RefreshReadOnlyState(*tab);
-    Invalidate(Layout.EditorArea);
+    EditorAreaChanged();
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "documents/hex_layout.h"
+
 PrintLayout ComputePrintLayout(const PrintPageMetrics& page, int lineHeight, int averageCharWidth) {
     PrintLayout layout;
     layout.LineHeight = std::max(1, lineHeight);
@@ -51,14 +53,14 @@ std::string HexDumpLine(uint64_t offset, const uint8_t* bytes, size_t count) {
     char cell[24];
     snprintf(cell, sizeof cell, "%08llX  ", static_cast<unsigned long long>(offset));
     std::string line = cell;
-    for (size_t column = 0; column < 16; ++column) {
+    for (size_t column = 0; column < HexBytesPerRow; ++column) {
         if (column < count) {
             snprintf(cell, sizeof cell, "%02X ", bytes[column]);
             line += cell;
         } else {
             line += "   ";
         }
-        if (column == 7) line += ' ';
+        if (column == HexBytesPerRow / 2 - 1) line += ' ';
     }
     line += " |";
     for (size_t i = 0; i < count; ++i) line += bytes[i] >= 0x20 && bytes[i] <= 0x7E ? static_cast<char>(bytes[i]) : '.';
@@ -68,13 +70,13 @@ std::string HexDumpLine(uint64_t offset, const uint8_t* bytes, size_t count) {
 
 PrintLineSource HexDumpPrintLines(uint64_t size, std::function<uint8_t(uint64_t offset)> byteAt) {
     PrintLineSource source;
-    source.Count = (size + 15) / 16;
+    source.Count = static_cast<uint64_t>(HexTotalRows(size));
     source.Next = [size, byteAt = std::move(byteAt), offset = uint64_t(0)]() mutable {
-        uint8_t bytes[16];
-        const size_t count = static_cast<size_t>(std::min<uint64_t>(16, size - offset));
+        uint8_t bytes[HexBytesPerRow];
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(HexBytesPerRow, size - offset));
         for (size_t i = 0; i < count; ++i) bytes[i] = byteAt(offset + i);
         std::string line = HexDumpLine(offset, bytes, count);
-        offset += 16;
+        offset += HexBytesPerRow;
         return line;
     };
     return source;

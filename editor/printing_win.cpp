@@ -179,12 +179,12 @@ void PrintActiveDocument() {
     }
 
     PrintLineSource lines;
-    if (tab->HexView) {
-        const uint64_t size = tab->HexMapped ? tab->HexSize : tab->HexBytes.size();
+    if (tab->Hex.Shown) {
+        const uint64_t size = HexSizeOf(*tab);
         lines = HexDumpPrintLines(size, [printedTab](uint64_t offset) -> uint8_t {
             const DocumentTab* current = printedTab();
-            if (!current || !current->HexView) return 0;  // the job is cancelled before its next page
-            const uint64_t now = current->HexMapped ? current->HexSize : current->HexBytes.size();
+            if (!current || !current->Hex.Shown) return 0;  // the job is cancelled before its next page
+            const uint64_t now = HexSizeOf(*current);
             return offset < now ? HexGetByte(*current, offset) : 0;
         });
     } else {

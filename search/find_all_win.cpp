@@ -123,7 +123,7 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || needle.empty()) return;
     const DocumentTab& tab = DocumentTabs[static_cast<size_t>(tabIndex)];
     HWND editor = tab.Editor;
-    if (!editor || tab.HexView) return;
+    if (!editor || tab.Hex.Shown) return;
     intptr_t limit = Sci(editor, SCI_GETLENGTH);
     if (limit <= 0) return;
     if (cap && limit > FindAllTabByteCap) limit = FindAllTabByteCap;

@@ -146,7 +146,7 @@ int MainClientX(HWND panel, LPARAM lParam, int* mainWidth) {
 void FocusActiveEditor() {
     if (DocumentTab* tab = ActiveTab()) {
         // A hex view's editor is hidden: its keys arrive through the main window.
-        if (tab->HexView) SetFocus(MainWindow);
+        if (tab->Hex.Shown) SetFocus(MainWindow);
         else if (tab->Editor) SetFocus(tab->Editor);
     }
 }

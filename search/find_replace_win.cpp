@@ -39,7 +39,7 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     if (!tab) return false;
     request.Search = FindFieldText(FindEdit);
     request.Replacement = FindFieldText(ReplaceEdit);
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         HexReplace(request.Search, request.Replacement, all);
         return false;
     }
@@ -157,7 +157,7 @@ std::wstring FindFieldText(HWND field) {
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const DocumentTab* tab = ActiveTab();
-    if (tab && tab->HexView) {
+    if (tab && tab->Hex.Shown) {
         HexFindNext(query, forward);
         return;
     }

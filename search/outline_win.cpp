@@ -5,7 +5,7 @@
 #include "search/outline.h"
 
 bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLength) {
-    return editor && tab && !tab->HexView && textLength <= OutlineMaxTextBytes;
+    return editor && tab && !tab->Hex.Shown && textLength <= OutlineMaxTextBytes;
 }
 
 void BuildOutline(HWND editor) {

@@ -108,7 +108,7 @@ void BuildTextSearchItems(const std::wstring& query) {
 void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || needle.empty()) return;
     HWND editor = DocumentTabs[tabIndex].Editor;
-    if (!editor || DocumentTabs[tabIndex].HexView) return;
+    if (!editor || DocumentTabs[tabIndex].Hex.Shown) return;
     intptr_t end = Sci(editor, SCI_GETLENGTH);
     if (end > QuickOpenScanLimit) end = QuickOpenScanLimit;
     intptr_t from = 0;

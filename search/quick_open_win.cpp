@@ -122,7 +122,7 @@ void GoToLineInActiveEditor(int line) {
 
 void FindTextInActiveEditor(const std::wstring& text) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || !tab->Editor || tab->HexView) return;
+    if (!tab || !tab->Editor || tab->Hex.Shown) return;
     const std::string needle = Utf16ToUtf8(text);
     if (needle.empty()) return;
     const intptr_t length = SendMessageW(tab->Editor, SCI_GETLENGTH, 0, 0);
@@ -324,7 +324,7 @@ void GoToLineOrOffset() {
     if (!tab || !GoToLineEdit) return;
     wchar_t buffer[64] = {};
     GetWindowTextW(GoToLineEdit, buffer, 64);
-    if (!tab->HexView) {
+    if (!tab->Hex.Shown) {
         const int line = ParseLeadingInt(buffer);
         if (line <= 0 || !tab->Editor) return;
         if (tab->LargeFile) LoadLargeFileUntilLine(*tab, line - 1);
@@ -338,8 +338,8 @@ void GoToLineOrOffset() {
     }
     int64_t offset = 0;
     if (!ParseGoToOffset(buffer, HexSizeOf(*tab), &offset)) return;
-    tab->HexCursor = offset;
-    tab->HexCursorLowNibble = 0;
+    tab->Hex.Cursor = offset;
+    tab->Hex.CursorLowNibble = 0;
     HexScrollIntoView(*tab);
     HidePalette();
     if (MainWindow) SetFocus(MainWindow);  // the hex view takes its keys there

@@ -268,7 +268,7 @@ void RestartCompletionTimer(HWND editor) {
 
 void StartCompletionRequest(HWND editor) {
     DocumentTab* tab = nullptr;
-    if (!InRequestingTab(editor, tab) || tab->HexView || ProgrammaticTextChange) return;
+    if (!InRequestingTab(editor, tab) || tab->Hex.Shown || ProgrammaticTextChange) return;
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     if (length == 0) return;
     const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);

@@ -84,7 +84,7 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     // The recorded line ending says what the next save writes; a document that cannot change
     // keeps both its text and that record.
     if (tab.ReadOnlyByAttribute || ReadOnly(sci)) return;
-    if (tab.LargeFile && tab.LargeFileLoaded < tab.LargeFileSize) {
+    if (tab.LargeFile && tab.LargeFileLoaded < tab.LargeFileView.Size) {
         ShowMessageBox(MainWindow, Localized(PartlyLoadedLineEndingText, 0), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
@@ -208,7 +208,7 @@ void ToggleBookmark(HWND editor, const Editor& sci) {
 }  // namespace
 
 void RunEditorCommand(int id, DocumentTab& tab) {
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         if (id == CmdUndo) HexUndo(tab);
         else if (id == CmdRedo) HexRedo(tab);
         return;

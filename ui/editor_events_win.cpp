@@ -22,6 +22,10 @@ void WordWrapChanged() {
     if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
 }
 
+void EditorAreaScrolled() {
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.VScrollBar, FALSE);
+}
+
 void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
 
 WindowEscapeModes CurrentWindowEscapeModes() {

@@ -148,7 +148,7 @@ void LayoutMainWindow() {
     in.StatusBarVisible = StatusBarVisible;
     in.OutlineVisible = OutlineVisible;
     in.HasActiveTab = tab != nullptr;
-    in.ActiveTabHex = tab ? tab->HexView : 0;
+    in.ActiveTabHex = tab ? tab->Hex.Shown : 0;
     in.FindPanelVisible = FindPanelVisible;
     in.FindPanelWidth = FindPanelWidth;
     in.BuildOutputVisible = BuildOutputVisible;

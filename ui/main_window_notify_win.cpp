@@ -64,7 +64,7 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
     if (n.updated & SC_UPDATE_CONTENT) UpdateLineNumberMarginWidth(editor);
     if (!active) return;
     DocumentTab* tab = ActiveTab();
-    if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileSize) {
+    if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size) {
         Sci_Position lines = Sci(editor, SCI_GETLINECOUNT);
         if (lines > 0) {
             // The view counts display lines, the document counts its own: under word wrap a
@@ -86,7 +86,7 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
 
 void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
-    if (ProgrammaticTextChange || tab->HexView) return;
+    if (ProgrammaticTextChange || tab->Hex.Shown) return;
     tab->Modified = reached && !tab->SavePointStale ? 0 : 1;
     // A tab loading in the background is shown by the activation that ends the restore.
     if (OpenTabsInBackground) return;

@@ -183,7 +183,7 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE) {
         DocumentTab* tab = ActiveTab();
         if (!tab) return;
-        if (tab->Editor && !tab->HexView) SetFocus(tab->Editor);
+        if (tab->Editor && !tab->Hex.Shown) SetFocus(tab->Editor);
         if (SkipNextActivationCheck) SkipNextActivationCheck = 0;
         else SetTimer(window, TimerActivationCheck, ActivationCheckDelayMs, nullptr);
         return;
@@ -202,7 +202,7 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void PaintScrollStripsWhenNeeded(HDC dc, const RECT& update) {
     DocumentTab* tab = ActiveTab();
-    bool hex = tab && tab->HexView;
+    bool hex = tab && tab->Hex.Shown;
     if (Meets(Layout.VScrollBar, update) || Meets(Layout.HScrollBar, update) || (hex && Meets(Layout.EditorArea, update)))
         PaintScrollBarsAndHexView(dc);
 }
@@ -296,7 +296,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnActivate(window, wParam, lParam);
         break;
     case WM_SETFOCUS:
-        if (DocumentTab* tab = ActiveTab(); tab && tab->Editor && !tab->HexView) SetFocus(tab->Editor);
+        if (DocumentTab* tab = ActiveTab(); tab && tab->Editor && !tab->Hex.Shown) SetFocus(tab->Editor);
         break;
     case WM_PAINT:
         OnPaint(window);

@@ -84,7 +84,7 @@ bool IsMenuItemChecked(int menu, int id) {
     case CmdColumnEditMode: return ColumnEditMode != 0;
     case CmdToggleSideBar: return SideBarVisible != 0;
     case CmdToggleStatusBar: return StatusBarVisible != 0;
-    case CmdToggleHexView: return ActiveTab() && ActiveTab()->HexView;
+    case CmdToggleHexView: return ActiveTab() && ActiveTab()->Hex.Shown;
     case CmdToggleWordWrap: return WordWrap != 0;
     case CmdToggleSplitView: return SplitViewActive != 0;
     case CmdToggleWhitespace: return ViewWhitespace != 0;

@@ -107,12 +107,6 @@ int64_t FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int64_t
     return static_cast<int64_t>(fraction * static_cast<double>(total - visible));
 }
 
-int64_t HexRowCount(uint64_t byteCount) { return static_cast<int64_t>(byteCount / 16 + (byteCount % 16 != 0 ? 1 : 0)); }
-
-int64_t HexWheelFirstRow(int64_t first, int delta, uint64_t byteCount) {
-    return Clamp(first + delta / -120, 0, HexRowCount(byteCount) - 1);
-}
-
 int ClassifyLeftPress(const LeftPressInput& in, const MainLayout& layout) {
     const POINT p = in.Point;
     if (p.y < TitleBarHeight && in.CaptionButton != CaptionNone) return LeftPressCaptionButton;

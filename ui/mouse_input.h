@@ -76,10 +76,6 @@ StripPress ClassifyStripPress(int pointer, int stripStart, int stripLength, int6
 // The first unit a thumb dragged to `pointer` (its middle) asks for; `first` when nothing scrolls.
 int64_t FirstFromThumbDrag(int pointer, int stripStart, int stripLength, int64_t first, int64_t visible,
                            int64_t total);
-// Hex-view rows for a byte count (16 a row).
-int64_t HexRowCount(uint64_t byteCount);
-// HexFirstRow after a wheel turn of `delta` (120 a notch): whole rows, never past the last.
-int64_t HexWheelFirstRow(int64_t first, int delta, uint64_t byteCount);
 
 // Which region a left press lands in (the first that holds it wins).
 enum LeftPressRegion {

@@ -6,6 +6,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_subclass.h"
+#include "editor/hex_view.h"
 #include "search/quick_open.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -60,10 +61,9 @@ void Repaint(HWND window, const RECT& r) {
 
 bool ActiveHex() {
     const DocumentTab* tab = ActiveTab();
-    return tab && tab->HexView;
+    return tab && tab->Hex.Shown;
 }
 
-uint64_t HexByteCount(const DocumentTab& tab) { return tab.HexMapped ? tab.HexSize : tab.HexBytes.size(); }
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 
@@ -147,8 +147,8 @@ void DragVerticalThumb(HWND window, int y) {
     if (e.Visible >= e.Total) return;
     const int64_t first =
         FirstFromThumbDrag(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total);
-    if (tab->HexView) {
-        tab->HexFirstRow = first;
+    if (tab->Hex.Shown) {
+        tab->Hex.FirstRow = first;
         Repaint(window, Layout.EditorArea);
     } else {
         PendingFirstVisibleLine = static_cast<int>(first);  // a text tab's lines fit an int
@@ -323,8 +323,8 @@ void PressVerticalStrip(HWND window, int y) {
     const StripPress press =
         ClassifyStripPress(y, Layout.VScrollBar.top, Height(Layout.VScrollBar), e.First, e.Visible, e.Total, e.Visible);
     if (press.Kind == StripPressPage) {
-        if (tab->HexView) {
-            tab->HexFirstRow = press.NewFirst;
+        if (tab->Hex.Shown) {
+            tab->Hex.FirstRow = press.NewFirst;
             Repaint(window, Layout.EditorArea);
         } else if (tab->Editor) {
             SendMessageW(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
@@ -356,7 +356,7 @@ void PressEditorArea(HWND window, int x, int y) {
     DocumentTab* tab = ActiveTab();
     if (!tab->Editor) return;
     const int rx = x - Layout.EditorArea.left, ry = y - Layout.EditorArea.top;
-    if (tab->HexView) {
+    if (tab->Hex.Shown) {
         // The hidden editor only places the cursor: the keys and shortcuts of the hex view
         // arrive through the main window, so it keeps the focus.
         SetFocus(window);
@@ -473,9 +473,9 @@ int HexWheelRemainder = 0;
 
 bool OnMouseWheel(HWND window, WPARAM wParam) {
     DocumentTab* tab = ActiveTab();
-    if (!tab || !tab->HexView) return false;
+    if (!tab || !tab->Hex.Shown) return false;
     const int notches = TakeWheelNotches(HexWheelRemainder, GET_WHEEL_DELTA_WPARAM(wParam));
-    tab->HexFirstRow = HexWheelFirstRow(tab->HexFirstRow, notches * WHEEL_DELTA, HexByteCount(*tab));
+    tab->Hex.FirstRow = HexFirstRowAfterNotches(tab->Hex.FirstRow, notches, HexSizeOf(*tab));
     Repaint(window, Layout.EditorArea);
     Repaint(window, Layout.VScrollBar);
     return true;

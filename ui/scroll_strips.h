@@ -1,4 +1,4 @@
-// Scroll strips of the editor area and hex-view painting.
+// Scroll strips of the editor area; PaintScrollBarsAndHexView also paints a hex-view tab.
 #pragma once
 #include <windows.h>
 

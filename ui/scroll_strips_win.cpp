@@ -1,5 +1,5 @@
-// The editor area's scroll strips (metrics, deferred thumb scrolling, painting) and the
-// painting of a hex-view tab into the editor area.
+// The editor area's scroll strips: metrics, deferred thumb scrolling and painting (the hex
+// view itself is painted by ui/hex_view_paint_win.cpp).
 #include "ui/scroll_strips.h"
 
 #include <Scintilla.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/hex_view.h"
+#include "ui/hex_view_paint.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/mouse_input.h"
@@ -57,57 +58,14 @@ void DrawThumb(HDC dc, int left, int top, int right, int bottom, COLORREF color)
     DeleteObject(brush);
 }
 
-void DrawText(HDC dc, const std::wstring& text, int left, int top, int right, int bottom, COLORREF color) {
-    SetTextColor(dc, color);
-    RECT r{left, top, right, bottom};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-void PaintHexView(HDC dc, const DocumentTab& tab) {
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, Layout.EditorArea.left, Layout.EditorArea.top, Layout.EditorArea.right, Layout.EditorArea.bottom);
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = HexViewFont ? SelectObject(dc, HexViewFont) : nullptr;
-    int cw = 0, ch = 0;
-    GetHexCellSize(cw, ch);
-    const int x0 = Layout.EditorArea.left, y0 = Layout.EditorArea.top;
-    const uint64_t size = HexSizeOf(tab);
-    if (cw > 0 && ch > 0) {
-        if (tab.HexCursor >= 0 && static_cast<uint64_t>(tab.HexCursor) < size) {
-            const int64_t row = tab.HexCursor / 16 - tab.HexFirstRow;
-            const int c = HexCaretCell(static_cast<int>(tab.HexCursor % 16), tab.HexCursorLowNibble);
-            if (row >= 0 && row * ch < Layout.EditorArea.bottom - y0) {
-                const RECT cell{x0 + c * cw, y0 + static_cast<int>(row) * ch, x0 + (c + 1) * cw,
-                                y0 + static_cast<int>(row + 1) * ch};
-                FillRectWithColor(dc, cell, ThemeColors[UiColorSelection]);
-            }
-        }
-        const int64_t totalRows = static_cast<int64_t>((size + 15) / 16);
-        const int visibleRows = (Layout.EditorArea.bottom - Layout.EditorArea.top) / ch;
-        std::wstring offsetText, hexText, charText;
-        for (int r = 0; r < visibleRows && tab.HexFirstRow + r < totalRows; ++r) {
-            const uint64_t offset = (static_cast<uint64_t>(tab.HexFirstRow) + r) * 16;
-            const int y = y0 + r * ch;
-            HexRowTexts(tab, offset, offsetText, hexText, charText);
-            DrawText(dc, offsetText, x0, y, x0 + 9 * cw, y + ch, ThemeColors[UiColorLineNumber]);
-            DrawText(dc, hexText, x0 + 10 * cw, y, x0 + (10 + static_cast<int>(hexText.size())) * cw, y + ch,
-                     ThemeColors[UiColorText]);
-            DrawText(dc, charText, x0 + 59 * cw, y, x0 + (59 + static_cast<int>(charText.size())) * cw, y + ch,
-                     ThemeColors[UiColorTextSecondary]);
-        }
-    }
-    if (oldFont) SelectObject(dc, oldFont);
-    RestoreDC(dc, saved);
-}
-
 }  // namespace
 
 VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
     VerticalStripExtent e;
-    if (tab.HexView) {
+    if (tab.Hex.Shown) {
         e.Total = HexTotalRows(HexSizeOf(tab));
         e.Visible = HexVisibleRows();
-        e.First = tab.HexFirstRow;
+        e.First = tab.Hex.FirstRow;
     } else if (tab.Editor) {
         // First and visible count display lines; so must the total, or wrapped text never
         // reaches its end by the strip.
@@ -202,7 +160,7 @@ int MeasureLongestLineWidth(HWND editor) {
 
 void ApplyPendingFirstVisibleLine() {
     const DocumentTab* tab = ActiveTab();
-    if (!tab || tab->HexView || !tab->Editor || PendingFirstVisibleLine < 0) return;
+    if (!tab || tab->Hex.Shown || !tab->Editor || PendingFirstVisibleLine < 0) return;
     if (Sci(tab->Editor, SCI_GETFIRSTVISIBLELINE) != PendingFirstVisibleLine)
         Sci(tab->Editor, SCI_SETFIRSTVISIBLELINE, static_cast<WPARAM>(PendingFirstVisibleLine));
 }
@@ -240,5 +198,5 @@ void PaintScrollBarsAndHexView(HDC dc) {
         const RECT corner{Layout.VScrollBar.left, Layout.HScrollBar.top, Layout.VScrollBar.right, Layout.HScrollBar.bottom};
         FillRectWithColor(dc, corner, background);
     }
-    if (tab->HexView) PaintHexView(dc, *tab);
+    if (tab->Hex.Shown) PaintHexView(dc, *tab);
 }

@@ -63,7 +63,7 @@ void HandleCtrlShortcut(int vk, int shiftDown) {
     PendingChordKey = action.Kind == CtrlActionStartChord ? 'K' : 0;
 
     DocumentTab* tab = ActiveTab();
-    const bool textTab = tab && !tab->HexView;
+    const bool textTab = tab && !tab->Hex.Shown;
     switch (action.Kind) {
     case CtrlActionCommand:
         ExecuteCommand(action.Command);

@@ -199,7 +199,7 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
     if (!node.Path.empty()) OpenFileInTab(node.Path);
     DocumentTab* tab = ActiveTab();
     // A file shown in hex takes its keys through the main window; its editor is hidden.
-    if (tab && tab->HexView) SetFocus(MainWindow);
+    if (tab && tab->Hex.Shown) SetFocus(MainWindow);
     else SetFocus(tab && tab->Editor ? tab->Editor : window);
     return true;
 }

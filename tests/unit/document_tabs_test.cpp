@@ -74,9 +74,9 @@ TEST(ReadOnlyRule, AttributeHexViewOrTruncatedLargeFile) {
     tab.ReadOnlyByAttribute = 1;
     EXPECT_EQ(EditorShouldBeReadOnly(tab), 1);
     tab.ReadOnlyByAttribute = 0;
-    tab.HexView = 1;
+    tab.Hex.Shown = 1;
     EXPECT_EQ(EditorShouldBeReadOnly(tab), 1);
-    tab.HexView = 0;
+    tab.Hex.Shown = 0;
     tab.LargeFileTruncated = 1;
     EXPECT_EQ(EditorShouldBeReadOnly(tab), 1);
 }

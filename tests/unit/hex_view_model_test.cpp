@@ -14,22 +14,22 @@ namespace {
 
 DocumentTab MemoryTab(std::vector<uint8_t> bytes, int64_t cursor = 0, int32_t low = 0) {
     DocumentTab tab;
-    tab.HexView = 1;
-    tab.HexBytes = std::move(bytes);
-    tab.HexCursor = cursor;
-    tab.HexCursorLowNibble = low;
-    tab.HexSavedStateValid = 1;
+    tab.Hex.Shown = 1;
+    tab.Hex.Bytes = std::move(bytes);
+    tab.Hex.Cursor = cursor;
+    tab.Hex.CursorLowNibble = low;
+    tab.Hex.SavedStateValid = 1;
     return tab;
 }
 
 // A mapped document over caller-owned bytes (the tab never unmaps on its own).
 DocumentTab MappedTab(const std::vector<uint8_t>& bytes) {
     DocumentTab tab;
-    tab.HexView = 1;
-    tab.HexMapped = 1;
-    tab.HexData = bytes.data();
-    tab.HexSize = bytes.size();
-    tab.HexSavedStateValid = 1;
+    tab.Hex.Shown = 1;
+    tab.Hex.Mapped = 1;
+    tab.Hex.View.Data = bytes.data();
+    tab.Hex.View.Size = bytes.size();
+    tab.Hex.SavedStateValid = 1;
     return tab;
 }
 
@@ -66,9 +66,9 @@ TEST(HexModel, CursorKeysStopAtRowAndFileEnds) {
     for (const Case& c : cases) {
         DocumentTab tab = MemoryTab(std::vector<uint8_t>(c.Size, 0), c.Cursor, c.Low);
         EXPECT_EQ(HexApplyKey(tab, c.Vk), HexKeyMoved);
-        EXPECT_EQ(tab.HexCursor, c.WantCursor) << c.Vk << " from " << c.Cursor;
-        EXPECT_EQ(tab.HexCursorLowNibble, c.WantLow) << c.Vk << " from " << c.Cursor;
-        EXPECT_EQ(tab.HexFirstRow, 0);  // navigation never scrolls
+        EXPECT_EQ(tab.Hex.Cursor, c.WantCursor) << c.Vk << " from " << c.Cursor;
+        EXPECT_EQ(tab.Hex.CursorLowNibble, c.WantLow) << c.Vk << " from " << c.Cursor;
+        EXPECT_EQ(tab.Hex.FirstRow, 0);  // navigation never scrolls
     }
 }
 
@@ -77,15 +77,15 @@ TEST(HexModel, TypedDigitsOverwriteNibblesAndAdvance) {
     EXPECT_TRUE(HexApplyDigit(tab, HexDigitValue('4')));
     EXPECT_TRUE(HexApplyDigit(tab, HexDigitValue('1')));
     EXPECT_EQ(Bytes(tab), (std::vector<uint8_t>{0x41, 0x7F}));
-    EXPECT_EQ(tab.HexUndoStack.size(), 2u);
-    EXPECT_EQ(tab.HexCursor, 1);
-    EXPECT_EQ(tab.HexCursorLowNibble, 0);
+    EXPECT_EQ(tab.Hex.UndoStack.size(), 2u);
+    EXPECT_EQ(tab.Hex.Cursor, 1);
+    EXPECT_EQ(tab.Hex.CursorLowNibble, 0);
     // At the last byte the second digit stays on that byte.
     EXPECT_TRUE(HexApplyDigit(tab, HexDigitValue('a')));
     EXPECT_TRUE(HexApplyDigit(tab, HexDigitValue('B')));
     EXPECT_EQ(Bytes(tab), (std::vector<uint8_t>{0x41, 0xAB}));
-    EXPECT_EQ(tab.HexCursor, 1);
-    EXPECT_EQ(tab.HexCursorLowNibble, 0);
+    EXPECT_EQ(tab.Hex.Cursor, 1);
+    EXPECT_EQ(tab.Hex.CursorLowNibble, 0);
 
     EXPECT_EQ(HexDigitValue('g'), -1);
     EXPECT_FALSE(HexApplyDigit(tab, -1));
@@ -100,7 +100,7 @@ TEST(HexModel, TypedDigitsOverwriteNibblesAndAdvance) {
     EXPECT_TRUE(HexApplyDigit(mapped, 0xC));
     EXPECT_EQ(Bytes(mapped), (std::vector<uint8_t>{0xC0, 0x20}));
     EXPECT_EQ(file[0], 0x10);
-    EXPECT_EQ(mapped.HexPatches.size(), 1u);
+    EXPECT_EQ(mapped.Hex.Patches.size(), 1u);
 }
 
 TEST(HexModel, InsertAndDeleteAtBothEnds) {
@@ -126,19 +126,19 @@ TEST(HexModel, InsertAndDeleteAtBothEnds) {
     for (const Case& c : cases) {
         DocumentTab tab = MemoryTab(c.Before, c.Cursor);
         EXPECT_EQ(HexApplyKey(tab, c.Vk), c.Result) << c.Vk << " at " << c.Cursor;
-        EXPECT_EQ(tab.HexBytes, c.After) << c.Vk << " at " << c.Cursor;
-        EXPECT_EQ(tab.HexCursor, c.WantCursor) << c.Vk << " at " << c.Cursor;
+        EXPECT_EQ(tab.Hex.Bytes, c.After) << c.Vk << " at " << c.Cursor;
+        EXPECT_EQ(tab.Hex.Cursor, c.WantCursor) << c.Vk << " at " << c.Cursor;
     }
     // Mapped and read-only documents keep their size.
     const std::vector<uint8_t> file{1, 2, 3};
     for (int vk : {VK_BACK, VK_DELETE, VK_RETURN}) {
         DocumentTab mapped = MappedTab(file);
-        mapped.HexCursor = 1;
+        mapped.Hex.Cursor = 1;
         EXPECT_EQ(HexApplyKey(mapped, vk), HexKeyIgnored);
         DocumentTab locked = MemoryTab({1, 2, 3}, 1);
         locked.ReadOnlyByAttribute = 1;
         EXPECT_EQ(HexApplyKey(locked, vk), HexKeyIgnored);
-        EXPECT_EQ(locked.HexBytes.size(), 3u);
+        EXPECT_EQ(locked.Hex.Bytes.size(), 3u);
     }
 }
 
@@ -154,27 +154,27 @@ TEST(HexModel, UndoAndRedoStayCorrectAcrossInsertsAndDeletes) {
     HexApplyKey(tab, VK_RETURN);  // {20 00 FF 40}, cursor 1
     HexApplyDigit(tab, 0x7);      // {20 70 FF 40}
     const std::vector<uint8_t> edited{0x20, 0x70, 0xFF, 0x40};
-    ASSERT_EQ(tab.HexBytes, edited);
+    ASSERT_EQ(tab.Hex.Bytes, edited);
 
     const std::vector<std::vector<uint8_t>> states{
         {0x20, 0x00, 0xFF, 0x40}, {0x20, 0xFF, 0x40}, {0x10, 0x20, 0xFF, 0x40}, {0x10, 0x20, 0xF0, 0x40}, original};
     for (const auto& state : states) {
         ASSERT_TRUE(HexUndoStep(tab));
-        EXPECT_EQ(tab.HexBytes, state);
+        EXPECT_EQ(tab.Hex.Bytes, state);
     }
     EXPECT_FALSE(HexUndoStep(tab));
-    EXPECT_EQ(tab.HexCursor, 2);
+    EXPECT_EQ(tab.Hex.Cursor, 2);
     EXPECT_EQ(tab.Modified, 1);  // undo counts as a change: back at the start, still modified
 
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(HexRedoStep(tab));
-    EXPECT_EQ(tab.HexBytes, edited);
+    EXPECT_EQ(tab.Hex.Bytes, edited);
     EXPECT_FALSE(HexRedoStep(tab));
 
     // A new edit after an undo empties the redo stack.
     HexUndoStep(tab);
     HexApplyKey(tab, VK_END);
     HexApplyKey(tab, VK_BACK);
-    EXPECT_TRUE(tab.HexRedoStack.empty());
+    EXPECT_TRUE(tab.Hex.RedoStack.empty());
     EXPECT_FALSE(HexRedoStep(tab));
 
     tab.ReadOnlyByAttribute = 1;
@@ -185,7 +185,7 @@ TEST(HexModel, ModifiedFollowsTheSavedCountAndTheStackDropsItsOldest) {
     DocumentTab tab = MemoryTab({0, 0});
     HexApplyDigit(tab, 1);
     HexNoteEdit(tab);
-    tab.HexChangeCountAtSave = tab.HexChangeCount;  // saved
+    tab.Hex.ChangeCountAtSave = tab.Hex.ChangeCount;  // saved
     tab.Modified = 0;
     HexApplyDigit(tab, 2);
     HexNoteEdit(tab);
@@ -199,9 +199,9 @@ TEST(HexModel, ModifiedFollowsTheSavedCountAndTheStackDropsItsOldest) {
         r.NewByte = static_cast<uint8_t>(i);
         HexPushUndo(big, r);
     }
-    EXPECT_EQ(big.HexUndoStack.size(), HexUndoLimit);
-    EXPECT_EQ(big.HexUndoStack.front().NewByte, static_cast<uint8_t>(5));
-    EXPECT_EQ(big.HexChangeCount, HexUndoLimit + 5);
+    EXPECT_EQ(big.Hex.UndoStack.size(), HexUndoLimit);
+    EXPECT_EQ(big.Hex.UndoStack.front().NewByte, static_cast<uint8_t>(5));
+    EXPECT_EQ(big.Hex.ChangeCount, HexUndoLimit + 5);
 }
 
 TEST(HexModel, PatternsFromFindTexts) {
@@ -235,10 +235,10 @@ TEST(HexModel, SearchSeesPatchesAndWrapsInBothDirections) {
     file[62] = 0x55;
     file[63] = 0x66;  // the last byte
     DocumentTab tab = MappedTab(file);
-    tab.HexPatches[30] = 0x11;  // a pattern straddling patched and mapped bytes
-    tab.HexPatches[31] = 0x22;
-    tab.HexPatches[50] = 0x99;
-    tab.HexPatches[40] = 'x';  // hides the mapped 'a' at 40
+    tab.Hex.Patches[30] = 0x11;  // a pattern straddling patched and mapped bytes
+    tab.Hex.Patches[31] = 0x22;
+    tab.Hex.Patches[50] = 0x99;
+    tab.Hex.Patches[40] = 'x';  // hides the mapped 'a' at 40
 
     struct Case {
         std::vector<uint8_t> Pattern;
@@ -283,7 +283,7 @@ TEST(HexModel, BulkScanAgreesWithByteByByteMatching) {
     std::vector<uint8_t> file(3000);
     for (uint8_t& b : file) b = static_cast<uint8_t>(random() % 3);
     DocumentTab tab = MappedTab(file);
-    for (int i = 0; i < 40; ++i) tab.HexPatches[random() % file.size()] = static_cast<uint8_t>(random() % 3);
+    for (int i = 0; i < 40; ++i) tab.Hex.Patches[random() % file.size()] = static_cast<uint8_t>(random() % 3);
     for (size_t length : {1u, 2u, 3u, 5u, 17u}) {
         for (int trial = 0; trial < 30; ++trial) {
             std::vector<uint8_t> pattern(length);
@@ -314,9 +314,9 @@ TEST(HexModel, BulkScanAgreesWithByteByByteMatching) {
 TEST(HexModel, ReplaceAllCountsAndStops) {
     DocumentTab zeros = MemoryTab(std::vector<uint8_t>(200000, 0));
     EXPECT_EQ(HexReplaceAllFrom(zeros, 0, {0x00}, {0xFF}, false), HexReplaceAllLimit + 1);
-    EXPECT_EQ(zeros.HexUndoStack.size(), HexUndoLimit);
-    EXPECT_EQ(zeros.HexBytes[100000], 0xFF);
-    EXPECT_EQ(zeros.HexBytes[100001], 0x00);
+    EXPECT_EQ(zeros.Hex.UndoStack.size(), HexUndoLimit);
+    EXPECT_EQ(zeros.Hex.Bytes[100000], 0xFF);
+    EXPECT_EQ(zeros.Hex.Bytes[100001], 0x00);
 
     // A pattern longer than the document: nothing, and the scan ends.
     DocumentTab small = MemoryTab({1, 2});
@@ -325,7 +325,7 @@ TEST(HexModel, ReplaceAllCountsAndStops) {
     // Equal-length replacement from the cursor, wrapping, over a mapping with patches.
     const std::vector<uint8_t> file{'a', 'b', 'x', 'A', 'B', 'a', 'b', 'y'};
     DocumentTab mapped = MappedTab(file);
-    mapped.HexPatches[5] = 'q';  // the mapped "ab" at 5 is no match any more
+    mapped.Hex.Patches[5] = 'q';  // the mapped "ab" at 5 is no match any more
     EXPECT_EQ(HexReplaceAllFrom(mapped, 2, {'a', 'b'}, {'c', 'd'}, true), 2u);
     EXPECT_EQ(Bytes(mapped), (std::vector<uint8_t>{'c', 'd', 'x', 'c', 'd', 'q', 'b', 'y'}));
     EXPECT_EQ(file[0], 'a');
@@ -405,16 +405,16 @@ TEST(HexModel, RowTextsAndScrollTarget) {
 TEST(HexModel, UndoRestoresAReplacementPastTwoGibibytes) {
     const std::vector<uint8_t> file(16, 0);
     DocumentTab tab = MappedTab(file);
-    tab.HexSize = 3ull << 30;  // only the patched byte is ever read
+    tab.Hex.View.Size = 3ull << 30;  // only the patched byte is ever read
     const uint64_t beyond = (5ull << 30) / 2;
-    tab.HexPatches[beyond] = 0x11;
+    tab.Hex.Patches[beyond] = 0x11;
     HexReplaceAt(tab, beyond, {0x22});
     EXPECT_EQ(HexGetByte(tab, beyond), 0x22);
     ASSERT_TRUE(HexUndoStep(tab));
     EXPECT_EQ(HexGetByte(tab, beyond), 0x11);
     ASSERT_TRUE(HexRedoStep(tab));
     EXPECT_EQ(HexGetByte(tab, beyond), 0x22);
-    EXPECT_EQ(tab.HexCursor, 0);  // replacements keep the cursor where it was
+    EXPECT_EQ(tab.Hex.Cursor, 0);  // replacements keep the cursor where it was
 }
 
 namespace {
@@ -428,17 +428,17 @@ struct SparseDocument {
     DocumentTab Tab;
     explicit SparseDocument(uint64_t size) {
         Base = static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS));
-        Tab.HexView = 1;
-        Tab.HexMapped = 1;
-        Tab.HexData = Base;
-        Tab.HexSize = size;
-        Tab.HexSavedStateValid = 1;
+        Tab.Hex.Shown = 1;
+        Tab.Hex.Mapped = 1;
+        Tab.Hex.View.Data = Base;
+        Tab.Hex.View.Size = size;
+        Tab.Hex.SavedStateValid = 1;
     }
     ~SparseDocument() { VirtualFree(Base, 0, MEM_RELEASE); }
     // Commits the 64 KiB around offset (inside the document).
     void Commit(uint64_t offset) {
         const uint64_t from = (offset > 32768 ? offset - 32768 : 0) & ~uint64_t(4095);
-        const uint64_t to = std::min(Tab.HexSize, offset + 32768);
+        const uint64_t to = std::min(Tab.Hex.View.Size, offset + 32768);
         ASSERT_NE(VirtualAlloc(Base + from, static_cast<SIZE_T>(to - from), MEM_COMMIT, PAGE_READWRITE), nullptr);
     }
 };
@@ -470,33 +470,33 @@ TEST(HexModel, CursorMovesAndTypingReachBytesPastFourGibibytes) {
         {FourGiB + 3, 1, VK_HOME, 0, 0},
     };
     for (const Case& c : cases) {
-        doc.Tab.HexCursor = c.Cursor;
-        doc.Tab.HexCursorLowNibble = c.Low;
+        doc.Tab.Hex.Cursor = c.Cursor;
+        doc.Tab.Hex.CursorLowNibble = c.Low;
         EXPECT_EQ(HexApplyKey(doc.Tab, c.Vk), HexKeyMoved);
-        EXPECT_EQ(doc.Tab.HexCursor, c.WantCursor) << c.Vk << " from " << c.Cursor;
-        EXPECT_EQ(doc.Tab.HexCursorLowNibble, c.WantLow) << c.Vk << " from " << c.Cursor;
+        EXPECT_EQ(doc.Tab.Hex.Cursor, c.WantCursor) << c.Vk << " from " << c.Cursor;
+        EXPECT_EQ(doc.Tab.Hex.CursorLowNibble, c.WantLow) << c.Vk << " from " << c.Cursor;
     }
 
     // Two digits overwrite the byte past 4 GiB and move on; undo puts byte and cursor back.
     const uint64_t at = FourGiB + 0x1234;
     doc.Commit(at);
-    doc.Tab.HexCursor = static_cast<int64_t>(at);
-    doc.Tab.HexCursorLowNibble = 0;
+    doc.Tab.Hex.Cursor = static_cast<int64_t>(at);
+    doc.Tab.Hex.CursorLowNibble = 0;
     ASSERT_TRUE(HexApplyDigit(doc.Tab, 0xA));
     ASSERT_TRUE(HexApplyDigit(doc.Tab, 0x5));
     EXPECT_EQ(HexGetByte(doc.Tab, at), 0xA5);
-    EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(at) + 1);
+    EXPECT_EQ(doc.Tab.Hex.Cursor, static_cast<int64_t>(at) + 1);
     ASSERT_TRUE(HexUndoStep(doc.Tab));
     ASSERT_TRUE(HexUndoStep(doc.Tab));
     EXPECT_EQ(HexGetByte(doc.Tab, at), 0x00);
-    EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(at));
-    EXPECT_EQ(doc.Tab.HexCursorLowNibble, 0);
+    EXPECT_EQ(doc.Tab.Hex.Cursor, static_cast<int64_t>(at));
+    EXPECT_EQ(doc.Tab.Hex.CursorLowNibble, 0);
 
     // Clamping keeps the whole offset; the first row follows to the last row.
-    doc.Tab.HexFirstRow = int64_t(size);
+    doc.Tab.Hex.FirstRow = int64_t(size);
     HexSetCursor(doc.Tab, int64_t(size) + 99, 1);
-    EXPECT_EQ(doc.Tab.HexCursor, int64_t(size) - 1);
-    EXPECT_EQ(doc.Tab.HexFirstRow, int64_t((size + 15) / 16) - 1);
+    EXPECT_EQ(doc.Tab.Hex.Cursor, int64_t(size) - 1);
+    EXPECT_EQ(doc.Tab.Hex.FirstRow, int64_t((size + 15) / 16) - 1);
 
     // Clicks on rows past 2^27 (2 GiB) and 2^28 (4 GiB), and scrolling to them.
     const int64_t rowPast4G = int64_t(FourGiB / 16) + 3;
@@ -525,11 +525,11 @@ TEST(HexModel, FindFromCursorLandsOnMatchesPastTwoAndFourGibibytes) {
     const uint64_t near2G = TwoGiB + 5, near4G = FourGiB + 100, end = size - 30;
     for (uint64_t at : {near2G, near4G, end, uint64_t(100)}) doc.Commit(at);
     for (uint64_t at : {near2G, near4G, near4G + 500, uint64_t(40)}) doc.Base[at] = 0xDE, doc.Base[at + 1] = 0xAD;
-    doc.Tab.HexPatches[end] = 0xDE;  // a patched match near the end
-    doc.Tab.HexPatches[end + 1] = 0xAD;
+    doc.Tab.Hex.Patches[end] = 0xDE;  // a patched match near the end
+    doc.Tab.Hex.Patches[end + 1] = 0xAD;
     doc.Base[near4G + 200] = 'K';
     doc.Base[near4G + 300] = 0x77;
-    doc.Tab.HexPatches[near4G + 300] = 0x78;  // found by its new value only
+    doc.Tab.Hex.Patches[near4G + 300] = 0x78;  // found by its new value only
 
     const std::vector<uint8_t> deAd{0xDE, 0xAD};
     struct Case {
@@ -549,11 +549,11 @@ TEST(HexModel, FindFromCursorLandsOnMatchesPastTwoAndFourGibibytes) {
         {{0x78}, false, true, near4G + 250, near4G + 300},
     };
     for (const Case& c : cases) {
-        doc.Tab.HexCursor = static_cast<int64_t>(c.Cursor);
-        doc.Tab.HexCursorLowNibble = 1;
+        doc.Tab.Hex.Cursor = static_cast<int64_t>(c.Cursor);
+        doc.Tab.Hex.CursorLowNibble = 1;
         ASSERT_TRUE(HexFindFromCursor(doc.Tab, c.Pattern, c.Fold, c.Forward)) << c.Cursor;
-        EXPECT_EQ(doc.Tab.HexCursor, static_cast<int64_t>(c.Want)) << c.Cursor << (c.Forward ? " next" : " previous");
-        EXPECT_EQ(doc.Tab.HexCursorLowNibble, 0);
+        EXPECT_EQ(doc.Tab.Hex.Cursor, static_cast<int64_t>(c.Want)) << c.Cursor << (c.Forward ? " next" : " previous");
+        EXPECT_EQ(doc.Tab.Hex.CursorLowNibble, 0);
     }
 }
 

@@ -42,7 +42,7 @@ TEST(LargeFileSizeText, KilobytesMegabytesAndTenthsOfGigabytes) {
 
     DocumentTab tab;
     tab.LargeFileLoaded = 96 * MiB;
-    tab.LargeFileSize = 1610612736;
+    tab.LargeFileView.Size = 1610612736;
     EXPECT_EQ(FormatLargeFileProgress(tab), L"96M/1.5G");
 }
 

@@ -3,6 +3,8 @@
 #include <climits>
 
 #include "documents/encoding.h"
+#include "editor/editor_subclass.h"
+#include "editor/hex_view.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/mouse_input.h"
@@ -131,18 +133,22 @@ TEST(HexWheel, ScrollsWholeRowsAndStopsAtTheLastRow) {
         {0, -120, 0, 0},       // no bytes
         {0, -120, 17, 1},      // 17 bytes are 2 rows
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HexWheelFirstRow(c.First, c.Delta, c.Bytes), c.Expected) << c.First << " " << c.Delta;
-    EXPECT_EQ(HexRowCount(0xFFFFFFFFFFull), 0x1000000000ll);
+    // As the main window turns a wheel delta into rows.
+    for (const Case& c : cases) {
+        int remainder = 0;
+        EXPECT_EQ(HexFirstRowAfterNotches(c.First, TakeWheelNotches(remainder, c.Delta), c.Bytes), c.Expected)
+            << c.First << " " << c.Delta;
+    }
+    EXPECT_EQ(HexTotalRows(0xFFFFFFFFFFull), 0x1000000000ll);
 }
 
 // A hex view of a mapped file of many GiB: rows past INT_MAX (32 GiB) page, drag and wheel.
 TEST(HexWheel, RowsPastTheIntRangeScroll) {
     const uint64_t bytes = 40ull << 30;  // 40 GiB
-    const int64_t rows = HexRowCount(bytes), last = rows - 1;
+    const int64_t rows = HexTotalRows(bytes), last = rows - 1;
     ASSERT_EQ(rows, int64_t(40) << 26);
-    EXPECT_EQ(HexWheelFirstRow(last - 1, -360, bytes), last);
-    EXPECT_EQ(HexWheelFirstRow(int64_t(INT_MAX), -120, bytes), int64_t(INT_MAX) + 1);
+    EXPECT_EQ(HexFirstRowAfterNotches(last - 1, -3, bytes), last);
+    EXPECT_EQ(HexFirstRowAfterNotches(int64_t(INT_MAX), -1, bytes), int64_t(INT_MAX) + 1);
     const StripPress below = ClassifyStripPress(190, 0, 200, int64_t(INT_MAX), 20, rows, 20);
     EXPECT_EQ(below.Kind, StripPressPage);
     EXPECT_EQ(below.NewFirst, int64_t(INT_MAX) + 20);

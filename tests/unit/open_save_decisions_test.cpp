@@ -88,39 +88,39 @@ TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {
 
 TEST(HexCursorAfterReload, ClampedToTheNewSize) {
     DocumentTab tab;
-    tab.HexCursor = 100;
-    tab.HexCursorLowNibble = 1;
-    tab.HexFirstRow = 6;
+    tab.Hex.Cursor = 100;
+    tab.Hex.CursorLowNibble = 1;
+    tab.Hex.FirstRow = 6;
     ClampHexCursor(tab, 10);
-    EXPECT_EQ(tab.HexCursor, 9);
-    EXPECT_EQ(tab.HexCursorLowNibble, 0);
-    EXPECT_EQ(tab.HexFirstRow, 0);
+    EXPECT_EQ(tab.Hex.Cursor, 9);
+    EXPECT_EQ(tab.Hex.CursorLowNibble, 0);
+    EXPECT_EQ(tab.Hex.FirstRow, 0);
 
-    tab.HexCursor = 5;
-    tab.HexCursorLowNibble = 1;
+    tab.Hex.Cursor = 5;
+    tab.Hex.CursorLowNibble = 1;
     ClampHexCursor(tab, 10);  // still inside: kept
-    EXPECT_EQ(tab.HexCursor, 5);
-    EXPECT_EQ(tab.HexCursorLowNibble, 1);
+    EXPECT_EQ(tab.Hex.Cursor, 5);
+    EXPECT_EQ(tab.Hex.CursorLowNibble, 1);
 
     ClampHexCursor(tab, 0);
-    EXPECT_EQ(tab.HexCursor, 0);
-    EXPECT_EQ(tab.HexFirstRow, 0);
+    EXPECT_EQ(tab.Hex.Cursor, 0);
+    EXPECT_EQ(tab.Hex.FirstRow, 0);
 
-    tab.HexCursor = 40;
-    tab.HexFirstRow = 2;
+    tab.Hex.Cursor = 40;
+    tab.Hex.FirstRow = 2;
     ClampHexCursor(tab, 1000);
-    EXPECT_EQ(tab.HexCursor, 40);
-    EXPECT_EQ(tab.HexFirstRow, 2);
+    EXPECT_EQ(tab.Hex.Cursor, 40);
+    EXPECT_EQ(tab.Hex.FirstRow, 2);
 
     // A mapped file of many GiB keeps the whole offset.
-    tab.HexCursor = int64_t(6) << 30;
-    tab.HexFirstRow = int64_t(6) << 26;
+    tab.Hex.Cursor = int64_t(6) << 30;
+    tab.Hex.FirstRow = int64_t(6) << 26;
     ClampHexCursor(tab, (5ull << 30) + 8);
-    EXPECT_EQ(tab.HexCursor, (int64_t(5) << 30) + 7);
-    EXPECT_EQ(tab.HexFirstRow, int64_t(5) << 26);
-    tab.HexCursor = (int64_t(4) << 30) + 3;
+    EXPECT_EQ(tab.Hex.Cursor, (int64_t(5) << 30) + 7);
+    EXPECT_EQ(tab.Hex.FirstRow, int64_t(5) << 26);
+    tab.Hex.Cursor = (int64_t(4) << 30) + 3;
     ClampHexCursor(tab, 5ull << 30);
-    EXPECT_EQ(tab.HexCursor, (int64_t(4) << 30) + 3);
+    EXPECT_EQ(tab.Hex.Cursor, (int64_t(4) << 30) + 3);
 }
 
 TEST(Utf8FallbackBytes, TheMarkIsSkippedSoTheSaveDoesNotDoubleIt) {

@@ -230,7 +230,7 @@ TEST(OutlineLimits, ParsesOnlyTextTabsUpTo16MiB) {
     EXPECT_FALSE(ShouldParseOutline(editor, &tab, OutlineMaxTextBytes + 1));
     EXPECT_FALSE(ShouldParseOutline(nullptr, &tab, 10));
     EXPECT_FALSE(ShouldParseOutline(editor, nullptr, 10));
-    tab.HexView = 1;
+    tab.Hex.Shown = 1;
     EXPECT_FALSE(ShouldParseOutline(editor, &tab, 10));
 }
 

@@ -17,10 +17,10 @@ struct TabState {
     bool editor = true;
     int encoding = EncodingUtf8;
     bool modified = true;
-    bool hex = false;        // HexView
-    bool hexMapped = false;  // HexMapped
+    bool hex = false;        // Hex.Shown
+    bool hexMapped = false;  // Hex.Mapped
     bool large = false;      // LargeFile
-    uint64_t size = 0;       // LargeFileSize
+    uint64_t size = 0;       // LargeFileView.Size
     uint64_t loaded = 0;     // LargeFileLoaded
     bool truncated = false;  // LargeFileTruncated
 };
@@ -31,10 +31,10 @@ void Fill(DocumentTab& tab, const TabState& s) {
     tab.Editor = s.editor ? reinterpret_cast<HWND>(1) : nullptr;
     tab.Encoding = s.encoding;
     tab.Modified = s.modified;
-    tab.HexView = s.hex;
-    tab.HexMapped = s.hexMapped;
+    tab.Hex.Shown = s.hex;
+    tab.Hex.Mapped = s.hexMapped;
     tab.LargeFile = s.large;
-    tab.LargeFileSize = s.size;
+    tab.LargeFileView.Size = s.size;
     tab.LargeFileLoaded = s.loaded;
     tab.LargeFileTruncated = s.truncated;
 }
@@ -225,7 +225,7 @@ TEST(SavePlan, EveryRequestEndsWithinTheSteps) {
                 case LargeFileInPlace: request.LargeFileSaveDeclined = true; break;
                 case LoadWholeLargeFile:
                     request.WholeLargeFileLoaded = true;
-                    if (!tab.LargeFileTruncated) tab.LargeFileLoaded = tab.LargeFileSize;
+                    if (!tab.LargeFileTruncated) tab.LargeFileLoaded = tab.LargeFileView.Size;
                     break;
                 case AskForName: request.NameChosen = true; break;
                 default: ended = true; break;

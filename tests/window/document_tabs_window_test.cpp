@@ -90,7 +90,7 @@ TEST_F(DocumentTabsWindowTest, ClosingAHexTabShowsTheNextTabsEditorUnlessItIsHex
     OpenNewTab(L"", Host);
     OpenNewTab(L"", Host);
     OpenNewTab(L"", Host);
-    DocumentTabs[1].HexView = 1;
+    DocumentTabs[1].Hex.Shown = 1;
     ShowWindow(DocumentTabs[1].Editor, SW_HIDE);
     ActivateTab(0);
     ASSERT_EQ(CloseTab(0, 0), 1);
@@ -182,11 +182,11 @@ TEST_F(DocumentTabsWindowTest, SplitEditorSharesTheDocumentAndItsWholeReadOnlyRu
     EXPECT_EQ(EditorReadOnly(SplitEditorWindow), 1);
     EXPECT_EQ(EditorReadOnly(tab.Editor), 1);
 
-    tab.HexView = 1;
+    tab.Hex.Shown = 1;
     SyncSplitView();
     EXPECT_FALSE(IsWindowVisible(SplitEditorWindow));
 
-    tab.HexView = 0;
+    tab.Hex.Shown = 0;
     SplitViewActive = 0;
     SyncSplitView();
     EXPECT_FALSE(IsWindowVisible(SplitEditorWindow));

@@ -178,7 +178,7 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     DocumentTab& tab = *ActiveTab();
     tab.LargeFile = 1;
     tab.LargeFileLoaded = 1000;
-    tab.LargeFileSize = 2000;
+    tab.LargeFileView.Size = 2000;
     const int savedWidth = EditorTabWidth;
     EditorTabWidth = 4;
     ExpectCommand(CmdSortLinesAscending, "sorted without the cut line", "c\nb\na par", 0, 0, "b\nc\na par");
@@ -189,11 +189,11 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     ExpectCommand(CmdSortLinesAscending, "a selection into the cut line", "c\nb\na par", 2, 9, "c\nb\na par");
     ExpectCommand(CmdSpacesToTabs, "indentation before the cut stays", "    a\n    ", 0, 0, "\ta\n    ");
     ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
-    tab.LargeFileLoaded = tab.LargeFileSize;
+    tab.LargeFileLoaded = tab.LargeFileView.Size;
     ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
     EditorTabWidth = savedWidth;
     tab.LargeFile = 0;
-    tab.LargeFileLoaded = tab.LargeFileSize = 0;
+    tab.LargeFileLoaded = tab.LargeFileView.Size = 0;
 }
 
 TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {

@@ -252,7 +252,7 @@ class HexEditor : public SubclassedEditor {
 protected:
     void SetUp() override {
         SubclassedEditor::SetUp();
-        DocumentTabs[0].HexView = 1;
+        DocumentTabs[0].Hex.Shown = 1;
     }
     DocumentTab& Tab() { return DocumentTabs[0]; }
     void Key(int vk) { SendMessageW(editor, WM_KEYDOWN, vk, 0); }
@@ -261,81 +261,81 @@ protected:
 }  // namespace
 
 TEST_F(HexEditor, StructuralKeysOnlyWhereTheyApply) {
-    Tab().HexBytes = {1, 2, 3};
-    Tab().HexCursor = 0;
+    Tab().Hex.Bytes = {1, 2, 3};
+    Tab().Hex.Cursor = 0;
     Key(VK_BACK);  // at offset 0: nothing
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2, 3}));
     Key(VK_END);
-    EXPECT_EQ(Tab().HexCursor, 2);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 1);
+    EXPECT_EQ(Tab().Hex.Cursor, 2);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 1);
     Key(VK_RETURN);  // a zero byte after the cursor's byte
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2, 3, 0}));
-    EXPECT_EQ(Tab().HexCursor, 3);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 0);
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2, 3, 0}));
+    EXPECT_EQ(Tab().Hex.Cursor, 3);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 0);
     Key(VK_DELETE);  // the last byte: the cursor stays one past the new end
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(Tab().HexCursor, 3);
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Tab().Hex.Cursor, 3);
     Key(VK_DELETE);  // past the end: nothing
     Key(VK_RETURN);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2, 3}));
     Key(VK_BACK);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2}));
-    EXPECT_EQ(Tab().HexCursor, 2);
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(Tab().Hex.Cursor, 2);
 
     Tab().ReadOnlyByAttribute = 1;
-    Tab().HexCursor = 1;
+    Tab().Hex.Cursor = 1;
     for (int vk : {VK_BACK, VK_DELETE, VK_RETURN}) Key(vk);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{1, 2}));
 
-    Tab().HexBytes.clear();
+    Tab().Hex.Bytes.clear();
     Tab().ReadOnlyByAttribute = 0;
     Key(VK_END);  // empty document: offset 0, low nibble
-    EXPECT_EQ(Tab().HexCursor, 0);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 1);
+    EXPECT_EQ(Tab().Hex.Cursor, 0);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 1);
 }
 
 TEST_F(HexEditor, NavigationKeys) {
-    Tab().HexBytes.assign(40, 0);
-    Tab().HexCursor = 0;
-    Tab().HexCursorLowNibble = 0;
+    Tab().Hex.Bytes.assign(40, 0);
+    Tab().Hex.Cursor = 0;
+    Tab().Hex.CursorLowNibble = 0;
     Key(VK_LEFT);  // first byte, high nibble: nothing
-    EXPECT_EQ(Tab().HexCursor, 0);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 0);
+    EXPECT_EQ(Tab().Hex.Cursor, 0);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 0);
     Key(VK_RIGHT);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 1);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 1);
     Key(VK_RIGHT);
-    EXPECT_EQ(Tab().HexCursor, 1);
-    EXPECT_EQ(Tab().HexCursorLowNibble, 0);
+    EXPECT_EQ(Tab().Hex.Cursor, 1);
+    EXPECT_EQ(Tab().Hex.CursorLowNibble, 0);
     Key(VK_DOWN);
     Key(VK_DOWN);
-    EXPECT_EQ(Tab().HexCursor, 33);
+    EXPECT_EQ(Tab().Hex.Cursor, 33);
     Key(VK_DOWN);  // 49 is past the end
-    EXPECT_EQ(Tab().HexCursor, 33);
+    EXPECT_EQ(Tab().Hex.Cursor, 33);
     Key(VK_UP);
-    EXPECT_EQ(Tab().HexCursor, 17);
+    EXPECT_EQ(Tab().Hex.Cursor, 17);
     Key(VK_HOME);
-    EXPECT_EQ(Tab().HexCursor, 0);
-    EXPECT_EQ(Tab().HexFirstRow, 0);  // navigation does not scroll
+    EXPECT_EQ(Tab().Hex.Cursor, 0);
+    EXPECT_EQ(Tab().Hex.FirstRow, 0);  // navigation does not scroll
 }
 
 TEST_F(HexEditor, WheelScrollsByWholeRowsAndKeepsPartialDeltas) {
-    Tab().HexBytes.assign(16 * 10, 0);  // 10 rows
-    Tab().HexFirstRow = 0;
+    Tab().Hex.Bytes.assign(16 * 10, 0);  // 10 rows
+    Tab().Hex.FirstRow = 0;
     SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)120), 0);  // up at row 0
-    EXPECT_EQ(Tab().HexFirstRow, 0);
+    EXPECT_EQ(Tab().Hex.FirstRow, 0);
     SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-240), 0);
-    EXPECT_EQ(Tab().HexFirstRow, 2);
+    EXPECT_EQ(Tab().Hex.FirstRow, 2);
     // A precision touchpad sends small deltas: four of 30 make one row.
     for (int i = 0; i < 3; ++i) SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-30), 0);
-    EXPECT_EQ(Tab().HexFirstRow, 2);
+    EXPECT_EQ(Tab().Hex.FirstRow, 2);
     SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)-30), 0);
-    EXPECT_EQ(Tab().HexFirstRow, 3);
+    EXPECT_EQ(Tab().Hex.FirstRow, 3);
     SendMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)(-120 * 50)), 0);
-    EXPECT_EQ(Tab().HexFirstRow, 9);  // never past the last row
+    EXPECT_EQ(Tab().Hex.FirstRow, 9);  // never past the last row
 }
 
 TEST_F(HexEditor, ProgramMessagesStillReachTheComponent) {
-    Tab().HexBytes = {0x41};
+    Tab().Hex.Bytes = {0x41};
     // The program's own messages to the hidden editor are not swallowed...
     Sci(SCI_SETTEXT, 0, (LPARAM) "hidden text");
     EXPECT_EQ(Sci(SCI_GETLENGTH), 11);
@@ -420,6 +420,6 @@ TEST_F(HexEditor, EscapeLeavesDistractionFreeThenClosesTheDropdown) {
     EXPECT_EQ(OpenDropdownIndex, 0);
     Key(VK_ESCAPE);
     EXPECT_EQ(OpenDropdownIndex, -1);
-    EXPECT_EQ(Tab().HexBytes.size(), 0u);  // Escape types nothing into the document
+    EXPECT_EQ(Tab().Hex.Bytes.size(), 0u);  // Escape types nothing into the document
     MainWindow = savedMain;
 }

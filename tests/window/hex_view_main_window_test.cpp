@@ -20,13 +20,13 @@ TEST_F(HexViewMainWindowTest, UndoAfterLeavingWithByteEditsKeepsTheTabModified) 
     const std::wstring path = WriteFile(L"data.bin", std::string("ab\0cd", 5));
     OpenFileInTab(path);
     DocumentTab* tab = ActiveTab();
-    ASSERT_EQ(tab->HexView, 1);
+    ASSERT_EQ(tab->Hex.Shown, 1);
     HWND editor = tab->Editor;
     Char(editor, '4');
     Char(editor, '1');
     ASSERT_EQ(ActiveTab()->Modified, 1);
     ToggleHexView();
-    ASSERT_EQ(ActiveTab()->HexView, 0);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
     EXPECT_EQ(EditorText(editor), std::string("Ab\0cd", 5));
     EXPECT_EQ(ActiveTab()->Modified, 1);
 
@@ -58,7 +58,7 @@ TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
     std::string bytes(64, 'a');
     bytes[0] = '\0';
     OpenFileInTab(WriteFile(L"click.bin", bytes));
-    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
     ShowWindow(MainWindow, SW_SHOW);
     SetFocus(MainWindow);
     PumpMessagesFor(50);
@@ -73,7 +73,7 @@ TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
     SendMessageW(MainWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageW(MainWindow, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     PumpMessagesFor(50);
-    EXPECT_EQ(ActiveTab()->HexCursor, 18);
+    EXPECT_EQ(ActiveTab()->Hex.Cursor, 18);
     EXPECT_EQ(GetFocus(), MainWindow);
 
     // A digit typed at the main window reaches the byte under the cursor.
@@ -85,7 +85,7 @@ TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {
 
 TEST_F(HexViewMainWindowTest, ClosingTheFindPanelGivesTheFocusBackToTheMainWindow) {
     OpenFileInTab(WriteFile(L"find.bin", std::string("ab\0cd", 5)));
-    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
     ShowWindow(MainWindow, SW_SHOW);
     ShowFindPanel(0);
     CloseFindPanel();

@@ -37,11 +37,11 @@ TEST_F(HexViewWindowTest, ToggleRoundTripKeepsTheEditsAndTheModifiedMark) {
     HWND editor = Tab().Editor;
 
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().Hex.Shown, 1);
     EXPECT_FALSE(IsWindowVisible(editor));
     EXPECT_EQ(EditorReadOnly(editor), 1);
     EXPECT_EQ(Tab().Modified, 0);
-    EXPECT_EQ(Tab().HexMapped, 1);  // an unmodified titled tab maps its file
+    EXPECT_EQ(Tab().Hex.Mapped, 1);  // an unmodified titled tab maps its file
 
     Char(editor, '4');
     Char(editor, '1');
@@ -53,13 +53,13 @@ TEST_F(HexViewWindowTest, ToggleRoundTripKeepsTheEditsAndTheModifiedMark) {
     ToggleHexView();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_TRUE(AskedToSave(Boxes[0].Text)) << Boxes[0].Text;
-    EXPECT_EQ(Tab().HexView, 1);
+    EXPECT_EQ(Tab().Hex.Shown, 1);
     EXPECT_EQ(HexGetByte(Tab(), 0), 'A');
 
     // Yes saves first, then shows the saved text.
     Answer = [](const std::wstring&, UINT) { return IDYES; };
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(ReadFileBytes(path), "Aello");
     EXPECT_EQ(EditorBytes(editor), "Aello");
     EXPECT_EQ(Tab().Modified, 0);
@@ -70,15 +70,15 @@ TEST_F(HexViewWindowTest, ToggleRoundTripKeepsTheEditsAndTheModifiedMark) {
     SendMessageW(editor, SCI_APPENDTEXT, 1, reinterpret_cast<LPARAM>("!"));
     Tab().Modified = 1;  // what the main window's save-point handling would set
     ToggleHexView();
-    EXPECT_EQ(Tab().HexMapped, 0);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'A', 'e', 'l', 'l', 'o', '!'}));
+    EXPECT_EQ(Tab().Hex.Mapped, 0);
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{'A', 'e', 'l', 'l', 'o', '!'}));
     Key(editor, VK_END);
     Key(editor, VK_RETURN);  // a zero byte at the end
     Char(editor, '4');
     Char(editor, '2');  // the last byte: the cursor stays on it
     Key(editor, VK_RETURN);
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(EditorBytes(editor), std::string("Aello!B\0", 8));
     EXPECT_EQ(Tab().Modified, 1);
     EXPECT_EQ(ReadFileBytes(path), "Aello");
@@ -94,10 +94,10 @@ TEST_F(HexViewWindowTest, ToggleRoundTripKeepsTheEditsAndTheModifiedMark) {
 TEST_F(HexViewWindowTest, StructuralEditsMarkTheTabSoACloseAsks) {
     const std::wstring path = WriteFile(L"data.bin", std::string("ab\0cd", 5));
     OpenFileInTab(path);
-    ASSERT_EQ(Tab().HexView, 1);
-    ASSERT_EQ(Tab().HexMapped, 0);
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    ASSERT_EQ(Tab().Hex.Mapped, 0);
     Key(Tab().Editor, VK_DELETE);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'b', 0, 'c', 'd'}));
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{'b', 0, 'c', 'd'}));
     EXPECT_EQ(Tab().Modified, 1);
     Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
     EXPECT_EQ(CloseTab(0, 0), 0);
@@ -106,7 +106,7 @@ TEST_F(HexViewWindowTest, StructuralEditsMarkTheTabSoACloseAsks) {
 
     // Undo brings the byte back; the tab stays modified (undo counts as a change).
     HexUndo(Tab());
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'a', 'b', 0, 'c', 'd'}));
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{'a', 'b', 0, 'c', 'd'}));
     EXPECT_EQ(Tab().Modified, 1);
     // Leaving the view keeps the text after the NUL byte.
     ToggleHexView();
@@ -128,24 +128,24 @@ TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
     ToggleHexView();  // the default answer is No
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_TRUE(AskedToSave(Boxes[0].Text));
-    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(Tab().Modified, 1);
 
     Answer = [](const std::wstring&, UINT) { return IDYES; };
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 1);
-    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Mapped, 1);
     EXPECT_EQ(HexSizeOf(Tab()), bytes.size() + 1);  // the whole file, not the loaded part
     EXPECT_EQ(HexGetByte(Tab(), 0), 'Q');
 
     // A byte changed and saved in hex shows in the text afterwards (the save wrote a new file).
-    Tab().HexCursor = 1;
+    Tab().Hex.Cursor = 1;
     Char(Tab().Editor, '5');
     Char(Tab().Editor, 'a');
     SaveDocument(0, 0);
     ASSERT_EQ(Tab().Modified, 0);
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(Tab().LargeFile, 1);
     EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 4), "QZxx");
     EXPECT_EQ(Tab().Modified, 0);
@@ -159,8 +159,8 @@ TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
     bytes[1] = '\xFE';
     const std::wstring path = WriteFile(L"data.bin", bytes);
     OpenFileInTab(path);
-    ASSERT_EQ(Tab().HexMapped, 1);
-    Tab().HexCursor = 5;
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
+    Tab().Hex.Cursor = 5;
     Char(Tab().Editor, '4');
     Char(Tab().Editor, '1');
     bytes[5] = 'A';
@@ -173,7 +173,7 @@ TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
     SaveDocument(0, 1);
     EXPECT_EQ(ReadFileBytes(copy), bytes);
     EXPECT_EQ(Tab().Path, path);
-    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(Tab().Hex.Mapped, 1);
     EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
     EXPECT_EQ(HexGetByte(Tab(), 5), 'A');
     EXPECT_EQ(Tab().Modified, 1);
@@ -193,10 +193,10 @@ TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
 TEST_F(HexViewWindowTest, PainterDrawsTheCaretCellTheThumbAndTheCorner) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
-    Tab().HexView = 1;
-    Tab().HexBytes.assign(16 * 1000, 0x41);
-    Tab().HexCursor = 16 + 9;  // row 1, byte 9
-    Tab().HexCursorLowNibble = 1;
+    Tab().Hex.Shown = 1;
+    Tab().Hex.Bytes.assign(16 * 1000, 0x41);
+    Tab().Hex.Cursor = 16 + 9;  // row 1, byte 9
+    Tab().Hex.CursorLowNibble = 1;
     const RECT savedArea = Layout.EditorArea, savedV = Layout.VScrollBar, savedH = Layout.HScrollBar;
     Layout.EditorArea = RECT{0, 0, 600, 300};
     Layout.VScrollBar = RECT{600, 0, 612, 300};
@@ -228,7 +228,7 @@ TEST_F(HexViewWindowTest, PainterDrawsTheCaretCellTheThumbAndTheCorner) {
     VScrollThumbDrag = 0;
 
     // Fewer rows than fit: no thumb.
-    Tab().HexBytes.assign(40, 0);
+    Tab().Hex.Bytes.assign(40, 0);
     paint();
     EXPECT_EQ(GetPixel(dc, 606, 12), ThemeColors[UiColorEditorArea]);
 
@@ -286,8 +286,8 @@ TEST_F(HexViewWindowTest, StripExtentsFollowWrappingTabsAndFonts) {
 TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
-    Tab().HexView = 1;
-    Tab().HexBytes.assign(16 * 1000, 0);
+    Tab().Hex.Shown = 1;
+    Tab().Hex.Bytes.assign(16 * 1000, 0);
     const RECT savedArea = Layout.EditorArea;
     Layout.EditorArea = RECT{0, 0, 600, 300};
     int cw = 0, ch = 0;
@@ -297,43 +297,43 @@ TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
     ASSERT_NE(fit, 300 / 15) << "the cell height must tell the rows apart from 15-pixel ones";
     EXPECT_EQ(VerticalExtentOf(Tab()).Visible, fit);
 
-    Tab().HexCursor = 16 * 1000 - 1;
+    Tab().Hex.Cursor = 16 * 1000 - 1;
     HexScrollIntoView(Tab());
-    EXPECT_EQ(Tab().HexFirstRow, 1000 - fit);  // the last row is the last painted one
-    Tab().HexCursor = 16 * 500;
+    EXPECT_EQ(Tab().Hex.FirstRow, 1000 - fit);  // the last row is the last painted one
+    Tab().Hex.Cursor = 16 * 500;
     HexScrollIntoView(Tab());
-    EXPECT_EQ(Tab().HexFirstRow, 500 - fit / 2);
+    EXPECT_EQ(Tab().Hex.FirstRow, 500 - fit / 2);
     Layout.EditorArea = savedArea;
 }
 
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
-    Tab().HexView = 1;
-    Tab().HexBytes.assign(64, 0);
-    Tab().HexBytes[3] = 0xAA;
-    Tab().HexBytes[10] = 0xAA;
-    Tab().HexCursor = 4;
+    Tab().Hex.Shown = 1;
+    Tab().Hex.Bytes.assign(64, 0);
+    Tab().Hex.Bytes[3] = 0xAA;
+    Tab().Hex.Bytes[10] = 0xAA;
+    Tab().Hex.Cursor = 4;
     HexFindNext(L"aa", 1);
-    EXPECT_EQ(Tab().HexCursor, 10);
+    EXPECT_EQ(Tab().Hex.Cursor, 10);
     HexFindNext(L"AA", 1);
-    EXPECT_EQ(Tab().HexCursor, 3);  // wrapped
+    EXPECT_EQ(Tab().Hex.Cursor, 3);  // wrapped
     HexFindNext(L"aa", 0);
-    EXPECT_EQ(Tab().HexCursor, 10);  // wrapped backwards
+    EXPECT_EQ(Tab().Hex.Cursor, 10);  // wrapped backwards
 
     // Replace at the cursor, then on to the next match; another length does nothing.
     HexReplace(L"AA", L"BB", 0);
-    EXPECT_EQ(Tab().HexBytes[10], 0xBB);
-    EXPECT_EQ(Tab().HexCursor, 3);
+    EXPECT_EQ(Tab().Hex.Bytes[10], 0xBB);
+    EXPECT_EQ(Tab().Hex.Cursor, 3);
     EXPECT_EQ(Tab().Modified, 1);
     HexReplace(L"AA", L"BBCC", 0);
-    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+    EXPECT_EQ(Tab().Hex.Bytes[3], 0xAA);
     HexReplace(L"00 00", L"01 01", 1);
-    EXPECT_EQ(Tab().HexBytes[0], 0x01);
-    EXPECT_EQ(Tab().HexCursor, 3);  // replace all leaves the cursor
+    EXPECT_EQ(Tab().Hex.Bytes[0], 0x01);
+    EXPECT_EQ(Tab().Hex.Cursor, 3);  // replace all leaves the cursor
     Tab().ReadOnlyByAttribute = 1;
     HexReplace(L"AA", L"CC", 1);
-    EXPECT_EQ(Tab().HexBytes[3], 0xAA);
+    EXPECT_EQ(Tab().Hex.Bytes[3], 0xAA);
 }
 
 // A binary file left for the text view, edited and saved keeps every byte it had.
@@ -342,10 +342,10 @@ TEST_F(HexViewWindowTest, BinaryFileKeepsItsBytesThroughTheTextViewAndASave) {
     for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
     const std::wstring path = WriteFile(L"bytes.bin", all);
     OpenFileInTab(path);
-    ASSERT_EQ(Tab().HexView, 1);
+    ASSERT_EQ(Tab().Hex.Shown, 1);
     ToggleHexView();
     EXPECT_TRUE(Boxes.empty());
-    ASSERT_EQ(Tab().HexView, 0);
+    ASSERT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(Tab().Modified, 0);
     Char(Tab().Editor, 'x');
     Tab().Modified = 1;  // what the main window's save-point handling would set
@@ -354,7 +354,7 @@ TEST_F(HexViewWindowTest, BinaryFileKeepsItsBytesThroughTheTextViewAndASave) {
 
     // Back in hex and out again: the text kept for the switch holds the bytes too.
     ToggleHexView();
-    ASSERT_EQ(Tab().HexMapped, 1);
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
     ToggleHexView();
     Char(Tab().Editor, 'y');
     Tab().Modified = 1;
@@ -367,20 +367,20 @@ TEST_F(HexViewWindowTest, BytesNoEncodingHoldsAskBeforeLeavingAndNoKeepsTheHexVi
     ActiveTabIndex = 0;
     SendMessageW(Tab().Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("xyz"));
     ToggleHexView();
-    ASSERT_EQ(Tab().HexView, 1);
-    EXPECT_EQ(Tab().HexBytes, (std::vector<uint8_t>{'x', 'y', 'z'}));  // an untitled tab takes the editor's bytes
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Bytes, (std::vector<uint8_t>{'x', 'y', 'z'}));  // an untitled tab takes the editor's bytes
     const std::vector<uint8_t> bytes{0xFF, 0xFE, 'A'};  // a UTF-16 mark before an odd byte
-    Tab().HexBytes = bytes;
+    Tab().Hex.Bytes = bytes;
 
     ToggleHexView();  // the default answer is No
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].Text.find(L"cannot hold every byte"), std::wstring::npos) << Boxes[0].Text;
-    EXPECT_EQ(Tab().HexView, 1);
-    EXPECT_EQ(Tab().HexBytes, bytes);
+    EXPECT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Bytes, bytes);
 
     Answer = [](const std::wstring&, UINT) { return IDYES; };
     ToggleHexView();
-    EXPECT_EQ(Tab().HexView, 0);
+    EXPECT_EQ(Tab().Hex.Shown, 0);
     EXPECT_EQ(EditorBytes(Tab().Editor), "\xEF\xBF\xBD\xEF\xBF\xBD" "A");
 }
 
@@ -391,14 +391,14 @@ TEST_F(HexViewWindowTest, LargeBinaryFileStaysInTheHexView) {
     bytes[1] = '\0';
     const std::wstring path = WriteFile(L"big.bin", bytes);
     OpenFileInTab(path);
-    ASSERT_EQ(Tab().HexView, 1);
-    ASSERT_EQ(Tab().HexMapped, 1);
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
     ASSERT_EQ(Tab().LargeFile, 0);
     ToggleHexView();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].Text.find(L"too large"), std::wstring::npos) << Boxes[0].Text;
-    EXPECT_EQ(Tab().HexView, 1);
-    EXPECT_EQ(Tab().HexMapped, 1);
+    EXPECT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Mapped, 1);
     EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
     EXPECT_EQ(Tab().Path, path);
     EXPECT_FALSE(IsWindowVisible(Tab().Editor));
@@ -408,16 +408,16 @@ TEST_F(HexViewWindowTest, LargeBinaryFileStaysInTheHexView) {
 TEST_F(HexViewWindowTest, ReloadIntoHexForgetsTheOldText) {
     const std::wstring path = WriteFile(L"note.txt", "hello");
     OpenFileInTab(path);
-    ASSERT_EQ(Tab().HexView, 0);
+    ASSERT_EQ(Tab().Hex.Shown, 0);
     const std::string binary("ab\0\xFF" "cd", 6);
     WriteFileBytes(path, binary);
     ASSERT_TRUE(ReloadTabTextFromFile(Tab()));
-    ASSERT_EQ(Tab().HexView, 1);
+    ASSERT_EQ(Tab().Hex.Shown, 1);
     ToggleHexView();
     const std::string shown = EditorBytes(Tab().Editor);
     EXPECT_EQ(shown, std::string("ab\0\xC3\xBF" "cd", 7));
     ToggleHexView();
-    ASSERT_EQ(Tab().HexMapped, 1);
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
     ToggleHexView();
     EXPECT_EQ(EditorBytes(Tab().Editor), shown);
 }

@@ -163,7 +163,7 @@ TEST_F(LargeFileSafetyTest, CodePageFileKeepsItsBytesThroughACancelledOrFailedSa
     EXPECT_EQ(ReadFileBytes(busy), "old");
     EXPECT_EQ(tab.Path, path);
     EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.LargeFileLoaded, tab.LargeFileSize);
+    EXPECT_EQ(tab.LargeFileLoaded, tab.LargeFileView.Size);
     EXPECT_EQ(tab.Modified, 1);
 
     SaveDocument(0, 0);
@@ -229,9 +229,9 @@ TEST_F(LargeFileSafetyTest, ReloadClearsTheLoadedTextWithoutAnUndoCopy) {
     ConfirmAndReloadTab(0);
     // Leaving the hex view maps the file afresh and clears the text the same way.
     ExecuteCommand(CmdToggleHexView);
-    EXPECT_EQ(tab.HexView, 1);
+    EXPECT_EQ(tab.Hex.Shown, 1);
     ExecuteCommand(CmdToggleHexView);
-    EXPECT_EQ(tab.HexView, 0);
+    EXPECT_EQ(tab.Hex.Shown, 0);
     SetWindowLongPtrW(tab.Editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ClearSpy::Previous));
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(tab.LargeFile, 1);
@@ -284,7 +284,7 @@ TEST_F(LargeFileSafetyTest, LineEndingsChangeOnlyWhatTheSaveWritesWhole) {
     OpenFileInTab(big);
     DocumentTab* tab = ActiveTab();
     ASSERT_EQ(tab->LargeFile, 1);
-    ASSERT_LT(tab->LargeFileLoaded, tab->LargeFileSize);
+    ASSERT_LT(tab->LargeFileLoaded, tab->LargeFileView.Size);
     const LRESULT length = SendMessageW(tab->Editor, SCI_GETLENGTH, 0, 0);
     ExecuteCommand(CmdEolLf);
     ASSERT_EQ(Boxes.size(), 1u);
@@ -298,7 +298,7 @@ TEST_F(LargeFileSafetyTest, LineEndingsChangeOnlyWhatTheSaveWritesWhole) {
     OpenFileInTab(whole);
     tab = ActiveTab();
     ASSERT_EQ(tab->LargeFile, 1);
-    ASSERT_EQ(tab->LargeFileLoaded, tab->LargeFileSize);
+    ASSERT_EQ(tab->LargeFileLoaded, tab->LargeFileView.Size);
     ExecuteCommand(CmdEolLf);
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(tab->Eol, EolLf);

@@ -83,10 +83,10 @@ TEST_F(LargeFileWindowTest, OpensThirtyTwoMebibytesThenLoadsTheRestInSteps) {
     ASSERT_EQ(DocumentTabs.size(), 1u);
     DocumentTab& tab = DocumentTabs[0];
     ASSERT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.HexView, 0);
+    EXPECT_EQ(tab.Hex.Shown, 0);
     EXPECT_EQ(tab.Encoding, EncodingUtf8Bom);
     EXPECT_EQ(tab.Eol, EolCrlf);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
     EXPECT_EQ(FormatLargeFileProgress(tab), L"32M/40M");
     EXPECT_EQ(EditorBytes(tab.Editor), bytes.substr(3, 32 * MiB - 3));  // the mark is not shown
@@ -127,7 +127,7 @@ TEST_F(LargeFileWindowTest, NulByteEndsTheTextReadOnlyAndUnsavableUtf16MarkGives
     EXPECT_EQ(EditorReadOnly(tab.Editor), 0);
     LoadNextLargeFileStep(tab);
     EXPECT_EQ(tab.LargeFileLoaded, 33 * MiB);
-    EXPECT_EQ(tab.LargeFileSize, 33 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 33 * MiB);
     EXPECT_EQ(tab.LargeFileTruncated, 1);
     EXPECT_EQ(EditorBytes(tab.Editor), bytes.substr(0, 33 * MiB));
     RefreshReadOnlyState(tab);
@@ -148,9 +148,9 @@ TEST_F(LargeFileWindowTest, NulByteEndsTheTextReadOnlyAndUnsavableUtf16MarkGives
     OpenFileInTab(utf16);
     ASSERT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(DocumentTabs[1].LargeFile, 0);
-    EXPECT_EQ(DocumentTabs[1].HexView, 1);
-    EXPECT_EQ(DocumentTabs[1].HexMapped, 1);
-    EXPECT_EQ(DocumentTabs[1].HexSize, 9 * MiB);
+    EXPECT_EQ(DocumentTabs[1].Hex.Shown, 1);
+    EXPECT_EQ(DocumentTabs[1].Hex.Mapped, 1);
+    EXPECT_EQ(DocumentTabs[1].Hex.View.Size, 9 * MiB);
 }
 
 // A read-only document silently ignores appended text; the steps must still reach the editor.
@@ -277,9 +277,9 @@ TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyL
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_FALSE(TemporaryLeft(path));
     EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_NE(tab.LargeFileData, nullptr);
+    EXPECT_NE(tab.LargeFileView.Data, nullptr);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB);
     EXPECT_EQ(EditorBytes(tab.Editor), edited);
     EXPECT_EQ(SaveNestingDepth, 0);
 
@@ -290,7 +290,7 @@ TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyL
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_FALSE(TemporaryLeft(path));
     EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.LargeFileSize, 40 * MiB + 1);
+    EXPECT_EQ(tab.LargeFileView.Size, 40 * MiB + 1);
     EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB + 1);
     LoadNextLargeFileStep(tab);
     EXPECT_EQ(tab.LargeFileLoaded, 40 * MiB + 1);
@@ -306,11 +306,11 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     const FileId before = IdOf(path);
     OpenFileInTab(path);
     DocumentTab& tab = DocumentTabs[0];
-    ASSERT_EQ(tab.HexMapped, 1);
+    ASSERT_EQ(tab.Hex.Mapped, 1);
 
-    tab.HexPatches[100] = 'A';
-    tab.HexPatches[100 + 10240] = 'B';
-    tab.HexPatches[5 * MiB] = 'C';
+    tab.Hex.Patches[100] = 'A';
+    tab.Hex.Patches[100 + 10240] = 'B';
+    tab.Hex.Patches[5 * MiB] = 'C';
     tab.Modified = 1;
     SaveDocument(0, 0);
     EXPECT_TRUE(Boxes.empty());
@@ -320,11 +320,11 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     bytes[5 * MiB] = 'C';
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(IdOf(path) == before);
-    EXPECT_EQ(tab.HexPatches.size(), 3u);  // they equal the file now
+    EXPECT_EQ(tab.Hex.Patches.size(), 3u);  // they equal the file now
 
     // A failed copy keeps the unsaved byte changes and is reported, even after an old cancel.
     const std::wstring busy = WriteFile(L"busy.bin", "old");
-    tab.HexPatches[7] = 'D';
+    tab.Hex.Patches[7] = 'D';
     tab.Modified = 1;
     SaveCancelRequested = 1;
     SaveDialogChoice = [&] { return busy; };
@@ -337,9 +337,9 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     EXPECT_EQ(ReadFileBytes(busy), "old");
     EXPECT_FALSE(TemporaryLeft(busy));
     EXPECT_EQ(tab.Path, path);
-    EXPECT_EQ(tab.HexMapped, 1);
-    EXPECT_EQ(tab.HexSize, 9 * MiB);
-    EXPECT_EQ(tab.HexPatches.count(7), 1u);
+    EXPECT_EQ(tab.Hex.Mapped, 1);
+    EXPECT_EQ(tab.Hex.View.Size, 9 * MiB);
+    EXPECT_EQ(tab.Hex.Patches.count(7), 1u);
     EXPECT_EQ(tab.Modified, 1);
 
     const std::wstring copy = PathIn(L"copy.bin");
@@ -350,7 +350,7 @@ TEST_F(LargeFileWindowTest, MappedHexDocumentIsPatchedInPlaceOrCopiedAndKeepsPat
     EXPECT_EQ(ReadFileBytes(copy), bytes);
     EXPECT_EQ(ReadFileBytes(path).substr(0, 8), std::string("\xFF\xFEhhhhhh", 8));  // the original is untouched
     EXPECT_EQ(tab.Path, copy);
-    EXPECT_EQ(tab.HexMapped, 1);
-    EXPECT_TRUE(tab.HexPatches.empty());
+    EXPECT_EQ(tab.Hex.Mapped, 1);
+    EXPECT_TRUE(tab.Hex.Patches.empty());
     EXPECT_EQ(tab.Modified, 0);
 }

@@ -182,23 +182,23 @@ TEST_F(MouseInputTest, VerticalStripClickPagesByOneScreen) {
 TEST_F(MouseInputTest, WheelScrollsAHexTabByRowsAddingUpPartialNotches) {
     DocumentTab* tab = ActiveTab();
     ASSERT_NE(tab, nullptr);
-    tab->HexView = 1;
-    tab->HexBytes.assign(1600, 0x41);  // 100 rows
-    tab->HexFirstRow = 0;
+    tab->Hex.Shown = 1;
+    tab->Hex.Bytes.assign(1600, 0x41);  // 100 rows
+    tab->Hex.FirstRow = 0;
     SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-360)), 0);
-    EXPECT_EQ(tab->HexFirstRow, 3);
+    EXPECT_EQ(tab->Hex.FirstRow, 3);
     SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120 * 200)), 0);
-    EXPECT_EQ(tab->HexFirstRow, 99);
+    EXPECT_EQ(tab->Hex.FirstRow, 99);
     // A touchpad's partial notches add up to whole rows.
     SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
-    EXPECT_EQ(tab->HexFirstRow, 99);
+    EXPECT_EQ(tab->Hex.FirstRow, 99);
     SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 60), 0);
-    EXPECT_EQ(tab->HexFirstRow, 98);
+    EXPECT_EQ(tab->Hex.FirstRow, 98);
     for (int i = 0; i < 8; ++i) SendMessageW(MainWindow, WM_MOUSEWHEEL, MAKEWPARAM(0, 30), 0);
-    EXPECT_EQ(tab->HexFirstRow, 96);
-    tab->HexView = 0;
-    tab->HexBytes.clear();
-    tab->HexFirstRow = 0;
+    EXPECT_EQ(tab->Hex.FirstRow, 96);
+    tab->Hex.Shown = 0;
+    tab->Hex.Bytes.clear();
+    tab->Hex.FirstRow = 0;
 }
 
 TEST_F(MouseInputTest, ToolbarTooltipWaitsForTheDelayThenFollowsTheHover) {

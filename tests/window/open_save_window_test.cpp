@@ -145,7 +145,7 @@ TEST_F(OpenSaveWindowTest, EmptyFileIsUtf8WithCrLf) {
     EXPECT_EQ(DocumentTabs[0].Path, path);
     EXPECT_EQ(DocumentTabs[0].Encoding, EncodingUtf8);
     EXPECT_EQ(DocumentTabs[0].Eol, EolCrlf);
-    EXPECT_EQ(DocumentTabs[0].HexView, 0);
+    EXPECT_EQ(DocumentTabs[0].Hex.Shown, 0);
     EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "");
     EXPECT_NE(DocumentTabs[0].FileTime, 0u) << "an empty file is stamped too, so its changes are noticed";
     EXPECT_EQ(DocumentTabs[0].FileSize, 0u);
@@ -156,18 +156,18 @@ TEST_F(OpenSaveWindowTest, NulBytesOpenTheHexViewUnlessTheFileIsUtf16) {
     const std::string binary("MZ\0\x01text", 7);
     OpenFileInTab(WriteFile(L"tool.bin", binary));
     const DocumentTab& hex = DocumentTabs[0];
-    EXPECT_EQ(hex.HexView, 1);
-    EXPECT_EQ(hex.HexMapped, 0);
-    EXPECT_EQ(std::string(hex.HexBytes.begin(), hex.HexBytes.end()), binary);
+    EXPECT_EQ(hex.Hex.Shown, 1);
+    EXPECT_EQ(hex.Hex.Mapped, 0);
+    EXPECT_EQ(std::string(hex.Hex.Bytes.begin(), hex.Hex.Bytes.end()), binary);
     EXPECT_EQ(hex.Encoding, 0);
-    EXPECT_EQ(hex.HexSavedStateValid, 1);
+    EXPECT_EQ(hex.Hex.SavedStateValid, 1);
     EXPECT_FALSE(IsWindowVisible(hex.Editor));
     EXPECT_EQ(EditorReadOnly(hex.Editor), 1);
 
     const std::string utf16("\xFF\xFEh\0i\0\n\0", 8);
     OpenFileInTab(WriteFile(L"wide.txt", utf16));
     const DocumentTab& text = DocumentTabs[1];
-    EXPECT_EQ(text.HexView, 0);
+    EXPECT_EQ(text.Hex.Shown, 0);
     EXPECT_EQ(text.Encoding, EncodingUtf16Le);
     EXPECT_EQ(text.Eol, EolLf);
     EXPECT_EQ(GetEditorTextW(text.Editor), L"hi\n");
@@ -190,7 +190,7 @@ TEST_F(OpenSaveWindowTest, EightMebibytesAreReadWholeOneByteMoreIsALargeFile) {
     ASSERT_EQ(DocumentTabs.size(), 2u);
     const DocumentTab& tab = DocumentTabs[1];
     EXPECT_EQ(tab.SavedTextValid, 0);  // never a whole-text snapshot
-    if (!tab.LargeFile && !tab.HexView) {
+    if (!tab.LargeFile && !tab.Hex.Shown) {
         // Neither mapped as text nor as bytes: the user is told, and the tab, left empty, is not
         // bound to the file, so saving it cannot overwrite the file.
         ASSERT_EQ(Boxes.size(), 1u);
@@ -330,14 +330,14 @@ TEST_F(OpenSaveWindowTest, HexViewAfterASaveShowsTheFileThenTheSavedText) {
         EXPECT_EQ(tab.Eol, c.eol);
 
         ToggleHexView();
-        ASSERT_EQ(tab.HexView, 1);
-        EXPECT_EQ(tab.HexMapped, 1);
+        ASSERT_EQ(tab.Hex.Shown, 1);
+        EXPECT_EQ(tab.Hex.Mapped, 1);
         std::string shown;
         for (uint64_t i = 0; i < HexSizeOf(tab); ++i) shown.push_back(static_cast<char>(HexGetByte(tab, i)));
         EXPECT_EQ(shown, c.file);
 
         ToggleHexView();
-        ASSERT_EQ(tab.HexView, 0);
+        ASSERT_EQ(tab.Hex.Shown, 0);
         EXPECT_EQ(EditorBytes(editor), Utf16ToUtf8(c.text));
         EXPECT_EQ(tab.Modified, 0);
         EXPECT_EQ(tab.Encoding, c.encoding);
@@ -405,7 +405,7 @@ TEST_F(OpenSaveWindowTest, FailedSaveThenUndoToTheSavePointShowsTheFileAfterTheH
     DocumentTabs[0].Modified = 0;  // what the main window's save-point handling would set
 
     ToggleHexView();
-    ASSERT_EQ(DocumentTabs[0].HexMapped, 1);
+    ASSERT_EQ(DocumentTabs[0].Hex.Mapped, 1);
     ToggleHexView();
     EXPECT_EQ(EditorBytes(editor), "saved\r\n");
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
@@ -418,12 +418,12 @@ TEST_F(OpenSaveWindowTest, HexViewRoundTripKeepsTextAfterANulCharacter) {
     const std::wstring path = WriteFile(L"zero.bin", bytes);
     OpenFileInTab(path);
     DocumentTab& tab = DocumentTabs[0];
-    ASSERT_EQ(tab.HexView, 1);
+    ASSERT_EQ(tab.Hex.Shown, 1);
     ToggleHexView();
     ASSERT_EQ(EditorBytes(tab.Editor), bytes);
     ASSERT_EQ(tab.Modified, 0);
     ToggleHexView();
-    ASSERT_EQ(tab.HexView, 1);
+    ASSERT_EQ(tab.Hex.Shown, 1);
     ToggleHexView();
     EXPECT_EQ(EditorBytes(tab.Editor), bytes);
     EXPECT_EQ(tab.Modified, 0);
@@ -526,9 +526,9 @@ TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
     const std::wstring path = WriteFile(L"data.bin", binary);
     OpenFileInTab(path);
     DocumentTab& tab = DocumentTabs[0];
-    ASSERT_EQ(tab.HexView, 1);
-    tab.HexBytes[3] = 0x7F;
-    tab.HexChangeCount = 1;
+    ASSERT_EQ(tab.Hex.Shown, 1);
+    tab.Hex.Bytes[3] = 0x7F;
+    tab.Hex.ChangeCount = 1;
     tab.Modified = 1;
     {
         MappedTarget mapped(path);
@@ -541,11 +541,11 @@ TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
 
     SaveDocument(0, 0);
     EXPECT_EQ(ReadFileBytes(path), std::string("\x01\x00\x02\x7F", 4));
-    EXPECT_EQ(DocumentTabs[0].HexChangeCountAtSave, 1u);
+    EXPECT_EQ(DocumentTabs[0].Hex.ChangeCountAtSave, 1u);
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
 
     // Every byte deleted: an empty file, and no encoding or line ends to detect.
-    DocumentTabs[0].HexBytes.clear();
+    DocumentTabs[0].Hex.Bytes.clear();
     DocumentTabs[0].Encoding = EncodingUtf16Le;
     DocumentTabs[0].Modified = 1;
     SaveDocument(0, 0);
@@ -559,8 +559,8 @@ TEST_F(OpenSaveWindowTest, UnmodifiedMappedHexTabSavedToItsOwnPathWritesNothing)
     const std::wstring path = WriteFile(L"mapped.bin", std::string("\x00\x01", 2));
     OpenFileInTab(path);
     DocumentTab& tab = DocumentTabs[0];
-    ASSERT_EQ(tab.HexView, 1);
-    tab.HexMapped = 1;  // as if shown over a mapping
+    ASSERT_EQ(tab.Hex.Shown, 1);
+    tab.Hex.Mapped = 1;  // as if shown over a mapping
     {
         ExclusiveLock lock(path);  // any write would fail
         SaveDocument(0, 0);
@@ -568,7 +568,7 @@ TEST_F(OpenSaveWindowTest, UnmodifiedMappedHexTabSavedToItsOwnPathWritesNothing)
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(DocumentTabs[0].Modified, 0);
     EXPECT_EQ(ReadFileBytes(path), std::string("\x00\x01", 2));
-    DocumentTabs[0].HexMapped = 0;
+    DocumentTabs[0].Hex.Mapped = 0;
 }
 
 TEST_F(OpenSaveWindowTest, TabsCannotCloseWhileASaveIsUnderWay) {
@@ -807,13 +807,13 @@ TEST_F(OpenSaveWindowTest, ReloadOfALockedFileKeepsTheTextAndTheStamp) {
 TEST_F(OpenSaveWindowTest, ReloadClassifiesTheFileAgain) {
     const std::wstring path = WriteFile(L"turns.bin", "plain");
     OpenFileInTab(path);
-    ASSERT_EQ(DocumentTabs[0].HexView, 0);
+    ASSERT_EQ(DocumentTabs[0].Hex.Shown, 0);
     WriteFileBytes(path, std::string("bin\0ary", 7));
     ConfirmAndReloadTab(0);
     const DocumentTab& tab = DocumentTabs[0];
     EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(tab.HexView, 1);  // not an empty or cut text
-    EXPECT_EQ(std::string(tab.HexBytes.begin(), tab.HexBytes.end()), std::string("bin\0ary", 7));
+    EXPECT_EQ(tab.Hex.Shown, 1);  // not an empty or cut text
+    EXPECT_EQ(std::string(tab.Hex.Bytes.begin(), tab.Hex.Bytes.end()), std::string("bin\0ary", 7));
     EXPECT_FALSE(IsWindowVisible(tab.Editor));
     EXPECT_EQ(tab.Modified, 0);
 }
@@ -838,17 +838,17 @@ TEST_F(OpenSaveWindowTest, HexReloadClampsTheCursorToTheShorterFile) {
     std::string bytes(200, '\0');
     const std::wstring path = WriteFile(L"shrinks.bin", bytes);
     OpenFileInTab(path);
-    ASSERT_EQ(DocumentTabs[0].HexView, 1);
-    DocumentTabs[0].HexCursor = 150;
-    DocumentTabs[0].HexFirstRow = 9;
+    ASSERT_EQ(DocumentTabs[0].Hex.Shown, 1);
+    DocumentTabs[0].Hex.Cursor = 150;
+    DocumentTabs[0].Hex.FirstRow = 9;
     TouchLater(path, std::string(10, '\0'));
     Answer = [](const std::wstring&, UINT) { return IDYES; };
     CheckExternalChange(0);
     const DocumentTab& tab = DocumentTabs[0];
-    const uint64_t size = tab.HexMapped ? tab.HexSize : tab.HexBytes.size();
+    const uint64_t size = tab.Hex.Mapped ? tab.Hex.View.Size : tab.Hex.Bytes.size();
     EXPECT_EQ(size, 10u);
-    EXPECT_EQ(tab.HexCursor, 9);
-    EXPECT_EQ(tab.HexFirstRow, 0);
+    EXPECT_EQ(tab.Hex.Cursor, 9);
+    EXPECT_EQ(tab.Hex.FirstRow, 0);
 }
 
 TEST_F(OpenSaveWindowTest, ReloadOfModifiedTabAsksAndUntitledTabSaysItCannot) {

@@ -63,13 +63,13 @@ TEST_F(OutlineBuildTest, RebuildsFromTheEditorTextForTheActiveTab) {
 TEST_F(OutlineBuildTest, HexViewAndMissingEditorOrTabGiveNoRows) {
     DocumentTabs[1].Language = LangMarkdown;
     SetText("# Title\n");
-    DocumentTabs[1].HexView = 1;
+    DocumentTabs[1].Hex.Shown = 1;
     BuildOutline(Editor);
     EXPECT_TRUE(OutlineEntries.empty());
     EXPECT_EQ(OutlineParsedEditor, Editor);
     EXPECT_EQ(OutlineParsedLanguage, LangMarkdown);
 
-    DocumentTabs[1].HexView = 0;
+    DocumentTabs[1].Hex.Shown = 0;
     BuildOutline(nullptr);
     EXPECT_TRUE(OutlineEntries.empty());
     BuildOutline(Editor);

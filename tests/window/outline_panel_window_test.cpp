@@ -139,12 +139,12 @@ TEST_F(OutlinePanelTest, ReloadsAndLeavingTheHexViewMakeTheOutlineStale) {
     Type(editor, "x");
     ASSERT_EQ(ActiveTab()->Modified, 1);
     ToggleHexView();
-    ASSERT_EQ(ActiveTab()->HexView, 1);
-    ActiveTab()->HexCursor = 9;  // the 'B' of "xintro\n# Beta"
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
+    ActiveTab()->Hex.Cursor = 9;  // the 'B' of "xintro\n# Beta"
     SendMessageW(editor, WM_CHAR, '5', 1);
     SendMessageW(editor, WM_CHAR, 'a', 1);
     ToggleHexView();
-    ASSERT_EQ(ActiveTab()->HexView, 0);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
     SyncOutlineWithCaret();
     EXPECT_EQ(Names(), L"Zeta;");
 }

@@ -192,8 +192,8 @@ TEST_F(PrintingWindowTest, LongLinesAreCutToTheWidthOfThePage) {
 
 TEST_F(PrintingWindowTest, HexTabPrintsADumpAndAnEmptyOneSaysSo) {
     DocumentTab& tab = NewTextTab("");
-    tab.HexView = 1;
-    tab.HexBytes.assign(40, 0);
+    tab.Hex.Shown = 1;
+    tab.Hex.Bytes.assign(40, 0);
     PrintActiveDocument();
     ASSERT_EQ(Pages.size(), 1u);
     std::vector<std::wstring> body = CheckFrame(Pages[0], L"Tarvelo \u2014 \u672A\u547D\u540D", 1, 1);
@@ -201,7 +201,7 @@ TEST_F(PrintingWindowTest, HexTabPrintsADumpAndAnEmptyOneSaysSo) {
     EXPECT_EQ(body[0].substr(0, 10), L"00000000  ");
     EXPECT_EQ(body[2], L"00000020  00 00 00 00 00 00 00 00 " + std::wstring(25, L' ') + L" |........|");
 
-    tab.HexBytes.clear();
+    tab.Hex.Bytes.clear();
     Pages.clear();
     JobNames.clear();
     PrintActiveDocument();
@@ -320,8 +320,8 @@ TEST_F(PrintingWindowTest, TabsOpenedOrClosedWhileTheJobStartsLeaveItWhole) {
         OpenNewTab(L"", Host);
         DocumentTab& tab = *ActiveTab();
         tab.Title = L"dump.bin";
-        tab.HexView = 1;
-        tab.HexBytes.assign(40, 0x41);
+        tab.Hex.Shown = 1;
+        tab.Hex.Bytes.assign(40, 0x41);
         HWND const printed = tab.Editor;
         auto meddle = [this, &c, printed] {
             if (c.Does == OpenMany) {

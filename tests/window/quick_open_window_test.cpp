@@ -205,7 +205,7 @@ TEST_F(QuickOpenTest, HashSearchesAllTextTabsAndRowsJumpToTheirTab) {
     SetText(ActiveEditor(), "ab AB ab\nzz\n");
     ExecuteCommand(CmdNewFile);
     SetText(ActiveEditor(), "ab in a hex tab\n");
-    ActiveTab()->HexView = 1;
+    ActiveTab()->Hex.Shown = 1;
     ExecuteCommand(CmdNewFile);
     SetText(ActiveEditor(), "xx\nfind ab here\n");
     ASSERT_EQ(DocumentTabs.size(), 3u);
@@ -316,8 +316,8 @@ TEST_F(QuickOpenTest, GoToBoxJumpsToALineOnATextTab) {
 
 TEST_F(QuickOpenTest, GoToBoxTakesHexOffsetsOnAHexTab) {
     DocumentTab& tab = *ActiveTab();
-    tab.HexView = 1;
-    tab.HexBytes.assign(300, 0);
+    tab.Hex.Shown = 1;
+    tab.Hex.Bytes.assign(300, 0);
     struct Case {
         const wchar_t* typed;
         bool closes;
@@ -332,35 +332,35 @@ TEST_F(QuickOpenTest, GoToBoxTakesHexOffsetsOnAHexTab) {
     };
     for (const Case& c : cases) {
         ShowGoToBox();
-        tab.HexCursorLowNibble = 1;
+        tab.Hex.CursorLowNibble = 1;
         TypeInto(GoToLineEdit, c.typed);
         EXPECT_EQ(FieldText(GoToLineEdit), c.typed);
         Key(GoToLineEdit, VK_RETURN);
         EXPECT_EQ(Shown(), !c.closes) << Narrow(c.typed);
-        EXPECT_EQ(tab.HexCursor, c.cursor) << Narrow(c.typed);
+        EXPECT_EQ(tab.Hex.Cursor, c.cursor) << Narrow(c.typed);
         if (c.closes) {
-            EXPECT_EQ(tab.HexCursorLowNibble, 0);
+            EXPECT_EQ(tab.Hex.CursorLowNibble, 0);
         }
     }
 
     // A far offset scrolls its row into view.
-    tab.HexBytes.assign(1 << 20, 0);
-    tab.HexFirstRow = 0;
+    tab.Hex.Bytes.assign(1 << 20, 0);
+    tab.Hex.FirstRow = 0;
     ShowGoToBox();
     TypeInto(GoToLineEdit, L"0x80000");
     Key(GoToLineEdit, VK_RETURN);
-    EXPECT_EQ(tab.HexCursor, 0x80000);
-    EXPECT_GT(tab.HexFirstRow, 0);
-    EXPECT_LE(tab.HexFirstRow, 0x80000 / 16);
+    EXPECT_EQ(tab.Hex.Cursor, 0x80000);
+    EXPECT_GT(tab.Hex.FirstRow, 0);
+    EXPECT_LE(tab.Hex.FirstRow, 0x80000 / 16);
 
     // An empty hex document has no last byte: the cursor stays at 0.
-    tab.HexBytes.clear();
+    tab.Hex.Bytes.clear();
     ShowGoToBox();
     TypeInto(GoToLineEdit, L"7");
     Key(GoToLineEdit, VK_RETURN);
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(tab.HexCursor, 0);
-    tab.HexView = 0;
+    EXPECT_EQ(tab.Hex.Cursor, 0);
+    tab.Hex.Shown = 0;
 }
 
 namespace {
@@ -392,17 +392,17 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     OpenFileInTab(path);
     DocumentTab* tab = ActiveTab();
     ASSERT_NE(tab, nullptr);
-    ASSERT_EQ(tab->HexView, 1);
-    ASSERT_EQ(tab->HexMapped, 1);
+    ASSERT_EQ(tab->Hex.Shown, 1);
+    ASSERT_EQ(tab->Hex.Mapped, 1);
     ASSERT_EQ(HexSizeOf(*tab), size);
 
     ShowGoToBox();
     TypeInto(GoToLineEdit, L"0x100001234");
     Key(GoToLineEdit, VK_RETURN);
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target));
-    EXPECT_LE(tab->HexFirstRow, static_cast<int64_t>(target / 16));
-    EXPECT_GT(tab->HexFirstRow, static_cast<int64_t>(target / 16) - 200);
+    EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(target));
+    EXPECT_LE(tab->Hex.FirstRow, static_cast<int64_t>(target / 16));
+    EXPECT_GT(tab->Hex.FirstRow, static_cast<int64_t>(target / 16) - 200);
 
     // The caret cell is painted on the cursor's row.
     const RECT savedArea = Layout.EditorArea;
@@ -411,7 +411,7 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     int cw = 0, ch = 0;
     GetHexCellSize(cw, ch);
     ASSERT_GT(cw, 0);
-    const int64_t row = static_cast<int64_t>(target / 16) - tab->HexFirstRow;
+    const int64_t row = static_cast<int64_t>(target / 16) - tab->Hex.FirstRow;
     ASSERT_GE(row, 0);
     ASSERT_LT((row + 1) * ch, 300);
     HDC screen = GetDC(nullptr);
@@ -431,19 +431,19 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     SendMessageW(tab->Editor, WM_CHAR, '4', 1);
     SendMessageW(tab->Editor, WM_CHAR, '1', 1);
     EXPECT_EQ(HexGetByte(*tab, target), 0x41);
-    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target) + 1);
+    EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(target) + 1);
     EXPECT_EQ(tab->Modified, 1);
     HexFindNext(L"de ad be ef", 1);
-    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(match));
+    EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(match));
 
     HexUndo(*tab);
     HexUndo(*tab);
     EXPECT_EQ(HexGetByte(*tab, target), 0x5A);
-    EXPECT_EQ(tab->HexCursor, static_cast<int64_t>(target));
-    EXPECT_EQ(tab->HexCursorLowNibble, 0);
+    EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(target));
+    EXPECT_EQ(tab->Hex.CursorLowNibble, 0);
 
     UnmapHexView(*tab);
-    tab->HexView = 0;
+    tab->Hex.Shown = 0;
     DeleteFileW(path.c_str());
 }
 

@@ -157,7 +157,7 @@ struct LoadedTabState {
         if (tab.Editor) s.Text = GetEditorTextW(tab.Editor);
         s.Encoding = tab.Encoding;
         s.Eol = tab.Eol;
-        s.Hex = tab.HexView;
+        s.Hex = tab.Hex.Shown;
         s.Modified = tab.Modified;
         s.ReadOnly = tab.Editor ? static_cast<int>(SendMessageW(tab.Editor, SCI_GETREADONLY, 0, 0)) : -1;
         s.FileTime = tab.FileTime;
@@ -485,7 +485,7 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     fileTab.Modified = 1;
     const std::wstring untitled = std::wstring(L"a") + std::wstring(1, L'\0') + L"b\x1b";
     NewUntitledTab(untitled);
-    NewUntitledTab(L"hex").HexView = 1;
+    NewUntitledTab(L"hex").Hex.Shown = 1;
     SnapshotTick();
 
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));

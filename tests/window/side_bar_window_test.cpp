@@ -112,7 +112,7 @@ TEST_F(SideBarTest, ABinaryFileOpenedFromTheBarLeavesTheFocusOnTheMainWindow) {
     ShowWindow(MainWindow, SW_SHOW);
     ClickRow(RowOf(L"data.bin"));
     ASSERT_NE(ActiveTab(), nullptr);
-    ASSERT_EQ(ActiveTab()->HexView, 1);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
     EXPECT_EQ(GetFocus(), MainWindow);
     ShowWindow(MainWindow, SW_HIDE);
 }
