@@ -12,6 +12,7 @@
 #include "documents/insertion_guard.h"
 #include "documents/open_save.h"
 
+#include "documents/scintilla_call.h"
 namespace {
 
 struct FileView {
@@ -125,17 +126,17 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
     if (editor) {
         // Text the user added takes room too: the loaded amount must stay what the editor took,
         // or the bytes past it would be skipped by the next step and by the save with the tail.
-        const uint64_t length = static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+        const uint64_t length = static_cast<uint64_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
         const uint64_t room = length < EditorInsertLimit ? EditorInsertLimit - length : 0;
         limit = std::min(limit, tab.LargeFileLoaded + room);
     }
     if (tab.LargeFileLoaded >= limit) return;
     // A read-only document silently drops appended text, which would leave the loaded
     // amount ahead of the editor's text (a read-only file, a truncated document).
-    const bool readOnly = editor && SendMessageW(editor, SCI_GETREADONLY, 0, 0) != 0;
+    const bool readOnly = editor && Sci(editor, SCI_GETREADONLY, 0, 0) != 0;
     if (editor) {
-        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+        Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+        if (readOnly) Sci(editor, SCI_SETREADONLY, 0, 0);
     }
     bool appended = true;
     while (appended && tab.LargeFileLoaded < limit) {
@@ -148,7 +149,7 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
             const int previous = ProgrammaticTextChange;
             ProgrammaticTextChange = 1;
             if (editor)
-                SendMessageW(editor, SCI_APPENDTEXT, static_cast<WPARAM>(chunk), reinterpret_cast<LPARAM>(start));
+                Sci(editor, SCI_APPENDTEXT, static_cast<WPARAM>(chunk), reinterpret_cast<LPARAM>(start));
             ProgrammaticTextChange = previous;
             tab.LargeFileLoaded += chunk;
         }
@@ -159,8 +160,8 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
         }
     }
     if (editor) {
-        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 1, 0);
-        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+        if (readOnly) Sci(editor, SCI_SETREADONLY, 1, 0);
+        Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
     }
 }
 
@@ -175,7 +176,7 @@ void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
     if (!tab.LargeFile) return;
     for (int steps = 0; steps < LargeFileUntilLineMaxSteps; ++steps) {
         if (tab.LargeFileLoaded >= tab.LargeFileSize || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding)) break;
-        if (tab.Editor && SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
+        if (tab.Editor && Sci(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
         const uint64_t before = tab.LargeFileLoaded;
         LoadNextLargeFileStep(tab);
         if (tab.LargeFileLoaded == before) break;  // nothing more can be loaded now

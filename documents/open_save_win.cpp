@@ -9,6 +9,7 @@
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/settings.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "base/modal.h"
 
@@ -99,14 +100,14 @@ struct ProgrammaticChange {
 void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
     if (!editor) return;
     ProgrammaticChange change;
-    SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+    Sci(editor, SCI_SETREADONLY, 0, 0);
     // The load's own change is never undone (the caller empties the undo buffer), so the
     // editor need not keep a copy of the text for it.
-    const bool collecting = SendMessageW(editor, SCI_GETUNDOCOLLECTION, 0, 0) != 0;
-    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-    SendMessageW(editor, SCI_CLEARALL, 0, 0);
-    if (length) SendMessageW(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
-    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    const bool collecting = Sci(editor, SCI_GETUNDOCOLLECTION, 0, 0) != 0;
+    if (collecting) Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+    Sci(editor, SCI_CLEARALL, 0, 0);
+    if (length) Sci(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
+    if (collecting) Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
 }
 
 void HexReset(DocumentTab& tab) {
@@ -132,16 +133,16 @@ bool IsActiveTab(const DocumentTab& tab) {
 void ClearHiddenEditor(DocumentTab& tab) {
     if (!tab.Editor) return;
     ReplaceEditorBytes(tab.Editor, nullptr, 0);
-    SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-    SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+    Sci(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+    Sci(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
 }
 
 // A tab whose editor was in large-file mode (no undo, no modification events, plain lexer)
 // and now holds an ordinary document again.
 void RestoreEditorAfterLargeFile(DocumentTab& tab) {
     if (!tab.Editor) return;
-    SendMessageW(tab.Editor, SCI_SETUNDOCOLLECTION, 1, 0);
-    SendMessageW(tab.Editor, SCI_SETMODEVENTMASK, static_cast<WPARAM>(-1), 0);
+    Sci(tab.Editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    Sci(tab.Editor, SCI_SETMODEVENTMASK, static_cast<WPARAM>(-1), 0);
 }
 
 void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
@@ -169,9 +170,9 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
                            const FileRead* read = nullptr) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
-        SendMessageW(tab.Editor, SCI_SETSEL, 0, 0);
-        SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+        Sci(tab.Editor, SCI_SETSEL, 0, 0);
+        Sci(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        Sci(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
     }
     if (text) {
         tab.SavedText.Utf8 = std::move(*text);
@@ -219,16 +220,16 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
             HexReset(tab);
         }
         if (editor) {
-            SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+            Sci(editor, SCI_SETREADONLY, 0, 0);
             // Off before the clear: a reload would otherwise keep a copy of everything loaded
             // so far as an undo record that is emptied right after.
-            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+            Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             {
                 ProgrammaticChange change;
-                SendMessageW(editor, SCI_CLEARALL, 0, 0);
+                Sci(editor, SCI_CLEARALL, 0, 0);
             }
-            SendMessageW(editor, SCI_SETSTATUS, 0, 0);
-            SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
+            Sci(editor, SCI_SETSTATUS, 0, 0);
+            Sci(editor, SCI_SETMODEVENTMASK, 0, 0);
             LargeFileLoadStarting(editor);
         }
         tab.Encoding = encoding;

@@ -12,6 +12,7 @@
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/tabs.h"
+#include "documents/scintilla_call.h"
 #include "search/find_all.h"
 #include "search/find_in_files.h"
 #include "search/find_panel.h"
@@ -20,10 +21,6 @@
 #include "ui/side_bar.h"
 
 namespace {
-
-intptr_t Sci(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) {
-    return static_cast<intptr_t>(SendMessageW(editor, message, w, l));
-}
 
 // UTF-16 units of UTF-8 bytes, so open-tab columns count the same way as folder columns.
 int Utf16Units(const std::string& bytes) {

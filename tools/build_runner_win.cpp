@@ -10,6 +10,7 @@
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "tools/build_output.h"
 #include "ui/layout.h"
@@ -97,13 +98,13 @@ std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
 void ShowBuildOutput(const std::wstring& text) {
     if (!BuildOutputEditor) return;
     BuildOutputVisible = 1;
-    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
+    Sci(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
     ProgrammaticTextChange = 1;
     SetEditorTextW(BuildOutputEditor, text);
     ProgrammaticTextChange = 0;
-    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
-    SendMessageW(BuildOutputEditor, SCI_SETSEL, 0, 0);
-    SendMessageW(BuildOutputEditor, SCI_SCROLLCARET, 0, 0);
+    Sci(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+    Sci(BuildOutputEditor, SCI_SETSEL, 0, 0);
+    Sci(BuildOutputEditor, SCI_SCROLLCARET, 0, 0);
     LayoutMainWindow();
     if (MainWindow) SetFocus(MainWindow);
 }
