@@ -9,10 +9,11 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/insertion_guard.h"
 #include "documents/open_save.h"
-
 #include "documents/scintilla_call.h"
+
 namespace {
 
 struct FileView {
@@ -24,11 +25,10 @@ struct FileView {
 
 // The whole file mapped read-only; false (nothing left open) for a missing or empty file.
 bool MapWholeFile(const std::wstring& path, FileView& view) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    uint64_t size = 0;
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
     if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0) {
+    if (size == 0) {
         CloseHandle(file);
         return false;
     }
@@ -46,7 +46,7 @@ bool MapWholeFile(const std::wstring& path, FileView& view) {
     view.File = file;
     view.Mapping = mapping;
     view.Data = static_cast<const uint8_t*>(data);
-    view.Size = static_cast<uint64_t>(size.QuadPart);
+    view.Size = size;
     return true;
 }
 

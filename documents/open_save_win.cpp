@@ -6,10 +6,11 @@
 #include <new>
 
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
-#include "documents/settings.h"
 #include "documents/scintilla_call.h"
+#include "documents/settings.h"
 #include "documents/tabs.h"
 #include "base/modal.h"
 
@@ -24,27 +25,18 @@ struct FileProbe {
 
 // Opens a file for reading and takes its size; INVALID_HANDLE_VALUE (with the error in probe)
 // when either fails.
-HANDLE OpenAndMeasure(const std::wstring& path, DWORD flags, FileProbe& probe) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+HANDLE OpenAndProbe(const std::wstring& path, DWORD flags, FileProbe& probe) {
+    HANDLE file = OpenAndMeasure(path, flags, probe.Size);
+    if (file == INVALID_HANDLE_VALUE)
         probe.Error = GetLastError();
-        return file;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
-        probe.Error = GetLastError();
-        CloseHandle(file);
-        return INVALID_HANDLE_VALUE;
-    }
-    probe.Opened = true;
-    probe.Size = static_cast<uint64_t>(size.QuadPart);
+    else
+        probe.Opened = true;
     return file;
 }
 
 FileProbe ProbeFile(const std::wstring& path) {
     FileProbe probe;
-    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, probe);
+    HANDLE file = OpenAndProbe(path, FILE_ATTRIBUTE_NORMAL, probe);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return probe;
 }
@@ -60,7 +52,7 @@ struct FileRead {
 
 FileRead ReadFileForOpen(const std::wstring& path) {
     FileRead read;
-    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, read.Probe);
+    HANDLE file = OpenAndProbe(path, FILE_FLAG_SEQUENTIAL_SCAN, read.Probe);
     if (file == INVALID_HANDLE_VALUE) return read;
     if (read.Probe.Size <= WholeFileReadLimit) {
         bool ok = true;
@@ -376,14 +368,10 @@ void DetectHexEncoding(DocumentTab& tab) {
 }  // namespace
 
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
-    size = 0;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
     if (file == INVALID_HANDLE_VALUE) return 0;
     FILETIME written{};
-    LARGE_INTEGER length{};
     GetFileTime(file, nullptr, nullptr, &written);
-    if (GetFileSizeEx(file, &length) && length.QuadPart > 0) size = static_cast<uint64_t>(length.QuadPart);
     CloseHandle(file);
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
