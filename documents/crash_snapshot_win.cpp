@@ -10,6 +10,7 @@
 
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "base/modal.h"
 #include "documents/document_events.h"
@@ -137,11 +138,11 @@ void WriteCrashSnapshotFromTabs(bool force) {
         CrashSnapshotEntry& entry = entries[k];
         entry.Path = tab.Path;
         entry.Title = tab.Title;
-        size_t length = tab.Editor ? static_cast<size_t>(SendMessageW(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
+        size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
         if (length > 0) {
             // The byte after the limit decides the cut, so ask for one more than is kept.
             size_t visible = std::min(length, CrashSnapshotTextLimit + 1);
-            const char* bytes = reinterpret_cast<const char*>(SendMessageW(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));
+            const char* bytes = reinterpret_cast<const char*>(Sci(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));
             if (!bytes) {
                 owned[k] = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
                 bytes = owned[k].data();
@@ -217,9 +218,9 @@ void WriteCrashSnapshotFromTabs(bool force) {
 // The program's own change: a file with the read-only attribute still takes the recovered text.
 void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
     ProgrammaticTextChange = 1;
-    SendMessageW(tab.Editor, SCI_SETREADONLY, 0, 0);
+    Sci(tab.Editor, SCI_SETREADONLY, 0, 0);
     SetEditorTextW(tab.Editor, text);
-    SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab) ? 1 : 0, 0);
+    Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab) ? 1 : 0, 0);
     ProgrammaticTextChange = 0;
     tab.Modified = 1;
     tab.SavedText.clear();

@@ -5,16 +5,17 @@
 #include <Scintilla.h>
 
 #include "documents/encoding.h"
+#include "documents/scintilla_call.h"
 
 static intptr_t EditorLength(HWND editor) {
-    return editor ? static_cast<intptr_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)) : 0;
+    return editor ? static_cast<intptr_t>(Sci(editor, SCI_GETLENGTH, 0, 0)) : 0;
 }
 
 std::wstring GetEditorTextW(HWND editor) {
     const intptr_t n = EditorLength(editor);
     if (n <= 0) return std::wstring();
     std::string buffer(static_cast<size_t>(n) + 1, '\0');
-    SendMessageW(editor, SCI_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer.data()));
+    Sci(editor, SCI_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer.data()));
     buffer[static_cast<size_t>(n)] = '\0';
     return Utf8ToUtf16(buffer.c_str());
 }
@@ -23,13 +24,13 @@ void SetEditorTextW(HWND editor, const std::wstring& text) {
     if (!editor) return;
     const std::string bytes = Utf16ToUtf8(text);
     if (bytes.find('\0') == std::string::npos) {
-        SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
+        Sci(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
         return;
     }
     // SCI_SETTEXT stops at the first NUL; replacing the whole document takes a length.
-    SendMessageW(editor, SCI_TARGETWHOLEDOCUMENT, 0, 0);
-    SendMessageW(editor, SCI_REPLACETARGET, bytes.size(), reinterpret_cast<LPARAM>(bytes.data()));
-    SendMessageW(editor, SCI_SETEMPTYSELECTION, 0, 0);
+    Sci(editor, SCI_TARGETWHOLEDOCUMENT, 0, 0);
+    Sci(editor, SCI_REPLACETARGET, bytes.size(), reinterpret_cast<LPARAM>(bytes.data()));
+    Sci(editor, SCI_SETEMPTYSELECTION, 0, 0);
 }
 
 std::wstring SavedDocumentText::Text() const { return Utf8BytesToUtf16(Utf8.data(), Utf8.size()); }
@@ -38,7 +39,7 @@ std::string GetEditorTextUtf8(HWND editor) {
     const intptr_t n = EditorLength(editor);
     if (n <= 0) return std::string();
     std::string bytes(static_cast<size_t>(n) + 1, '\0');
-    SendMessageW(editor, SCI_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(bytes.data()));
+    Sci(editor, SCI_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(bytes.data()));
     bytes.resize(static_cast<size_t>(n));
     return bytes;
 }
@@ -53,15 +54,15 @@ std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to) {
     range.chrg.cpMin = from;
     range.chrg.cpMax = to;
     range.lpstrText = bytes.data();
-    SendMessageW(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+    Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
     bytes.resize(static_cast<size_t>(to - from));
     return bytes;
 }
 
 intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags) {
     if (!editor || !needle) return -1;
-    SendMessageW(editor, SCI_SETSEARCHFLAGS, static_cast<WPARAM>(flags), 0);
-    SendMessageW(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
+    Sci(editor, SCI_SETSEARCHFLAGS, static_cast<WPARAM>(flags), 0);
+    Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
     return static_cast<intptr_t>(
-        SendMessageW(editor, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle)));
+        Sci(editor, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle)));
 }

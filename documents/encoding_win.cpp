@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <new>
 
+#include "documents/file_read.h"
+
 namespace {
 
 constexpr DWORD ReadChunkBytes = 16777216;
@@ -99,14 +101,13 @@ bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<
 
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
     std::vector<uint8_t> bytes;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    uint64_t size = 0;
+    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, size);
     if (file == INVALID_HANDLE_VALUE) return bytes;
-    LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= (LONGLONG)INT_MAX;
+    bool ok = size <= (uint64_t)INT_MAX;
     if (ok) {
         try {
-            bytes.resize((size_t)size.QuadPart);
+            bytes.resize((size_t)size);
         } catch (const std::bad_alloc&) {
             ok = false;
         }

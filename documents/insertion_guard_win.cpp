@@ -10,15 +10,12 @@
 #include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 
 int InsertingCodePageBytes = 0;
 
 namespace {
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 // What waits for the timer. Several refusals in one operation (a Replace All, typing at many
 // carets) tell the user once; the question keeps the first refused text.

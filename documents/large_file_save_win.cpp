@@ -10,6 +10,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/scintilla_call.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ constexpr uint64_t OneGiB = 1073741824;
 constexpr uint64_t CompareBlock = 4096;
 
 const char* EditorBytes(HWND editor) {
-    return reinterpret_cast<const char*>(SendMessageW(editor, SCI_GETCHARACTERPOINTER, 0, 0));
+    return reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
 }
-uint64_t EditorLength(HWND editor) { return static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)); }
+uint64_t EditorLength(HWND editor) { return static_cast<uint64_t>(Sci(editor, SCI_GETLENGTH, 0, 0)); }
 
 bool SeekTo(HANDLE file, uint64_t offset) {
     LARGE_INTEGER position;
@@ -51,7 +52,7 @@ void MarkLargeFileUnreachable(DocumentTab& tab, uint64_t loaded) {
     tab.LargeFileTruncated = 1;
     tab.LargeFileView.Size = loaded;
     tab.LargeFileLoaded = loaded;
-    if (tab.Editor) SendMessageW(tab.Editor, SCI_SETREADONLY, 1, 0);
+    if (tab.Editor) Sci(tab.Editor, SCI_SETREADONLY, 1, 0);
 }
 
 }  // namespace

@@ -9,15 +9,16 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/insertion_guard.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 
 bool MapFileView(const std::wstring& path, MappedFileView& view) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    uint64_t size = 0;
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
     if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart <= 0) {
+    if (size == 0) {
         CloseHandle(file);
         return false;
     }
@@ -35,7 +36,7 @@ bool MapFileView(const std::wstring& path, MappedFileView& view) {
     view.File = file;
     view.Mapping = mapping;
     view.Data = static_cast<const uint8_t*>(data);
-    view.Size = static_cast<uint64_t>(size.QuadPart);
+    view.Size = size;
     return true;
 }
 
@@ -100,17 +101,17 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
     if (editor) {
         // Text the user added takes room too: the loaded amount must stay what the editor took,
         // or the bytes past it would be skipped by the next step and by the save with the tail.
-        const uint64_t length = static_cast<uint64_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+        const uint64_t length = static_cast<uint64_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
         const uint64_t room = length < EditorInsertLimit ? EditorInsertLimit - length : 0;
         limit = std::min(limit, tab.LargeFileLoaded + room);
     }
     if (tab.LargeFileLoaded >= limit) return;
     // A read-only document silently drops appended text, which would leave the loaded
     // amount ahead of the editor's text (a read-only file, a truncated document).
-    const bool readOnly = editor && SendMessageW(editor, SCI_GETREADONLY, 0, 0) != 0;
+    const bool readOnly = editor && Sci(editor, SCI_GETREADONLY, 0, 0) != 0;
     if (editor) {
-        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+        Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+        if (readOnly) Sci(editor, SCI_SETREADONLY, 0, 0);
     }
     bool appended = true;
     while (appended && tab.LargeFileLoaded < limit) {
@@ -123,7 +124,7 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
             const int previous = ProgrammaticTextChange;
             ProgrammaticTextChange = 1;
             if (editor)
-                SendMessageW(editor, SCI_APPENDTEXT, static_cast<WPARAM>(chunk), reinterpret_cast<LPARAM>(start));
+                Sci(editor, SCI_APPENDTEXT, static_cast<WPARAM>(chunk), reinterpret_cast<LPARAM>(start));
             ProgrammaticTextChange = previous;
             tab.LargeFileLoaded += chunk;
         }
@@ -134,8 +135,8 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo) {
         }
     }
     if (editor) {
-        if (readOnly) SendMessageW(editor, SCI_SETREADONLY, 1, 0);
-        SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+        if (readOnly) Sci(editor, SCI_SETREADONLY, 1, 0);
+        Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
     }
 }
 
@@ -149,9 +150,8 @@ void LoadNextLargeFileStep(DocumentTab& tab) {
 void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
     if (!tab.LargeFile) return;
     for (int steps = 0; steps < LargeFileUntilLineMaxSteps; ++steps) {
-        if (tab.LargeFileLoaded >= tab.LargeFileView.Size || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding))
-            break;
-        if (tab.Editor && SendMessageW(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
+        if (tab.LargeFileLoaded >= tab.LargeFileView.Size || tab.LargeFileLoaded >= LargeFileLoadEnd(tab.Encoding)) break;
+        if (tab.Editor && Sci(tab.Editor, SCI_GETLINECOUNT, 0, 0) > line) break;
         const uint64_t before = tab.LargeFileLoaded;
         LoadNextLargeFileStep(tab);
         if (tab.LargeFileLoaded == before) break;  // nothing more can be loaded now

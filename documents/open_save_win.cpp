@@ -6,8 +6,10 @@
 #include <new>
 
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "base/modal.h"
@@ -23,27 +25,18 @@ struct FileProbe {
 
 // Opens a file for reading and takes its size; INVALID_HANDLE_VALUE (with the error in probe)
 // when either fails.
-HANDLE OpenAndMeasure(const std::wstring& path, DWORD flags, FileProbe& probe) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, flags, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+HANDLE OpenAndProbe(const std::wstring& path, DWORD flags, FileProbe& probe) {
+    HANDLE file = OpenAndMeasure(path, flags, probe.Size);
+    if (file == INVALID_HANDLE_VALUE)
         probe.Error = GetLastError();
-        return file;
-    }
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
-        probe.Error = GetLastError();
-        CloseHandle(file);
-        return INVALID_HANDLE_VALUE;
-    }
-    probe.Opened = true;
-    probe.Size = static_cast<uint64_t>(size.QuadPart);
+    else
+        probe.Opened = true;
     return file;
 }
 
 FileProbe ProbeFile(const std::wstring& path) {
     FileProbe probe;
-    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, probe);
+    HANDLE file = OpenAndProbe(path, FILE_ATTRIBUTE_NORMAL, probe);
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     return probe;
 }
@@ -59,7 +52,7 @@ struct FileRead {
 
 FileRead ReadFileForOpen(const std::wstring& path) {
     FileRead read;
-    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, read.Probe);
+    HANDLE file = OpenAndProbe(path, FILE_FLAG_SEQUENTIAL_SCAN, read.Probe);
     if (file == INVALID_HANDLE_VALUE) return read;
     if (read.Probe.Size <= WholeFileReadLimit) {
         bool ok = true;
@@ -99,14 +92,14 @@ struct ProgrammaticChange {
 void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
     if (!editor) return;
     ProgrammaticChange change;
-    SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+    Sci(editor, SCI_SETREADONLY, 0, 0);
     // The load's own change is never undone (the caller empties the undo buffer), so the
     // editor need not keep a copy of the text for it.
-    const bool collecting = SendMessageW(editor, SCI_GETUNDOCOLLECTION, 0, 0) != 0;
-    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-    SendMessageW(editor, SCI_CLEARALL, 0, 0);
-    if (length) SendMessageW(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
-    if (collecting) SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    const bool collecting = Sci(editor, SCI_GETUNDOCOLLECTION, 0, 0) != 0;
+    if (collecting) Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+    Sci(editor, SCI_CLEARALL, 0, 0);
+    if (length) Sci(editor, SCI_APPENDTEXT, length, reinterpret_cast<LPARAM>(data));
+    if (collecting) Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
 }
 
 void HexReset(DocumentTab& tab) {
@@ -132,16 +125,16 @@ bool IsActiveTab(const DocumentTab& tab) {
 void ClearHiddenEditor(DocumentTab& tab) {
     if (!tab.Editor) return;
     ReplaceEditorBytes(tab.Editor, nullptr, 0);
-    SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-    SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+    Sci(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+    Sci(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
 }
 
 // A tab whose editor was in large-file mode (no undo, no modification events, plain lexer)
 // and now holds an ordinary document again.
 void RestoreEditorAfterLargeFile(DocumentTab& tab) {
     if (!tab.Editor) return;
-    SendMessageW(tab.Editor, SCI_SETUNDOCOLLECTION, 1, 0);
-    SendMessageW(tab.Editor, SCI_SETMODEVENTMASK, static_cast<WPARAM>(-1), 0);
+    Sci(tab.Editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    Sci(tab.Editor, SCI_SETMODEVENTMASK, static_cast<WPARAM>(-1), 0);
 }
 
 void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
@@ -169,9 +162,9 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
                            const FileRead* read = nullptr) {
     tab.Language = LanguageFromFileName(path);
     if (tab.Editor) {
-        SendMessageW(tab.Editor, SCI_SETSEL, 0, 0);
-        SendMessageW(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        SendMessageW(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
+        Sci(tab.Editor, SCI_SETSEL, 0, 0);
+        Sci(tab.Editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        Sci(tab.Editor, SCI_SETSAVEPOINT, 0, 0);
     }
     if (text) {
         tab.SavedText.Utf8 = std::move(*text);
@@ -219,16 +212,16 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
             HexReset(tab);
         }
         if (editor) {
-            SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+            Sci(editor, SCI_SETREADONLY, 0, 0);
             // Off before the clear: a reload would otherwise keep a copy of everything loaded
             // so far as an undo record that is emptied right after.
-            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+            Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
             {
                 ProgrammaticChange change;
-                SendMessageW(editor, SCI_CLEARALL, 0, 0);
+                Sci(editor, SCI_CLEARALL, 0, 0);
             }
-            SendMessageW(editor, SCI_SETSTATUS, 0, 0);
-            SendMessageW(editor, SCI_SETMODEVENTMASK, 0, 0);
+            Sci(editor, SCI_SETSTATUS, 0, 0);
+            Sci(editor, SCI_SETMODEVENTMASK, 0, 0);
             LargeFileLoadStarting(editor);
         }
         tab.Encoding = encoding;
@@ -371,14 +364,10 @@ void DetectHexEncoding(DocumentTab& tab) {
 }  // namespace
 
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
-    size = 0;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
     if (file == INVALID_HANDLE_VALUE) return 0;
     FILETIME written{};
-    LARGE_INTEGER length{};
     GetFileTime(file, nullptr, nullptr, &written);
-    if (GetFileSizeEx(file, &length) && length.QuadPart > 0) size = static_cast<uint64_t>(length.QuadPart);
     CloseHandle(file);
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }

@@ -12,6 +12,7 @@
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/save_plan.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "base/general_messages.h"
@@ -61,16 +62,16 @@ void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawC
         std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, raw.data(), length, nullptr, 0)), L'\0');
         if (!text.empty()) MultiByteToWideChar(CP_ACP, 0, raw.data(), length, text.data(), static_cast<int>(text.size()));
         const std::string utf8 = Utf16ToUtf8(text);
-        SendMessageW(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
+        Sci(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
     StatusChanged();
 }
 
 // The editor's bytes into bytes, whose buffer is reused when it is large enough.
 void CopyEditorBytes(HWND editor, std::string& bytes) {
-    const size_t length = static_cast<size_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+    const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
     bytes.resize(length + 1);
-    SendMessageW(editor, SCI_GETTEXT, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(bytes.data()));
+    Sci(editor, SCI_GETTEXT, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(bytes.data()));
     bytes.resize(length);
 }
 
@@ -82,14 +83,14 @@ void CopyEditorBytes(HWND editor, std::string& bytes) {
 // taken first. kept is false when the copy could not be made (the saved text is then unknown).
 bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept) {
     kept = true;
-    const size_t length = static_cast<size_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
+    const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
     if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
         CopyEditorBytes(editor, bytes);
         const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom);
         if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size());
         return ok;
     }
-    const char* text = reinterpret_cast<const char*>(SendMessageW(editor, SCI_GETCHARACTERPOINTER, 0, 0));
+    const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
     if (!text) return false;
     std::thread keeper([&] {
         eol = LineEndKindOfUtf8(text, length);
@@ -111,7 +112,7 @@ void ReloadStoresAfterSave(const std::wstring& name) {
         for (DocumentTab& tab : DocumentTabs) {
             if (!tab.Editor) continue;
             EditorNeedsConfiguring(tab.Editor, tab.Language);
-            SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
+            Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
         }
     }
     DocumentFileSaved(name);
@@ -130,7 +131,7 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
     case LargeFileSaveOutcome::Saved:
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
-        if (tab->Editor) SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
+        if (tab->Editor) Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
         tab->Modified = 0;
         tab->SavePointStale = 0;
         tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
@@ -228,7 +229,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
         tab->SavedText.Utf8 = std::move(bytes);
         tab->SavedTextValid = kept ? 1 : 0;
-        SendMessageW(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
+        Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
     }
 
     tab->Path = name;

@@ -6,6 +6,7 @@
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "documents/document_events.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr ULONGLONG EarlyShowDelayMs = 350;
 
 intptr_t EditorByteLength(HWND editor) {
-    return editor ? static_cast<intptr_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0)) : 0;
+    return editor ? static_cast<intptr_t>(Sci(editor, SCI_GETLENGTH, 0, 0)) : 0;
 }
 
 // The whole document, NUL characters included (the byte count is carried through).
@@ -207,7 +208,7 @@ void RestoreSession() {
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
         if (!tab->EditorConfigPending) EditorNeedsLanguageStyles(tab->Editor, tab->Language);
-        SendMessageW(tab->Editor, SCI_SETSEL, 0, 0);
+        Sci(tab->Editor, SCI_SETSEL, 0, 0);
         ActiveDocumentChanged();
         entryTabs.push_back(ActiveTabIndex);
     }

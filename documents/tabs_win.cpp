@@ -1,5 +1,6 @@
 // Creating, activating and closing tabs and their editor windows; the split editor.
 #include "documents/document_events.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 
 #include <shellapi.h>
@@ -195,7 +196,7 @@ void RefreshReadOnlyState(DocumentTab& tab) {
     } else {
         tab.ReadOnlyByAttribute = 0;
     }
-    if (tab.Editor) SendMessageW(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
+    if (tab.Editor) Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
 }
 
 void SyncSplitView() {
@@ -207,15 +208,15 @@ void SyncSplitView() {
     }
     ShowWindow(SplitEditorWindow, SW_SHOW);
     if (tab->Editor) {
-        const LRESULT document = SendMessageW(tab->Editor, SCI_GETDOCPOINTER, 0, 0);
-        if (SendMessageW(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
-            SendMessageW(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
+        const LRESULT document = Sci(tab->Editor, SCI_GETDOCPOINTER, 0, 0);
+        if (Sci(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
+            Sci(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
     }
     EditorNeedsConfiguring(SplitEditorWindow, tab->Language);
     // Read-only belongs to the shared document: apply the tab's whole rule, not only the attribute.
-    SendMessageW(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
+    Sci(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
     if (tab->Editor) {
-        const LRESULT caret = SendMessageW(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
-        SendMessageW(SplitEditorWindow, SCI_GOTOPOS, caret, 0);
+        const LRESULT caret = Sci(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
+        Sci(SplitEditorWindow, SCI_GOTOPOS, caret, 0);
     }
 }

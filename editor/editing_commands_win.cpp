@@ -10,16 +10,17 @@
 #include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
 
 namespace {
 
-struct Sci {
+struct Editor {
     HWND Window;
     intptr_t operator()(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return static_cast<intptr_t>(SendMessageW(Window, message, wParam, lParam));
+        return Sci(Window, message, wParam, lParam);
     }
 };
 
@@ -29,11 +30,11 @@ HWND ActiveTextEditor() {
     return tab->Editor;
 }
 
-void InsertText(const Sci& sci, intptr_t at, const std::string& text) {
+void InsertText(const Editor& sci, intptr_t at, const std::string& text) {
     sci(SCI_INSERTTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void SelectWordAtCaret(const Sci& sci, intptr_t start, intptr_t end) {
+void SelectWordAtCaret(const Editor& sci, intptr_t start, intptr_t end) {
     sci(SCI_SETSELECTION, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
@@ -51,7 +52,7 @@ intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
 // A large file loaded only in part ends its text inside a line whose rest is still in the
 // file: a tool that moved or changed that piece would join it to the wrong rest once the rest
 // is loaded or saved. The end of the last whole line; the length when all is loaded.
-intptr_t EndOfWholeLines(const DocumentTab& tab, const Sci& sci) {
+intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     const intptr_t length = sci(SCI_GETLENGTH);
     if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileView.Size) return length;
     intptr_t line = sci(SCI_GETLINECOUNT) - 1;
@@ -60,7 +61,7 @@ intptr_t EndOfWholeLines(const DocumentTab& tab, const Sci& sci) {
     return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
 }
 
-void ToggleBlockComment(const Sci& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
     const std::string open = markers.Open, close = markers.Close;
     if (s == e) {
         const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
@@ -87,7 +88,7 @@ struct CommentedRange {
     bool CaretAtStart;
 };
 
-void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
+void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
     const std::string marker = markers.Open;
     const std::wstring markerW = Utf8ToUtf16(marker);
     const intptr_t m = static_cast<intptr_t>(marker.size());
@@ -131,17 +132,17 @@ void ToggleLineComment(const Sci& sci, const CommentMarkers& markers, std::vecto
 }  // namespace
 
 std::wstring GetLineTextW(HWND editor, intptr_t line) {
-    const intptr_t length = static_cast<intptr_t>(SendMessageW(editor, SCI_LINELENGTH, static_cast<WPARAM>(line), 0));
+    const intptr_t length = static_cast<intptr_t>(Sci(editor, SCI_LINELENGTH, static_cast<WPARAM>(line), 0));
     if (length <= 0) return std::wstring();
     std::string bytes(static_cast<size_t>(length) + 1, '\0');
-    SendMessageW(editor, SCI_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(bytes.data()));
+    Sci(editor, SCI_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(bytes.data()));
     return Utf8BytesToUtf16(bytes.data(), static_cast<size_t>(length));
 }
 
 void GotoAdjacentBookmark(bool forward) {
     HWND editor = ActiveTextEditor();
     if (!editor) return;
-    const Sci sci{editor};
+    const Editor sci{editor};
     const intptr_t count = sci(SCI_GETLINECOUNT);
     if (count <= 0) return;
     const intptr_t cur = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETCURRENTPOS)));
@@ -164,7 +165,7 @@ void GotoAdjacentBookmark(bool forward) {
 void ApplyLineTool(int op) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const Sci sci{tab->Editor};
+    const Editor sci{tab->Editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
         const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
@@ -220,7 +221,7 @@ void ApplyLineTool(int op) {
 void ShowWordCount() {
     HWND editor = ActiveTextEditor();
     if (!editor) return;
-    const Sci sci{editor};
+    const Editor sci{editor};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     const bool selection = s < e;
     if (!selection) {
@@ -237,7 +238,7 @@ void ShowWordCount() {
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Sci sci{tab->Editor};
+    const Editor sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
@@ -280,7 +281,7 @@ void DuplicateLines() {
 void ConvertIndentation(bool toSpaces) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Sci sci{tab->Editor};
+    const Editor sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (s == e) {
@@ -316,7 +317,7 @@ void ConvertIndentation(bool toSpaces) {
 
 void SelectNextOccurrence(HWND editor) {
     if (!editor) return;
-    const Sci sci{editor};
+    const Editor sci{editor};
     if (sci(SCI_GETSELECTIONEMPTY)) {
         const intptr_t caret = sci(SCI_GETCURRENTPOS);
         const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
@@ -341,7 +342,7 @@ void SelectNextOccurrence(HWND editor) {
 
 void ExpandSelection(HWND editor) {
     if (!editor) return;
-    const Sci sci{editor};
+    const Editor sci{editor};
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (s == e) {
         const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
@@ -363,7 +364,7 @@ void ExpandSelection(HWND editor) {
 
 void CollapseToSingleCaret(HWND editor) {
     if (!editor) return;
-    const Sci sci{editor};
+    const Editor sci{editor};
     const intptr_t caret = sci(SCI_GETCURRENTPOS);
     sci(SCI_SETSELECTION, static_cast<WPARAM>(caret), caret);
     sci(SCI_SETMAINSELECTION, 0);
@@ -374,7 +375,7 @@ void ToggleComment() {
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
     if (markers.Style == CommentNone) return;
-    const Sci sci{tab->Editor};
+    const Editor sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);

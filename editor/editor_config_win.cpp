@@ -7,6 +7,7 @@
 
 #include "documents/document_events.h"
 #include "documents/document_tab.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_events.h"
@@ -17,12 +18,8 @@
 
 namespace {
 
-LRESULT Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
-
 void SetProperty(HWND editor, const char* key, const char* value) {
-    Send(editor, SCI_SETPROPERTY, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(value));
+    Sci(editor, SCI_SETPROPERTY, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(value));
 }
 
 std::string ToUtf8(const std::wstring& text) {
@@ -42,32 +39,32 @@ const DocumentTab* TabShownBy(HWND editor) {
 }
 
 void SetWrap(HWND editor) {
-    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    Sci(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
     if (WordWrap) {
-        Send(editor, SCI_SETSCROLLWIDTH, 1);
-        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
+        Sci(editor, SCI_SETSCROLLWIDTH, 1);
+        Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     } else {
-        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+        Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
     }
 }
 
 void SetViewOptions(HWND editor) {
-    Send(editor, SCI_SETVIEWWS, ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    Send(editor, SCI_SETVIEWEOL, ViewLineEndings ? 1 : 0);
-    Send(editor, SCI_SETINDENTATIONGUIDES, ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
-    Send(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
+    Sci(editor, SCI_SETVIEWWS, ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    Sci(editor, SCI_SETVIEWEOL, ViewLineEndings ? 1 : 0);
+    Sci(editor, SCI_SETINDENTATIONGUIDES, ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
+    Sci(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
 }
 
 // Styles outside the lexers that a style clear resets to the default style.
 void SetFixedStyles(HWND editor) {
     const COLORREF braceBack = GetBraceHighlightBackground();
-    Send(editor, SCI_STYLESETFORE, STYLE_BRACELIGHT, ThemeColors[UiColorAccent]);
-    Send(editor, SCI_STYLESETBACK, STYLE_BRACELIGHT, braceBack);
-    Send(editor, SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1);
-    Send(editor, SCI_STYLESETFORE, STYLE_BRACEBAD, HexColor(0xE04545));
-    Send(editor, SCI_STYLESETBACK, STYLE_BRACEBAD, braceBack);
-    Send(editor, SCI_STYLESETBOLD, STYLE_BRACEBAD, 0);
-    Send(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
+    Sci(editor, SCI_STYLESETFORE, STYLE_BRACELIGHT, ThemeColors[UiColorAccent]);
+    Sci(editor, SCI_STYLESETBACK, STYLE_BRACELIGHT, braceBack);
+    Sci(editor, SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1);
+    Sci(editor, SCI_STYLESETFORE, STYLE_BRACEBAD, HexColor(0xE04545));
+    Sci(editor, SCI_STYLESETBACK, STYLE_BRACEBAD, braceBack);
+    Sci(editor, SCI_STYLESETBOLD, STYLE_BRACEBAD, 0);
+    Sci(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
 }
 
 void SetFoldProperties(HWND editor) {
@@ -85,97 +82,97 @@ void RestyleEditor(HWND editor, int language) {
 
 void UpdateLineNumberMarginWidth(HWND editor) {
     if (!editor) return;
-    const int lines = static_cast<int>(Send(editor, SCI_GETLINECOUNT));
-    const int digitWidth = static_cast<int>(Send(editor, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<LPARAM>("9")));
+    const int lines = static_cast<int>(Sci(editor, SCI_GETLINECOUNT));
+    const int digitWidth = static_cast<int>(Sci(editor, SCI_TEXTWIDTH, STYLE_LINENUMBER, reinterpret_cast<LPARAM>("9")));
     const int width = LineNumberMarginWidth(lines, digitWidth);
-    if (Send(editor, SCI_GETMARGINWIDTHN, 0) != width) Send(editor, SCI_SETMARGINWIDTHN, 0, width);
+    if (Sci(editor, SCI_GETMARGINWIDTHN, 0) != width) Sci(editor, SCI_SETMARGINWIDTHN, 0, width);
 }
 
 void ConfigureEditorView(HWND editor) {
     if (!editor) return;
     const COLORREF area = ThemeColors[UiColorEditorArea];
-    Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
-    Send(editor, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    Sci(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Sci(editor, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    Sci(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
     if (WordWrap) {
-        Send(editor, SCI_SETSCROLLWIDTH, 1);
-        Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
+        Sci(editor, SCI_SETSCROLLWIDTH, 1);
+        Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     }
-    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
-    if (!WordWrap) Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Sci(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    if (!WordWrap) Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
     // The main window paints its own scroll strips.
-    Send(editor, SCI_SETHSCROLLBAR, 0);
-    Send(editor, SCI_SETVSCROLLBAR, 0);
+    Sci(editor, SCI_SETHSCROLLBAR, 0);
+    Sci(editor, SCI_SETVSCROLLBAR, 0);
 
-    Send(editor, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
-    Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
-    Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
-    Send(editor, SCI_SETMARGINWIDTHN, 3, 0);
-    Send(editor, SCI_SETMARGINWIDTHN, 4, 0);
+    Sci(editor, SCI_SETMARGINTYPEN, 0, SC_MARGIN_NUMBER);
+    Sci(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
+    Sci(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
+    Sci(editor, SCI_SETMARGINWIDTHN, 3, 0);
+    Sci(editor, SCI_SETMARGINWIDTHN, 4, 0);
     SetFoldProperties(editor);
 
-    Send(editor, SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
-    Send(editor, SCI_SETMARGINMASKN, 1, SC_MASK_FOLDERS);
-    Send(editor, SCI_SETMARGINSENSITIVEN, 1, 1);
-    Send(editor, SCI_SETMARGINWIDTHN, 1, 14);
-    Send(editor, SCI_SETMARGINTYPEN, 2, SC_MARGIN_SYMBOL);
-    Send(editor, SCI_SETMARGINMASKN, 2, 1 << BookmarkMarker);
-    Send(editor, SCI_SETMARGINWIDTHN, 2, 14);
-    Send(editor, SCI_SETFOLDMARGINCOLOUR, 1, area);
-    Send(editor, SCI_SETFOLDMARGINHICOLOUR, 1, area);
+    Sci(editor, SCI_SETMARGINTYPEN, 1, SC_MARGIN_SYMBOL);
+    Sci(editor, SCI_SETMARGINMASKN, 1, SC_MASK_FOLDERS);
+    Sci(editor, SCI_SETMARGINSENSITIVEN, 1, 1);
+    Sci(editor, SCI_SETMARGINWIDTHN, 1, 14);
+    Sci(editor, SCI_SETMARGINTYPEN, 2, SC_MARGIN_SYMBOL);
+    Sci(editor, SCI_SETMARGINMASKN, 2, 1 << BookmarkMarker);
+    Sci(editor, SCI_SETMARGINWIDTHN, 2, 14);
+    Sci(editor, SCI_SETFOLDMARGINCOLOUR, 1, area);
+    Sci(editor, SCI_SETFOLDMARGINHICOLOUR, 1, area);
 
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNERCURVE);
-    Send(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNERCURVE);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNERCURVE);
+    Sci(editor, SCI_MARKERDEFINE, SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNERCURVE);
     const COLORREF foldFore = FoldMarkerForeFor(area);
     for (int marker = SC_MARKNUM_FOLDEREND; marker <= SC_MARKNUM_FOLDEROPEN; ++marker) {
-        Send(editor, SCI_MARKERSETFORE, marker, foldFore);
-        Send(editor, SCI_MARKERSETBACK, marker, area);
+        Sci(editor, SCI_MARKERSETFORE, marker, foldFore);
+        Sci(editor, SCI_MARKERSETBACK, marker, area);
     }
 
-    Send(editor, SCI_SETCARETLINEVISIBLE, 1);
-    Send(editor, SCI_SETCARETLINEBACK, CaretLineBackFor(area));
+    Sci(editor, SCI_SETCARETLINEVISIBLE, 1);
+    Sci(editor, SCI_SETCARETLINEBACK, CaretLineBackFor(area));
     SetFixedStyles(editor);
-    Send(editor, SCI_MARKERDEFINE, BookmarkMarker, SC_MARK_BOOKMARK);
-    Send(editor, SCI_MARKERSETFORE, BookmarkMarker, area);
-    Send(editor, SCI_MARKERSETBACK, BookmarkMarker, ThemeColors[UiColorAccent]);
+    Sci(editor, SCI_MARKERDEFINE, BookmarkMarker, SC_MARK_BOOKMARK);
+    Sci(editor, SCI_MARKERSETFORE, BookmarkMarker, area);
+    Sci(editor, SCI_MARKERSETBACK, BookmarkMarker, ThemeColors[UiColorAccent]);
 
-    Send(editor, SCI_AUTOCSETSEPARATOR, ' ');
-    Send(editor, SCI_AUTOCSETIGNORECASE, 1);
-    Send(editor, SCI_AUTOCSETAUTOHIDE, 1);
-    Send(editor, SCI_AUTOCSETCHOOSESINGLE, 0);
-    Send(editor, SCI_AUTOCSETCANCELATSTART, 0);
-    Send(editor, SCI_AUTOCSETMAXHEIGHT, 8);
+    Sci(editor, SCI_AUTOCSETSEPARATOR, ' ');
+    Sci(editor, SCI_AUTOCSETIGNORECASE, 1);
+    Sci(editor, SCI_AUTOCSETAUTOHIDE, 1);
+    Sci(editor, SCI_AUTOCSETCHOOSESINGLE, 0);
+    Sci(editor, SCI_AUTOCSETCANCELATSTART, 0);
+    Sci(editor, SCI_AUTOCSETMAXHEIGHT, 8);
 
-    Send(editor, SCI_SETSELBACK, 1, ThemeColors[UiColorSelection]);
-    Send(editor, SCI_SETSELFORE, 1, ThemeColors[UiColorText]);
+    Sci(editor, SCI_SETSELBACK, 1, ThemeColors[UiColorSelection]);
+    Sci(editor, SCI_SETSELFORE, 1, ThemeColors[UiColorText]);
     // An unfocused editor keeps the theme's selection colours instead of the component's grey.
     const LPARAM opaque = static_cast<LPARAM>(0xFF000000u);
-    Send(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, ThemeColors[UiColorSelection] | opaque);
-    Send(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, ThemeColors[UiColorText] | opaque);
-    Send(editor, SCI_SETCARETFORE, ThemeColors[UiColorText]);
-    Send(editor, SCI_SETCARETWIDTH, 1);
-    Send(editor, SCI_SETMULTIPLESELECTION, 1);
-    Send(editor, SCI_SETADDITIONALSELECTIONTYPING, 1);
-    Send(editor, SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
-    Send(editor, SCI_SETADDITIONALCARETFORE, ThemeColors[UiColorTextSecondary]);
+    Sci(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_BACK, ThemeColors[UiColorSelection] | opaque);
+    Sci(editor, SCI_SETELEMENTCOLOUR, SC_ELEMENT_SELECTION_INACTIVE_TEXT, ThemeColors[UiColorText] | opaque);
+    Sci(editor, SCI_SETCARETFORE, ThemeColors[UiColorText]);
+    Sci(editor, SCI_SETCARETWIDTH, 1);
+    Sci(editor, SCI_SETMULTIPLESELECTION, 1);
+    Sci(editor, SCI_SETADDITIONALSELECTIONTYPING, 1);
+    Sci(editor, SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+    Sci(editor, SCI_SETADDITIONALCARETFORE, ThemeColors[UiColorTextSecondary]);
 
     SetViewOptions(editor);
-    Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
-    Send(editor, SCI_SETPOSITIONCACHE, 4096);
-    Send(editor, SCI_SETZOOM, Zoom);
+    Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    Sci(editor, SCI_SETPOSITIONCACHE, 4096);
+    Sci(editor, SCI_SETZOOM, Zoom);
     UpdateLineNumberMarginWidth(editor);
 }
 
 void ConfigureEditorDocument(HWND editor) {
     if (!editor) return;
-    Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
-    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
-    Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
+    Sci(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
+    Sci(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
 }
 
 void ApplyLanguageStyles(HWND editor, int language) {
@@ -186,35 +183,35 @@ void ApplyLanguageStyles(HWND editor, int language) {
     const COLORREF text = ThemeColors[UiColorText];
     const COLORREF area = ThemeColors[UiColorEditorArea];
 
-    Send(editor, SCI_STYLESETFORE, STYLE_DEFAULT, text);
-    Send(editor, SCI_STYLESETBACK, STYLE_DEFAULT, area);
+    Sci(editor, SCI_STYLESETFORE, STYLE_DEFAULT, text);
+    Sci(editor, SCI_STYLESETBACK, STYLE_DEFAULT, area);
     const std::string face = ToUtf8(EditorFontFace);
-    Send(editor, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
-    Send(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, EditorFontSize);
-    if (Send(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
-        Send(editor, SCI_STYLECLEARALL);
+    Sci(editor, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
+    Sci(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, EditorFontSize);
+    if (Sci(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
+        Sci(editor, SCI_STYLECLEARALL);
         // The clear copied the default style over the brace and indent-guide styles too.
         SetFixedStyles(editor);
     } else {
         // A large document keeps its other style attributes, but its text must not keep the
         // previous theme's colours: the plain lexer draws everything in style 0.
         for (int s = 0; s < STYLE_DEFAULT; ++s) {
-            Send(editor, SCI_STYLESETFORE, s, text);
-            Send(editor, SCI_STYLESETBACK, s, area);
+            Sci(editor, SCI_STYLESETFORE, s, text);
+            Sci(editor, SCI_STYLESETBACK, s, area);
         }
         SetFixedStyles(editor);
     }
-    Send(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
-    Send(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
+    Sci(editor, SCI_STYLESETFORE, STYLE_LINENUMBER, ThemeColors[UiColorLineNumber]);
+    Sci(editor, SCI_STYLESETBACK, STYLE_LINENUMBER, area);
 
     const LanguageStyle& style = LanguageStyleFor(language);
     SetEditorLexer(editor, style.Lexer);
     for (int set = 0; set < 2; ++set)
-        if (style.Keywords[set]) Send(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(style.Keywords[set]));
+        if (style.Keywords[set]) Sci(editor, SCI_SETKEYWORDS, set, reinterpret_cast<LPARAM>(style.Keywords[set]));
     for (int i = 0; i < style.ColorCount; ++i) {
         const LexerStyleColor& c = style.Colors[i];
         const COLORREF color = c.Source == StyleColorText ? text : SchemeColors[c.Source];
-        Send(editor, SCI_STYLESETFORE, c.Style, color);
+        Sci(editor, SCI_STYLESETFORE, c.Style, color);
     }
     SetFoldProperties(editor);
     if (style.PropertyKey) SetProperty(editor, style.PropertyKey, style.PropertyValue);

@@ -10,6 +10,7 @@
 #include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_events.h"
@@ -48,10 +49,6 @@ LRESULT PassOn(HWND window, DocumentTab* tab, UINT message, WPARAM wParam, LPARA
     if (!tab && window == SplitEditorWindow && SplitEditorPrevWndProc)
         return CallWindowProcW(SplitEditorPrevWndProc, window, message, wParam, lParam);
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
 }
 
 // ---- Hex view input.
@@ -500,7 +497,7 @@ void PlayMacroStep(HWND editor, int step) {
         SendMessageW(editor, WM_CHAR, (WPARAM)step, 1);
         return;
     }
-    if (const int command = MacroStepEditorCommand(step)) SendMessageW(editor, (UINT)command, 0, 0);
+    if (const int command = MacroStepEditorCommand(step)) Sci(editor, static_cast<UINT>(command));
 }
 
 void PlayMacroSteps(HWND editor, const std::vector<int>& steps) {

@@ -10,6 +10,7 @@
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editor_events.h"
 #include "editor/find_options.h"
@@ -127,7 +128,7 @@ void TurnHexViewOn(DocumentTab* tab) {
     if (tab->LargeFile && tab->Modified && !AskToSave(tab, MB_YESNO, false)) return;
     HWND editor = tab->Editor;
     const bool modified = tab->Modified != 0;
-    const intptr_t length = editor ? SendMessageW(editor, SCI_GETLENGTH, 0, 0) : 0;
+    const intptr_t length = editor ? Sci(editor, SCI_GETLENGTH, 0, 0) : 0;
     if (editor && length <= SavedTextLimit && !tab->SavedTextValid && !modified) {
         // As a save keeps it: the text after a NUL character belongs to it too.
         tab->SavedText.Utf8 = GetEditorTextUtf8(editor);
@@ -213,13 +214,13 @@ void TurnHexViewOff(DocumentTab* tab) {
     if (editor) {
         ShowWindow(editor, SW_SHOW);
         SetFocus(editor);
-        SendMessageW(editor, SCI_SETREADONLY, 0, 0);
+        Sci(editor, SCI_SETREADONLY, 0, 0);
         ProgrammaticScope programmatic;
         if (large) {
             // No undo copy of the text being dropped (the undo buffer is emptied below).
-            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-            SendMessageW(editor, SCI_CLEARALL, 0, 0);
-            SendMessageW(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+            Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+            Sci(editor, SCI_CLEARALL, 0, 0);
+            Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
             tab->LargeFileLoaded = 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
         } else if (saved) {
@@ -232,8 +233,8 @@ void TurnHexViewOff(DocumentTab* tab) {
             tab->Encoding = shown.Encoding;
             tab->Eol = shown.Eol;
         }
-        SendMessageW(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
+        Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        Sci(editor, SCI_SETSAVEPOINT, 0, 0);
     }
     tab->Hex.Bytes = std::vector<uint8_t>();
     tab->Hex.UndoStack.clear();

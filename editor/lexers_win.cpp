@@ -3,6 +3,8 @@
 #include <ILexer.h>
 #include <Lexilla.h>
 
+#include "documents/scintilla_call.h"
+
 const char* LexerNameForNumber(int lexerNumber) {
     switch (lexerNumber) {
     case LexerPython: return "python";
@@ -26,5 +28,5 @@ const char* LexerNameForNumber(int lexerNumber) {
 void SetEditorLexer(HWND editor, int lexerNumber) {
     if (!editor) return;
     Scintilla::ILexer5* lexer = CreateLexer(LexerNameForNumber(lexerNumber));
-    SendMessageW(editor, SCI_SETILEXER, 0, reinterpret_cast<LPARAM>(lexer));
+    Sci(editor, SCI_SETILEXER, 0, reinterpret_cast<LPARAM>(lexer));
 }

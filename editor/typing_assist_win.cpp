@@ -6,49 +6,47 @@
 #include <algorithm>
 #include <vector>
 
+#include "documents/scintilla_call.h"
+
 namespace {
 
-intptr_t Send(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return static_cast<intptr_t>(SendMessageW(editor, message, wParam, lParam));
-}
-
-int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Send(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
+int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
 
 // The indentation of a line (above 0) that Enter just began.
 int NewLineIndentation(HWND editor, intptr_t line) {
-    const int previousIndent = static_cast<int>(Send(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
-    const intptr_t previousStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
+    const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
+    const intptr_t previousStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
     int last = ' ';
-    for (intptr_t p = Send(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)) - 1; p >= previousStart; --p) {
+    for (intptr_t p = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)) - 1; p >= previousStart; --p) {
         const int c = CharAt(editor, p);
         if (c != ' ' && c != '\t') {
             last = c;
             break;
         }
     }
-    const intptr_t lineStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
-                                 static_cast<int>(Send(editor, SCI_GETTABWIDTH)));
+                                 static_cast<int>(Sci(editor, SCI_GETTABWIDTH)));
 }
 
 void IndentNewLine(HWND editor) {
-    const intptr_t caret = Send(editor, SCI_GETCURRENTPOS);
-    const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+    const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
+    const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
     if (line <= 0) return;
-    const intptr_t lineStart = Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     const int indent = NewLineIndentation(editor, line);
-    Send(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), indent);
+    Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), indent);
     // Indentation inserted at the caret leaves the caret in front of it; the caret belongs
     // after the indentation, where the user goes on typing.
-    if (Send(editor, SCI_GETCURRENTPOS) == lineStart && Send(editor, SCI_GETSELECTIONEMPTY))
-        Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(Send(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
+    if (Sci(editor, SCI_GETCURRENTPOS) == lineStart && Sci(editor, SCI_GETSELECTIONEMPTY))
+        Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
 }
 
 bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
-    const int count = static_cast<int>(Send(editor, SCI_GETSELECTIONS));
+    const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
     for (int i = 0; i < count; ++i) {
-        const intptr_t caret = Send(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
-        if (caret != Send(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
         const intptr_t start = caret - static_cast<intptr_t>(prefix.size());
         if (start < 0) return false;
         for (size_t k = 0; k < prefix.size(); ++k)
@@ -65,22 +63,22 @@ struct Carets {
 
 // False when a selection is not an empty caret (nothing was typed there).
 bool ReadCarets(HWND editor, Carets& carets) {
-    const int n = static_cast<int>(Send(editor, SCI_GETSELECTIONS));
+    const int n = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
     for (int i = 0; i < n; ++i) {
-        const intptr_t caret = Send(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
-        if (caret != Send(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
         carets.Positions.push_back(caret);
     }
-    carets.Main = static_cast<int>(Send(editor, SCI_GETMAINSELECTION));
+    carets.Main = static_cast<int>(Sci(editor, SCI_GETMAINSELECTION));
     return true;
 }
 
 void SetCarets(HWND editor, const Carets& carets) {
     for (size_t i = 0; i < carets.Positions.size(); ++i) {
         const intptr_t p = carets.Positions[i];
-        Send(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(p), p);
+        Sci(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(p), p);
     }
-    Send(editor, SCI_SETMAINSELECTION, static_cast<WPARAM>(carets.Main));
+    Sci(editor, SCI_SETMAINSELECTION, static_cast<WPARAM>(carets.Main));
 }
 
 // Enter at several carets: every new line is indented, and every caret stays.
@@ -94,23 +92,23 @@ void IndentNewLines(HWND editor, Carets carets) {
     std::vector<Place> places;
     std::vector<intptr_t> lines;
     for (intptr_t p : carets.Positions) {
-        const intptr_t line = Send(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(p));
-        const bool atStart = p == Send(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-        places.push_back({line, Send(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line)) - p, atStart});
+        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(p));
+        const bool atStart = p == Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        places.push_back({line, Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line)) - p, atStart});
         if (atStart && line > 0) lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    Send(editor, SCI_BEGINUNDOACTION);
+    Sci(editor, SCI_BEGINUNDOACTION);
     for (intptr_t line : lines)
-        Send(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
-    Send(editor, SCI_ENDUNDOACTION);
+        Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
+    Sci(editor, SCI_ENDUNDOACTION);
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         const WPARAM line = static_cast<WPARAM>(place.Line);
         carets.Positions[i] = place.AtStart && place.Line > 0
-                                  ? Send(editor, SCI_GETLINEINDENTPOSITION, line)
-                                  : Send(editor, SCI_GETLINEENDPOSITION, line) - place.FromEnd;
+                                  ? Sci(editor, SCI_GETLINEINDENTPOSITION, line)
+                                  : Sci(editor, SCI_GETLINEENDPOSITION, line) - place.FromEnd;
     }
     SetCarets(editor, carets);
 }
@@ -118,7 +116,7 @@ void IndentNewLines(HWND editor, Carets carets) {
 // A bracket or quote typed at several carets: each caret gets its own pair or overtype, and
 // every caret stays, so the next keystroke reaches all of them again.
 void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
-    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
     std::vector<intptr_t> order = carets.Positions;
     std::sort(order.begin(), order.end());
     order.erase(std::unique(order.begin(), order.end()), order.end());
@@ -130,15 +128,15 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
     }
     if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
     const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
-    Send(editor, SCI_BEGINUNDOACTION);
+    Sci(editor, SCI_BEGINUNDOACTION);
     // From the last caret back, so the positions in front stay valid. Overtyping removes the
     // closer after the caret, which leaves the same text as removing the typed one.
     for (size_t k = order.size(); k-- > 0;) {
         if (actions[k] == TypedPair)
-            Send(editor, SCI_INSERTTEXT, static_cast<WPARAM>(order[k]), reinterpret_cast<LPARAM>(closer));
-        else if (actions[k] == TypedOvertype) Send(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
+            Sci(editor, SCI_INSERTTEXT, static_cast<WPARAM>(order[k]), reinterpret_cast<LPARAM>(closer));
+        else if (actions[k] == TypedOvertype) Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
     }
-    Send(editor, SCI_ENDUNDOACTION);
+    Sci(editor, SCI_ENDUNDOACTION);
     for (intptr_t& p : carets.Positions) {
         intptr_t shift = 0;
         for (size_t k = 0; k < order.size() && order[k] < p; ++k)
@@ -151,7 +149,7 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
 }  // namespace
 
 void BuildWordCompletionIndex(HWND editor) {
-    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
     WordCompletionIndexLength = length;
     WordCompletionIndexTick = GetTickCount();
     WordCompletionIndexEditor = editor;
@@ -166,7 +164,7 @@ void BuildWordCompletionIndex(HWND editor) {
         if (read > length) read = length;
         text.assign(static_cast<size_t>(read) + 1, '\0');
         Sci_TextRangeFull range{{0, read}, text.data()};
-        Send(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
         size_t end = static_cast<size_t>(read);
         if (read < length)
             while (end > 0 && IsIdentifierByte(static_cast<unsigned char>(text[end - 1]))) --end;
@@ -177,7 +175,7 @@ void BuildWordCompletionIndex(HWND editor) {
 
 void ShowWordCompletionList(HWND editor, int c) {
     if (!editor || !IsIdentifierByte(c)) return;
-    const intptr_t b = Send(editor, SCI_GETCURRENTPOS);
+    const intptr_t b = Sci(editor, SCI_GETCURRENTPOS);
     intptr_t p = b;
     const intptr_t floor = b - WordCompletionLookBack > 0 ? b - WordCompletionLookBack : 0;
     while (p > floor && IsIdentifierByte(CharAt(editor, p - 1))) --p;
@@ -186,7 +184,7 @@ void ShowWordCompletionList(HWND editor, int c) {
     // An index built from another editor's text never stands for this one.
     // Every keystroke changes the length; a long document is indexed again for that at most
     // every WordCompletionRetypeMs, as a build costs milliseconds there.
-    const intptr_t length = Send(editor, SCI_GETLENGTH);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH);
     const DWORD age = GetTickCount() - WordCompletionIndexTick;
     const bool edited = length != WordCompletionIndexLength || WordCompletionIndex.empty();
     if ((edited && (length <= WordCompletionFirstRead || age >= WordCompletionRetypeMs)) ||
@@ -198,21 +196,21 @@ void ShowWordCompletionList(HWND editor, int c) {
     // With several carets a chosen word replaces the typed prefix at each of them, so that
     // prefix must stand before every caret; taking a word at the main caret alone would drop
     // the other carets.
-    const bool several = Send(editor, SCI_GETSELECTIONS) > 1;
+    const bool several = Sci(editor, SCI_GETSELECTIONS) > 1;
     if (several && !PrefixBeforeEveryCaret(editor, prefix)) return;
     const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix);
     if (list.empty()) return;
-    Send(editor, SCI_AUTOCCANCEL);
-    Send(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
-    Send(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
+    Sci(editor, SCI_AUTOCCANCEL);
+    Sci(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
+    Sci(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
 }
 
 void HandleTypedCharacterEditing(HWND editor, int c) {
-    if (!editor || Send(editor, SCI_GETREADONLY)) return;
+    if (!editor || Sci(editor, SCI_GETREADONLY)) return;
     // In overtype mode the typed character already replaced the one after it: a closer typed
     // there must not take away the next one too, nor an opener push the line right.
-    if (c != '\n' && Send(editor, SCI_GETOVERTYPE)) return;
-    if (Send(editor, SCI_GETSELECTIONS) > 1) {
+    if (c != '\n' && Sci(editor, SCI_GETOVERTYPE)) return;
+    if (Sci(editor, SCI_GETSELECTIONS) > 1) {
         Carets carets;
         if (!ReadCarets(editor, carets)) return;
         if (c == '\n') IndentNewLines(editor, carets);
@@ -223,21 +221,21 @@ void HandleTypedCharacterEditing(HWND editor, int c) {
         IndentNewLine(editor);
         return;
     }
-    const intptr_t pos = Send(editor, SCI_GETCURRENTPOS);
+    const intptr_t pos = Sci(editor, SCI_GETCURRENTPOS);
     const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-    const int atCaret = pos >= Send(editor, SCI_GETLENGTH) ? 0 : CharAt(editor, pos);
+    const int atCaret = pos >= Sci(editor, SCI_GETLENGTH) ? 0 : CharAt(editor, pos);
     switch (DecideTypedCharacter(c, before, atCaret)) {
     case TypedPair: {
         const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
-        Send(editor, SCI_BEGINUNDOACTION);
-        Send(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(closer));
-        Send(editor, SCI_CHARLEFT);
-        Send(editor, SCI_ENDUNDOACTION);
+        Sci(editor, SCI_BEGINUNDOACTION);
+        Sci(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(closer));
+        Sci(editor, SCI_CHARLEFT);
+        Sci(editor, SCI_ENDUNDOACTION);
         break;
     }
     case TypedOvertype:
-        Send(editor, SCI_DELETEBACK);
-        Send(editor, SCI_GOTOPOS, static_cast<WPARAM>(pos));
+        Sci(editor, SCI_DELETEBACK);
+        Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(pos));
         break;
     default:
         break;

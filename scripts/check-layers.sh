@@ -17,7 +17,6 @@ ui_window_files=(
     editor/editor_subclass_win.cpp    # the editors' procedure runs the window's commands, shortcuts and themes
     editor/hex_view_win.cpp           # the hex view paints the editor area with the window's scroll strips
     search/find_panel_win.cpp         # a panel laid out, themed and keyed like the rest of the window
-    search/find_all_win.cpp           # find in files walks the folder the side bar shows
     search/outline_panel_win.cpp      # a panel painted in the theme, captioned as the menus, laid out by the window
     search/quick_open_win.cpp         # the palette sits over the main window and lists its commands
     search/results_list_win.cpp       # the results list painted in the theme's colours and fonts

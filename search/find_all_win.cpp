@@ -9,21 +9,18 @@
 #include <thread>
 #include <utility>
 
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_in_files.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/results_list.h"
-#include "ui/side_bar.h"
 
 namespace {
-
-intptr_t Sci(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) {
-    return static_cast<intptr_t>(SendMessageW(editor, message, w, l));
-}
 
 // UTF-16 units of UTF-8 bytes, so open-tab columns count the same way as folder columns.
 int Utf16Units(const std::string& bytes) {
@@ -156,10 +153,8 @@ void RunFindAll() {
     Searched = true;
     SearchedActiveEditor = ActiveTab() ? ActiveTab()->Editor : nullptr;
 
-    wchar_t text[256] = {};
-    if (FindEdit) GetWindowTextW(FindEdit, text, 256);
     FindRequest request;
-    request.Query = text;
+    request.Query = FindFieldText(FindEdit);
     std::vector<FindHit> hits;
     hits.reserve(FindHitLimit);
     if (ActiveTab() && FindPanelVisible && !request.Query.empty()) {
@@ -173,7 +168,7 @@ void RunFindAll() {
             // Editors belong to the window's thread: open tabs are searched here, quickly.
             for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && hits.size() < FindHitLimit; ++i)
                 CollectFindAllHitsInTab(i, needle, request.Flags, true, hits);
-            request.Folder = OpenedFolder;
+            request.Folder = DocumentProjectFolder();
             request.HitRoom = FindHitLimit - hits.size();
         } else {
             CollectFindAllHitsInTab(ActiveTabIndex, needle, request.Flags, false, hits);

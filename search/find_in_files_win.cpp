@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/paths.h"
+#include "documents/file_read.h"
 #include "search/results_list.h"
 #include "search/text_regex.h"
 
@@ -154,18 +155,17 @@ void Walk(SharedWalk& shared, const FindRequest& request, const std::atomic<bool
 }  // namespace
 
 bool ReadFileForSearch(const std::wstring& path, uint64_t sizeLimit, std::vector<uint8_t>* bytes) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    // Sized on the handle the bytes come through: the folder listing may be older than the file.
+    uint64_t size = 0;
+    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, size);
     if (file == INVALID_HANDLE_VALUE) {
         bytes->clear();
         return false;
     }
-    // Sized on the handle the bytes come through: the folder listing may be older than the file.
-    LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && static_cast<uint64_t>(size.QuadPart) <= sizeLimit;
+    bool ok = size <= sizeLimit;
     if (ok) {
         // A buffer used before keeps its memory: only a longer file than any before grows it.
-        bytes->resize(static_cast<size_t>(size.QuadPart));
+        bytes->resize(static_cast<size_t>(size));
         size_t done = 0;
         // A file that grows while it is read is taken as it was sized; one that shrinks ends early.
         while (done < bytes->size()) {

@@ -8,6 +8,7 @@
 #include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
 #include "search/find_all.h"
@@ -15,10 +16,6 @@
 #include "search/find_replace.h"
 
 namespace {
-
-intptr_t Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return static_cast<intptr_t>(SendMessageW(editor, message, wParam, lParam));
-}
 
 bool IsEmptyMatchAt(HWND editor, intptr_t hit, intptr_t at) {
     return hit == at && Sci(editor, SCI_GETTARGETEND) <= hit;

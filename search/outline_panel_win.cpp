@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/paint_buffer.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "search/outline.h"
@@ -121,8 +122,8 @@ void OnButtonDown(HWND window, int x, int y) {
         const int row = OutlineRowAt(OutlineScroll, y, Rows());
         DocumentTab* tab = ActiveTab();
         if (row < 0 || !tab || !tab->Editor) return;
-        SendMessageW(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(OutlineEntries[static_cast<size_t>(row)].line), 0);
-        SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+        Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(OutlineEntries[static_cast<size_t>(row)].line), 0);
+        Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         SetFocus(tab->Editor);
         return;
     }
@@ -164,13 +165,13 @@ void OnMouseMove(HWND window, int x, int y) {
 }  // namespace
 
 void NoteOutlineTextChange(HWND editor, intptr_t position, int linesAdded) {
-    if (!editor || !OutlineWindow || SendMessageW(editor, SCI_GETLENGTH, 0, 0) <= OutlineImmediateRebuildBytes) {
+    if (!editor || !OutlineWindow || Sci(editor, SCI_GETLENGTH, 0, 0) <= OutlineImmediateRebuildBytes) {
         OutlineParsedEditor = nullptr;
     } else {
         if (editor == OutlineParsedEditor && linesAdded != 0) {
-            int line = static_cast<int>(SendMessageW(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position), 0));
+            int line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position), 0));
             // Lines inserted at the start of a line push that line's row down too.
-            if (linesAdded > 0 && position == SendMessageW(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line), 0))
+            if (linesAdded > 0 && position == Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line), 0))
                 --line;
             ShiftOutlineRows(OutlineEntries, line, linesAdded);
         }
@@ -199,8 +200,8 @@ void SyncOutlineWithCaret() {
         Repaint();
     }
     if (!tab->Editor) return;
-    const intptr_t caret = SendMessageW(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
-    const int line = static_cast<int>(SendMessageW(tab->Editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
+    const intptr_t caret = Sci(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
+    const int line = static_cast<int>(Sci(tab->Editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
     const int row = OutlineRowOfLine(OutlineEntries, line);
     if (row == OutlineCaretRow) return;
     OutlineCaretRow = row;

@@ -7,6 +7,7 @@
 #include "base/general_messages.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "search/quick_open.h"
 
@@ -54,10 +55,6 @@ std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const
 namespace {
 
 void AddHint(GeneralMessageColumn column) { PaletteItems.push_back({Localized(GeneralMessages, column), PaletteItemHint, L""}); }
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 }  // namespace
 

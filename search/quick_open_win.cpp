@@ -8,6 +8,7 @@
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
 #include "search/quick_open.h"
@@ -116,8 +117,8 @@ void GoToLineInActiveEditor(int line) {
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor || line <= 0) return;
     if (tab->LargeFile) LoadLargeFileUntilLine(*tab, line - 1);
-    SendMessageW(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-    SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+    Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
 }
 
 void FindTextInActiveEditor(const std::wstring& text) {
@@ -125,11 +126,11 @@ void FindTextInActiveEditor(const std::wstring& text) {
     if (!tab || !tab->Editor || tab->Hex.Shown) return;
     const std::string needle = Utf16ToUtf8(text);
     if (needle.empty()) return;
-    const intptr_t length = SendMessageW(tab->Editor, SCI_GETLENGTH, 0, 0);
+    const intptr_t length = Sci(tab->Editor, SCI_GETLENGTH, 0, 0);
     const intptr_t pos = SearchInTarget(tab->Editor, needle.c_str(), 0, length, 0);
     if (pos < 0) return;
-    SendMessageW(tab->Editor, SCI_SETSEL, static_cast<WPARAM>(pos), SendMessageW(tab->Editor, SCI_GETTARGETEND, 0, 0));
-    SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+    Sci(tab->Editor, SCI_SETSEL, static_cast<WPARAM>(pos), Sci(tab->Editor, SCI_GETTARGETEND, 0, 0));
+    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
 }
 
 void RouteQuery() {
@@ -250,8 +251,8 @@ void ExecutePaletteItem(const PaletteItem& row) {
         const int line = ParseLeadingInt(row.data);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && line >= 1) {
-            SendMessageW(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-            SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+            Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+            Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         }
         break;
     }
@@ -262,8 +263,8 @@ void ExecutePaletteItem(const PaletteItem& row) {
         ActivateTab(tabIndex);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && line > 0) {
-            SendMessageW(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-            SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+            Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+            Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         }
         break;
     }
@@ -328,10 +329,10 @@ void GoToLineOrOffset() {
         const int line = ParseLeadingInt(buffer);
         if (line <= 0 || !tab->Editor) return;
         if (tab->LargeFile) LoadLargeFileUntilLine(*tab, line - 1);
-        const LRESULT count = SendMessageW(tab->Editor, SCI_GETLINECOUNT, 0, 0);
+        const LRESULT count = Sci(tab->Editor, SCI_GETLINECOUNT, 0, 0);
         if (count <= 0) return;
-        SendMessageW(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>((line < count ? line : count) - 1), 0);
-        SendMessageW(tab->Editor, SCI_SCROLLCARET, 0, 0);
+        Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>((line < count ? line : count) - 1), 0);
+        Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         HidePalette();
         SetFocus(tab->Editor);
         return;

@@ -10,6 +10,7 @@
 #include "base/modal.h"
 #include "base/paint_buffer.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -459,10 +460,10 @@ void GotoResultMatch(int row) {
     if (!active || !active->Editor) return;
     HWND editor = active->Editor;
     if (samePositions && active->Editor == hit.Editor && hit.Start >= 0 && hit.End >= hit.Start)
-        SendMessageW(editor, SCI_SETSEL, static_cast<WPARAM>(hit.Start), static_cast<LPARAM>(hit.End));
+        Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit.Start), static_cast<LPARAM>(hit.End));
     else if (hit.Line > 0)
-        SendMessageW(editor, SCI_GOTOLINE, static_cast<WPARAM>(hit.Line - 1), 0);
-    SendMessageW(editor, SCI_SCROLLCARET, 0, 0);
+        Sci(editor, SCI_GOTOLINE, static_cast<WPARAM>(hit.Line - 1), 0);
+    Sci(editor, SCI_SCROLLCARET, 0, 0);
     SetFocus(editor);
 }
 

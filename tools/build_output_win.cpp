@@ -6,6 +6,7 @@
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "tools/build_runner.h"
 #include "ui/layout.h"
 #include "ui/mouse_input.h"
@@ -15,10 +16,6 @@ HWND BuildOutputEditor = nullptr;
 int BuildOutputVisible = 0;
 
 namespace {
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

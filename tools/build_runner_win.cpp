@@ -8,7 +8,9 @@
 #include "documents/atomic_save.h"
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "tools/build_output.h"
@@ -57,20 +59,14 @@ std::wstring BuildOutputPath() { return GetSettingsFolder() + L"build_output.txt
 // The captured output as text: all of it up to the shown limit, else its end with a note.
 std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
     HANDLE file = INVALID_HANDLE_VALUE;
+    uint64_t total = 0;
     // Writers share the file; a sharing violation can only come from another program, briefly.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, total);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
         Sleep(20);
     }
     if (file == INVALID_HANDLE_VALUE) return std::wstring();
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0) {
-        CloseHandle(file);
-        return std::wstring();
-    }
-    const uint64_t total = static_cast<uint64_t>(size.QuadPart);
     const bool truncated = total > BuildOutputShownLimit;
     const uint64_t want = truncated ? BuildOutputShownLimit : total;
     LARGE_INTEGER start{};
@@ -97,13 +93,13 @@ std::wstring ReadBuildOutputForPanel(const std::wstring& path) {
 void ShowBuildOutput(const std::wstring& text) {
     if (!BuildOutputEditor) return;
     BuildOutputVisible = 1;
-    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
+    Sci(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
     ProgrammaticTextChange = 1;
     SetEditorTextW(BuildOutputEditor, text);
     ProgrammaticTextChange = 0;
-    SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
-    SendMessageW(BuildOutputEditor, SCI_SETSEL, 0, 0);
-    SendMessageW(BuildOutputEditor, SCI_SCROLLCARET, 0, 0);
+    Sci(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+    Sci(BuildOutputEditor, SCI_SETSEL, 0, 0);
+    Sci(BuildOutputEditor, SCI_SCROLLCARET, 0, 0);
     LayoutMainWindow();
     if (MainWindow) SetFocus(MainWindow);
 }

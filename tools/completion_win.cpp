@@ -14,6 +14,7 @@
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "ui/themes.h"
 
@@ -42,10 +43,6 @@ struct CompletionRequest {
     std::string Prefix;
     std::string Suffix;
 };
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 char* HeapCopy(const std::string& text) {
     char* copy = static_cast<char*>(std::malloc(text.size() + 1));

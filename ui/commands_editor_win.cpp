@@ -3,6 +3,7 @@
 
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_config.h"
@@ -47,7 +48,7 @@ namespace {
 struct Editor {
     HWND Window;
     LRESULT operator()(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return SendMessageW(Window, message, wParam, lParam);
+        return Sci(Window, message, wParam, lParam);
     }
 };
 

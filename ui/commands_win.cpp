@@ -4,6 +4,7 @@
 #include "ui/commands.h"
 
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -128,13 +129,13 @@ void FoldAll(HWND editor) {
     if (!editor) return;
     // Only fold headers tell whether something is expanded; every other line reports itself
     // expanded, which would make the command contract for ever.
-    Sci_Position lines = SendMessageW(editor, SCI_GETLINECOUNT, 0, 0);
+    Sci_Position lines = Sci(editor, SCI_GETLINECOUNT, 0, 0);
     bool anyExpanded = false;
     for (Sci_Position line = 0; line < lines && !anyExpanded; ++line) {
-        int level = static_cast<int>(SendMessageW(editor, SCI_GETFOLDLEVEL, line, 0));
-        if ((level & SC_FOLDLEVELHEADERFLAG) && SendMessageW(editor, SCI_GETFOLDEXPANDED, line, 0)) anyExpanded = true;
+        int level = static_cast<int>(Sci(editor, SCI_GETFOLDLEVEL, line, 0));
+        if ((level & SC_FOLDLEVELHEADERFLAG) && Sci(editor, SCI_GETFOLDEXPANDED, line, 0)) anyExpanded = true;
     }
-    SendMessageW(editor, SCI_FOLDALL, anyExpanded ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND, 0);
+    Sci(editor, SCI_FOLDALL, anyExpanded ? SC_FOLDACTION_CONTRACT : SC_FOLDACTION_EXPAND, 0);
 }
 
 void ToggleMacroRecording() {

@@ -3,6 +3,7 @@
 
 #include <Scintilla.h>
 
+#include "documents/scintilla_call.h"
 #include "editor/editor_config.h"
 #include "editor/editor_subclass.h"
 #include "editor/lexers.h"
@@ -73,8 +74,8 @@ WNDPROC TabEditorWindowCreated(HWND editor) {
 
 void TabEditorCreated(HWND editor) {
     if (!editor || !ColumnEditMode) return;
-    SendMessageW(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
-    SendMessageW(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
+    Sci(editor, SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE, 0);
+    Sci(editor, SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION, 0);
 }
 
 void EditorNeedsLanguageStyles(HWND editor, int language) { ApplyLanguageStyles(editor, language); }

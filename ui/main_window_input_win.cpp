@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "search/find_panel.h"
@@ -44,7 +45,7 @@ MainEscapeStep NextEscapeStep() {
     if (DistractionFreeActive) return MainEscapeLeaveDistractionFree;
     if (FindPanelVisible) return MainEscapeCloseFindPanel;
     DocumentTab* tab = ActiveTab();
-    if (tab && tab->Editor && SendMessageW(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) return MainEscapeCollapseSelections;
+    if (tab && tab->Editor && Sci(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) return MainEscapeCollapseSelections;
     return MainEscapeNothing;
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/startup_handoff.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
@@ -203,7 +204,7 @@ void CreateDeferredWindows(HWND mainWindow) {
     BuildOutputEditor = CreateEditorWindow(mainWindow);
     if (BuildOutputEditor) {
         ApplyLanguageStyles(BuildOutputEditor, 0);
-        SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+        Sci(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
         ShowWindow(BuildOutputEditor, SW_HIDE);
     }
 

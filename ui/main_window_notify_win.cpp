@@ -5,6 +5,7 @@
 #include "documents/insertion_guard.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
 #include "editor/typing_assist.h"
@@ -23,10 +24,6 @@
 namespace {
 
 constexpr Sci_Position FourMiB = 4194304;
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 void Repaint(HWND window, const RECT& rect) { InvalidateRect(window, &rect, FALSE); }
 

@@ -3,6 +3,7 @@
 #include "ui/mouse_input.h"
 
 #include "documents/document_tab.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_subclass.h"
@@ -167,8 +168,8 @@ void DragHorizontalThumb(HWND window, int x) {
     const int width = HScrollWidthCache;
     const int w = Width(Layout.HScrollBar);
     if (w >= width) return;
-    const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
-    SendMessageW(tab->Editor, SCI_SETXOFFSET, FirstFromThumbDrag(x, Layout.HScrollBar.left, w, xoff, w, width), 0);
+    const int xoff = static_cast<int>(Sci(tab->Editor, SCI_GETXOFFSET, 0, 0));
+    Sci(tab->Editor, SCI_SETXOFFSET, FirstFromThumbDrag(x, Layout.HScrollBar.left, w, xoff, w, width), 0);
     Repaint(window, Layout.HScrollBar);
 }
 
@@ -218,9 +219,9 @@ LRESULT OnMouseMove(HWND window, int x, int y, WPARAM keys) {
     SetFlag(window, SplitterHot, splitterHot, Layout.Splitter);
     if (RectangularDragActive && ActiveTab() && !ActiveHex()) {
         HWND editor = ActiveTab()->Editor;
-        const LRESULT position = SendMessageW(editor, SCI_POSITIONFROMPOINT, x - Layout.EditorArea.left,
+        const LRESULT position = Sci(editor, SCI_POSITIONFROMPOINT, x - Layout.EditorArea.left,
                                               y - Layout.EditorArea.top);
-        SendMessageW(editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
+        Sci(editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
         return 0;
     }
     // A press released outside the window before the drag took the capture left no button-up
@@ -327,7 +328,7 @@ void PressVerticalStrip(HWND window, int y) {
             tab->Hex.FirstRow = press.NewFirst;
             Repaint(window, Layout.EditorArea);
         } else if (tab->Editor) {
-            SendMessageW(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
+            Sci(tab->Editor, SCI_SETFIRSTVISIBLELINE, press.NewFirst, 0);
         }
         Repaint(window, Layout.VScrollBar);
     } else if (press.Kind == StripPressThumb) {
@@ -341,10 +342,10 @@ void PressHorizontalStrip(HWND window, int x) {
     if (!tab->Editor) return;
     const int width = HorizontalContentWidth(*tab);
     const int w = Width(Layout.HScrollBar);
-    const int xoff = static_cast<int>(SendMessageW(tab->Editor, SCI_GETXOFFSET, 0, 0));
+    const int xoff = static_cast<int>(Sci(tab->Editor, SCI_GETXOFFSET, 0, 0));
     const StripPress press = ClassifyStripPress(x, Layout.HScrollBar.left, w, xoff, w, width, w / 2);
     if (press.Kind == StripPressPage) {
-        SendMessageW(tab->Editor, SCI_SETXOFFSET, press.NewFirst, 0);
+        Sci(tab->Editor, SCI_SETXOFFSET, press.NewFirst, 0);
         Repaint(window, Layout.HScrollBar);
     } else if (press.Kind == StripPressThumb) {
         HScrollThumbDrag = 1;
@@ -368,9 +369,9 @@ void PressEditorArea(HWND window, int x, int y) {
         PostMessageW(tab->Editor, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(rx, ry));
         return;
     }
-    const LRESULT position = SendMessageW(tab->Editor, SCI_POSITIONFROMPOINT, rx, ry);
-    SendMessageW(tab->Editor, SCI_SETRECTANGULARSELECTIONANCHOR, position, 0);
-    SendMessageW(tab->Editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
+    const LRESULT position = Sci(tab->Editor, SCI_POSITIONFROMPOINT, rx, ry);
+    Sci(tab->Editor, SCI_SETRECTANGULARSELECTIONANCHOR, position, 0);
+    Sci(tab->Editor, SCI_SETRECTANGULARSELECTIONCARET, position, 0);
     RectangularDragActive = 1;
     SetCapture(window);
     SetFocus(tab->Editor);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 
+#include "documents/scintilla_call.h"
 #include "editor/hex_view.h"
 #include "ui/hex_view_paint.h"
 #include "ui/layout.h"
@@ -33,10 +34,6 @@ HFONT HScrollCharFont = nullptr;
 bool HScrollWidthOverLimit = false;
 
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
-}
 
 int CharWidth() {
     if (HScrollCharWidth < 0 || HScrollCharFont != HexViewFont) {

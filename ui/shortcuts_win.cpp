@@ -3,6 +3,7 @@
 
 #include "documents/document_tab.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
@@ -74,7 +75,7 @@ void HandleCtrlShortcut(int vk, int shiftDown) {
         SaveUiPrefs();
         break;
     case CtrlActionSelectAll:
-        if (textTab) SendMessageW(tab->Editor, SCI_SELECTALL, 0, 0);
+        if (textTab) Sci(tab->Editor, SCI_SELECTALL, 0, 0);
         break;
     case CtrlActionSelectNextOccurrence:
         if (textTab) SelectNextOccurrence(tab->Editor);

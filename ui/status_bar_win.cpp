@@ -3,6 +3,7 @@
 
 #include "documents/encoding.h"
 #include "documents/large_file.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "editor/editor_config.h"
 #include "ui/commands.h"
@@ -20,11 +21,11 @@ StatusBarContent CurrentStatusBarContent() {
     HWND editor = tab->Editor;
     int line = 1, column = 1, selected = 0;
     if (editor) {
-        const LRESULT caret = SendMessageW(editor, SCI_GETCURRENTPOS, 0, 0);
-        line = static_cast<int>(SendMessageW(editor, SCI_LINEFROMPOSITION, caret, 0)) + 1;
-        column = static_cast<int>(SendMessageW(editor, SCI_GETCOLUMN, caret, 0)) + 1;
-        selected = static_cast<int>(SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0) -
-                                    SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0));
+        const LRESULT caret = Sci(editor, SCI_GETCURRENTPOS, 0, 0);
+        line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, caret, 0)) + 1;
+        column = static_cast<int>(Sci(editor, SCI_GETCOLUMN, caret, 0)) + 1;
+        selected = static_cast<int>(Sci(editor, SCI_GETSELECTIONEND, 0, 0) -
+                                    Sci(editor, SCI_GETSELECTIONSTART, 0, 0));
     }
     content.Prefix =
         StatusLeftTextPrefix(line, column, selected, EditorTabWidth, MacroRecording, ColumnEditMode, CurrentUiLanguage);

@@ -4,6 +4,7 @@
 #include <Scintilla.h>
 
 #include "documents/document_tab.h"
+#include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
@@ -19,11 +20,11 @@ void ChangeEditorZoom(int delta) {
     // The line-number margin is measured in the zoomed font, so it is fitted again.
     for (DocumentTab& tab : DocumentTabs) {
         if (!tab.Editor) continue;
-        SendMessageW(tab.Editor, SCI_SETZOOM, zoom, 0);
+        Sci(tab.Editor, SCI_SETZOOM, zoom, 0);
         UpdateLineNumberMarginWidth(tab.Editor);
     }
     if (SplitViewActive && SplitEditorWindow) {
-        SendMessageW(SplitEditorWindow, SCI_SETZOOM, zoom, 0);
+        Sci(SplitEditorWindow, SCI_SETZOOM, zoom, 0);
         UpdateLineNumberMarginWidth(SplitEditorWindow);
     }
     if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
@@ -32,10 +33,10 @@ void ChangeEditorZoom(int delta) {
 
 void FollowEditorZoom(HWND editor) {
     if (!editor) return;
-    const int own = static_cast<int>(SendMessageW(editor, SCI_GETZOOM, 0, 0));
+    const int own = static_cast<int>(Sci(editor, SCI_GETZOOM, 0, 0));
     if (own == Zoom) return;  // the program's own SCI_SETZOOM
     ChangeEditorZoom(own - Zoom);
-    if (SendMessageW(editor, SCI_GETZOOM, 0, 0) != Zoom) SendMessageW(editor, SCI_SETZOOM, Zoom, 0);
+    if (Sci(editor, SCI_GETZOOM, 0, 0) != Zoom) Sci(editor, SCI_SETZOOM, Zoom, 0);
 }
 
 SIZE MeasureCharacterCell(HFONT font) {

@@ -63,7 +63,8 @@ forbidden=(
     'editor/hex_search.cpp|#include "search/find_replace.h"|editor/hex_search.cpp:1:'
     'editor/typing_assist_win.cpp|#include "ui/themes.h"|editor/typing_assist_win.cpp:1:'
     'editor/old/hex_view_win.cpp|#include "ui/side_bar.h"|editor/old/hex_view_win.cpp:1:'
-    'search/find_all_win.cpp|#include "ui/side_bar.h"\n#include "app/startup.h"|search/find_all_win.cpp:2:'
+    'search/outline_panel_win.cpp|#include "ui/side_bar.h"\n#include "app/startup.h"|search/outline_panel_win.cpp:2:'
+    'search/find_all_win.cpp|#include "search/find_all.h"\n#include "ui/side_bar.h"|search/find_all_win.cpp:2:'
     'ui/about_box_win.cpp|#include "ui/themes.h"\n#include "app/startup.h"|ui/about_box_win.cpp:2:'
     'ui/menu_bar.h|#include <app/startup.h>|ui/menu_bar.h:1:'
 )

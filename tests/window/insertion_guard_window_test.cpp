@@ -10,6 +10,7 @@
 #include "documents/insertion_guard.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
+#include "documents/scintilla_call.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "ui/commands.h"
@@ -38,10 +39,6 @@ void PutOnClipboard(HWND owner, const std::wstring& text) {
 
 void TypeWide(HWND editor, const std::wstring& text) {
     for (wchar_t c : text) SendMessageW(editor, WM_CHAR, c, 1);
-}
-
-LRESULT Sci(HWND editor, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageW(editor, message, wParam, lParam);
 }
 
 const std::wstring TooLargeText = L"The text was not inserted: the document would grow beyond 2 GB, the most the editor can hold.";
