@@ -4,13 +4,6 @@
 #include <cwchar>
 
 EditorSettings CurrentSettings;
-int& EditorFontSize = CurrentSettings.FontSize;
-int& EditorTabWidth = CurrentSettings.TabWidth;
-int& Zoom = CurrentSettings.Zoom;
-int& WordWrap = CurrentSettings.WordWrap;
-int& NewFileEncoding = CurrentSettings.NewFileEncoding;
-std::wstring& EditorFontFace = CurrentSettings.FontFace;
-std::vector<std::wstring>& RecentFiles = CurrentSettings.RecentFiles;
 
 int StartMaximized = UiPrefs{}.Maximized;
 int StatusBarVisible = UiPrefs{}.Status;
@@ -113,14 +106,14 @@ int ReadSettingsInteger(const std::wstring& text, size_t pos) {
 
 std::wstring FormatSettingsJson(const EditorSettings& s) {
     std::wstring out;
-    AppendEntryNumber(out, L"{\n  \"fontSize\": ", s.FontSize);
-    AppendEntryNumber(out, L",\n  \"tabWidth\": ", s.TabWidth);
+    AppendEntryNumber(out, L"{\n  \"fontSize\": ", s.EditorFontSize);
+    AppendEntryNumber(out, L",\n  \"tabWidth\": ", s.EditorTabWidth);
     AppendEntryNumber(out, L",\n  \"zoom\": ", s.Zoom);
     out += L",\n  \"wrap\": ";
     out += s.WordWrap ? L"true" : L"false";
     AppendEntryNumber(out, L",\n  \"newEnc\": ", s.NewFileEncoding);
     out += L",\n  \"fontFace\": \"";
-    out += EscapeSettingsString(s.FontFace);
+    out += EscapeSettingsString(s.EditorFontFace);
     out += L'"';
     if (!s.RecentFiles.empty()) {
         out += L",\n  \"recent\": [\n";
@@ -139,8 +132,8 @@ std::wstring FormatSettingsJson(const EditorSettings& s) {
 
 void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     int value = 0;
-    if (FindInteger(text, L"\"fontSize\": ", value)) s.FontSize = Clamp(value, 8, 32);
-    if (FindInteger(text, L"\"tabWidth\": ", value)) s.TabWidth = Clamp(value, 1, 16);
+    if (FindInteger(text, L"\"fontSize\": ", value)) s.EditorFontSize = Clamp(value, 8, 32);
+    if (FindInteger(text, L"\"tabWidth\": ", value)) s.EditorTabWidth = Clamp(value, 1, 16);
     if (FindInteger(text, L"\"zoom\": ", value)) s.Zoom = Clamp(value, -20, 40);
     s.WordWrap = text.find(L"\"wrap\": true") != std::wstring::npos ? 1 : 0;
     if (FindInteger(text, L"\"newEnc\": ", value)) s.NewFileEncoding = Clamp(value, 0, 6);
@@ -150,7 +143,7 @@ void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     if (face != std::wstring::npos) {
         size_t start = face + faceKey.size();
         size_t end = FindStringEnd(text, start);
-        if (end != std::wstring::npos) s.FontFace = UnescapeSettingsString(text.substr(start, end - start));
+        if (end != std::wstring::npos) s.EditorFontFace = UnescapeSettingsString(text.substr(start, end - start));
     }
 
     s.RecentFiles.clear();

@@ -13,24 +13,16 @@
 // ---- Values kept in settings.json: one record, with the initial values written here once.
 constexpr int MaxRecentFiles = 10;
 struct EditorSettings {
-    int FontSize = 11;                        // points, 8..32
-    int TabWidth = 2;                         // columns, 1..16
+    int EditorFontSize = 11;                  // points, 8..32
+    int EditorTabWidth = 2;                   // columns, 1..16
     int Zoom = 0;                             // editor zoom steps, -20..40
     int WordWrap = 0;                         // 0/1
     int NewFileEncoding = 0;                  // EncodingId of new files, 0..6 (UTF-8)
-    std::wstring FontFace = L"Consolas";
+    std::wstring EditorFontFace = L"Consolas";
     std::vector<std::wstring> RecentFiles;    // full paths, newest first, at most 10
 };
 // The process-wide values; LoadSettings parses into it and SaveSettings formats it.
 extern EditorSettings CurrentSettings;
-// The fields of CurrentSettings under the names the rest of the program uses.
-extern int& EditorFontSize;
-extern int& EditorTabWidth;
-extern int& Zoom;
-extern int& WordWrap;
-extern int& NewFileEncoding;
-extern std::wstring& EditorFontFace;
-extern std::vector<std::wstring>& RecentFiles;
 
 // ---- Values kept in ui.ini: the 17 values in file order, with their initial values.
 struct UiPrefs {

@@ -42,8 +42,8 @@ const DocumentTab* TabShownBy(HWND editor) {
 }
 
 void SetWrap(HWND editor) {
-    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
-    if (WordWrap) {
+    Send(editor, SCI_SETWRAPMODE, CurrentSettings.WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (CurrentSettings.WordWrap) {
         Send(editor, SCI_SETSCROLLWIDTH, 1);
         Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     } else {
@@ -96,13 +96,13 @@ void ConfigureEditorView(HWND editor) {
     const COLORREF area = ThemeColors[UiColorEditorArea];
     Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
     Send(editor, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    Send(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
-    if (WordWrap) {
+    Send(editor, SCI_SETWRAPMODE, CurrentSettings.WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (CurrentSettings.WordWrap) {
         Send(editor, SCI_SETSCROLLWIDTH, 1);
         Send(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     }
-    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
-    if (!WordWrap) Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Send(editor, SCI_SETTABWIDTH, CurrentSettings.EditorTabWidth);
+    if (!CurrentSettings.WordWrap) Send(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
     // The main window paints its own scroll strips.
     Send(editor, SCI_SETHSCROLLBAR, 0);
     Send(editor, SCI_SETVSCROLLBAR, 0);
@@ -167,14 +167,14 @@ void ConfigureEditorView(HWND editor) {
     SetViewOptions(editor);
     Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     Send(editor, SCI_SETPOSITIONCACHE, 4096);
-    Send(editor, SCI_SETZOOM, Zoom);
+    Send(editor, SCI_SETZOOM, CurrentSettings.Zoom);
     UpdateLineNumberMarginWidth(editor);
 }
 
 void ConfigureEditorDocument(HWND editor) {
     if (!editor) return;
     Send(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
-    Send(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    Send(editor, SCI_SETTABWIDTH, CurrentSettings.EditorTabWidth);
     Send(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
 }
 
@@ -188,9 +188,9 @@ void ApplyLanguageStyles(HWND editor, int language) {
 
     Send(editor, SCI_STYLESETFORE, STYLE_DEFAULT, text);
     Send(editor, SCI_STYLESETBACK, STYLE_DEFAULT, area);
-    const std::string face = ToUtf8(EditorFontFace);
+    const std::string face = ToUtf8(CurrentSettings.EditorFontFace);
     Send(editor, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
-    Send(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, EditorFontSize);
+    Send(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, CurrentSettings.EditorFontSize);
     if (Send(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
         Send(editor, SCI_STYLECLEARALL);
         // The clear copied the default style over the brace and indent-guide styles too.

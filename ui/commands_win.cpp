@@ -237,7 +237,7 @@ void RunGeneralCommand(int id) {
         LayoutMainWindow();
         break;
     case CmdToggleWordWrap:
-        Toggle(WordWrap);
+        Toggle(CurrentSettings.WordWrap);
         ApplyWordWrapSetting();
         SaveSettings();
         break;
@@ -278,7 +278,7 @@ void RunGeneralCommand(int id) {
     case CmdOpenHomepage: Modal().ShellOpen(MainWindow, L"open", ProductHomePageUrl, L""); break;
     case CmdZoomIn: ChangeEditorZoom(1); break;
     case CmdZoomOut: ChangeEditorZoom(-1); break;
-    case CmdResetZoom: ChangeEditorZoom(-Zoom); break;
+    case CmdResetZoom: ChangeEditorZoom(-CurrentSettings.Zoom); break;
     }
 }
 

@@ -85,7 +85,7 @@ bool IsMenuItemChecked(int menu, int id) {
     case CmdToggleSideBar: return SideBarVisible != 0;
     case CmdToggleStatusBar: return StatusBarVisible != 0;
     case CmdToggleHexView: return ActiveTab() && ActiveTab()->HexView;
-    case CmdToggleWordWrap: return WordWrap != 0;
+    case CmdToggleWordWrap: return CurrentSettings.WordWrap != 0;
     case CmdToggleSplitView: return SplitViewActive != 0;
     case CmdToggleWhitespace: return ViewWhitespace != 0;
     case CmdToggleLineEndings: return ViewLineEndings != 0;

@@ -27,7 +27,7 @@ StatusBarContent CurrentStatusBarContent() {
                                     SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0));
     }
     content.Prefix =
-        StatusLeftTextPrefix(line, column, selected, EditorTabWidth, MacroRecording, ColumnEditMode, CurrentUiLanguage);
+        StatusLeftTextPrefix(line, column, selected, CurrentSettings.EditorTabWidth, MacroRecording, ColumnEditMode, CurrentUiLanguage);
     content.LeftText = StatusLeftText(content.Prefix, *tab);
     content.Segments =
         BuildStatusSegments(*tab, tab->LargeFile ? FormatLargeFileProgress(*tab) : std::wstring(), CurrentUiLanguage);

@@ -142,7 +142,7 @@ TEST(MenuPlacement, SubmenuMovesLeftAndUpButIsNotClampedAtTheTopLeft) {
 }
 
 TEST(MenuCheckMarks, FollowTheLanguageAndTheToggles) {
-    int savedLanguage = CurrentUiLanguage, savedWrap = WordWrap;
+    int savedLanguage = CurrentUiLanguage, savedWrap = CurrentSettings.WordWrap;
     CurrentUiLanguage = 3;
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
@@ -151,12 +151,12 @@ TEST(MenuCheckMarks, FollowTheLanguageAndTheToggles) {
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
 
-    WordWrap = 1;
+    CurrentSettings.WordWrap = 1;
     EXPECT_TRUE(IsMenuItemChecked(MenuView, CmdToggleWordWrap));
-    WordWrap = 0;
+    CurrentSettings.WordWrap = 0;
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleWordWrap));
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleHexView));  // no active tab
     EXPECT_FALSE(IsMenuItemChecked(MenuFile, 100));
     CurrentUiLanguage = savedLanguage;
-    WordWrap = savedWrap;
+    CurrentSettings.WordWrap = savedWrap;
 }

@@ -500,7 +500,7 @@ TEST(MenuModel, RelabellingNeedsTheBuiltModelAndAValidLanguage) {
 
 TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     int savedLanguage = CurrentUiLanguage, savedRecording = MacroRecording, savedContext = ContextMenuTabIndex;
-    std::vector<std::wstring> savedRecent = RecentFiles;
+    std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
 
     Menus.clear();
     SubmenuLists.clear();
@@ -508,7 +508,7 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     EXPECT_TRUE(Menus.empty());
     EXPECT_TRUE(SubmenuLists.empty());
 
-    RecentFiles.clear();
+    CurrentSettings.RecentFiles.clear();
     CurrentUiLanguage = UiGerman;
     MacroRecording = 1;
     ContextMenuTabIndex = -1;
@@ -539,7 +539,7 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     CurrentUiLanguage = savedLanguage;
     MacroRecording = savedRecording;
     ContextMenuTabIndex = savedContext;
-    RecentFiles = savedRecent;
+    CurrentSettings.RecentFiles = savedRecent;
     Menus.clear();
     SubmenuLists.clear();
 }

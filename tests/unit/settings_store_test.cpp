@@ -34,12 +34,12 @@ TEST(SettingsJsonText, InitialValuesGiveTheGoldenText) {
 
 TEST(SettingsJsonText, RecentListNegativeZoomAndEscapesGiveTheGoldenText) {
     EditorSettings s;
-    s.FontSize = 14;
-    s.TabWidth = 4;
+    s.EditorFontSize = 14;
+    s.EditorTabWidth = 4;
     s.Zoom = -3;
     s.WordWrap = 1;
     s.NewFileEncoding = 2;
-    s.FontFace = L"My \"Mono\" \\ face";
+    s.EditorFontFace = L"My \"Mono\" \\ face";
     s.RecentFiles = {L"C:\\work\\a.cpp", L"D:\\x\\b\"q.txt"};
     EXPECT_EQ(FormatSettingsJson(s),
               L"{\n"
@@ -71,8 +71,8 @@ TEST(SettingsJsonParse, ValuesAreClampedToTheirRanges) {
     };
     for (const Case& c : cases) {
         EditorSettings s = Parsed(c.text);
-        EXPECT_EQ(s.FontSize, c.fontSize) << Narrow(c.text);
-        EXPECT_EQ(s.TabWidth, c.tabWidth) << Narrow(c.text);
+        EXPECT_EQ(s.EditorFontSize, c.fontSize) << Narrow(c.text);
+        EXPECT_EQ(s.EditorTabWidth, c.tabWidth) << Narrow(c.text);
         EXPECT_EQ(s.Zoom, c.zoom) << Narrow(c.text);
         EXPECT_EQ(s.NewFileEncoding, c.newEnc) << Narrow(c.text);
     }
@@ -95,37 +95,37 @@ TEST(SettingsJsonParse, WordWrapNeedsTheExactText) {
 
 TEST(SettingsJsonParse, WithoutBlanksOnlyTheRecentListIsRead) {
     EditorSettings start;
-    start.FontSize = 13;
-    start.TabWidth = 3;
+    start.EditorFontSize = 13;
+    start.EditorTabWidth = 3;
     start.Zoom = 5;
     start.WordWrap = 1;
     start.NewFileEncoding = 4;
-    start.FontFace = L"Courier";
+    start.EditorFontFace = L"Courier";
     EditorSettings s = Parsed(
         L"{\"fontSize\":20,\"tabWidth\":8,\"zoom\":2,\"wrap\":true,\"newEnc\":1,\"fontFace\":\"Arial\","
         L"\"recent\":[\"C:\\\\a.txt\",\"C:\\\\b.txt\"]}",
         start);
-    EXPECT_EQ(s.FontSize, 13);
-    EXPECT_EQ(s.TabWidth, 3);
+    EXPECT_EQ(s.EditorFontSize, 13);
+    EXPECT_EQ(s.EditorTabWidth, 3);
     EXPECT_EQ(s.Zoom, 5);
     EXPECT_EQ(s.WordWrap, 0);
     EXPECT_EQ(s.NewFileEncoding, 4);
-    EXPECT_EQ(s.FontFace, L"Courier");
+    EXPECT_EQ(s.EditorFontFace, L"Courier");
     EXPECT_EQ(s.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
 }
 
 TEST(SettingsJsonParse, FontFaceCasesAndEmptyTextKeepValues) {
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"\"").FontFace, L"");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Fira Code\"").FontFace, L"Fira Code");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Open").FontFace, L"Consolas") << "no closing quote keeps the face";
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"a\\/b\\x\\\\\"").FontFace, L"a/b\\x\\");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"\"").EditorFontFace, L"");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"Fira Code\"").EditorFontFace, L"Fira Code");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"Open").EditorFontFace, L"Consolas") << "no closing quote keeps the face";
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"a\\/b\\x\\\\\"").EditorFontFace, L"a/b\\x\\");
 
     EditorSettings start;
-    start.FontSize = 20;
+    start.EditorFontSize = 20;
     start.WordWrap = 1;
     start.RecentFiles = {L"C:\\kept.txt"};
     EditorSettings s = Parsed(L"", start);
-    EXPECT_EQ(s.FontSize, 20);
+    EXPECT_EQ(s.EditorFontSize, 20);
     EXPECT_EQ(s.WordWrap, 0);
     EXPECT_TRUE(s.RecentFiles.empty());
 }
@@ -151,22 +151,22 @@ TEST(SettingsJsonParse, RecentListTakesTenNonEmptyEntriesAndReadsPastBrackets) {
 
 TEST(SettingsJsonParse, SavingThenLoadingReproducesEveryValue) {
     EditorSettings saved;
-    saved.FontSize = 17;
-    saved.TabWidth = 16;
+    saved.EditorFontSize = 17;
+    saved.EditorTabWidth = 16;
     saved.Zoom = -20;
     saved.WordWrap = 1;
     saved.NewFileEncoding = 6;
-    saved.FontFace = L"Face \\ with \"quotes\" \\\" and \\/ slash 等宽";
+    saved.EditorFontFace = L"Face \\ with \"quotes\" \\\" and \\/ slash 等宽";
     saved.RecentFiles = {L"C:\\dir\\\"odd\".txt", L"\\\\server\\share\\x.txt", L"C:\\a]b\\c[d.txt", L"C:/fwd/\\/x"};
     EditorSettings loaded;
     loaded.RecentFiles = {L"stale"};
     ParseSettingsJson(FormatSettingsJson(saved), loaded);
-    EXPECT_EQ(loaded.FontSize, saved.FontSize);
-    EXPECT_EQ(loaded.TabWidth, saved.TabWidth);
+    EXPECT_EQ(loaded.EditorFontSize, saved.EditorFontSize);
+    EXPECT_EQ(loaded.EditorTabWidth, saved.EditorTabWidth);
     EXPECT_EQ(loaded.Zoom, saved.Zoom);
     EXPECT_EQ(loaded.WordWrap, saved.WordWrap);
     EXPECT_EQ(loaded.NewFileEncoding, saved.NewFileEncoding);
-    EXPECT_EQ(loaded.FontFace, saved.FontFace);
+    EXPECT_EQ(loaded.EditorFontFace, saved.EditorFontFace);
     EXPECT_EQ(loaded.RecentFiles, saved.RecentFiles);
 }
 

@@ -68,11 +68,11 @@ protected:
         std::copy(std::begin(SchemeColors), std::end(SchemeColors), savedScheme);
         savedUiTheme = CurrentUiTheme;
         savedColorScheme = CurrentColorScheme;
-        savedFontFace = EditorFontFace;
-        savedFontSize = EditorFontSize;
-        savedTabWidth = EditorTabWidth;
-        savedZoom = Zoom;
-        savedWrap = WordWrap;
+        savedFontFace = CurrentSettings.EditorFontFace;
+        savedFontSize = CurrentSettings.EditorFontSize;
+        savedTabWidth = CurrentSettings.EditorTabWidth;
+        savedZoom = CurrentSettings.Zoom;
+        savedWrap = CurrentSettings.WordWrap;
         savedWs = ViewWhitespace;
         savedEol = ViewLineEndings;
         savedGuides = ViewIndentGuides;
@@ -115,11 +115,11 @@ protected:
         std::copy(std::begin(savedScheme), std::end(savedScheme), SchemeColors);
         CurrentUiTheme = savedUiTheme;
         CurrentColorScheme = savedColorScheme;
-        EditorFontFace = savedFontFace;
-        EditorFontSize = savedFontSize;
-        EditorTabWidth = savedTabWidth;
-        Zoom = savedZoom;
-        WordWrap = savedWrap;
+        CurrentSettings.EditorFontFace = savedFontFace;
+        CurrentSettings.EditorFontSize = savedFontSize;
+        CurrentSettings.EditorTabWidth = savedTabWidth;
+        CurrentSettings.Zoom = savedZoom;
+        CurrentSettings.WordWrap = savedWrap;
         ViewWhitespace = savedWs;
         ViewLineEndings = savedEol;
         ViewIndentGuides = savedGuides;
@@ -158,8 +158,8 @@ protected:
 }  // namespace
 
 TEST_F(EditorConfig, CommonSetUpReadsBack) {
-    EditorTabWidth = 4;
-    Zoom = 3;
+    CurrentSettings.EditorTabWidth = 4;
+    CurrentSettings.Zoom = 3;
     HWND e = Editor();
     SetText(e, "a\nb\nc\n");
     ConfigureEditorView(e);
@@ -219,7 +219,7 @@ TEST_F(EditorConfig, CommonSetUpReadsBack) {
     EXPECT_EQ(Send(e, SCI_AUTOCGETMAXHEIGHT), 8);
 
     EXPECT_EQ(StyleFont(e, STYLE_DEFAULT), "Consolas");
-    EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_DEFAULT), EditorFontSize);
+    EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_DEFAULT), CurrentSettings.EditorFontSize);
     EXPECT_EQ(Fore(e, STYLE_DEFAULT), ThemeColors[UiColorText]);
     EXPECT_EQ(Back(e, STYLE_DEFAULT), area);
     EXPECT_EQ(Property(e, "fold"), "1");
@@ -454,7 +454,7 @@ TEST_F(EditorConfig, LineNumberMarginFollowsDigitsFontAndZoom) {
     EXPECT_EQ(Send(e, SCI_GETMARGINWIDTHN, 0), LineNumberMarginWidth(10, w9));
 
     // A larger font: the margin is measured again in it.
-    EditorFontSize = 28;
+    CurrentSettings.EditorFontSize = 28;
     ConfigureEditorView(e);
     ApplyLanguageStyles(e, LangPlainText);
     EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_LINENUMBER), 28);
@@ -462,9 +462,9 @@ TEST_F(EditorConfig, LineNumberMarginFollowsDigitsFontAndZoom) {
 
     // Zoom: every tab editor zooms and re-fits its margin; settings are saved.
     const std::wstring settingsFile = CachedSettingsFolder + L"settings.json";
-    Zoom = 0;
+    CurrentSettings.Zoom = 0;
     ChangeEditorZoom(6);
-    EXPECT_EQ(Zoom, 6);
+    EXPECT_EQ(CurrentSettings.Zoom, 6);
     EXPECT_EQ(Send(e, SCI_GETZOOM), 6);
     EXPECT_EQ(Send(e, SCI_GETMARGINWIDTHN, 0), ExpectedMarginWidth(e));
     EXPECT_TRUE(FileExists(settingsFile));
@@ -477,13 +477,13 @@ TEST_F(EditorConfig, ZoomAtItsLimitChangesNothingAndSavesNothing) {
     SplitViewActive = 0;
     const std::wstring settingsFile = CachedSettingsFolder + L"settings.json";
     for (int start : {40, -20}) {
-        Zoom = start;
+        CurrentSettings.Zoom = start;
         Send(e, SCI_SETZOOM, start);
         ChangeEditorZoom(start > 0 ? 1 : -1);
-        EXPECT_EQ(Zoom, start);
+        EXPECT_EQ(CurrentSettings.Zoom, start);
         EXPECT_FALSE(FileExists(settingsFile));
     }
-    Zoom = 0;
+    CurrentSettings.Zoom = 0;
     ChangeEditorZoom(0);  // reset at 0
     EXPECT_FALSE(FileExists(settingsFile));
     ChangeEditorZoom(-3);
@@ -497,7 +497,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     SplitEditorWindow = NewEditor();
     SplitViewActive = 0;
 
-    WordWrap = 1;
+    CurrentSettings.WordWrap = 1;
     HScrollWidthDirty = 0;
     ApplyWordWrapSetting();
     for (HWND e : {a, b}) {
@@ -507,7 +507,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     }
     EXPECT_EQ(Send(SplitEditorWindow, SCI_GETWRAPMODE), SC_WRAP_NONE);  // only while shown
     EXPECT_EQ(HScrollWidthDirty, 1);
-    WordWrap = 0;
+    CurrentSettings.WordWrap = 0;
     SplitViewActive = 1;
     ApplyWordWrapSetting();
     for (HWND e : {a, b, SplitEditorWindow}) {

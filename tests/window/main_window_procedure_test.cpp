@@ -334,8 +334,8 @@ TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     const int savedCached = SettingsFolderCached;
     CachedSettingsFolder = Folder + L"\\";
     SettingsFolderCached = 1;
-    const int savedZoom = Zoom;
-    ChangeEditorZoom(-Zoom);
+    const int savedZoom = CurrentSettings.Zoom;
+    ChangeEditorZoom(-CurrentSettings.Zoom);
     HWND other = ActiveEditor();
     OpenNewTab(L"", MainWindow);
     HWND editor = ActiveEditor();
@@ -351,20 +351,20 @@ TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     } steps[] = {{VK_ADD, 1}, {VK_ADD, 2}, {VK_SUBTRACT, 1}, {VK_DIVIDE, 0}, {VK_SUBTRACT, -1}};
     for (const auto& step : steps) {
         SendMessageW(editor, WM_KEYDOWN, step.Key, 1);
-        EXPECT_EQ(Zoom, step.Zoom) << step.Key;
+        EXPECT_EQ(CurrentSettings.Zoom, step.Zoom) << step.Key;
         EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
         EXPECT_EQ(SendMessageW(other, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
         const std::string stored = ReadFileBytes(GetSettingsFilePath());
         EXPECT_NE(stored.find("\"zoom\": " + std::to_string(step.Zoom) + ","), std::string::npos) << stored;
     }
     // At the top of the range the key changes nothing, the editor included.
-    ChangeEditorZoom(40 - Zoom);
+    ChangeEditorZoom(40 - CurrentSettings.Zoom);
     SendMessageW(editor, WM_KEYDOWN, VK_ADD, 1);
-    EXPECT_EQ(Zoom, 40);
+    EXPECT_EQ(CurrentSettings.Zoom, 40);
     EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), 40);
     keys[VK_CONTROL] = savedCtrl;
     SetKeyboardState(keys);
-    ChangeEditorZoom(savedZoom - Zoom);
+    ChangeEditorZoom(savedZoom - CurrentSettings.Zoom);
     CachedSettingsFolder = savedFolder;
     SettingsFolderCached = savedCached;
 }

@@ -381,16 +381,16 @@ TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
 TEST_F(MouseInputTest, AQuickSecondClickOffTheCaptionActsAsAPress) {
     CreateDeferredWindows(MainWindow);
     // Zoom In clicked twice zooms twice.
-    const int startZoom = Zoom;
+    const int startZoom = CurrentSettings.Zoom;
     POINT zoomIn = Centre(ToolbarButtonRect(Layout.Toolbar, 13));
     ASSERT_EQ(ToolbarTable[HitTestToolbar(zoomIn.x, zoomIn.y)].Command, CmdZoomIn);
     Press(zoomIn.x, zoomIn.y);
     Release(zoomIn.x, zoomIn.y);
-    const int step = Zoom - startZoom;
+    const int step = CurrentSettings.Zoom - startZoom;
     ASSERT_GT(step, 0);
     SecondPress(zoomIn.x, zoomIn.y);
-    EXPECT_EQ(Zoom, startZoom + 2 * step);
-    ChangeEditorZoom(startZoom - Zoom);
+    EXPECT_EQ(CurrentSettings.Zoom, startZoom + 2 * step);
+    ChangeEditorZoom(startZoom - CurrentSettings.Zoom);
 
     // A menu title opened by the first click is closed by the second.
     ComputeMenuBarTitleRects();

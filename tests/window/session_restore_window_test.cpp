@@ -291,7 +291,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETFORE, first.Style)), expected);
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
         EXPECT_EQ(send(editor, SCI_GETCODEPAGE), SC_CP_UTF8);
-        EXPECT_EQ(send(editor, SCI_GETTABWIDTH), EditorTabWidth);
+        EXPECT_EQ(send(editor, SCI_GETTABWIDTH), CurrentSettings.EditorTabWidth);
         EXPECT_EQ(send(editor, SCI_GETMARGINMASKN, 2), 1 << BookmarkMarker);
         EXPECT_GT(send(editor, SCI_GETMARGINWIDTHN, 0), 0);
 

@@ -117,7 +117,7 @@ TEST_F(TabAndStatusBarTest, StatusBarShowsPositionSelectionSpacesAndPath) {
     SendMessageW(tab.Editor, SCI_SETSEL, 13, 17);  // caret on line 2, column 7; 4 selected
     StatusBarContent content = CurrentStatusBarContent();
     ASSERT_TRUE(content.HasTab);
-    EXPECT_EQ(content.Prefix.rfind(L"Ln 2, Col 7   |   4 selected   |   Spaces: " + std::to_wstring(EditorTabWidth), 0), 0u)
+    EXPECT_EQ(content.Prefix.rfind(L"Ln 2, Col 7   |   4 selected   |   Spaces: " + std::to_wstring(CurrentSettings.EditorTabWidth), 0), 0u)
         << Narrow(content.Prefix);
     // Untitled: the title stands where the path would.
     EXPECT_EQ(content.LeftText, content.Prefix + tab.Title);
