@@ -52,9 +52,9 @@ void SetWrap(HWND editor) {
 }
 
 void SetViewOptions(HWND editor) {
-    Send(editor, SCI_SETVIEWWS, ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    Send(editor, SCI_SETVIEWEOL, ViewLineEndings ? 1 : 0);
-    Send(editor, SCI_SETINDENTATIONGUIDES, ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
+    Send(editor, SCI_SETVIEWWS, UiIni.ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    Send(editor, SCI_SETVIEWEOL, UiIni.ViewLineEndings ? 1 : 0);
+    Send(editor, SCI_SETINDENTATIONGUIDES, UiIni.ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
     Send(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
 }
 
@@ -224,8 +224,9 @@ void ApplyLanguageStyles(HWND editor, int language) {
 
 void ApplyThemeColors() {
     // Writers keep the indices in range; a stray value must still not read past the tables.
-    const int theme = (CurrentUiTheme >= 0 && CurrentUiTheme < UiThemeCount) ? CurrentUiTheme : 0;
-    const int scheme = (CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount) ? CurrentColorScheme : 0;
+    const int theme = UiIni.CurrentUiTheme >= 0 && UiIni.CurrentUiTheme < UiThemeCount ? UiIni.CurrentUiTheme : 0;
+    const int scheme =
+        UiIni.CurrentColorScheme >= 0 && UiIni.CurrentColorScheme < ColorSchemeCount ? UiIni.CurrentColorScheme : 0;
     for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
     for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
     // A tab not yet shown takes the colours current when it is.

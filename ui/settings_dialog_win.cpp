@@ -139,12 +139,14 @@ void CreateSettingsControls(HWND dialog) {
     const DWORD comboStyle = WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     HWND theme = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 209, 194, 160, SettingsThemeCombo);
     for (const UiTheme& t : UiThemeTable) SendMessageW(theme, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.Name));
-    SendMessageW(theme, CB_SETCURSEL, CurrentUiTheme >= 0 && CurrentUiTheme < UiThemeCount ? CurrentUiTheme : 0, 0);
+    SendMessageW(theme, CB_SETCURSEL,
+                 UiIni.CurrentUiTheme >= 0 && UiIni.CurrentUiTheme < UiThemeCount ? UiIni.CurrentUiTheme : 0, 0);
     HWND scheme = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 249, 194, 160, SettingsSchemeCombo);
     for (const ColorScheme& s : ColorSchemeTable)
         SendMessageW(scheme, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.Name));
-    SendMessageW(scheme, CB_SETCURSEL,
-                 CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount ? CurrentColorScheme : 0, 0);
+    const int schemeRow =
+        UiIni.CurrentColorScheme >= 0 && UiIni.CurrentColorScheme < ColorSchemeCount ? UiIni.CurrentColorScheme : 0;
+    SendMessageW(scheme, CB_SETCURSEL, schemeRow, 0);
     HWND encoding = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 297, 194, 160, SettingsEncodingCombo);
     for (const wchar_t* name : SettingsEncodingNames)
         SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
@@ -368,9 +370,9 @@ void ApplySettings(HWND dialog) {
         if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
     const int theme = static_cast<int>(SendDlgItemMessageW(dialog, SettingsThemeCombo, CB_GETCURSEL, 0, 0));
-    if (theme >= 0 && theme < UiThemeCount) CurrentUiTheme = theme;
+    if (theme >= 0 && theme < UiThemeCount) UiIni.CurrentUiTheme = theme;
     const int scheme = static_cast<int>(SendDlgItemMessageW(dialog, SettingsSchemeCombo, CB_GETCURSEL, 0, 0));
-    if (scheme >= 0 && scheme < ColorSchemeCount) CurrentColorScheme = scheme;
+    if (scheme >= 0 && scheme < ColorSchemeCount) UiIni.CurrentColorScheme = scheme;
     ApplyThemeColors();
     SaveUiPrefs();
     CurrentSettings.WordWrap = WordWrapCheckState ? 1 : 0;

@@ -142,12 +142,12 @@ TEST(MenuPlacement, SubmenuMovesLeftAndUpButIsNotClampedAtTheTopLeft) {
 }
 
 TEST(MenuCheckMarks, FollowTheLanguageAndTheToggles) {
-    int savedLanguage = CurrentUiLanguage, savedWrap = CurrentSettings.WordWrap;
-    CurrentUiLanguage = 3;
+    int savedLanguage = UiIni.CurrentUiLanguage, savedWrap = CurrentSettings.WordWrap;
+    UiIni.CurrentUiLanguage = 3;
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdUiLanguageFirst + 3));  // only in the Language menu
-    CurrentUiLanguage = 0;
+    UiIni.CurrentUiLanguage = 0;
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
 
@@ -157,6 +157,6 @@ TEST(MenuCheckMarks, FollowTheLanguageAndTheToggles) {
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleWordWrap));
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleHexView));  // no active tab
     EXPECT_FALSE(IsMenuItemChecked(MenuFile, 100));
-    CurrentUiLanguage = savedLanguage;
+    UiIni.CurrentUiLanguage = savedLanguage;
     CurrentSettings.WordWrap = savedWrap;
 }

@@ -499,7 +499,7 @@ TEST(MenuModel, RelabellingNeedsTheBuiltModelAndAValidLanguage) {
 }
 
 TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
-    int savedLanguage = CurrentUiLanguage, savedRecording = MacroRecording, savedContext = ContextMenuTabIndex;
+    int savedLanguage = UiIni.CurrentUiLanguage, savedRecording = MacroRecording, savedContext = ContextMenuTabIndex;
     std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
 
     Menus.clear();
@@ -509,7 +509,7 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     EXPECT_TRUE(SubmenuLists.empty());
 
     CurrentSettings.RecentFiles.clear();
-    CurrentUiLanguage = UiGerman;
+    UiIni.CurrentUiLanguage = UiGerman;
     MacroRecording = 1;
     ContextMenuTabIndex = -1;
     BuildMenuModel();
@@ -531,12 +531,12 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     RelabelPinTabItem();
     EXPECT_EQ(Menus[MenuTabContext].Items.back().Label, L"Tab anheften");
     ContextMenuTabIndex = 7;  // no such tab
-    CurrentUiLanguage = UiEnglish;
+    UiIni.CurrentUiLanguage = UiEnglish;
     RelabelPinTabItem();
     EXPECT_EQ(Menus[MenuTabContext].Items.back().Label, L"Pin Tab");
 
     DocumentTabs.clear();
-    CurrentUiLanguage = savedLanguage;
+    UiIni.CurrentUiLanguage = savedLanguage;
     MacroRecording = savedRecording;
     ContextMenuTabIndex = savedContext;
     CurrentSettings.RecentFiles = savedRecent;

@@ -205,15 +205,15 @@ TEST(UiIniText, InitialValuesGiveTheGoldenText) {
 
 TEST(UiIniText, SwitchesAreWrittenAsZeroOrOne) {
     UiPrefs p;
-    p.Maximized = 5;
-    p.Language = 19;
-    p.Theme = 6;
-    p.Scheme = 10;
-    p.SideBar = 0;
-    p.Status = 0;
-    p.Outline = 2;
-    p.ViewWs = p.ViewEol = p.ViewIndent = p.AutoSave = p.AutoReload = 1;
-    p.FindCase = p.FindWord = p.FindRegex = p.FindAllFiles = p.FindPreserve = 3;
+    p.StartMaximized = 5;
+    p.CurrentUiLanguage = 19;
+    p.CurrentUiTheme = 6;
+    p.CurrentColorScheme = 10;
+    p.SideBarVisible = 0;
+    p.StatusBarVisible = 0;
+    p.OutlineVisible = 2;
+    p.ViewWhitespace = p.ViewLineEndings = p.ViewIndentGuides = p.AutoSaveOnFocusLoss = p.AutoReloadExternalChanges = 1;
+    p.FindMatchCase = p.FindWholeWord = p.FindRegex = p.FindAllOpenFiles = p.FindPreserveCase = 3;
     EXPECT_EQ(FormatUiIni(p),
               L"maximized=1\r\nlang=19\r\ntheme=6\r\nscheme=10\r\nsidebar=0\r\nstatus=0\r\noutline=1\r\nvws=1\r\n"
               L"veol=1\r\nvind=1\r\nasv=1\r\narl=1\r\nfindCase=1\r\nfindWord=1\r\nfindRegex=1\r\nfindAllFiles=1\r\n"
@@ -222,34 +222,34 @@ TEST(UiIniText, SwitchesAreWrittenAsZeroOrOne) {
 
 TEST(UiIniParse, RoundTripReproducesEveryValue) {
     UiPrefs saved;
-    saved.Maximized = 1;
-    saved.Language = 2;
-    saved.Theme = 3;
-    saved.Scheme = 7;
-    saved.SideBar = 0;
-    saved.Outline = 1;
-    saved.ViewEol = 1;
-    saved.AutoReload = 1;
-    saved.FindWord = 1;
-    saved.FindAllFiles = 1;
+    saved.StartMaximized = 1;
+    saved.CurrentUiLanguage = 2;
+    saved.CurrentUiTheme = 3;
+    saved.CurrentColorScheme = 7;
+    saved.SideBarVisible = 0;
+    saved.OutlineVisible = 1;
+    saved.ViewLineEndings = 1;
+    saved.AutoReloadExternalChanges = 1;
+    saved.FindWholeWord = 1;
+    saved.FindAllOpenFiles = 1;
     UiPrefs loaded = ParsedUi(FormatUiIni(saved));
     EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(saved));
 }
 
 TEST(UiIniParse, OlderFormHoldsOnlyTheMaximisedState) {
     UiPrefs start;
-    start.Language = 9;
-    start.Theme = 2;
+    start.CurrentUiLanguage = 9;
+    start.CurrentUiTheme = 2;
     UiPrefs p = ParsedUi(L"1", start);
-    EXPECT_EQ(p.Maximized, 1);
-    EXPECT_EQ(p.Language, 9);
-    EXPECT_EQ(p.Theme, 2);
-    EXPECT_EQ(FormatUiIni(p), FormatUiIni([&] { UiPrefs q = start; q.Maximized = 1; return q; }()));
+    EXPECT_EQ(p.StartMaximized, 1);
+    EXPECT_EQ(p.CurrentUiLanguage, 9);
+    EXPECT_EQ(p.CurrentUiTheme, 2);
+    EXPECT_EQ(FormatUiIni(p), FormatUiIni([&] { UiPrefs q = start; q.StartMaximized = 1; return q; }()));
 
-    start.Maximized = 1;
-    EXPECT_EQ(ParsedUi(L"0", start).Maximized, 0);
-    EXPECT_EQ(ParsedUi(L"\r\n", start).Maximized, 0);
-    EXPECT_EQ(ParsedUi(L"", start).Maximized, 1) << "an empty text changes nothing";
+    start.StartMaximized = 1;
+    EXPECT_EQ(ParsedUi(L"0", start).StartMaximized, 0);
+    EXPECT_EQ(ParsedUi(L"\r\n", start).StartMaximized, 0);
+    EXPECT_EQ(ParsedUi(L"", start).StartMaximized, 1) << "an empty text changes nothing";
 }
 
 TEST(UiIniParse, OutOfRangeValuesAreIgnored) {
@@ -258,26 +258,26 @@ TEST(UiIniParse, OutOfRangeValuesAreIgnored) {
         int UiPrefs::*field;
         int start, expected;
     } cases[] = {
-        {L"lang=25\r\n", &UiPrefs::Language, 4, 4},
-        {L"lang=-1\r\n", &UiPrefs::Language, 4, 4},
-        {L"lang=3\r\n", &UiPrefs::Language, 4, 3},
-        {L"lang=19\r\n", &UiPrefs::Language, 4, 19},
-        {L"theme=-1\r\n", &UiPrefs::Theme, 2, 2},
-        {L"theme=7\r\n", &UiPrefs::Theme, 2, 2},
-        {L"theme=6\r\n", &UiPrefs::Theme, 2, 6},
-        {L"scheme=11\r\n", &UiPrefs::Scheme, 1, 1},
-        {L"scheme=10\r\n", &UiPrefs::Scheme, 1, 10},
-        {L"sidebar=-1\r\n", &UiPrefs::SideBar, 0, 0},
-        {L"sidebar=7\r\n", &UiPrefs::SideBar, 0, 1},
-        {L"sidebar=0\r\n", &UiPrefs::SideBar, 1, 0},
-        {L"maximized=-2\r\n", &UiPrefs::Maximized, 1, 1},
-        {L"maximized=9\r\n", &UiPrefs::Maximized, 0, 1},
-        {L"findPreserve=x\r\n", &UiPrefs::FindPreserve, 1, 0},
-        {L"status=\r\n", &UiPrefs::Status, 1, 0},
+        {L"lang=25\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"lang=-1\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"lang=3\r\n", &UiPrefs::CurrentUiLanguage, 4, 3},
+        {L"lang=19\r\n", &UiPrefs::CurrentUiLanguage, 4, 19},
+        {L"theme=-1\r\n", &UiPrefs::CurrentUiTheme, 2, 2},
+        {L"theme=7\r\n", &UiPrefs::CurrentUiTheme, 2, 2},
+        {L"theme=6\r\n", &UiPrefs::CurrentUiTheme, 2, 6},
+        {L"scheme=11\r\n", &UiPrefs::CurrentColorScheme, 1, 1},
+        {L"scheme=10\r\n", &UiPrefs::CurrentColorScheme, 1, 10},
+        {L"sidebar=-1\r\n", &UiPrefs::SideBarVisible, 0, 0},
+        {L"sidebar=7\r\n", &UiPrefs::SideBarVisible, 0, 1},
+        {L"sidebar=0\r\n", &UiPrefs::SideBarVisible, 1, 0},
+        {L"maximized=-2\r\n", &UiPrefs::StartMaximized, 1, 1},
+        {L"maximized=9\r\n", &UiPrefs::StartMaximized, 0, 1},
+        {L"findPreserve=x\r\n", &UiPrefs::FindPreserveCase, 1, 0},
+        {L"status=\r\n", &UiPrefs::StatusBarVisible, 1, 0},
         // The key text is found anywhere, also as the tail of a longer word.
-        {L"slang=5\r\n", &UiPrefs::Language, 4, 5},
-        {L"lang = 5\r\n", &UiPrefs::Language, 4, 4},
-        {L"Lang=5\r\n", &UiPrefs::Language, 4, 4},
+        {L"slang=5\r\n", &UiPrefs::CurrentUiLanguage, 4, 5},
+        {L"lang = 5\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"Lang=5\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
     };
     for (const Case& c : cases) {
         UiPrefs start;
@@ -340,13 +340,13 @@ TEST(RecentFilesList, SubmenuEntries) {
 }
 
 TEST(RecentFilesList, CaptionsInEnglishAndGerman) {
-    int saved = CurrentUiLanguage;
-    CurrentUiLanguage = UiEnglish;
+    int saved = UiIni.CurrentUiLanguage;
+    UiIni.CurrentUiLanguage = UiEnglish;
     EXPECT_STREQ(Localized(NoRecentFilesCaption, 0), L"(No recent files)");
     EXPECT_STREQ(Localized(ClearRecentFilesCaption, 0), L"Clear List");
-    CurrentUiLanguage = UiGerman;
+    UiIni.CurrentUiLanguage = UiGerman;
     EXPECT_STREQ(Localized(ClearRecentFilesCaption, 0), L"Liste leeren");
-    CurrentUiLanguage = saved;
+    UiIni.CurrentUiLanguage = saved;
 }
 
 TEST(SettingsFolderChoice, PortableMarkerApplicationDataAndFallbacks) {

@@ -66,16 +66,16 @@ protected:
     void SetUp() override {
         std::copy(std::begin(ThemeColors), std::end(ThemeColors), savedTheme);
         std::copy(std::begin(SchemeColors), std::end(SchemeColors), savedScheme);
-        savedUiTheme = CurrentUiTheme;
-        savedColorScheme = CurrentColorScheme;
+        savedUiTheme = UiIni.CurrentUiTheme;
+        savedColorScheme = UiIni.CurrentColorScheme;
         savedFontFace = CurrentSettings.EditorFontFace;
         savedFontSize = CurrentSettings.EditorFontSize;
         savedTabWidth = CurrentSettings.EditorTabWidth;
         savedZoom = CurrentSettings.Zoom;
         savedWrap = CurrentSettings.WordWrap;
-        savedWs = ViewWhitespace;
-        savedEol = ViewLineEndings;
-        savedGuides = ViewIndentGuides;
+        savedWs = UiIni.ViewWhitespace;
+        savedEol = UiIni.ViewLineEndings;
+        savedGuides = UiIni.ViewIndentGuides;
         savedSettingsFolder = CachedSettingsFolder;
         savedSettingsCached = SettingsFolderCached;
         // Settings written by the code under test go to a folder of the test's own.
@@ -91,8 +91,8 @@ protected:
         SplitEditorWindow = nullptr;
         SplitViewActive = 0;
         BuildOutputEditor = nullptr;
-        CurrentUiTheme = 0;
-        CurrentColorScheme = 0;
+        UiIni.CurrentUiTheme = 0;
+        UiIni.CurrentColorScheme = 0;
         ApplyThemeColors();
     }
     void TearDown() override {
@@ -113,16 +113,16 @@ protected:
         BuildOutputEditor = savedBuildOutput;
         std::copy(std::begin(savedTheme), std::end(savedTheme), ThemeColors);
         std::copy(std::begin(savedScheme), std::end(savedScheme), SchemeColors);
-        CurrentUiTheme = savedUiTheme;
-        CurrentColorScheme = savedColorScheme;
+        UiIni.CurrentUiTheme = savedUiTheme;
+        UiIni.CurrentColorScheme = savedColorScheme;
         CurrentSettings.EditorFontFace = savedFontFace;
         CurrentSettings.EditorFontSize = savedFontSize;
         CurrentSettings.EditorTabWidth = savedTabWidth;
         CurrentSettings.Zoom = savedZoom;
         CurrentSettings.WordWrap = savedWrap;
-        ViewWhitespace = savedWs;
-        ViewLineEndings = savedEol;
-        ViewIndentGuides = savedGuides;
+        UiIni.ViewWhitespace = savedWs;
+        UiIni.ViewLineEndings = savedEol;
+        UiIni.ViewIndentGuides = savedGuides;
         CachedSettingsFolder = savedSettingsFolder;
         SettingsFolderCached = savedSettingsCached;
     }
@@ -227,7 +227,7 @@ TEST_F(EditorConfig, CommonSetUpReadsBack) {
 }
 
 TEST_F(EditorConfig, BraceAndIndentGuideStylesSurviveTheStyleClear) {
-    CurrentUiTheme = 1;  // Light: the derived brace background is #EDEDED
+    UiIni.CurrentUiTheme = 1;  // Light: the derived brace background is #EDEDED
     ApplyThemeColors();
     HWND e = Editor();
     ConfigureEditorView(e);
@@ -368,8 +368,8 @@ TEST_F(EditorConfig, ThemeAndSchemeSwitchRestylesTabsSplitAndBuildOutput) {
     SplitViewActive = 1;
     BuildOutputEditor = NewEditor();
 
-    CurrentUiTheme = 1;       // Light
-    CurrentColorScheme = 2;   // Dracula
+    UiIni.CurrentUiTheme = 1;       // Light
+    UiIni.CurrentColorScheme = 2;   // Dracula
     ApplyThemeColors();
     for (int s = 0; s < UiThemeSlotCount; ++s) EXPECT_EQ(ThemeColors[s], UiThemeTable[1].Colors[s]) << s;
     for (int s = 0; s < ColorSchemeSlotCount; ++s) EXPECT_EQ(SchemeColors[s], ColorSchemeTable[2].Colors[s]) << s;
@@ -385,13 +385,13 @@ TEST_F(EditorConfig, ThemeAndSchemeSwitchRestylesTabsSplitAndBuildOutput) {
     EXPECT_EQ(LexerName(SplitEditorWindow), "python");  // the active tab's language
     EXPECT_EQ(LexerName(BuildOutputEditor), "null");
 
-    CurrentUiTheme = 2;  // High Contrast
+    UiIni.CurrentUiTheme = 2;  // High Contrast
     ApplyThemeColors();
     EXPECT_EQ(static_cast<COLORREF>(Send(cpp, SCI_GETCARETLINEBACK)), RGB(0x0A, 0x0A, 0x0A));
     EXPECT_EQ(Back(cpp, STYLE_BRACELIGHT), RGB(0x1A, 0x1A, 0x1A));
 
     // Choosing Dark again takes the row's own selection colour.
-    CurrentUiTheme = 0;
+    UiIni.CurrentUiTheme = 0;
     ApplyThemeColors();
     EXPECT_EQ(ThemeColors[UiColorSelection], RGB(0x1F, 0x2C, 0x42));
 }
@@ -403,7 +403,7 @@ TEST_F(EditorConfig, HiddenSplitEditorKeepsItsColoursUntilShown) {
     ConfigureEditorView(SplitEditorWindow);
     ApplyLanguageStyles(SplitEditorWindow, LangCpp);
     SplitViewActive = 0;
-    CurrentUiTheme = 1;
+    UiIni.CurrentUiTheme = 1;
     ApplyThemeColors();
     EXPECT_EQ(Back(SplitEditorWindow, STYLE_DEFAULT), UiThemeTable[0].Colors[UiColorEditorArea]);
 }
@@ -414,7 +414,7 @@ TEST_F(EditorConfig, LargeFileTabKeepsThePlainLexerOnEveryRestyle) {
     ActiveTabIndex = 0;
     SplitEditorWindow = NewEditor();
     SplitViewActive = 1;
-    CurrentColorScheme = 3;
+    UiIni.CurrentColorScheme = 3;
     ApplyThemeColors();
     EXPECT_EQ(LexerName(big), "null");
     EXPECT_EQ(LexerName(SplitEditorWindow), "null");
@@ -516,9 +516,9 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     }
 
     SplitViewActive = 0;
-    ViewWhitespace = 1;
-    ViewLineEndings = 1;
-    ViewIndentGuides = 1;
+    UiIni.ViewWhitespace = 1;
+    UiIni.ViewLineEndings = 1;
+    UiIni.ViewIndentGuides = 1;
     ApplyViewOptions();
     for (HWND e : {a, b, SplitEditorWindow}) {  // the split editor whenever it exists
         EXPECT_EQ(Send(e, SCI_GETVIEWWS), SCWS_VISIBLEALWAYS);
@@ -526,7 +526,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
         EXPECT_EQ(Send(e, SCI_GETINDENTATIONGUIDES), SC_IV_REAL);
         EXPECT_EQ(Fore(e, STYLE_INDENTGUIDE), ThemeColors[UiColorBorder]);
     }
-    ViewWhitespace = ViewLineEndings = ViewIndentGuides = 0;
+    UiIni.ViewWhitespace = UiIni.ViewLineEndings = UiIni.ViewIndentGuides = 0;
     ApplyViewOptions();
     EXPECT_EQ(Send(a, SCI_GETVIEWWS), SCWS_INVISIBLE);
     EXPECT_EQ(Send(a, SCI_GETVIEWEOL), 0);

@@ -283,8 +283,8 @@ TEST_F(MenuDropdownTest, MenusKeepToTheWorkAreaOfTheWindowsMonitorNotThePrimaryO
 }
 
 TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
-    const int savedTheme = CurrentUiTheme;
-    CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
+    const int savedTheme = UiIni.CurrentUiTheme;
+    UiIni.CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
     ApplyThemeColors();
     OpenMenuBarDropdown(MenuEdit);
     const int savedHot = MenuBarHover.MenuBarHotIndex;
@@ -313,7 +313,7 @@ TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     MenuBarHover.MenuBarHotIndex = savedHot;
-    CurrentUiTheme = savedTheme;
+    UiIni.CurrentUiTheme = savedTheme;
     ApplyThemeColors();
 }
 

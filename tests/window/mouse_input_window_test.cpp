@@ -298,8 +298,8 @@ TEST_F(MouseInputTest, TabDragStartsPastFivePixelsAndKeepsPinnedTabsInFront) {
 TEST_F(MouseInputTest, OnlyATabInViewCanBeClosedByItsCross) {
     // With the outline shown the tab bar runs on past the tab-list button, over tabs scrolled
     // out of view.
-    const int savedOutline = OutlineVisible;
-    OutlineVisible = 1;
+    const int savedOutline = UiIni.OutlineVisible;
+    UiIni.OutlineVisible = 1;
     for (int i = 0; i < 9; ++i) OpenNewTab(L"", MainWindow);
     ActivateTab(0);
     LayoutMainWindow();
@@ -326,7 +326,7 @@ TEST_F(MouseInputTest, OnlyATabInViewCanBeClosedByItsCross) {
     Press(GetTabRect(0).right - 12, y);
     EXPECT_EQ(DocumentTabs.size(), count - 1);
     EXPECT_NE(DocumentTabs[0].Editor, first);
-    OutlineVisible = savedOutline;
+    UiIni.OutlineVisible = savedOutline;
     LayoutMainWindow();
 }
 

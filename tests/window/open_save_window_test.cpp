@@ -719,8 +719,8 @@ TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
 }
 
 TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {
-    const int savedAuto = AutoReloadExternalChanges;
-    AutoReloadExternalChanges = 0;
+    const int savedAuto = UiIni.AutoReloadExternalChanges;
+    UiIni.AutoReloadExternalChanges = 0;
     const std::wstring path = WriteFile(L"watched.txt", "v1");
     OpenFileInTab(path);
     CheckExternalChange(0);
@@ -745,7 +745,7 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 3u);  // settled
 
-    AutoReloadExternalChanges = 1;
+    UiIni.AutoReloadExternalChanges = 1;
     TouchLater(path, "v3", 10);
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 3u);  // reloaded without asking
@@ -768,7 +768,7 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     OpenNewTab(L"", Host);
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 5u);
-    AutoReloadExternalChanges = savedAuto;
+    UiIni.AutoReloadExternalChanges = savedAuto;
 }
 
 TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheText) {

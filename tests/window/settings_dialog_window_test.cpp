@@ -38,7 +38,7 @@ protected:
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
         CurrentSettings = SavedSettings;
-        ApplyUiPrefs(SavedPrefs);
+        UiIni = SavedPrefs;
         ApplyThemeColors();
         MainWindowTest::TearDown();
     }
@@ -127,8 +127,8 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     CurrentSettings.Zoom = 0;
     CurrentSettings.WordWrap = 0;
     CurrentSettings.NewFileEncoding = 0;
-    CurrentUiTheme = 0;
-    CurrentColorScheme = 0;
+    UiIni.CurrentUiTheme = 0;
+    UiIni.CurrentColorScheme = 0;
     ApplyThemeColors();
 
     ASSERT_NE(OpenSettingsDialog(), nullptr);
@@ -154,7 +154,7 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
     EXPECT_EQ(CurrentSettings.Zoom, 0);
     EXPECT_EQ(CurrentSettings.EditorFontSize, 11);
-    EXPECT_EQ(CurrentUiTheme, 0);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 0);
     EXPECT_EQ(CurrentSettings.NewFileEncoding, 0);
     EXPECT_EQ(CurrentSettings.WordWrap, 0);
     EXPECT_FALSE(FileExists(CachedSettingsFolder + L"settings.json"));
@@ -191,9 +191,9 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     EXPECT_EQ(CurrentSettings.EditorFontSize, 8);
     EXPECT_EQ(CurrentSettings.EditorTabWidth, 1);
     EXPECT_EQ(CurrentSettings.EditorFontFace, L"Courier New");
-    EXPECT_EQ(CurrentUiTheme, 1);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 1);
     EXPECT_EQ(ThemeColors[UiColorWindow], UiThemeTable[1].Colors[UiColorWindow]);
-    EXPECT_EQ(CurrentColorScheme, 2);
+    EXPECT_EQ(UiIni.CurrentColorScheme, 2);
     EXPECT_EQ(CurrentSettings.NewFileEncoding, 3);
     EXPECT_EQ(CurrentSettings.WordWrap, 1);
     HWND editor = ActiveEditor();
@@ -206,9 +206,9 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     LoadSettings();
     EXPECT_EQ(CurrentSettings.Zoom, 40);
     EXPECT_EQ(CurrentSettings.NewFileEncoding, 3);
-    CurrentUiTheme = 0;
+    UiIni.CurrentUiTheme = 0;
     LoadUiPrefs();
-    EXPECT_EQ(CurrentUiTheme, 1);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 1);
 }
 
 TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {

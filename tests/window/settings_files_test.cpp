@@ -26,7 +26,7 @@ struct SettingsFolderScope {
     int SavedWarning = SettingsWriteWarningShown;
     EditorSettings SavedSettings = CurrentSettings;
     UiPrefs SavedPrefs = CurrentUiPrefs();
-    int SavedStartMaximized = StartMaximized;
+    int SavedStartMaximized = UiIni.StartMaximized;
 
     explicit SettingsFolderScope(const std::wstring& tag) : Folder(MakeTempFolder(tag) + L"\\") {
         CachedSettingsFolder = Folder;
@@ -39,8 +39,8 @@ struct SettingsFolderScope {
         SettingsWriteWarningShown = SavedWarning;
         SettingsFileUnreadable = 0;
         CurrentSettings = SavedSettings;
-        ApplyUiPrefs(SavedPrefs);
-        StartMaximized = SavedStartMaximized;
+        UiIni = SavedPrefs;
+        UiIni.StartMaximized = SavedStartMaximized;
         ResetModalHandlers();
     }
 };
@@ -145,7 +145,7 @@ TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
                     "  \"newEnc\": 0,\n  \"fontFace\": \"\xE7\xAD\x89\xE5\xAE\xBD \\\"\xE5\xAD\x97\\\"\",\n"
                     "  \"recent\": [\n    \"C:\\\\\xE6\x96\x87\xE6\xA1\xA3\\\\a.txt\"\n  ]\n}\n");
 
-    ApplyUiPrefs(UiPrefs{});
+    UiIni = UiPrefs{};
     WindowMaximized = 0;
     FullScreenActive = 1;
     ASSERT_TRUE(SaveUiPrefs());
@@ -172,15 +172,15 @@ TEST(SettingsFiles, LoadReadsBackWhatWasSaved) {
     LoadSettings();
     EXPECT_EQ(FormatSettingsJson(CurrentSettings), FormatSettingsJson(saved));
 
-    CurrentUiLanguage = UiGerman;
-    SideBarVisible = 0;
-    OutlineVisible = 1;
-    ViewIndentGuides = 1;
-    AutoReloadExternalChanges = 1;
-    FindRegex = 1;
+    UiIni.CurrentUiLanguage = UiGerman;
+    UiIni.SideBarVisible = 0;
+    UiIni.OutlineVisible = 1;
+    UiIni.ViewIndentGuides = 1;
+    UiIni.AutoReloadExternalChanges = 1;
+    UiIni.FindRegex = 1;
     UiPrefs savedPrefs = CurrentUiPrefs();
     ASSERT_TRUE(SaveUiPrefs());
-    ApplyUiPrefs(UiPrefs{});
+    UiIni = UiPrefs{};
     LoadUiPrefs();
     UiPrefs loaded = CurrentUiPrefs();
     EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(savedPrefs));
@@ -228,12 +228,12 @@ TEST(SettingsFiles, ReadsUtf16AndTheOlderUiIni) {
     EXPECT_EQ(CurrentSettings.EditorFontSize, 30);
     EXPECT_EQ(CurrentSettings.EditorFontFace, L"Ĳsland");
 
-    CurrentUiLanguage = UiFrench;
-    StartMaximized = 0;
+    UiIni.CurrentUiLanguage = UiFrench;
+    UiIni.StartMaximized = 0;
     WriteFileBytes(scope.Folder + L"ui.ini", "1");
     LoadUiPrefs();
-    EXPECT_EQ(StartMaximized, 1);
-    EXPECT_EQ(CurrentUiLanguage, UiFrench);
+    EXPECT_EQ(UiIni.StartMaximized, 1);
+    EXPECT_EQ(UiIni.CurrentUiLanguage, UiFrench);
 }
 
 TEST(SettingsFiles, MissingFileComesFromTheExecutableFolderButWritesGoToTheSettingsFolder) {

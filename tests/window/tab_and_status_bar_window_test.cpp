@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         ShowWindow(MainWindow, SW_HIDE);
-        StatusBarVisible = 1;
+        UiIni.StatusBarVisible = 1;
         MacroRecording = 0;
         ColumnEditMode = 0;
         MainWindowTest::TearDown();
@@ -162,9 +162,9 @@ TEST_F(TabAndStatusBarTest, StatusBarClicksFindTheirSegments) {
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPath);
     // Outside the bar, hidden, or without an active tab: nothing.
     EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, Layout.StatusBar.top - 1), StatusHitNone);
-    StatusBarVisible = 0;
+    UiIni.StatusBarVisible = 0;
     EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, y), StatusHitNone);
-    StatusBarVisible = 1;
+    UiIni.StatusBarVisible = 1;
     tab.Path.clear();
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPosition);
     ActiveTabIndex = -1;
@@ -198,7 +198,7 @@ TEST_F(TabAndStatusBarTest, PaintedStripsUseTheThemeAndTheFixedTabColours) {
 }
 
 TEST_F(TabAndStatusBarTest, HiddenStatusBarPaintsNothing) {
-    StatusBarVisible = 0;
+    UiIni.StatusBarVisible = 0;
     RECT client{};
     GetClientRect(MainWindow, &client);
     HDC screen = GetDC(MainWindow);
