@@ -1,5 +1,6 @@
 // The range commands of the dispatcher: the tab context menu, recent files and file hashes.
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 
 #include "documents/open_save.h"
 #include "documents/settings.h"

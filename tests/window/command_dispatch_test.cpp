@@ -8,6 +8,7 @@
 #include "tools/build_runner.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 
 namespace {
 
