@@ -182,7 +182,7 @@ int RunApplication(HINSTANCE instance) {
     for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
 
     LayoutMainWindow();
-    if (StartMaximized) MaximizeToWorkArea(window);
+    if (UiIni.StartMaximized) MaximizeToWorkArea(window);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     // Its handler also completes the tabs restored behind the active one, writes the stores the

@@ -4,14 +4,16 @@
 #pragma once
 #include <cstddef>
 
+#include "base/ui_ini.h"
+
 enum UiLanguage {
     UiArabic, UiIndonesian, UiChinese, UiGerman, UiEnglish, UiSpanish, UiFrench, UiHindi, UiItalian, UiJapanese,
     UiKorean, UiDutch, UiPersian, UiPolish, UiPortuguese, UiRussian, UiThai, UiTurkish, UiUkrainian, UiVietnamese,
 };
 constexpr int UiLanguageCount = 20;
+static_assert(UiPrefs{}.CurrentUiLanguage == UiEnglish, "English at start");
 
-// The language in use (process-wide); English at start.
-extern int CurrentUiLanguage;
+// The language in use is UiIni.CurrentUiLanguage.
 
 template <size_t N>
 using LocalizedTable = const wchar_t* const[UiLanguageCount][N];
@@ -19,6 +21,7 @@ using LocalizedTable = const wchar_t* const[UiLanguageCount][N];
 // Text k of a table in the current language.
 template <size_t N>
 inline const wchar_t* Localized(const wchar_t* const (&table)[UiLanguageCount][N], size_t k) {
-    int row = (CurrentUiLanguage >= 0 && CurrentUiLanguage < UiLanguageCount) ? CurrentUiLanguage : UiEnglish;
+    int language = UiIni.CurrentUiLanguage;
+    int row = (language >= 0 && language < UiLanguageCount) ? language : UiEnglish;
     return table[row][k];
 }

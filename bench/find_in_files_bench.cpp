@@ -264,7 +264,7 @@ int wmain(int argc, wchar_t** argv) {
     ShowWindow(window, SW_SHOWNOACTIVATE);
     SendMessageW(window, CreateDeferredWindowsMessage, 0, 0);
     OpenedFolder = tree;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     ShowFindPanel(0);
     PumpFor(300);
     AnswerTimer idle(window);

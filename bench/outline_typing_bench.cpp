@@ -72,7 +72,7 @@ int wmain() {
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
 
-    OutlineVisible = 1;
+    UiIni.OutlineVisible = 1;
     HWND window = CreateMainWindow(GetModuleHandleW(nullptr));
     ShowWindow(window, SW_SHOWNOACTIVATE);
     OpenFileInTab(path);
@@ -87,7 +87,7 @@ int wmain() {
     std::printf("%zu outline rows\n", OutlineEntries.size());
     const double shown = TypeKeys(editor);
 
-    OutlineVisible = 0;
+    UiIni.OutlineVisible = 0;
     LayoutMainWindow();
     Pump();
     const double hidden = TypeKeys(editor);

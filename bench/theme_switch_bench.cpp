@@ -71,8 +71,8 @@ int wmain() {
     const double program = BestSeconds(3, [&] {
         for (int k = 0; k < switches; ++k) {
             ++step;
-            CurrentUiTheme = step % UiThemeCount;
-            CurrentColorScheme = step % ColorSchemeCount;
+            UiIni.CurrentUiTheme = step % UiThemeCount;
+            UiIni.CurrentColorScheme = step % ColorSchemeCount;
             ApplyThemeColors();
             UpdateWindow(DocumentTabs[0].Editor);  // the shown editor repaints in the new colours
             Pump();

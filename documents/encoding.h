@@ -1,11 +1,13 @@
 // Text encodings and line ends: detection from a file's bytes, decoding into the program's
-// UTF-16 text, the UTF-16/UTF-8 conversions used at every boundary, and whole-file reading.
-// Nothing here has state; everything but ReadWholeFile is pure.
+// UTF-16 text and the UTF-16/UTF-8 conversions used at every boundary. Nothing here has
+// state; everything but the file reading (documents/whole_file.h) is pure.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "documents/whole_file.h"
 
 // The encoding a document is saved in (stored in DocumentTab::Encoding).
 enum EncodingId {
@@ -57,10 +59,6 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
 // True when a save of text in encoding (its byte-order mark included) writes exactly bytes:
 // the text holds the bytes without loss.
 bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes);
-
-// The whole file, read with one allocation in reads of at most 16 MiB; empty on any failure,
-// including files above 2,147,483,647 bytes.
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
 
 // DecodeBytesToText(ReadWholeFile(path), encoding, eol).
 std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol);

@@ -1,4 +1,4 @@
-// Decoding, the platform's UTF-8 and code-page converters, and whole-file reading.
+// Decoding and the platform's UTF-8 and code-page converters.
 #include "documents/encoding.h"
 
 #include <windows.h>
@@ -7,11 +7,7 @@
 #include <cstdio>
 #include <new>
 
-#include "documents/file_read.h"
-
 namespace {
-
-constexpr DWORD ReadChunkBytes = 16777216;
 
 // MultiByteToWideChar over an explicit length; empty on failure or above INT_MAX.
 std::wstring ConvertToWide(UINT codePage, DWORD flags, const char* bytes, size_t length) {
@@ -97,31 +93,6 @@ bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<
     }
     return saved.size() == bytes.size() && std::equal(saved.begin(), saved.end(), bytes.begin(),
                                                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
-}
-
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
-    std::vector<uint8_t> bytes;
-    uint64_t size = 0;
-    HANDLE file = OpenAndMeasure(path, FILE_FLAG_SEQUENTIAL_SCAN, size);
-    if (file == INVALID_HANDLE_VALUE) return bytes;
-    bool ok = size <= (uint64_t)INT_MAX;
-    if (ok) {
-        try {
-            bytes.resize((size_t)size);
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-    }
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        DWORD want = (DWORD)std::min<size_t>(bytes.size() - done, ReadChunkBytes);
-        DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + done, want, &got, nullptr) || got == 0) ok = false;  // got 0: the file shrank
-        done += got;
-    }
-    CloseHandle(file);
-    if (!ok) return std::vector<uint8_t>();
-    return bytes;
 }
 
 std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol) {

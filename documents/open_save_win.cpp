@@ -578,7 +578,7 @@ void CheckExternalChange(int tabIndex) {
     HWND editor = DocumentTabs[tabIndex].Editor;
     {
         const DocumentTab& tab = DocumentTabs[tabIndex];
-        if (ExternalChangeNeedsQuestion(AutoReloadExternalChanges, tab.Modified, tab.FileSize)) {
+        if (ExternalChangeNeedsQuestion(UiIni.AutoReloadExternalChanges, tab.Modified, tab.FileSize)) {
             const std::wstring question = ExternalChangeQuestion(tab.Path, tab.FileSize);
             SkipNextActivationCheck = 1;
             if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONQUESTION | MB_YESNO) != IDYES) return;

@@ -1,4 +1,5 @@
-// .tarvelo project files: the side bar's folder and the paths of the open files.
+// .tarvelo project files: the side bar's folder and the paths of the open files. Platform code:
+// relative entries are resolved with GetFullPathNameW.
 #include "documents/session.h"
 
 #include "documents/atomic_save.h"

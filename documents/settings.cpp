@@ -4,22 +4,6 @@
 #include <cwchar>
 
 EditorSettings CurrentSettings;
-int& EditorFontSize = CurrentSettings.FontSize;
-int& EditorTabWidth = CurrentSettings.TabWidth;
-int& Zoom = CurrentSettings.Zoom;
-int& WordWrap = CurrentSettings.WordWrap;
-int& NewFileEncoding = CurrentSettings.NewFileEncoding;
-std::wstring& EditorFontFace = CurrentSettings.FontFace;
-std::vector<std::wstring>& RecentFiles = CurrentSettings.RecentFiles;
-
-int StartMaximized = UiPrefs{}.Maximized;
-int StatusBarVisible = UiPrefs{}.Status;
-int OutlineVisible = UiPrefs{}.Outline;
-int ViewWhitespace = UiPrefs{}.ViewWs;
-int ViewLineEndings = UiPrefs{}.ViewEol;
-int ViewIndentGuides = UiPrefs{}.ViewIndent;
-int AutoSaveOnFocusLoss = UiPrefs{}.AutoSave;
-int AutoReloadExternalChanges = UiPrefs{}.AutoReload;
 
 std::wstring CachedSettingsFolder;
 int SettingsFolderCached = 0;
@@ -113,14 +97,14 @@ int ReadSettingsInteger(const std::wstring& text, size_t pos) {
 
 std::wstring FormatSettingsJson(const EditorSettings& s) {
     std::wstring out;
-    AppendEntryNumber(out, L"{\n  \"fontSize\": ", s.FontSize);
-    AppendEntryNumber(out, L",\n  \"tabWidth\": ", s.TabWidth);
+    AppendEntryNumber(out, L"{\n  \"fontSize\": ", s.EditorFontSize);
+    AppendEntryNumber(out, L",\n  \"tabWidth\": ", s.EditorTabWidth);
     AppendEntryNumber(out, L",\n  \"zoom\": ", s.Zoom);
     out += L",\n  \"wrap\": ";
     out += s.WordWrap ? L"true" : L"false";
     AppendEntryNumber(out, L",\n  \"newEnc\": ", s.NewFileEncoding);
     out += L",\n  \"fontFace\": \"";
-    out += EscapeSettingsString(s.FontFace);
+    out += EscapeSettingsString(s.EditorFontFace);
     out += L'"';
     if (!s.RecentFiles.empty()) {
         out += L",\n  \"recent\": [\n";
@@ -139,8 +123,8 @@ std::wstring FormatSettingsJson(const EditorSettings& s) {
 
 void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     int value = 0;
-    if (FindInteger(text, L"\"fontSize\": ", value)) s.FontSize = Clamp(value, 8, 32);
-    if (FindInteger(text, L"\"tabWidth\": ", value)) s.TabWidth = Clamp(value, 1, 16);
+    if (FindInteger(text, L"\"fontSize\": ", value)) s.EditorFontSize = Clamp(value, 8, 32);
+    if (FindInteger(text, L"\"tabWidth\": ", value)) s.EditorTabWidth = Clamp(value, 1, 16);
     if (FindInteger(text, L"\"zoom\": ", value)) s.Zoom = Clamp(value, -20, 40);
     s.WordWrap = text.find(L"\"wrap\": true") != std::wstring::npos ? 1 : 0;
     if (FindInteger(text, L"\"newEnc\": ", value)) s.NewFileEncoding = Clamp(value, 0, 6);
@@ -150,7 +134,7 @@ void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     if (face != std::wstring::npos) {
         size_t start = face + faceKey.size();
         size_t end = FindStringEnd(text, start);
-        if (end != std::wstring::npos) s.FontFace = UnescapeSettingsString(text.substr(start, end - start));
+        if (end != std::wstring::npos) s.EditorFontFace = UnescapeSettingsString(text.substr(start, end - start));
     }
 
     s.RecentFiles.clear();
@@ -175,11 +159,12 @@ void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
 
 std::wstring FormatUiIni(const UiPrefs& p) {
     const int values[17] = {
-        p.Maximized ? 1 : 0, p.Language, p.Theme, p.Scheme,
-        p.SideBar ? 1 : 0, p.Status ? 1 : 0, p.Outline ? 1 : 0,
-        p.ViewWs ? 1 : 0, p.ViewEol ? 1 : 0, p.ViewIndent ? 1 : 0,
-        p.AutoSave ? 1 : 0, p.AutoReload ? 1 : 0,
-        p.FindCase ? 1 : 0, p.FindWord ? 1 : 0, p.FindRegex ? 1 : 0, p.FindAllFiles ? 1 : 0, p.FindPreserve ? 1 : 0,
+        p.StartMaximized ? 1 : 0, p.CurrentUiLanguage, p.CurrentUiTheme, p.CurrentColorScheme,
+        p.SideBarVisible ? 1 : 0, p.StatusBarVisible ? 1 : 0, p.OutlineVisible ? 1 : 0,
+        p.ViewWhitespace ? 1 : 0, p.ViewLineEndings ? 1 : 0, p.ViewIndentGuides ? 1 : 0,
+        p.AutoSaveOnFocusLoss ? 1 : 0, p.AutoReloadExternalChanges ? 1 : 0,
+        p.FindMatchCase ? 1 : 0, p.FindWholeWord ? 1 : 0, p.FindRegex ? 1 : 0,
+        p.FindAllOpenFiles ? 1 : 0, p.FindPreserveCase ? 1 : 0,
     };
     static const wchar_t* const keys[17] = {
         L"maximized", L"lang", L"theme", L"scheme", L"sidebar", L"status", L"outline", L"vws", L"veol", L"vind",
@@ -198,7 +183,7 @@ std::wstring FormatUiIni(const UiPrefs& p) {
 void ParseUiIni(const std::wstring& text, UiPrefs& p) {
     if (text.empty()) return;
     if (text.find(L'=') == std::wstring::npos) {
-        p.Maximized = text.find(L'1') != std::wstring::npos ? 1 : 0;
+        p.StartMaximized = text.find(L'1') != std::wstring::npos ? 1 : 0;
         return;
     }
     struct Key {
@@ -207,15 +192,23 @@ void ParseUiIni(const std::wstring& text, UiPrefs& p) {
         int Low, High;  // High < 0: a switch, any value >= 0 stored as 0 or 1
     };
     const Key keys[17] = {
-        {L"maximized=", &p.Maximized, 0, -1},   {L"lang=", &p.Language, 0, 19},
-        {L"theme=", &p.Theme, 0, 6},            {L"scheme=", &p.Scheme, 0, 10},
-        {L"sidebar=", &p.SideBar, 0, -1},       {L"status=", &p.Status, 0, -1},
-        {L"outline=", &p.Outline, 0, -1},       {L"vws=", &p.ViewWs, 0, -1},
-        {L"veol=", &p.ViewEol, 0, -1},          {L"vind=", &p.ViewIndent, 0, -1},
-        {L"asv=", &p.AutoSave, 0, -1},          {L"arl=", &p.AutoReload, 0, -1},
-        {L"findCase=", &p.FindCase, 0, -1},     {L"findWord=", &p.FindWord, 0, -1},
-        {L"findRegex=", &p.FindRegex, 0, -1},   {L"findAllFiles=", &p.FindAllFiles, 0, -1},
-        {L"findPreserve=", &p.FindPreserve, 0, -1},
+        {L"maximized=", &p.StartMaximized, 0, -1},
+        {L"lang=", &p.CurrentUiLanguage, 0, 19},
+        {L"theme=", &p.CurrentUiTheme, 0, 6},
+        {L"scheme=", &p.CurrentColorScheme, 0, 10},
+        {L"sidebar=", &p.SideBarVisible, 0, -1},
+        {L"status=", &p.StatusBarVisible, 0, -1},
+        {L"outline=", &p.OutlineVisible, 0, -1},
+        {L"vws=", &p.ViewWhitespace, 0, -1},
+        {L"veol=", &p.ViewLineEndings, 0, -1},
+        {L"vind=", &p.ViewIndentGuides, 0, -1},
+        {L"asv=", &p.AutoSaveOnFocusLoss, 0, -1},
+        {L"arl=", &p.AutoReloadExternalChanges, 0, -1},
+        {L"findCase=", &p.FindMatchCase, 0, -1},
+        {L"findWord=", &p.FindWholeWord, 0, -1},
+        {L"findRegex=", &p.FindRegex, 0, -1},
+        {L"findAllFiles=", &p.FindAllOpenFiles, 0, -1},
+        {L"findPreserve=", &p.FindPreserveCase, 0, -1},
     };
     for (const Key& key : keys) {
         int value = 0;

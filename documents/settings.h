@@ -2,68 +2,28 @@
 // settings.json (editor values and the recent files) and ui.ini (window, panel, view,
 // language, theme, scheme and find state). Both are written as fixed text and read back
 // by looking up fixed key texts. Parsing and formatting are pure functions over strings;
-// the functions further down read and write the files and the process-wide values. ui.ini
-// itself is read and written by the window layer (ui/ui_prefs.h), which owns most of its values.
+// the functions further down read and write the files and the process-wide values. The ui.ini
+// values are UiIni (base/ui_ini.h); the window layer reads and writes that file (ui/ui_prefs.h).
 #pragma once
 #include <windows.h>
 #include <string>
 #include <vector>
 #include "base/localization.h"
+#include "base/ui_ini.h"
 
 // ---- Values kept in settings.json: one record, with the initial values written here once.
 constexpr int MaxRecentFiles = 10;
 struct EditorSettings {
-    int FontSize = 11;                        // points, 8..32
-    int TabWidth = 2;                         // columns, 1..16
+    int EditorFontSize = 11;                  // points, 8..32
+    int EditorTabWidth = 2;                   // columns, 1..16
     int Zoom = 0;                             // editor zoom steps, -20..40
     int WordWrap = 0;                         // 0/1
     int NewFileEncoding = 0;                  // EncodingId of new files, 0..6 (UTF-8)
-    std::wstring FontFace = L"Consolas";
+    std::wstring EditorFontFace = L"Consolas";
     std::vector<std::wstring> RecentFiles;    // full paths, newest first, at most 10
 };
 // The process-wide values; LoadSettings parses into it and SaveSettings formats it.
 extern EditorSettings CurrentSettings;
-// The fields of CurrentSettings under the names the rest of the program uses.
-extern int& EditorFontSize;
-extern int& EditorTabWidth;
-extern int& Zoom;
-extern int& WordWrap;
-extern int& NewFileEncoding;
-extern std::wstring& EditorFontFace;
-extern std::vector<std::wstring>& RecentFiles;
-
-// ---- Values kept in ui.ini: the 17 values in file order, with their initial values.
-struct UiPrefs {
-    int Maximized = 0;
-    int Language = 4;
-    int Theme = 0;
-    int Scheme = 0;
-    int SideBar = 1;
-    int Status = 1;
-    int Outline = 0;
-    int ViewWs = 0;
-    int ViewEol = 0;
-    int ViewIndent = 0;
-    int AutoSave = 0;
-    int AutoReload = 0;
-    int FindCase = 0;
-    int FindWord = 0;
-    int FindRegex = 0;
-    int FindAllFiles = 0;
-    int FindPreserve = 0;
-};
-// Process-wide ints (0/1 unless noted), starting from the values of UiPrefs{}. Owned here: the
-// ones below. Also stored in ui.ini and owned elsewhere: CurrentUiLanguage (base/localization.h),
-// CurrentUiTheme and CurrentColorScheme (editor/theme_colors.h), SideBarVisible (ui/side_bar.h),
-// WindowMaximized and FullScreenActive (ui/layout.h), the find options (search/find_replace.h).
-extern int StartMaximized;               // the file's Maximized, read by start-up only
-extern int StatusBarVisible;
-extern int OutlineVisible;
-extern int ViewWhitespace;
-extern int ViewLineEndings;
-extern int ViewIndentGuides;
-extern int AutoSaveOnFocusLoss;
-extern int AutoReloadExternalChanges;
 
 // ---- Settings folder state.
 extern std::wstring CachedSettingsFolder;

@@ -85,7 +85,7 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     tab.Editor = NewEditorWindow(parent, background);
     tab.EditorConfigPending = background && tab.Editor ? 1 : 0;
     if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
-    if (path.empty()) tab.Encoding = NewFileEncoding;
+    if (path.empty()) tab.Encoding = CurrentSettings.NewFileEncoding;
 
     if (DocumentTab* active = ActiveTab()) {
         if (active->Editor) ShowWindow(active->Editor, SW_HIDE);

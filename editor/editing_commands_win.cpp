@@ -302,7 +302,7 @@ void ConvertIndentation(bool toSpaces) {
         while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
         if (blanks == 0) continue;
         const std::string indentation = text.substr(0, blanks);
-        const std::string converted = ConvertIndentationBlanks(indentation, toSpaces, EditorTabWidth);
+        const std::string converted = ConvertIndentationBlanks(indentation, toSpaces, CurrentSettings.EditorTabWidth);
         if (converted == indentation) continue;
         sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start), start + static_cast<intptr_t>(blanks));
         sci(SCI_REPLACETARGET, converted.size(), reinterpret_cast<LPARAM>(converted.data()));

@@ -39,8 +39,8 @@ const DocumentTab* TabShownBy(HWND editor) {
 }
 
 void SetWrap(HWND editor) {
-    Sci(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
-    if (WordWrap) {
+    Sci(editor, SCI_SETWRAPMODE, CurrentSettings.WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (CurrentSettings.WordWrap) {
         Sci(editor, SCI_SETSCROLLWIDTH, 1);
         Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     } else {
@@ -49,9 +49,9 @@ void SetWrap(HWND editor) {
 }
 
 void SetViewOptions(HWND editor) {
-    Sci(editor, SCI_SETVIEWWS, ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
-    Sci(editor, SCI_SETVIEWEOL, ViewLineEndings ? 1 : 0);
-    Sci(editor, SCI_SETINDENTATIONGUIDES, ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
+    Sci(editor, SCI_SETVIEWWS, UiIni.ViewWhitespace ? SCWS_VISIBLEALWAYS : SCWS_INVISIBLE);
+    Sci(editor, SCI_SETVIEWEOL, UiIni.ViewLineEndings ? 1 : 0);
+    Sci(editor, SCI_SETINDENTATIONGUIDES, UiIni.ViewIndentGuides ? SC_IV_REAL : SC_IV_NONE);
     Sci(editor, SCI_STYLESETFORE, STYLE_INDENTGUIDE, ThemeColors[UiColorBorder]);
 }
 
@@ -93,13 +93,13 @@ void ConfigureEditorView(HWND editor) {
     const COLORREF area = ThemeColors[UiColorEditorArea];
     Sci(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
     Sci(editor, SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    Sci(editor, SCI_SETWRAPMODE, WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
-    if (WordWrap) {
+    Sci(editor, SCI_SETWRAPMODE, CurrentSettings.WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
+    if (CurrentSettings.WordWrap) {
         Sci(editor, SCI_SETSCROLLWIDTH, 1);
         Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 0);
     }
-    Sci(editor, SCI_SETTABWIDTH, EditorTabWidth);
-    if (!WordWrap) Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
+    Sci(editor, SCI_SETTABWIDTH, CurrentSettings.EditorTabWidth);
+    if (!CurrentSettings.WordWrap) Sci(editor, SCI_SETSCROLLWIDTHTRACKING, 1);
     // The main window paints its own scroll strips.
     Sci(editor, SCI_SETHSCROLLBAR, 0);
     Sci(editor, SCI_SETVSCROLLBAR, 0);
@@ -164,14 +164,14 @@ void ConfigureEditorView(HWND editor) {
     SetViewOptions(editor);
     Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
     Sci(editor, SCI_SETPOSITIONCACHE, 4096);
-    Sci(editor, SCI_SETZOOM, Zoom);
+    Sci(editor, SCI_SETZOOM, CurrentSettings.Zoom);
     UpdateLineNumberMarginWidth(editor);
 }
 
 void ConfigureEditorDocument(HWND editor) {
     if (!editor) return;
     Sci(editor, SCI_SETCODEPAGE, SC_CP_UTF8);
-    Sci(editor, SCI_SETTABWIDTH, EditorTabWidth);
+    Sci(editor, SCI_SETTABWIDTH, CurrentSettings.EditorTabWidth);
     Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);
 }
 
@@ -185,9 +185,9 @@ void ApplyLanguageStyles(HWND editor, int language) {
 
     Sci(editor, SCI_STYLESETFORE, STYLE_DEFAULT, text);
     Sci(editor, SCI_STYLESETBACK, STYLE_DEFAULT, area);
-    const std::string face = ToUtf8(EditorFontFace);
+    const std::string face = ToUtf8(CurrentSettings.EditorFontFace);
     Sci(editor, SCI_STYLESETFONT, STYLE_DEFAULT, reinterpret_cast<LPARAM>(face.c_str()));
-    Sci(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, EditorFontSize);
+    Sci(editor, SCI_STYLESETSIZE, STYLE_DEFAULT, CurrentSettings.EditorFontSize);
     if (Sci(editor, SCI_GETLENGTH) <= LargeDocumentStyleClearLimit) {
         Sci(editor, SCI_STYLECLEARALL);
         // The clear copied the default style over the brace and indent-guide styles too.
@@ -221,8 +221,9 @@ void ApplyLanguageStyles(HWND editor, int language) {
 
 void ApplyThemeColors() {
     // Writers keep the indices in range; a stray value must still not read past the tables.
-    const int theme = (CurrentUiTheme >= 0 && CurrentUiTheme < UiThemeCount) ? CurrentUiTheme : 0;
-    const int scheme = (CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount) ? CurrentColorScheme : 0;
+    const int theme = UiIni.CurrentUiTheme >= 0 && UiIni.CurrentUiTheme < UiThemeCount ? UiIni.CurrentUiTheme : 0;
+    const int scheme =
+        UiIni.CurrentColorScheme >= 0 && UiIni.CurrentColorScheme < ColorSchemeCount ? UiIni.CurrentColorScheme : 0;
     for (int i = 0; i < UiThemeSlotCount; ++i) ThemeColors[i] = UiThemeTable[theme].Colors[i];
     for (int i = 0; i < ColorSchemeSlotCount; ++i) SchemeColors[i] = ColorSchemeTable[scheme].Colors[i];
     // A tab not yet shown takes the colours current when it is.

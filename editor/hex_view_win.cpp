@@ -309,7 +309,7 @@ void HexFindNext(const std::wstring& text, int forward) {
     bool fromText = false;
     const std::vector<uint8_t> pattern = HexPatternFromText(text, fromText);
     if (pattern.empty()) return;
-    const bool foldCase = fromText && !FindMatchCase;
+    const bool foldCase = fromText && !UiIni.FindMatchCase;
     if (HexFindFromCursor(*tab, pattern, foldCase, forward != 0)) HexScrollIntoView(*tab);
     else MessageBeep(MB_ICONASTERISK);
 }
@@ -321,7 +321,7 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
     const std::vector<uint8_t> find = HexPatternFromText(findText, fromText);
     const std::vector<uint8_t> replacement = HexPatternFromText(replacementText, replacementFromText);
     if (find.empty() || replacement.size() != find.size()) return;
-    const bool foldCase = fromText && !FindMatchCase;
+    const bool foldCase = fromText && !UiIni.FindMatchCase;
     if (tab->ReadOnlyByAttribute) {
         MessageBeep(MB_ICONEXCLAMATION);
         return;

@@ -39,9 +39,6 @@ const ColorScheme ColorSchemeTable[ColorSchemeCount] = {
     {L"Material Palenight", {HexColor(0xC792EA), HexColor(0xC3E88D), HexColor(0x82AAFF), HexColor(0xFFCB6B), HexColor(0x676E95), HexColor(0xF78C6C)}},
 };
 
-int CurrentUiTheme = 0;
-int CurrentColorScheme = 0;
-
 // The "Dark" row, but with the selection colour the program has always started with
 // until a theme or scheme is applied.
 COLORREF ThemeColors[UiThemeSlotCount] = {

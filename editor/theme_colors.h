@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include "base/ui_ini.h"
+
 // #RRGGBB as written in design notes, packed to 0x00BBGGRR.
 constexpr COLORREF HexColor(unsigned rgb) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
@@ -37,9 +39,7 @@ struct ColorScheme {
 extern const UiTheme UiThemeTable[UiThemeCount];
 extern const ColorScheme ColorSchemeTable[ColorSchemeCount];
 
-// Current choice (ui.ini keys theme and scheme); writers keep them in range.
-extern int CurrentUiTheme;       // initial 0
-extern int CurrentColorScheme;   // initial 0
+// The current choice is UiIni.CurrentUiTheme and UiIni.CurrentColorScheme.
 // Colours of the current theme and scheme, read by every painter at paint time.
 // Initially "Dark" with the selection slot #3D5A7B, and "Monokai".
 extern COLORREF ThemeColors[UiThemeSlotCount];

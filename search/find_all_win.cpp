@@ -160,7 +160,7 @@ void RunFindAll() {
     if (ActiveTab() && FindPanelVisible && !request.Query.empty()) {
         const std::string needle = Utf16ToUtf8(request.Query);
         request.Flags = CurrentSearchFlags();
-        if (FindAllOpenFiles) {
+        if (UiIni.FindAllOpenFiles) {
             CompletePendingTabs();  // a tab restored behind the others has its text only then
             for (const DocumentTab& tab : DocumentTabs) {
                 if (!tab.Path.empty()) request.OpenPaths.insert(FoldPathKey(tab.Path));

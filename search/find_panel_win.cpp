@@ -44,11 +44,11 @@ WNDPROC ReplaceEditPreviousProc = nullptr;
 // The option a toggle flips; null for the other buttons.
 int* OptionOfButton(int id) {
     switch (id) {
-    case 25: return &FindMatchCase;
-    case 26: return &FindWholeWord;
-    case 27: return &FindRegex;
-    case 33: return &FindAllOpenFiles;
-    case 34: return &FindPreserveCase;
+    case 25: return &UiIni.FindMatchCase;
+    case 26: return &UiIni.FindWholeWord;
+    case 27: return &UiIni.FindRegex;
+    case 33: return &UiIni.FindAllOpenFiles;
+    case 34: return &UiIni.FindPreserveCase;
     default: return nullptr;
     }
 }
@@ -295,7 +295,7 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (!FindPanelResizing) break;
         int mainWidth = 0;
         const int x = MainClientX(window, lParam, &mainWidth);
-        const int width = FindPanelWidthForDrag(mainWidth, x, SideBarVisible);
+        const int width = FindPanelWidthForDrag(mainWidth, x, UiIni.SideBarVisible);
         if (width != FindPanelWidth) {
             FindPanelWidth = width;
             LayoutMainWindow();

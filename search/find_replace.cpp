@@ -3,11 +3,6 @@
 
 #include <Scintilla.h>
 
-int FindMatchCase = 0;
-int FindWholeWord = 0;
-int FindRegex = 0;
-int FindAllOpenFiles = 0;
-int FindPreserveCase = 0;
 std::vector<std::wstring> FindHistory;
 
 namespace {
@@ -19,9 +14,9 @@ wchar_t ToLower(wchar_t c) { return IsUpper(c) ? static_cast<wchar_t>(c - L'A' +
 
 int CurrentSearchFlags() {
     int flags = 0;
-    if (FindMatchCase) flags |= SCFIND_MATCHCASE;
-    if (FindWholeWord) flags |= SCFIND_WHOLEWORD;
-    if (FindRegex) flags |= SCFIND_REGEXP;
+    if (UiIni.FindMatchCase) flags |= SCFIND_MATCHCASE;
+    if (UiIni.FindWholeWord) flags |= SCFIND_WHOLEWORD;
+    if (UiIni.FindRegex) flags |= SCFIND_REGEXP;
     return flags;
 }
 

@@ -44,7 +44,7 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     AddToFindHistory(request.Search);
     request.Editor = tab->Editor;
     request.Flags = CurrentSearchFlags();
-    if (FindRegex) request.Replacement = DollarGroupsToBackslash(request.Replacement);
+    if (UiIni.FindRegex) request.Replacement = DollarGroupsToBackslash(request.Replacement);
     request.Needle = Utf16ToUtf8(request.Search);
     request.ReplacementUtf8 = Utf16ToUtf8(request.Replacement);
     return true;
@@ -54,10 +54,10 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
 void ReplaceMatch(const ReplaceRequest& request, intptr_t from, intptr_t to) {
     HWND editor = request.Editor;
     Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
-    if (FindRegex) {
+    if (UiIni.FindRegex) {
         Sci(editor, SCI_REPLACETARGETRE, static_cast<WPARAM>(-1),
             reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
-    } else if (FindPreserveCase) {
+    } else if (UiIni.FindPreserveCase) {
         const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
         const std::string text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
         Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
@@ -107,7 +107,7 @@ intptr_t SearchWithTextBefore(const ReplaceRequest& request, intptr_t from, intp
 // The replacement for the match [from, to) that the last search found, as the options ask.
 std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to) {
     HWND editor = request.Editor;
-    if (FindRegex) {
+    if (UiIni.FindRegex) {
         return ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
             if (group == 0) return GetEditorRangeUtf8(editor, from, to);
             const intptr_t size = Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), 0);
@@ -117,7 +117,7 @@ std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_
             return text;
         });
     }
-    if (FindPreserveCase) {
+    if (UiIni.FindPreserveCase) {
         const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
         return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
     }

@@ -191,7 +191,7 @@ bool GetOutlineScrollThumbRect(RECT* r) {
 }
 
 void SyncOutlineWithCaret() {
-    if (!OutlineVisible || !OutlineWindow || DistractionFreeActive) return;
+    if (!UiIni.OutlineVisible || !OutlineWindow || DistractionFreeActive) return;
     const DocumentTab* tab = ActiveTab();
     if (!tab) return;
     if (OutlineIsStale(*tab)) {

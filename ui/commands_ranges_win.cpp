@@ -1,5 +1,6 @@
 // The range commands of the dispatcher: the tab context menu, recent files and file hashes.
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 
 #include "documents/open_save.h"
 #include "documents/settings.h"
@@ -119,15 +120,15 @@ void RunTabMenuCommand(int id) {
 }
 
 void OpenRecentFileCommand(int index) {
-    if (index < 0 || index >= static_cast<int>(RecentFiles.size())) return;
-    std::wstring path = RecentFiles[index];
+    if (index < 0 || index >= static_cast<int>(CurrentSettings.RecentFiles.size())) return;
+    std::wstring path = CurrentSettings.RecentFiles[index];
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + path, L"Tarvelo",
                        MB_ICONWARNING);
         // The box runs a message loop (a hand-over can add a recent file meanwhile), so the
         // entry is found again by its path, not by the position it had.
-        RecentFiles.erase(std::remove(RecentFiles.begin(), RecentFiles.end(), path), RecentFiles.end());
+        CurrentSettings.RecentFiles.erase(std::remove(CurrentSettings.RecentFiles.begin(), CurrentSettings.RecentFiles.end(), path), CurrentSettings.RecentFiles.end());
         SaveSettings();
         RebuildRecentFilesMenu();
         RepaintMainWindowRect(Layout.MenuBar);
@@ -137,8 +138,8 @@ void OpenRecentFileCommand(int index) {
 }
 
 void ClearRecentFilesCommand() {
-    if (!RecentFiles.empty()) {
-        RecentFiles.clear();
+    if (!CurrentSettings.RecentFiles.empty()) {
+        CurrentSettings.RecentFiles.clear();
         SaveSettings();
         RebuildRecentFilesMenu();
         if (OpenDropdownIndex == 0) CloseDropdownMenu();

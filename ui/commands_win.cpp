@@ -101,7 +101,7 @@ void OpenFolderIntoSideBar() {
     if (folder.empty()) return;
     OpenedFolder = folder;
     ExpandedFolders.insert(folder);
-    SideBarVisible = 1;
+    UiIni.SideBarVisible = 1;
     RebuildFolderTreeAndRepaint();
     LayoutMainWindow();
     SaveUiPrefs();
@@ -195,7 +195,7 @@ void EditStoreFile(const std::wstring& path, const wchar_t* defaultText, void (*
 }
 
 void FindAll() {
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     if (FindPanelWindow) {
         if (HWND button = GetDlgItem(FindPanelWindow, FindOptionButtonIds[1])) InvalidateRect(button, nullptr, FALSE);
     }
@@ -226,8 +226,8 @@ void RunGeneralCommand(int id) {
     case CmdFind: ShowFindPanel(0); break;
     case CmdReplace: ShowFindPanel(1); break;
     case CmdFindAll: FindAll(); break;
-    case CmdToggleSideBar: ToggleAndLayout(SideBarVisible); break;
-    case CmdToggleStatusBar: ToggleAndLayout(StatusBarVisible); break;
+    case CmdToggleSideBar: ToggleAndLayout(UiIni.SideBarVisible); break;
+    case CmdToggleStatusBar: ToggleAndLayout(UiIni.StatusBarVisible); break;
     case CmdToggleFullScreen:
         if (DistractionFreeActive) LeaveDistractionFree();
         else ToggleFullScreen(MainWindow);
@@ -238,7 +238,7 @@ void RunGeneralCommand(int id) {
         LayoutMainWindow();
         break;
     case CmdToggleWordWrap:
-        Toggle(WordWrap);
+        Toggle(CurrentSettings.WordWrap);
         ApplyWordWrapSetting();
         SaveSettings();
         break;
@@ -247,11 +247,11 @@ void RunGeneralCommand(int id) {
         SyncSplitView();
         LayoutMainWindow();
         break;
-    case CmdToggleWhitespace: ToggleViewOption(ViewWhitespace); break;
-    case CmdToggleLineEndings: ToggleViewOption(ViewLineEndings); break;
-    case CmdToggleIndentGuides: ToggleViewOption(ViewIndentGuides); break;
+    case CmdToggleWhitespace: ToggleViewOption(UiIni.ViewWhitespace); break;
+    case CmdToggleLineEndings: ToggleViewOption(UiIni.ViewLineEndings); break;
+    case CmdToggleIndentGuides: ToggleViewOption(UiIni.ViewIndentGuides); break;
     case CmdFoldAll: if (tab) FoldAll(tab->Editor); break;
-    case CmdToggleOutline: ToggleAndLayout(OutlineVisible); break;
+    case CmdToggleOutline: ToggleAndLayout(UiIni.OutlineVisible); break;
     case CmdGotoAnything:
     case CmdGotoFile: OpenPalette(PaletteModeGoToAnything); break;
     case CmdGotoSymbol: OpenPalette(PaletteModeGoToSymbol); break;
@@ -268,18 +268,18 @@ void RunGeneralCommand(int id) {
     case CmdEditKeyBindingsFile: EditStoreFile(GetKeyBindingsPath(), DefaultKeyBindingsText, LoadKeyBindings); break;
     case CmdEditBuildConfig: EditStoreFile(GetBuildConfigPath(), DefaultBuildConfigText, LoadBuildRules); break;
     case CmdToggleAutoSave:
-        Toggle(AutoSaveOnFocusLoss);
+        Toggle(UiIni.AutoSaveOnFocusLoss);
         SaveUiPrefs();
         break;
     case CmdToggleAutoReload:
-        Toggle(AutoReloadExternalChanges);
+        Toggle(UiIni.AutoReloadExternalChanges);
         SaveUiPrefs();
         break;
     case CmdAbout: RunAboutBox(); break;
     case CmdOpenHomepage: Modal().ShellOpen(MainWindow, L"open", ProductHomePageUrl, L""); break;
     case CmdZoomIn: ChangeEditorZoom(1); break;
     case CmdZoomOut: ChangeEditorZoom(-1); break;
-    case CmdResetZoom: ChangeEditorZoom(-Zoom); break;
+    case CmdResetZoom: ChangeEditorZoom(-CurrentSettings.Zoom); break;
     }
 }
 
@@ -295,19 +295,19 @@ void ExecuteCommand(int id) {
         RunGeneralCommand(id);
         break;
     case RouteUiLanguage:
-        CurrentUiLanguage = route.Arg;
+        UiIni.CurrentUiLanguage = route.Arg;
         RelabelMenusForLanguage();
         RepaintMainWindowRect(Layout.StatusBar);
         SaveUiPrefs();
         RebuildFolderTreeAndRepaint();
         break;
     case RouteUiTheme:
-        CurrentUiTheme = route.Arg;
+        UiIni.CurrentUiTheme = route.Arg;
         ApplyThemeColors();
         SaveUiPrefs();
         break;
     case RouteColorScheme:
-        CurrentColorScheme = route.Arg;
+        UiIni.CurrentColorScheme = route.Arg;
         ApplyThemeColors();
         SaveUiPrefs();
         break;

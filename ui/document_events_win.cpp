@@ -38,7 +38,7 @@ std::wstring DocumentProjectFolder() { return OpenedFolder; }
 void ProjectFolderOpened(const std::wstring& folder) {
     OpenedFolder = folder;
     ExpandedFolders.insert(folder);
-    SideBarVisible = 1;
+    UiIni.SideBarVisible = 1;
     RebuildFolderTree();
     RefreshSideBar();
     LayoutMainWindow();

@@ -144,9 +144,9 @@ void LayoutMainWindow() {
     MainLayoutInput in;
     in.Width = client.right;
     in.Height = client.bottom;
-    in.SideBarVisible = SideBarVisible;
-    in.StatusBarVisible = StatusBarVisible;
-    in.OutlineVisible = OutlineVisible;
+    in.SideBarVisible = UiIni.SideBarVisible;
+    in.StatusBarVisible = UiIni.StatusBarVisible;
+    in.OutlineVisible = UiIni.OutlineVisible;
     in.HasActiveTab = tab != nullptr;
     in.ActiveTabHex = tab ? tab->Hex.Shown : 0;
     in.FindPanelVisible = FindPanelVisible;
@@ -188,7 +188,7 @@ void LayoutMainWindow() {
         }
     }
 
-    Show(SideBarWindow, SideBarVisible != 0);
+    Show(SideBarWindow, UiIni.SideBarVisible != 0);
     Place(SideBarWindow, Layout.SideBar);
 
     if (tab) Place(tab->Editor, Layout.SplitLaidOut ? Layout.SplitLeftPane : Layout.EditorArea);
@@ -271,7 +271,7 @@ void PaintTitleBar(HDC dc) {
 
     if (CaptionHotButton == CaptionSideBarToggle) FillRectWithColor(dc, Layout.SideBarToggle, ThemeColors[UiColorHover]);
     SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
-    SetTextColor(dc, SideBarVisible ? ThemeColors[UiColorText] : ThemeColors[UiColorTextDim]);
+    SetTextColor(dc, UiIni.SideBarVisible ? ThemeColors[UiColorText] : ThemeColors[UiColorTextDim]);
     RECT toggle = Layout.SideBarToggle;
     DrawTextW(dc, L"\u2630", -1, &toggle, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, oldFont);
@@ -299,7 +299,7 @@ bool PressCaptionButton(HWND window, int x, int y) {
         CaptionHotButton = CaptionNone;
     }
     if (code == CaptionSideBarToggle) {
-        SideBarVisible = !SideBarVisible;
+        UiIni.SideBarVisible = !UiIni.SideBarVisible;
         LayoutMainWindow();
         SaveUiPrefs();
         return true;

@@ -43,17 +43,6 @@ constexpr UINT ActivationCheckDelayMs = 250;
 // Tag of the copy-data message a second instance sends (OpenFilesMessage).
 constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
 
-// Columns of HashMessageTexts.
-enum HashMessageColumn : size_t {
-    HashCopied,            // "Copied to clipboard"
-    HashFileNotSaved,      // "File not saved; save it first."
-    HashReadFailed,        // "Cannot read the file."
-    HashAlgorithmMissing,  // "This hash algorithm is not available on this system."
-    HashCopyFailed,        // "Could not copy to the clipboard."
-    HashMessageCount
-};
-extern LocalizedTable<HashMessageCount> HashMessageTexts;
-
 // ---- Pure decisions (no windows).
 
 // The paths of an OpenFilesMessage block: UTF-16 strings each ended by a NUL. Reads nothing

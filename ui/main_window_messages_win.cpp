@@ -13,6 +13,7 @@
 #include "tools/build_output.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 #include "ui/layout.h"
 #include "ui/main_window_parts.h"
 #include "ui/menu_bar.h"
@@ -26,73 +27,6 @@
 #include <memory>
 
 #include <Scintilla.h>
-
-LocalizedTable<HashMessageCount> HashMessageTexts = {
-    {L"تم النسخ إلى الحافظة", L"الملف غير محفوظ؛ احفظه أولاً.", L"تعذّرت قراءة الملف.",
-     L"خوارزمية التجزئة هذه غير متوفرة على هذا النظام.",
-     L"تعذّر النسخ إلى الحافظة."},
-    {L"Disalin ke papan klip", L"Berkas belum disimpan; simpan dulu.", L"Tidak dapat membaca berkas.",
-     L"Algoritma hash ini tidak tersedia di sistem ini.",
-     L"Tidak dapat menyalin ke papan klip."},
-    {L"已复制到剪贴板", L"文件未保存，请先保存。", L"无法读取文件。",
-     L"此系统不提供该哈希算法。",
-     L"无法复制到剪贴板。"},
-    {L"In die Zwischenablage kopiert", L"Datei nicht gespeichert; bitte zuerst speichern.",
-     L"Die Datei kann nicht gelesen werden.",
-     L"Dieser Hash-Algorithmus ist auf diesem System nicht verfügbar.",
-     L"Kopieren in die Zwischenablage nicht möglich."},
-    {L"Copied to clipboard", L"File not saved; save it first.", L"Cannot read the file.",
-     L"This hash algorithm is not available on this system.",
-     L"Could not copy to the clipboard."},
-    {L"Copiado al portapapeles", L"Archivo sin guardar; guárdelo primero.", L"No se puede leer el archivo.",
-     L"Este algoritmo de hash no está disponible en este sistema.",
-     L"No se pudo copiar al portapapeles."},
-    {L"Copié dans le presse-papiers", L"Fichier non enregistré ; enregistrez-le d'abord.",
-     L"Impossible de lire le fichier.",
-     L"Cet algorithme de hachage n'est pas disponible sur ce système.",
-     L"Impossible de copier dans le presse-papiers."},
-    {L"क्लिपबोर्ड पर कॉपी किया गया", L"फ़ाइल सहेजी नहीं गई; पहले इसे सहेजें।", L"फ़ाइल पढ़ी नहीं जा सकती।",
-     L"यह हैश एल्गोरिदम इस सिस्टम पर उपलब्ध नहीं है।",
-     L"क्लिपबोर्ड पर कॉपी नहीं किया जा सका।"},
-    {L"Copiato negli appunti", L"File non salvato; salvalo prima.", L"Impossibile leggere il file.",
-     L"Questo algoritmo di hash non è disponibile su questo sistema.",
-     L"Impossibile copiare negli appunti."},
-    {L"クリップボードにコピーしました", L"ファイルが保存されていません。先に保存してください。",
-     L"ファイルを読み取れません。",
-     L"このハッシュアルゴリズムはこのシステムでは利用できません。",
-     L"クリップボードにコピーできませんでした。"},
-    {L"클립보드에 복사됨", L"파일이 저장되지 않았습니다. 먼저 저장하세요.", L"파일을 읽을 수 없습니다.",
-     L"이 해시 알고리즘은 이 시스템에서 사용할 수 없습니다.",
-     L"클립보드에 복사할 수 없습니다."},
-    {L"Naar klembord gekopieerd", L"Bestand niet opgeslagen; sla het eerst op.", L"Kan het bestand niet lezen.",
-     L"Dit hash-algoritme is niet beschikbaar op dit systeem.",
-     L"Kan niet naar het klembord kopiëren."},
-    {L"در کلیپ‌بورد کپی شد", L"فایل ذخیره نشده است؛ ابتدا آن را ذخیره کنید.", L"خواندن فایل ممکن نیست.",
-     L"این الگوریتم هش در این سیستم در دسترس نیست.",
-     L"کپی در کلیپ‌بورد ممکن نشد."},
-    {L"Skopiowano do schowka", L"Plik nie jest zapisany; najpierw go zapisz.", L"Nie można odczytać pliku.",
-     L"Ten algorytm skrótu nie jest dostępny w tym systemie.",
-     L"Nie można skopiować do schowka."},
-    {L"Copiado para a área de transferência", L"Arquivo não salvo; salve-o primeiro.",
-     L"Não é possível ler o arquivo.",
-     L"Este algoritmo de hash não está disponível neste sistema.",
-     L"Não foi possível copiar para a área de transferência."},
-    {L"Скопировано в буфер обмена", L"Файл не сохранён; сначала сохраните его.", L"Не удаётся прочитать файл.",
-     L"Этот алгоритм хеширования недоступен в этой системе.",
-     L"Не удалось скопировать в буфер обмена."},
-    {L"คัดลอกไปยังคลิปบอร์ดแล้ว", L"ยังไม่ได้บันทึกไฟล์ โปรดบันทึกก่อน", L"ไม่สามารถอ่านไฟล์ได้",
-     L"อัลกอริทึมแฮชนี้ไม่มีในระบบนี้",
-     L"ไม่สามารถคัดลอกไปยังคลิปบอร์ดได้"},
-    {L"Panoya kopyalandı", L"Dosya kaydedilmedi; önce kaydedin.", L"Dosya okunamıyor.",
-     L"Bu karma algoritması bu sistemde kullanılamıyor.",
-     L"Panoya kopyalanamadı."},
-    {L"Скопійовано до буфера обміну", L"Файл не збережено; спершу збережіть його.", L"Не вдається прочитати файл.",
-     L"Цей алгоритм гешування недоступний у цій системі.",
-     L"Не вдалося скопіювати до буфера обміну."},
-    {L"Đã sao chép vào bộ nhớ tạm", L"Tệp chưa được lưu; hãy lưu trước.", L"Không thể đọc tệp.",
-     L"Thuật toán băm này không có trên hệ thống này.",
-     L"Không thể sao chép vào bộ nhớ tạm."},
-};
 
 namespace {
 

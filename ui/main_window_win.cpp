@@ -191,7 +191,7 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     HideTooltip();
     // The program's own boxes (save question, reload question) take the activation too;
     // saving then would answer the question before the user does.
-    if (!AutoSaveOnFocusLoss || !ActivationLeavesApplication(reinterpret_cast<HWND>(lParam))) return;
+    if (!UiIni.AutoSaveOnFocusLoss || !ActivationLeavesApplication(reinterpret_cast<HWND>(lParam))) return;
     // A tab whose file it could not read is saved only when the user says so.
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         const DocumentTab& tab = DocumentTabs[i];

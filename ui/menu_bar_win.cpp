@@ -79,20 +79,20 @@ float MeasureWidth(Graphics& g, const std::wstring& text, const Font& font) {
 }  // namespace
 
 bool IsMenuItemChecked(int menu, int id) {
-    if (menu == MenuLanguage && id == CmdUiLanguageFirst + CurrentUiLanguage) return true;
+    if (menu == MenuLanguage && id == CmdUiLanguageFirst + UiIni.CurrentUiLanguage) return true;
     switch (id) {
     case CmdColumnEditMode: return ColumnEditMode != 0;
-    case CmdToggleSideBar: return SideBarVisible != 0;
-    case CmdToggleStatusBar: return StatusBarVisible != 0;
+    case CmdToggleSideBar: return UiIni.SideBarVisible != 0;
+    case CmdToggleStatusBar: return UiIni.StatusBarVisible != 0;
     case CmdToggleHexView: return ActiveTab() && ActiveTab()->Hex.Shown;
-    case CmdToggleWordWrap: return WordWrap != 0;
+    case CmdToggleWordWrap: return CurrentSettings.WordWrap != 0;
     case CmdToggleSplitView: return SplitViewActive != 0;
-    case CmdToggleWhitespace: return ViewWhitespace != 0;
-    case CmdToggleLineEndings: return ViewLineEndings != 0;
-    case CmdToggleIndentGuides: return ViewIndentGuides != 0;
-    case CmdToggleOutline: return OutlineVisible != 0;
-    case CmdToggleAutoSave: return AutoSaveOnFocusLoss != 0;
-    case CmdToggleAutoReload: return AutoReloadExternalChanges != 0;
+    case CmdToggleWhitespace: return UiIni.ViewWhitespace != 0;
+    case CmdToggleLineEndings: return UiIni.ViewLineEndings != 0;
+    case CmdToggleIndentGuides: return UiIni.ViewIndentGuides != 0;
+    case CmdToggleOutline: return UiIni.OutlineVisible != 0;
+    case CmdToggleAutoSave: return UiIni.AutoSaveOnFocusLoss != 0;
+    case CmdToggleAutoReload: return UiIni.AutoReloadExternalChanges != 0;
     default: return false;
     }
 }

@@ -22,7 +22,7 @@ bool ContextTabPinned() {
 
 void RelabelMenusForLanguage() {
     if (Menus.size() < (size_t)MenuBarMenuCount) return;
-    RelabelMenuModel(Menus, SubmenuLists, CurrentUiLanguage, MacroRecording != 0, ContextTabPinned());
+    RelabelMenuModel(Menus, SubmenuLists, UiIni.CurrentUiLanguage, MacroRecording != 0, ContextTabPinned());
     RebuildRecentFilesMenu();
     if (GoToLineLabel && IsWindow(GoToLineLabel)) SetWindowTextW(GoToLineLabel, Localized(GoToBoxTexts, GoToBoxLabel));
     if (GoToLineButton && IsWindow(GoToLineButton)) {

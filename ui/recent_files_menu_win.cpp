@@ -46,7 +46,7 @@ std::vector<SubmenuEntry> RecentFilesSubmenuEntries(const std::vector<std::wstri
 void RebuildRecentFilesMenu() {
     if (SubmenuLists.size() < 3) return;  // the menu model is not built yet
     SubmenuLists[SubmenuRecentFiles] = RecentFilesSubmenuEntries(
-        RecentFiles, Localized(NoRecentFilesCaption, 0), Localized(ClearRecentFilesCaption, 0));
+        CurrentSettings.RecentFiles, Localized(NoRecentFilesCaption, 0), Localized(ClearRecentFilesCaption, 0));
     ComputeMenuBarTitleRects();
 }
 

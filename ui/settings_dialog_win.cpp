@@ -118,7 +118,7 @@ LRESULT CALLBACK NumberFieldSubclassProc(HWND field, UINT message, WPARAM wParam
 
 void CreateSettingsControls(HWND dialog) {
     Button(dialog, L"", 140, 49, 220, 26, SettingsFontFaceButton);
-    const int values[3] = {EditorFontSize, EditorTabWidth, Zoom + 100};
+    const int values[3] = {CurrentSettings.EditorFontSize, CurrentSettings.EditorTabWidth, CurrentSettings.Zoom + 100};
     const int rows[3] = {88, 128, 168};
     for (int i = 0; i < 3; ++i) {
         const SettingsNumberRange& range = SettingsNumberRanges[i];
@@ -134,21 +134,23 @@ void CreateSettingsControls(HWND dialog) {
         SetNumber(dialog, range.EditId, values[i]);
     }
     Button(dialog, Localized(WordWrapCaption, 0), 20, 344, 340, 22, SettingsWordWrapCheck);
-    WordWrapCheckState = WordWrap ? 1 : 0;
+    WordWrapCheckState = CurrentSettings.WordWrap ? 1 : 0;
 
     const DWORD comboStyle = WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
     HWND theme = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 209, 194, 160, SettingsThemeCombo);
     for (const UiTheme& t : UiThemeTable) SendMessageW(theme, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.Name));
-    SendMessageW(theme, CB_SETCURSEL, CurrentUiTheme >= 0 && CurrentUiTheme < UiThemeCount ? CurrentUiTheme : 0, 0);
+    SendMessageW(theme, CB_SETCURSEL,
+                 UiIni.CurrentUiTheme >= 0 && UiIni.CurrentUiTheme < UiThemeCount ? UiIni.CurrentUiTheme : 0, 0);
     HWND scheme = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 249, 194, 160, SettingsSchemeCombo);
     for (const ColorScheme& s : ColorSchemeTable)
         SendMessageW(scheme, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.Name));
-    SendMessageW(scheme, CB_SETCURSEL,
-                 CurrentColorScheme >= 0 && CurrentColorScheme < ColorSchemeCount ? CurrentColorScheme : 0, 0);
+    const int schemeRow =
+        UiIni.CurrentColorScheme >= 0 && UiIni.CurrentColorScheme < ColorSchemeCount ? UiIni.CurrentColorScheme : 0;
+    SendMessageW(scheme, CB_SETCURSEL, schemeRow, 0);
     HWND encoding = Child(dialog, L"COMBOBOX", L"", comboStyle, 140, 297, 194, 160, SettingsEncodingCombo);
     for (const wchar_t* name : SettingsEncodingNames)
         SendMessageW(encoding, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-    SendMessageW(encoding, CB_SETCURSEL, SettingsEncodingRowOf(NewFileEncoding), 0);
+    SendMessageW(encoding, CB_SETCURSEL, SettingsEncodingRowOf(CurrentSettings.NewFileEncoding), 0);
 
     Button(dialog, Localized(ShellIntegrationCaptions, ShellCaptionContextMenu), 20, 392, 165, 30, SettingsRegisterVerbButton);
     Button(dialog, Localized(ShellIntegrationCaptions, ShellCaptionAssociate), 195, 392, 165, 30, SettingsAssociateButton);
@@ -254,7 +256,7 @@ void DrawSettingsItem(const DRAWITEMSTRUCT& item) {
 
 void ChooseDialogFont(HWND dialog) {
     LOGFONTW font{};
-    font.lfHeight = -EditorFontSize;
+    font.lfHeight = -CurrentSettings.EditorFontSize;
     font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     lstrcpynW(font.lfFaceName, PendingFontFace.c_str(), LF_FACESIZE);
     CHOOSEFONTW choose{sizeof(choose)};
@@ -354,12 +356,12 @@ void StepSettingsNumber(HWND dialog, int direction, int editId, int min, int max
 void ApplySettings(HWND dialog) {
     const DialogSettingsValues v = ClampDialogSettings(
         ReadNumber(dialog, SettingsFontSizeEdit), ReadNumber(dialog, SettingsTabWidthEdit), ReadNumber(dialog, SettingsZoomEdit));
-    if (PendingFontFace != EditorFontFace || v.FontSize != EditorFontSize || v.TabWidth != EditorTabWidth ||
-        v.Zoom != Zoom) {
-        EditorFontSize = v.FontSize;
-        EditorTabWidth = v.TabWidth;
-        Zoom = v.Zoom;
-        EditorFontFace = PendingFontFace;
+    if (PendingFontFace != CurrentSettings.EditorFontFace || v.FontSize != CurrentSettings.EditorFontSize || v.TabWidth != CurrentSettings.EditorTabWidth ||
+        v.Zoom != CurrentSettings.Zoom) {
+        CurrentSettings.EditorFontSize = v.FontSize;
+        CurrentSettings.EditorTabWidth = v.TabWidth;
+        CurrentSettings.Zoom = v.Zoom;
+        CurrentSettings.EditorFontFace = PendingFontFace;
         for (DocumentTab& tab : DocumentTabs) {
             if (!tab.Editor) continue;
             ConfigureEditorView(tab.Editor);
@@ -368,23 +370,23 @@ void ApplySettings(HWND dialog) {
         if (MainWindow) InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
     }
     const int theme = static_cast<int>(SendDlgItemMessageW(dialog, SettingsThemeCombo, CB_GETCURSEL, 0, 0));
-    if (theme >= 0 && theme < UiThemeCount) CurrentUiTheme = theme;
+    if (theme >= 0 && theme < UiThemeCount) UiIni.CurrentUiTheme = theme;
     const int scheme = static_cast<int>(SendDlgItemMessageW(dialog, SettingsSchemeCombo, CB_GETCURSEL, 0, 0));
-    if (scheme >= 0 && scheme < ColorSchemeCount) CurrentColorScheme = scheme;
+    if (scheme >= 0 && scheme < ColorSchemeCount) UiIni.CurrentColorScheme = scheme;
     ApplyThemeColors();
     SaveUiPrefs();
-    WordWrap = WordWrapCheckState ? 1 : 0;
+    CurrentSettings.WordWrap = WordWrapCheckState ? 1 : 0;
     ApplyWordWrapSetting();
     const int encoding = SettingsEncodingIdOfRow(
         static_cast<int>(SendDlgItemMessageW(dialog, SettingsEncodingCombo, CB_GETCURSEL, 0, 0)));
-    if (encoding >= 0) NewFileEncoding = encoding;
+    if (encoding >= 0) CurrentSettings.NewFileEncoding = encoding;
     SaveSettings();
 }
 
 HWND OpenSettingsDialog() {
     HWND dialog = CreateDialogFrame(SettingsFrame);
     if (!dialog) return nullptr;
-    PendingFontFace = EditorFontFace;
+    PendingFontFace = CurrentSettings.EditorFontFace;
     CreateSettingsControls(dialog);
     StartUpdateCheck(dialog);
     Button(dialog, Localized(SettingsDialogCaptions, SettingsCaptionCancel), 176, 460, 88, 30, SettingsCancel);

@@ -70,7 +70,7 @@ void HandleCtrlShortcut(int vk, int shiftDown) {
         ExecuteCommand(action.Command);
         break;
     case CtrlActionToggleSideBar:
-        SideBarVisible = !SideBarVisible;
+        UiIni.SideBarVisible = !UiIni.SideBarVisible;
         LayoutMainWindow();
         SaveUiPrefs();
         break;

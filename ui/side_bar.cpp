@@ -6,7 +6,6 @@
 #include "base/paths.h"
 
 HWND SideBarWindow = nullptr;
-int SideBarVisible = 1;
 std::wstring OpenedFolder;
 std::set<std::wstring> ExpandedFolders;
 std::vector<FolderNode> FolderNodes;

@@ -10,9 +10,8 @@
 
 #include "base/localization.h"
 
-// The side bar window (class VyrSide) and whether it is shown (ui.ini key sidebar, initial 1).
+// The side bar window (class VyrSide); whether it is shown is UiIni.SideBarVisible.
 extern HWND SideBarWindow;
-extern int SideBarVisible;
 // Root of the tree (empty: none); also the root of find in files and go to file.
 extern std::wstring OpenedFolder;
 // Folders whose children are shown (exact, case-sensitive paths); lives for the process.

@@ -183,7 +183,7 @@ bool OnLeftButtonDown(HWND window, int x, int y) {
     const FolderNode node = FolderNodes[row];
     if (node.IsHeader) {
         if (x > client.right - 24) {
-            SideBarVisible = 0;
+            UiIni.SideBarVisible = 0;
             LayoutMainWindow();
             SaveUiPrefs();
         }

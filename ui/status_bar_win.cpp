@@ -27,11 +27,12 @@ StatusBarContent CurrentStatusBarContent() {
         selected = static_cast<int>(Sci(editor, SCI_GETSELECTIONEND, 0, 0) -
                                     Sci(editor, SCI_GETSELECTIONSTART, 0, 0));
     }
-    content.Prefix =
-        StatusLeftTextPrefix(line, column, selected, EditorTabWidth, MacroRecording, ColumnEditMode, CurrentUiLanguage);
+    const int language = UiIni.CurrentUiLanguage;
+    content.Prefix = StatusLeftTextPrefix(line, column, selected, CurrentSettings.EditorTabWidth, MacroRecording,
+                                          ColumnEditMode, language);
     content.LeftText = StatusLeftText(content.Prefix, *tab);
     content.Segments =
-        BuildStatusSegments(*tab, tab->LargeFile ? FormatLargeFileProgress(*tab) : std::wstring(), CurrentUiLanguage);
+        BuildStatusSegments(*tab, tab->LargeFile ? FormatLargeFileProgress(*tab) : std::wstring(), language);
     return content;
 }
 
@@ -49,7 +50,7 @@ std::vector<StatusSegmentSpan> MeasureStatusSegments(HDC dc, const std::vector<S
     return PlaceStatusSegments(widths, Layout.StatusBar.right);
 }
 
-static bool StatusBarShown() { return StatusBarVisible && !DistractionFreeActive; }
+static bool StatusBarShown() { return UiIni.StatusBarVisible && !DistractionFreeActive; }
 
 void PaintStatusBar(HDC dc) {
     if (!StatusBarShown()) return;

@@ -1,9 +1,10 @@
-// The seven fonts every painter shares and the fill and dark-mode helpers of the painters,
-// over the theme colours of editor/theme_colors.h.
+// The seven fonts every painter shares and the dark-mode helper, over the theme colours of
+// editor/theme_colors.h; with them the fill helpers (ui/painting.h) every themed painter uses.
 #pragma once
 #include <windows.h>
 
 #include "editor/theme_colors.h"
+#include "ui/painting.h"
 
 // ---- Shared fonts, created by the main window at creation, deleted at destruction.
 extern HFONT HexViewFont;      // Consolas 15 px
@@ -24,10 +25,5 @@ extern const SharedFontSpec SharedFontSpecs[SharedFontCount];  // in creation or
 void CreateSharedFonts();   // creates all seven (deleting any still held)
 void DeleteSharedFonts();   // deletes and clears each handle
 
-// ---- Painting helpers.
-// Fills rect with one colour through the stock DC brush; returns the final SelectObject's result.
-HGDIOBJ FillRectWithColor(HDC dc, const RECT& rect, COLORREF color);
-// A rectangle with 6 px rounded corners, filled and outlined (fields and buttons of the panels).
-void DrawRoundBox(HDC dc, const RECT& r, COLORREF fill, COLORREF outline);
 // Dark title bar and dark-mode controls where the platform offers them; null window: nothing.
 void ApplyDarkModeToWindow(HWND window);

@@ -1,4 +1,4 @@
-// Shared fonts and the painting helpers.
+// Shared fonts and the dark-mode helper.
 #include "ui/themes.h"
 
 #include <dwmapi.h>
@@ -37,13 +37,6 @@ void DeleteSharedFonts() {
     }
 }
 
-HGDIOBJ FillRectWithColor(HDC dc, const RECT& rect, COLORREF color) {
-    HGDIOBJ previous = SelectObject(dc, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(dc, color);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-    return SelectObject(dc, previous);
-}
-
 void ApplyDarkModeToWindow(HWND window) {
     if (!window) return;
     // Only when the theme library is already loaded: the entry point is undocumented and
@@ -59,19 +52,4 @@ void ApplyDarkModeToWindow(HWND window) {
     DwmSetWindowAttribute(window, 20, &on, sizeof(on));
     DwmSetWindowAttribute(window, 19, &on, sizeof(on));
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
-}
-
-void DrawRoundBox(HDC dc, const RECT& r, COLORREF fill, COLORREF outline) {
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(dc, fill);
-    // With a null pen the filled shape is one pixel smaller; draw it one pixel larger.
-    RoundRect(dc, r.left, r.top, r.right + 1, r.bottom + 1, 6, 6);
-    HPEN pen = CreatePen(PS_SOLID, 1, outline);
-    SelectObject(dc, pen);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    RoundRect(dc, r.left, r.top, r.right, r.bottom, 6, 6);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
 }

@@ -1,4 +1,5 @@
-// ui.ini: the window's view switches, kept beside settings.json (its format: documents/settings.h).
+// ui.ini: the window's view switches, kept beside settings.json (its format: documents/settings.h;
+// its values: UiIni, base/ui_ini.h).
 #pragma once
 #include "documents/settings.h"
 
@@ -7,6 +8,5 @@ bool SaveUiPrefs();
 // Reads ui.ini over the current values (nothing changes when it is missing or empty).
 void LoadUiPrefs();
 
-// The current ui.ini values as a record, and back (used by the load and save functions above).
+// UiIni as ui.ini stores it: the maximised state is the window's, not the one read at start.
 UiPrefs CurrentUiPrefs();
-void ApplyUiPrefs(const UiPrefs& prefs);

@@ -13,9 +13,9 @@
 #include "ui/scroll_strips.h"
 
 void ChangeEditorZoom(int delta) {
-    const int zoom = ClampedZoom(Zoom, delta);
-    if (zoom == Zoom) return;
-    Zoom = zoom;
+    const int zoom = ClampedZoom(CurrentSettings.Zoom, delta);
+    if (zoom == CurrentSettings.Zoom) return;
+    CurrentSettings.Zoom = zoom;
     HScrollWidthDirty = 1;
     // The line-number margin is measured in the zoomed font, so it is fitted again.
     for (DocumentTab& tab : DocumentTabs) {
@@ -34,9 +34,9 @@ void ChangeEditorZoom(int delta) {
 void FollowEditorZoom(HWND editor) {
     if (!editor) return;
     const int own = static_cast<int>(Sci(editor, SCI_GETZOOM, 0, 0));
-    if (own == Zoom) return;  // the program's own SCI_SETZOOM
-    ChangeEditorZoom(own - Zoom);
-    if (Sci(editor, SCI_GETZOOM, 0, 0) != Zoom) Sci(editor, SCI_SETZOOM, Zoom, 0);
+    if (own == CurrentSettings.Zoom) return;  // the program's own SCI_SETZOOM
+    ChangeEditorZoom(own - CurrentSettings.Zoom);
+    if (Sci(editor, SCI_GETZOOM, 0, 0) != CurrentSettings.Zoom) Sci(editor, SCI_SETZOOM, CurrentSettings.Zoom, 0);
 }
 
 SIZE MeasureCharacterCell(HFONT font) {

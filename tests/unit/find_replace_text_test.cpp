@@ -61,14 +61,14 @@ TEST(CurrentSearchFlags, CombinesTheOptionsAndNothingElse) {
         {0, 0, 0, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        FindMatchCase = c.matchCase;
-        FindWholeWord = c.wholeWord;
-        FindRegex = c.regex;
-        FindAllOpenFiles = c.allFiles;
-        FindPreserveCase = c.preserve;
+        UiIni.FindMatchCase = c.matchCase;
+        UiIni.FindWholeWord = c.wholeWord;
+        UiIni.FindRegex = c.regex;
+        UiIni.FindAllOpenFiles = c.allFiles;
+        UiIni.FindPreserveCase = c.preserve;
         EXPECT_EQ(CurrentSearchFlags(), c.expected);
     }
-    FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+    UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
 }
 
 TEST(FindHistory, KnownTermsSwapWithTheFirstAndNewOnesGoInFront) {

@@ -243,8 +243,8 @@ TEST(KeyBindingsFile, BrokenFilesGiveNoBindings) {
 }
 
 TEST(KeyBindingHelp, ExactText) {
-    const int saved = CurrentUiLanguage;
-    CurrentUiLanguage = UiEnglish;
+    const int saved = UiIni.CurrentUiLanguage;
+    UiIni.CurrentUiLanguage = UiEnglish;
     const std::wstring base =
         L"Ctrl+N / Ctrl+O / Ctrl+S / Ctrl+Shift+S  New / Open / Save / Save As\r\n"
         L"Ctrl+W / Ctrl+Shift+W  Close Tab / Close All\r\n"
@@ -275,11 +275,11 @@ TEST(KeyBindingHelp, ExactText) {
 
     // Every language has all 13 lines.
     for (int language = 0; language < UiLanguageCount; ++language) {
-        CurrentUiLanguage = language;
+        UiIni.CurrentUiLanguage = language;
         for (size_t k = 0; k < 13; ++k) {
             ASSERT_NE(Localized(KeyBindingHelpLines, k), nullptr) << language << "/" << k;
             EXPECT_NE(std::wstring(Localized(KeyBindingHelpLines, k)), L"") << language << "/" << k;
         }
     }
-    CurrentUiLanguage = saved;
+    UiIni.CurrentUiLanguage = saved;
 }

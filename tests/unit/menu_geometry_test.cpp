@@ -142,21 +142,21 @@ TEST(MenuPlacement, SubmenuMovesLeftAndUpButIsNotClampedAtTheTopLeft) {
 }
 
 TEST(MenuCheckMarks, FollowTheLanguageAndTheToggles) {
-    int savedLanguage = CurrentUiLanguage, savedWrap = WordWrap;
-    CurrentUiLanguage = 3;
+    int savedLanguage = UiIni.CurrentUiLanguage, savedWrap = CurrentSettings.WordWrap;
+    UiIni.CurrentUiLanguage = 3;
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdUiLanguageFirst + 3));  // only in the Language menu
-    CurrentUiLanguage = 0;
+    UiIni.CurrentUiLanguage = 0;
     EXPECT_TRUE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst));
     EXPECT_FALSE(IsMenuItemChecked(MenuLanguage, CmdUiLanguageFirst + 3));
 
-    WordWrap = 1;
+    CurrentSettings.WordWrap = 1;
     EXPECT_TRUE(IsMenuItemChecked(MenuView, CmdToggleWordWrap));
-    WordWrap = 0;
+    CurrentSettings.WordWrap = 0;
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleWordWrap));
     EXPECT_FALSE(IsMenuItemChecked(MenuView, CmdToggleHexView));  // no active tab
     EXPECT_FALSE(IsMenuItemChecked(MenuFile, 100));
-    CurrentUiLanguage = savedLanguage;
-    WordWrap = savedWrap;
+    UiIni.CurrentUiLanguage = savedLanguage;
+    CurrentSettings.WordWrap = savedWrap;
 }

@@ -499,8 +499,8 @@ TEST(MenuModel, RelabellingNeedsTheBuiltModelAndAValidLanguage) {
 }
 
 TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
-    int savedLanguage = CurrentUiLanguage, savedRecording = MacroRecording, savedContext = ContextMenuTabIndex;
-    std::vector<std::wstring> savedRecent = RecentFiles;
+    int savedLanguage = UiIni.CurrentUiLanguage, savedRecording = MacroRecording, savedContext = ContextMenuTabIndex;
+    std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
 
     Menus.clear();
     SubmenuLists.clear();
@@ -508,8 +508,8 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     EXPECT_TRUE(Menus.empty());
     EXPECT_TRUE(SubmenuLists.empty());
 
-    RecentFiles.clear();
-    CurrentUiLanguage = UiGerman;
+    CurrentSettings.RecentFiles.clear();
+    UiIni.CurrentUiLanguage = UiGerman;
     MacroRecording = 1;
     ContextMenuTabIndex = -1;
     BuildMenuModel();
@@ -531,15 +531,15 @@ TEST(ProcessWideMenuModel, BuildRelabelAndPinCaptionOfTheContextTab) {
     RelabelPinTabItem();
     EXPECT_EQ(Menus[MenuTabContext].Items.back().Label, L"Tab anheften");
     ContextMenuTabIndex = 7;  // no such tab
-    CurrentUiLanguage = UiEnglish;
+    UiIni.CurrentUiLanguage = UiEnglish;
     RelabelPinTabItem();
     EXPECT_EQ(Menus[MenuTabContext].Items.back().Label, L"Pin Tab");
 
     DocumentTabs.clear();
-    CurrentUiLanguage = savedLanguage;
+    UiIni.CurrentUiLanguage = savedLanguage;
     MacroRecording = savedRecording;
     ContextMenuTabIndex = savedContext;
-    RecentFiles = savedRecent;
+    CurrentSettings.RecentFiles = savedRecent;
     Menus.clear();
     SubmenuLists.clear();
 }

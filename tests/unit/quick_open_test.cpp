@@ -23,16 +23,16 @@ protected:
     void SetUp() override {
         savedMenus = Menus;
         savedLists = SubmenuLists;
-        savedLanguage = CurrentUiLanguage;
+        savedLanguage = UiIni.CurrentUiLanguage;
         UseLanguage(UiEnglish);
     }
     void TearDown() override {
         Menus = savedMenus;
         SubmenuLists = savedLists;
-        CurrentUiLanguage = savedLanguage;
+        UiIni.CurrentUiLanguage = savedLanguage;
     }
     static void UseLanguage(int language) {
-        CurrentUiLanguage = language;
+        UiIni.CurrentUiLanguage = language;
         Menus = EnglishMenus();
         SubmenuLists = EnglishSubmenuLists();
         RelabelMenuModel(Menus, SubmenuLists, language, false, false);

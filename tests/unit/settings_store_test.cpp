@@ -34,12 +34,12 @@ TEST(SettingsJsonText, InitialValuesGiveTheGoldenText) {
 
 TEST(SettingsJsonText, RecentListNegativeZoomAndEscapesGiveTheGoldenText) {
     EditorSettings s;
-    s.FontSize = 14;
-    s.TabWidth = 4;
+    s.EditorFontSize = 14;
+    s.EditorTabWidth = 4;
     s.Zoom = -3;
     s.WordWrap = 1;
     s.NewFileEncoding = 2;
-    s.FontFace = L"My \"Mono\" \\ face";
+    s.EditorFontFace = L"My \"Mono\" \\ face";
     s.RecentFiles = {L"C:\\work\\a.cpp", L"D:\\x\\b\"q.txt"};
     EXPECT_EQ(FormatSettingsJson(s),
               L"{\n"
@@ -71,8 +71,8 @@ TEST(SettingsJsonParse, ValuesAreClampedToTheirRanges) {
     };
     for (const Case& c : cases) {
         EditorSettings s = Parsed(c.text);
-        EXPECT_EQ(s.FontSize, c.fontSize) << Narrow(c.text);
-        EXPECT_EQ(s.TabWidth, c.tabWidth) << Narrow(c.text);
+        EXPECT_EQ(s.EditorFontSize, c.fontSize) << Narrow(c.text);
+        EXPECT_EQ(s.EditorTabWidth, c.tabWidth) << Narrow(c.text);
         EXPECT_EQ(s.Zoom, c.zoom) << Narrow(c.text);
         EXPECT_EQ(s.NewFileEncoding, c.newEnc) << Narrow(c.text);
     }
@@ -95,37 +95,37 @@ TEST(SettingsJsonParse, WordWrapNeedsTheExactText) {
 
 TEST(SettingsJsonParse, WithoutBlanksOnlyTheRecentListIsRead) {
     EditorSettings start;
-    start.FontSize = 13;
-    start.TabWidth = 3;
+    start.EditorFontSize = 13;
+    start.EditorTabWidth = 3;
     start.Zoom = 5;
     start.WordWrap = 1;
     start.NewFileEncoding = 4;
-    start.FontFace = L"Courier";
+    start.EditorFontFace = L"Courier";
     EditorSettings s = Parsed(
         L"{\"fontSize\":20,\"tabWidth\":8,\"zoom\":2,\"wrap\":true,\"newEnc\":1,\"fontFace\":\"Arial\","
         L"\"recent\":[\"C:\\\\a.txt\",\"C:\\\\b.txt\"]}",
         start);
-    EXPECT_EQ(s.FontSize, 13);
-    EXPECT_EQ(s.TabWidth, 3);
+    EXPECT_EQ(s.EditorFontSize, 13);
+    EXPECT_EQ(s.EditorTabWidth, 3);
     EXPECT_EQ(s.Zoom, 5);
     EXPECT_EQ(s.WordWrap, 0);
     EXPECT_EQ(s.NewFileEncoding, 4);
-    EXPECT_EQ(s.FontFace, L"Courier");
+    EXPECT_EQ(s.EditorFontFace, L"Courier");
     EXPECT_EQ(s.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
 }
 
 TEST(SettingsJsonParse, FontFaceCasesAndEmptyTextKeepValues) {
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"\"").FontFace, L"");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Fira Code\"").FontFace, L"Fira Code");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Open").FontFace, L"Consolas") << "no closing quote keeps the face";
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"a\\/b\\x\\\\\"").FontFace, L"a/b\\x\\");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"\"").EditorFontFace, L"");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"Fira Code\"").EditorFontFace, L"Fira Code");
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"Open").EditorFontFace, L"Consolas") << "no closing quote keeps the face";
+    EXPECT_EQ(Parsed(L"\"fontFace\": \"a\\/b\\x\\\\\"").EditorFontFace, L"a/b\\x\\");
 
     EditorSettings start;
-    start.FontSize = 20;
+    start.EditorFontSize = 20;
     start.WordWrap = 1;
     start.RecentFiles = {L"C:\\kept.txt"};
     EditorSettings s = Parsed(L"", start);
-    EXPECT_EQ(s.FontSize, 20);
+    EXPECT_EQ(s.EditorFontSize, 20);
     EXPECT_EQ(s.WordWrap, 0);
     EXPECT_TRUE(s.RecentFiles.empty());
 }
@@ -151,22 +151,22 @@ TEST(SettingsJsonParse, RecentListTakesTenNonEmptyEntriesAndReadsPastBrackets) {
 
 TEST(SettingsJsonParse, SavingThenLoadingReproducesEveryValue) {
     EditorSettings saved;
-    saved.FontSize = 17;
-    saved.TabWidth = 16;
+    saved.EditorFontSize = 17;
+    saved.EditorTabWidth = 16;
     saved.Zoom = -20;
     saved.WordWrap = 1;
     saved.NewFileEncoding = 6;
-    saved.FontFace = L"Face \\ with \"quotes\" \\\" and \\/ slash 等宽";
+    saved.EditorFontFace = L"Face \\ with \"quotes\" \\\" and \\/ slash 等宽";
     saved.RecentFiles = {L"C:\\dir\\\"odd\".txt", L"\\\\server\\share\\x.txt", L"C:\\a]b\\c[d.txt", L"C:/fwd/\\/x"};
     EditorSettings loaded;
     loaded.RecentFiles = {L"stale"};
     ParseSettingsJson(FormatSettingsJson(saved), loaded);
-    EXPECT_EQ(loaded.FontSize, saved.FontSize);
-    EXPECT_EQ(loaded.TabWidth, saved.TabWidth);
+    EXPECT_EQ(loaded.EditorFontSize, saved.EditorFontSize);
+    EXPECT_EQ(loaded.EditorTabWidth, saved.EditorTabWidth);
     EXPECT_EQ(loaded.Zoom, saved.Zoom);
     EXPECT_EQ(loaded.WordWrap, saved.WordWrap);
     EXPECT_EQ(loaded.NewFileEncoding, saved.NewFileEncoding);
-    EXPECT_EQ(loaded.FontFace, saved.FontFace);
+    EXPECT_EQ(loaded.EditorFontFace, saved.EditorFontFace);
     EXPECT_EQ(loaded.RecentFiles, saved.RecentFiles);
 }
 
@@ -205,15 +205,15 @@ TEST(UiIniText, InitialValuesGiveTheGoldenText) {
 
 TEST(UiIniText, SwitchesAreWrittenAsZeroOrOne) {
     UiPrefs p;
-    p.Maximized = 5;
-    p.Language = 19;
-    p.Theme = 6;
-    p.Scheme = 10;
-    p.SideBar = 0;
-    p.Status = 0;
-    p.Outline = 2;
-    p.ViewWs = p.ViewEol = p.ViewIndent = p.AutoSave = p.AutoReload = 1;
-    p.FindCase = p.FindWord = p.FindRegex = p.FindAllFiles = p.FindPreserve = 3;
+    p.StartMaximized = 5;
+    p.CurrentUiLanguage = 19;
+    p.CurrentUiTheme = 6;
+    p.CurrentColorScheme = 10;
+    p.SideBarVisible = 0;
+    p.StatusBarVisible = 0;
+    p.OutlineVisible = 2;
+    p.ViewWhitespace = p.ViewLineEndings = p.ViewIndentGuides = p.AutoSaveOnFocusLoss = p.AutoReloadExternalChanges = 1;
+    p.FindMatchCase = p.FindWholeWord = p.FindRegex = p.FindAllOpenFiles = p.FindPreserveCase = 3;
     EXPECT_EQ(FormatUiIni(p),
               L"maximized=1\r\nlang=19\r\ntheme=6\r\nscheme=10\r\nsidebar=0\r\nstatus=0\r\noutline=1\r\nvws=1\r\n"
               L"veol=1\r\nvind=1\r\nasv=1\r\narl=1\r\nfindCase=1\r\nfindWord=1\r\nfindRegex=1\r\nfindAllFiles=1\r\n"
@@ -222,34 +222,34 @@ TEST(UiIniText, SwitchesAreWrittenAsZeroOrOne) {
 
 TEST(UiIniParse, RoundTripReproducesEveryValue) {
     UiPrefs saved;
-    saved.Maximized = 1;
-    saved.Language = 2;
-    saved.Theme = 3;
-    saved.Scheme = 7;
-    saved.SideBar = 0;
-    saved.Outline = 1;
-    saved.ViewEol = 1;
-    saved.AutoReload = 1;
-    saved.FindWord = 1;
-    saved.FindAllFiles = 1;
+    saved.StartMaximized = 1;
+    saved.CurrentUiLanguage = 2;
+    saved.CurrentUiTheme = 3;
+    saved.CurrentColorScheme = 7;
+    saved.SideBarVisible = 0;
+    saved.OutlineVisible = 1;
+    saved.ViewLineEndings = 1;
+    saved.AutoReloadExternalChanges = 1;
+    saved.FindWholeWord = 1;
+    saved.FindAllOpenFiles = 1;
     UiPrefs loaded = ParsedUi(FormatUiIni(saved));
     EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(saved));
 }
 
 TEST(UiIniParse, OlderFormHoldsOnlyTheMaximisedState) {
     UiPrefs start;
-    start.Language = 9;
-    start.Theme = 2;
+    start.CurrentUiLanguage = 9;
+    start.CurrentUiTheme = 2;
     UiPrefs p = ParsedUi(L"1", start);
-    EXPECT_EQ(p.Maximized, 1);
-    EXPECT_EQ(p.Language, 9);
-    EXPECT_EQ(p.Theme, 2);
-    EXPECT_EQ(FormatUiIni(p), FormatUiIni([&] { UiPrefs q = start; q.Maximized = 1; return q; }()));
+    EXPECT_EQ(p.StartMaximized, 1);
+    EXPECT_EQ(p.CurrentUiLanguage, 9);
+    EXPECT_EQ(p.CurrentUiTheme, 2);
+    EXPECT_EQ(FormatUiIni(p), FormatUiIni([&] { UiPrefs q = start; q.StartMaximized = 1; return q; }()));
 
-    start.Maximized = 1;
-    EXPECT_EQ(ParsedUi(L"0", start).Maximized, 0);
-    EXPECT_EQ(ParsedUi(L"\r\n", start).Maximized, 0);
-    EXPECT_EQ(ParsedUi(L"", start).Maximized, 1) << "an empty text changes nothing";
+    start.StartMaximized = 1;
+    EXPECT_EQ(ParsedUi(L"0", start).StartMaximized, 0);
+    EXPECT_EQ(ParsedUi(L"\r\n", start).StartMaximized, 0);
+    EXPECT_EQ(ParsedUi(L"", start).StartMaximized, 1) << "an empty text changes nothing";
 }
 
 TEST(UiIniParse, OutOfRangeValuesAreIgnored) {
@@ -258,26 +258,26 @@ TEST(UiIniParse, OutOfRangeValuesAreIgnored) {
         int UiPrefs::*field;
         int start, expected;
     } cases[] = {
-        {L"lang=25\r\n", &UiPrefs::Language, 4, 4},
-        {L"lang=-1\r\n", &UiPrefs::Language, 4, 4},
-        {L"lang=3\r\n", &UiPrefs::Language, 4, 3},
-        {L"lang=19\r\n", &UiPrefs::Language, 4, 19},
-        {L"theme=-1\r\n", &UiPrefs::Theme, 2, 2},
-        {L"theme=7\r\n", &UiPrefs::Theme, 2, 2},
-        {L"theme=6\r\n", &UiPrefs::Theme, 2, 6},
-        {L"scheme=11\r\n", &UiPrefs::Scheme, 1, 1},
-        {L"scheme=10\r\n", &UiPrefs::Scheme, 1, 10},
-        {L"sidebar=-1\r\n", &UiPrefs::SideBar, 0, 0},
-        {L"sidebar=7\r\n", &UiPrefs::SideBar, 0, 1},
-        {L"sidebar=0\r\n", &UiPrefs::SideBar, 1, 0},
-        {L"maximized=-2\r\n", &UiPrefs::Maximized, 1, 1},
-        {L"maximized=9\r\n", &UiPrefs::Maximized, 0, 1},
-        {L"findPreserve=x\r\n", &UiPrefs::FindPreserve, 1, 0},
-        {L"status=\r\n", &UiPrefs::Status, 1, 0},
+        {L"lang=25\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"lang=-1\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"lang=3\r\n", &UiPrefs::CurrentUiLanguage, 4, 3},
+        {L"lang=19\r\n", &UiPrefs::CurrentUiLanguage, 4, 19},
+        {L"theme=-1\r\n", &UiPrefs::CurrentUiTheme, 2, 2},
+        {L"theme=7\r\n", &UiPrefs::CurrentUiTheme, 2, 2},
+        {L"theme=6\r\n", &UiPrefs::CurrentUiTheme, 2, 6},
+        {L"scheme=11\r\n", &UiPrefs::CurrentColorScheme, 1, 1},
+        {L"scheme=10\r\n", &UiPrefs::CurrentColorScheme, 1, 10},
+        {L"sidebar=-1\r\n", &UiPrefs::SideBarVisible, 0, 0},
+        {L"sidebar=7\r\n", &UiPrefs::SideBarVisible, 0, 1},
+        {L"sidebar=0\r\n", &UiPrefs::SideBarVisible, 1, 0},
+        {L"maximized=-2\r\n", &UiPrefs::StartMaximized, 1, 1},
+        {L"maximized=9\r\n", &UiPrefs::StartMaximized, 0, 1},
+        {L"findPreserve=x\r\n", &UiPrefs::FindPreserveCase, 1, 0},
+        {L"status=\r\n", &UiPrefs::StatusBarVisible, 1, 0},
         // The key text is found anywhere, also as the tail of a longer word.
-        {L"slang=5\r\n", &UiPrefs::Language, 4, 5},
-        {L"lang = 5\r\n", &UiPrefs::Language, 4, 4},
-        {L"Lang=5\r\n", &UiPrefs::Language, 4, 4},
+        {L"slang=5\r\n", &UiPrefs::CurrentUiLanguage, 4, 5},
+        {L"lang = 5\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
+        {L"Lang=5\r\n", &UiPrefs::CurrentUiLanguage, 4, 4},
     };
     for (const Case& c : cases) {
         UiPrefs start;
@@ -340,13 +340,13 @@ TEST(RecentFilesList, SubmenuEntries) {
 }
 
 TEST(RecentFilesList, CaptionsInEnglishAndGerman) {
-    int saved = CurrentUiLanguage;
-    CurrentUiLanguage = UiEnglish;
+    int saved = UiIni.CurrentUiLanguage;
+    UiIni.CurrentUiLanguage = UiEnglish;
     EXPECT_STREQ(Localized(NoRecentFilesCaption, 0), L"(No recent files)");
     EXPECT_STREQ(Localized(ClearRecentFilesCaption, 0), L"Clear List");
-    CurrentUiLanguage = UiGerman;
+    UiIni.CurrentUiLanguage = UiGerman;
     EXPECT_STREQ(Localized(ClearRecentFilesCaption, 0), L"Liste leeren");
-    CurrentUiLanguage = saved;
+    UiIni.CurrentUiLanguage = saved;
 }
 
 TEST(SettingsFolderChoice, PortableMarkerApplicationDataAndFallbacks) {

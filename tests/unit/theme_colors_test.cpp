@@ -80,8 +80,8 @@ TEST(ThemeTables, StartColoursAreDarkWithTheStartSelectionAndMonokai) {
     }
     EXPECT_EQ(ThemeColors[UiColorSelection], RGB(0x3D, 0x5A, 0x7B));
     for (int s = 0; s < ColorSchemeSlotCount; ++s) EXPECT_EQ(SchemeColors[s], ColorSchemeTable[0].Colors[s]) << s;
-    EXPECT_EQ(CurrentUiTheme, 0);
-    EXPECT_EQ(CurrentColorScheme, 0);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 0);
+    EXPECT_EQ(UiIni.CurrentColorScheme, 0);
 }
 
 TEST(DerivedColours, LuminanceWeighsRedGreenBlue) {

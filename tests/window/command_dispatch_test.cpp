@@ -8,6 +8,7 @@
 #include "tools/build_runner.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 
 namespace {
 
@@ -197,31 +198,31 @@ TEST_F(MainWindowTest, CancelBuildLeavesTheProcessHandleToTheRunner) {
 }
 
 TEST_F(MainWindowTest, AMissingRecentFileWarnsAndIsDropped) {
-    std::vector<std::wstring> saved = RecentFiles;
+    std::vector<std::wstring> saved = CurrentSettings.RecentFiles;
     std::wstring gone = Folder + L"\\gone.txt";
-    RecentFiles = {gone};
+    CurrentSettings.RecentFiles = {gone};
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdRecentFileFirst);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_NE(Asked[0].find(gone), std::wstring::npos);
-    EXPECT_TRUE(RecentFiles.empty());
+    EXPECT_TRUE(CurrentSettings.RecentFiles.empty());
     ExecuteCommand(CmdRecentFileFirst + 5);  // beyond the list: nothing
     EXPECT_EQ(Asked.size(), 1u);
-    RecentFiles = saved;
+    CurrentSettings.RecentFiles = saved;
 }
 
 TEST_F(MainWindowTest, AMissingRecentFileIsDroppedByPathWhenTheListChangesDuringTheWarning) {
-    std::vector<std::wstring> saved = RecentFiles;
+    std::vector<std::wstring> saved = CurrentSettings.RecentFiles;
     std::wstring gone = Folder + L"\\gone.txt", kept = Folder + L"\\kept.txt", added = Folder + L"\\added.txt";
-    RecentFiles = {kept, gone};
+    CurrentSettings.RecentFiles = {kept, gone};
     // A file handed over while the box is up goes to the front of the list.
     Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
-        RecentFiles.insert(RecentFiles.begin(), added);
+        CurrentSettings.RecentFiles.insert(CurrentSettings.RecentFiles.begin(), added);
         return IDOK;
     };
     ExecuteCommand(CmdRecentFileFirst + 1);
-    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{added, kept}));
-    RecentFiles = saved;
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{added, kept}));
+    CurrentSettings.RecentFiles = saved;
 }
 
 TEST_F(MainWindowTest, HashCommandsNeedASavedFileAndOneJobAtATime) {

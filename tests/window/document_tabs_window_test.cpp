@@ -8,11 +8,11 @@
 using DocumentTabsWindowTest = TabWindowTest;
 
 TEST_F(DocumentTabsWindowTest, UntitledTabsAreNumberedAndTheNewestIsActive) {
-    const int savedEncoding = NewFileEncoding;
-    NewFileEncoding = 2;
+    const int savedEncoding = CurrentSettings.NewFileEncoding;
+    CurrentSettings.NewFileEncoding = 2;
     OpenNewTab(L"", Host);
     OpenNewTab(L"", Host);
-    NewFileEncoding = savedEncoding;
+    CurrentSettings.NewFileEncoding = savedEncoding;
     ASSERT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(DocumentTabs[0].Title, L"New File 1");
     EXPECT_EQ(DocumentTabs[1].Title, L"New File 2");

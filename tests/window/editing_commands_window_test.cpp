@@ -179,8 +179,8 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     tab.LargeFile = 1;
     tab.LargeFileLoaded = 1000;
     tab.LargeFileView.Size = 2000;
-    const int savedWidth = EditorTabWidth;
-    EditorTabWidth = 4;
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
     ExpectCommand(CmdSortLinesAscending, "sorted without the cut line", "c\nb\na par", 0, 0, "b\nc\na par");
     ExpectCommand(CmdSortLinesDescending, "a CR at the end may begin a CR LF", "a\r\nb\r\nx\r", 0, 0, "b\r\na\r\nx\r");
     ExpectCommand(CmdTrimTrailingSpaces, "blanks before the cut stay", "x \nfoo  ", 0, 0, "x\nfoo  ");
@@ -191,14 +191,14 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
     tab.LargeFileLoaded = tab.LargeFileView.Size;
     ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
-    EditorTabWidth = savedWidth;
+    CurrentSettings.EditorTabWidth = savedWidth;
     tab.LargeFile = 0;
     tab.LargeFileLoaded = tab.LargeFileView.Size = 0;
 }
 
 TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {
-    const int savedWidth = EditorTabWidth;
-    EditorTabWidth = 4;
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
     ExpectCommand(CmdSpacesToTabs, "six spaces; two spaces and a tab", "      x\n  \ty\n", 0, 0, "\t  x\n\ty\n");
     ExpectCommand(CmdTabsToSpaces, "a tab and a space", "\t x\n", 0, 0, "     x\n");
     ExpectCommand(CmdTabsToSpaces, "only the selected lines", "\ta\n\tb\n\tc\n", 3, 5, "\ta\n    b\n\tc\n");
@@ -212,7 +212,7 @@ TEST_F(EditingCommandsTest, IndentationConversionUsesTheTabWidth) {
     ActiveTab()->Modified = 0;
     ExecuteCommand(CmdTabsToSpaces);
     EXPECT_EQ(ActiveTab()->Modified, 1);
-    EditorTabWidth = savedWidth;
+    CurrentSettings.EditorTabWidth = savedWidth;
 }
 
 TEST_F(EditingCommandsTest, SelectNextOccurrenceAddsMatchesWithoutWrapping) {

@@ -66,16 +66,16 @@ protected:
     void SetUp() override {
         std::copy(std::begin(ThemeColors), std::end(ThemeColors), savedTheme);
         std::copy(std::begin(SchemeColors), std::end(SchemeColors), savedScheme);
-        savedUiTheme = CurrentUiTheme;
-        savedColorScheme = CurrentColorScheme;
-        savedFontFace = EditorFontFace;
-        savedFontSize = EditorFontSize;
-        savedTabWidth = EditorTabWidth;
-        savedZoom = Zoom;
-        savedWrap = WordWrap;
-        savedWs = ViewWhitespace;
-        savedEol = ViewLineEndings;
-        savedGuides = ViewIndentGuides;
+        savedUiTheme = UiIni.CurrentUiTheme;
+        savedColorScheme = UiIni.CurrentColorScheme;
+        savedFontFace = CurrentSettings.EditorFontFace;
+        savedFontSize = CurrentSettings.EditorFontSize;
+        savedTabWidth = CurrentSettings.EditorTabWidth;
+        savedZoom = CurrentSettings.Zoom;
+        savedWrap = CurrentSettings.WordWrap;
+        savedWs = UiIni.ViewWhitespace;
+        savedEol = UiIni.ViewLineEndings;
+        savedGuides = UiIni.ViewIndentGuides;
         savedSettingsFolder = CachedSettingsFolder;
         savedSettingsCached = SettingsFolderCached;
         // Settings written by the code under test go to a folder of the test's own.
@@ -91,8 +91,8 @@ protected:
         SplitEditorWindow = nullptr;
         SplitViewActive = 0;
         BuildOutputEditor = nullptr;
-        CurrentUiTheme = 0;
-        CurrentColorScheme = 0;
+        UiIni.CurrentUiTheme = 0;
+        UiIni.CurrentColorScheme = 0;
         ApplyThemeColors();
     }
     void TearDown() override {
@@ -113,16 +113,16 @@ protected:
         BuildOutputEditor = savedBuildOutput;
         std::copy(std::begin(savedTheme), std::end(savedTheme), ThemeColors);
         std::copy(std::begin(savedScheme), std::end(savedScheme), SchemeColors);
-        CurrentUiTheme = savedUiTheme;
-        CurrentColorScheme = savedColorScheme;
-        EditorFontFace = savedFontFace;
-        EditorFontSize = savedFontSize;
-        EditorTabWidth = savedTabWidth;
-        Zoom = savedZoom;
-        WordWrap = savedWrap;
-        ViewWhitespace = savedWs;
-        ViewLineEndings = savedEol;
-        ViewIndentGuides = savedGuides;
+        UiIni.CurrentUiTheme = savedUiTheme;
+        UiIni.CurrentColorScheme = savedColorScheme;
+        CurrentSettings.EditorFontFace = savedFontFace;
+        CurrentSettings.EditorFontSize = savedFontSize;
+        CurrentSettings.EditorTabWidth = savedTabWidth;
+        CurrentSettings.Zoom = savedZoom;
+        CurrentSettings.WordWrap = savedWrap;
+        UiIni.ViewWhitespace = savedWs;
+        UiIni.ViewLineEndings = savedEol;
+        UiIni.ViewIndentGuides = savedGuides;
         CachedSettingsFolder = savedSettingsFolder;
         SettingsFolderCached = savedSettingsCached;
     }
@@ -158,8 +158,8 @@ protected:
 }  // namespace
 
 TEST_F(EditorConfig, CommonSetUpReadsBack) {
-    EditorTabWidth = 4;
-    Zoom = 3;
+    CurrentSettings.EditorTabWidth = 4;
+    CurrentSettings.Zoom = 3;
     HWND e = Editor();
     SetText(e, "a\nb\nc\n");
     ConfigureEditorView(e);
@@ -219,7 +219,7 @@ TEST_F(EditorConfig, CommonSetUpReadsBack) {
     EXPECT_EQ(Send(e, SCI_AUTOCGETMAXHEIGHT), 8);
 
     EXPECT_EQ(StyleFont(e, STYLE_DEFAULT), "Consolas");
-    EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_DEFAULT), EditorFontSize);
+    EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_DEFAULT), CurrentSettings.EditorFontSize);
     EXPECT_EQ(Fore(e, STYLE_DEFAULT), ThemeColors[UiColorText]);
     EXPECT_EQ(Back(e, STYLE_DEFAULT), area);
     EXPECT_EQ(Property(e, "fold"), "1");
@@ -227,7 +227,7 @@ TEST_F(EditorConfig, CommonSetUpReadsBack) {
 }
 
 TEST_F(EditorConfig, BraceAndIndentGuideStylesSurviveTheStyleClear) {
-    CurrentUiTheme = 1;  // Light: the derived brace background is #EDEDED
+    UiIni.CurrentUiTheme = 1;  // Light: the derived brace background is #EDEDED
     ApplyThemeColors();
     HWND e = Editor();
     ConfigureEditorView(e);
@@ -368,8 +368,8 @@ TEST_F(EditorConfig, ThemeAndSchemeSwitchRestylesTabsSplitAndBuildOutput) {
     SplitViewActive = 1;
     BuildOutputEditor = NewEditor();
 
-    CurrentUiTheme = 1;       // Light
-    CurrentColorScheme = 2;   // Dracula
+    UiIni.CurrentUiTheme = 1;       // Light
+    UiIni.CurrentColorScheme = 2;   // Dracula
     ApplyThemeColors();
     for (int s = 0; s < UiThemeSlotCount; ++s) EXPECT_EQ(ThemeColors[s], UiThemeTable[1].Colors[s]) << s;
     for (int s = 0; s < ColorSchemeSlotCount; ++s) EXPECT_EQ(SchemeColors[s], ColorSchemeTable[2].Colors[s]) << s;
@@ -385,13 +385,13 @@ TEST_F(EditorConfig, ThemeAndSchemeSwitchRestylesTabsSplitAndBuildOutput) {
     EXPECT_EQ(LexerName(SplitEditorWindow), "python");  // the active tab's language
     EXPECT_EQ(LexerName(BuildOutputEditor), "null");
 
-    CurrentUiTheme = 2;  // High Contrast
+    UiIni.CurrentUiTheme = 2;  // High Contrast
     ApplyThemeColors();
     EXPECT_EQ(static_cast<COLORREF>(Send(cpp, SCI_GETCARETLINEBACK)), RGB(0x0A, 0x0A, 0x0A));
     EXPECT_EQ(Back(cpp, STYLE_BRACELIGHT), RGB(0x1A, 0x1A, 0x1A));
 
     // Choosing Dark again takes the row's own selection colour.
-    CurrentUiTheme = 0;
+    UiIni.CurrentUiTheme = 0;
     ApplyThemeColors();
     EXPECT_EQ(ThemeColors[UiColorSelection], RGB(0x1F, 0x2C, 0x42));
 }
@@ -403,7 +403,7 @@ TEST_F(EditorConfig, HiddenSplitEditorKeepsItsColoursUntilShown) {
     ConfigureEditorView(SplitEditorWindow);
     ApplyLanguageStyles(SplitEditorWindow, LangCpp);
     SplitViewActive = 0;
-    CurrentUiTheme = 1;
+    UiIni.CurrentUiTheme = 1;
     ApplyThemeColors();
     EXPECT_EQ(Back(SplitEditorWindow, STYLE_DEFAULT), UiThemeTable[0].Colors[UiColorEditorArea]);
 }
@@ -414,7 +414,7 @@ TEST_F(EditorConfig, LargeFileTabKeepsThePlainLexerOnEveryRestyle) {
     ActiveTabIndex = 0;
     SplitEditorWindow = NewEditor();
     SplitViewActive = 1;
-    CurrentColorScheme = 3;
+    UiIni.CurrentColorScheme = 3;
     ApplyThemeColors();
     EXPECT_EQ(LexerName(big), "null");
     EXPECT_EQ(LexerName(SplitEditorWindow), "null");
@@ -454,7 +454,7 @@ TEST_F(EditorConfig, LineNumberMarginFollowsDigitsFontAndZoom) {
     EXPECT_EQ(Send(e, SCI_GETMARGINWIDTHN, 0), LineNumberMarginWidth(10, w9));
 
     // A larger font: the margin is measured again in it.
-    EditorFontSize = 28;
+    CurrentSettings.EditorFontSize = 28;
     ConfigureEditorView(e);
     ApplyLanguageStyles(e, LangPlainText);
     EXPECT_EQ(Send(e, SCI_STYLEGETSIZE, STYLE_LINENUMBER), 28);
@@ -462,9 +462,9 @@ TEST_F(EditorConfig, LineNumberMarginFollowsDigitsFontAndZoom) {
 
     // Zoom: every tab editor zooms and re-fits its margin; settings are saved.
     const std::wstring settingsFile = CachedSettingsFolder + L"settings.json";
-    Zoom = 0;
+    CurrentSettings.Zoom = 0;
     ChangeEditorZoom(6);
-    EXPECT_EQ(Zoom, 6);
+    EXPECT_EQ(CurrentSettings.Zoom, 6);
     EXPECT_EQ(Send(e, SCI_GETZOOM), 6);
     EXPECT_EQ(Send(e, SCI_GETMARGINWIDTHN, 0), ExpectedMarginWidth(e));
     EXPECT_TRUE(FileExists(settingsFile));
@@ -477,13 +477,13 @@ TEST_F(EditorConfig, ZoomAtItsLimitChangesNothingAndSavesNothing) {
     SplitViewActive = 0;
     const std::wstring settingsFile = CachedSettingsFolder + L"settings.json";
     for (int start : {40, -20}) {
-        Zoom = start;
+        CurrentSettings.Zoom = start;
         Send(e, SCI_SETZOOM, start);
         ChangeEditorZoom(start > 0 ? 1 : -1);
-        EXPECT_EQ(Zoom, start);
+        EXPECT_EQ(CurrentSettings.Zoom, start);
         EXPECT_FALSE(FileExists(settingsFile));
     }
-    Zoom = 0;
+    CurrentSettings.Zoom = 0;
     ChangeEditorZoom(0);  // reset at 0
     EXPECT_FALSE(FileExists(settingsFile));
     ChangeEditorZoom(-3);
@@ -497,7 +497,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     SplitEditorWindow = NewEditor();
     SplitViewActive = 0;
 
-    WordWrap = 1;
+    CurrentSettings.WordWrap = 1;
     HScrollWidthDirty = 0;
     ApplyWordWrapSetting();
     for (HWND e : {a, b}) {
@@ -507,7 +507,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     }
     EXPECT_EQ(Send(SplitEditorWindow, SCI_GETWRAPMODE), SC_WRAP_NONE);  // only while shown
     EXPECT_EQ(HScrollWidthDirty, 1);
-    WordWrap = 0;
+    CurrentSettings.WordWrap = 0;
     SplitViewActive = 1;
     ApplyWordWrapSetting();
     for (HWND e : {a, b, SplitEditorWindow}) {
@@ -516,9 +516,9 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
     }
 
     SplitViewActive = 0;
-    ViewWhitespace = 1;
-    ViewLineEndings = 1;
-    ViewIndentGuides = 1;
+    UiIni.ViewWhitespace = 1;
+    UiIni.ViewLineEndings = 1;
+    UiIni.ViewIndentGuides = 1;
     ApplyViewOptions();
     for (HWND e : {a, b, SplitEditorWindow}) {  // the split editor whenever it exists
         EXPECT_EQ(Send(e, SCI_GETVIEWWS), SCWS_VISIBLEALWAYS);
@@ -526,7 +526,7 @@ TEST_F(EditorConfig, WordWrapAndViewOptionsReachEveryEditor) {
         EXPECT_EQ(Send(e, SCI_GETINDENTATIONGUIDES), SC_IV_REAL);
         EXPECT_EQ(Fore(e, STYLE_INDENTGUIDE), ThemeColors[UiColorBorder]);
     }
-    ViewWhitespace = ViewLineEndings = ViewIndentGuides = 0;
+    UiIni.ViewWhitespace = UiIni.ViewLineEndings = UiIni.ViewIndentGuides = 0;
     ApplyViewOptions();
     EXPECT_EQ(Send(a, SCI_GETVIEWWS), SCWS_INVISIBLE);
     EXPECT_EQ(Send(a, SCI_GETVIEWEOL), 0);

@@ -6,6 +6,7 @@
 #include "documents/open_save.h"
 #include "tools/file_hash.h"
 #include "ui/commands.h"
+#include "ui/hash_messages.h"
 
 namespace {
 

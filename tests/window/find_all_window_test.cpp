@@ -29,14 +29,14 @@ protected:
         SavedOpenedFolder = OpenedFolder;
         SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
         ASSERT_NE(ResultListWindow, nullptr);
-        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
         Tree = Folder + L"\\tree";
         CreateDirectoryW(Tree.c_str(), nullptr);
     }
 
     void TearDown() override {
         CloseFindPanel();
-        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
         OpenedFolder = SavedOpenedFolder;
         MainWindowTest::TearDown();
         FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
@@ -122,7 +122,7 @@ TEST_F(FindAllTest, ActiveTabOrEveryOpenTabThenTheFolderWithOpenFilesListedOnce)
     Search(L"needle");
     EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:6:6"})) << "the active tab only";
 
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     Run();
     const std::vector<std::string> hits = HitList();
     EXPECT_EQ(std::count(hits.begin(), hits.end(), "A.TXT:1:6:6"), 1);
@@ -138,11 +138,11 @@ TEST_F(FindAllTest, ActiveTabOrEveryOpenTabThenTheFolderWithOpenFilesListedOnce)
     EXPECT_EQ(ResultRows.size(), 1u + 4u + 5u);
 
     // Match case and regular expressions on disk go through the file matcher.
-    FindMatchCase = 1;
+    UiIni.FindMatchCase = 1;
     Run();
     EXPECT_EQ(std::count_if(FindHits.begin(), FindHits.end(), [](const FindHit& h) { return h.Title == L"c.txt"; }), 0);
-    FindRegex = 1;
-    FindMatchCase = 0;
+    UiIni.FindRegex = 1;
+    UiIni.FindMatchCase = 0;
     SetWindowTextW(FindEdit, L"N[e]+dle$");
     Run();
     const std::vector<std::string> regexHits = HitList();
@@ -157,10 +157,10 @@ TEST_F(FindAllTest, HundredThousandCharacterLineInAnOpenTabAndOnDiskInBothModes)
     TreeFile(L"long.txt", text);
     OpenedFolder = Tree;
     HWND editor = NewTab(text.c_str());
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     for (int regex : {0, 1}) {
         SCOPED_TRACE(regex);
-        FindRegex = regex;
+        UiIni.FindRegex = regex;
         Search(regex ? L"ne+dle" : L"needle");
         // The long line's hits keep a window around the match, with the column counted in it.
         EXPECT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:1015:6", "New File 2:3:3:6", "long.txt:2:1015:6",
@@ -222,7 +222,7 @@ TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
     ASSERT_NE(probe, INVALID_HANDLE_VALUE) << "the link leads back into the tree";
     FindClose(probe);
     OpenedFolder = Tree;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     Search(L"needle");
     EXPECT_EQ(HitList(), (std::vector<std::string>{"top.txt:1:0:6", "inner.txt:1:0:6"}));
 }
@@ -238,7 +238,7 @@ TEST_F(FindAllTest, HitsFollowTheirDocumentAfterTabsCloseOrMove) {
     HWND third = ActiveEditor();
     ASSERT_EQ(DocumentTabs.size(), 3u);
     AnswerMessageBoxes({IDNO});
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     auto rowOf = [](HWND editor, const std::wstring& path) {
         for (size_t r = 0; r < ResultRows.size(); ++r) {
             const ResultRow& row = ResultRows[r];
@@ -399,7 +399,7 @@ TEST_F(FindAllTest, LosingTheMouseCaptureEndsDragsOfThePanelEdgeAndTheList) {
 }
 
 TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     OpenedFolder = Tree;
     // 3001 small files: exactly 3000 are searched.
     for (int i = 0; i < 3001; ++i) TreeFile(L"f" + std::to_wstring(i) + L".txt", "needle\n");
@@ -437,7 +437,7 @@ TEST_F(FindAllTest, TheWalkAndTheListStopAtTheirLimits) {
 TEST_F(FindAllTest, GoingToAHitInTheActiveTabKeepsTheListAndSearchesAgainOnlyOnATabSwitch) {
     TreeFile(L"disk.txt", "needle on disk\n");
     OpenedFolder = Tree;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     HWND other = ActiveEditor();
     SendMessageW(other, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>("other needle\n"));
     HWND editor = NewTab("a needle\nb\nc needle\nd needle\n");
@@ -469,7 +469,7 @@ TEST_F(FindAllTest, ANewerQueryCancelsTheRunningSearchWhoseHitsAreNeverShown) {
     for (int i = 0; i < 400; ++i)
         TreeFile(L"d" + std::to_wstring(i % 4) + L"\\f" + std::to_wstring(i) + L".txt", "old needle\nnew pin\n");
     OpenedFolder = Tree;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     ShowFindPanel(0);
     WaitForFindInFiles();
     SetWindowTextW(FindEdit, L"needle");
@@ -498,7 +498,7 @@ TEST_F(FindAllTest, ANewerQueryCancelsTheRunningSearchWhoseHitsAreNeverShown) {
 TEST_F(FindAllTest, ClosingThePanelOrTheWindowDuringASearchLeavesNothingRunning) {
     for (int i = 0; i < 400; ++i) TreeFile(L"f" + std::to_wstring(i) + L".txt", "needle\n");
     OpenedFolder = Tree;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     ShowFindPanel(0);
     SetWindowTextW(FindEdit, L"needle");
     RunFindAll();

@@ -27,13 +27,13 @@ protected:
         ASSERT_NE(ReplaceEdit, nullptr);
         FindHistory.clear();
         FindHistoryIndex = -1;
-        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
     }
 
     void TearDown() override {
         FindHistory.clear();
         FindHistoryIndex = -1;
-        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
         MainWindowTest::TearDown();
         FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
         FindPanelVisible = 0;
@@ -134,17 +134,17 @@ TEST_F(FindPanelTest, ButtonsReplaceAndTogglesFlipAndStoreTheOptions) {
     SetWindowTextW(FindEdit, L"cat");
     SetWindowTextW(ReplaceEdit, L"dog");
     SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(25, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 25));
-    EXPECT_EQ(FindMatchCase, 1);
+    EXPECT_EQ(UiIni.FindMatchCase, 1);
     const std::string ini = ReadFileBytes(CachedSettingsFolder + L"ui.ini");
     EXPECT_NE(ini.find("findCase=1"), std::string::npos) << ini;
     SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(25, BN_DOUBLECLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 25));
-    EXPECT_EQ(FindMatchCase, 1) << "other notifications are ignored";
+    EXPECT_EQ(UiIni.FindMatchCase, 1) << "other notifications are ignored";
     SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(24, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 24));
     EXPECT_EQ(EditorText(editor), "Cat dog");
     for (int id : {26, 27, 33, 34}) {
         SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, id));
     }
-    EXPECT_EQ(FindWholeWord + FindRegex + FindAllOpenFiles + FindPreserveCase, 4);
+    EXPECT_EQ(UiIni.FindWholeWord + UiIni.FindRegex + UiIni.FindAllOpenFiles + UiIni.FindPreserveCase, 4);
     SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(28, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 28));
     EXPECT_EQ(FindPanelVisible, 0);
 }

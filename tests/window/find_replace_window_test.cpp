@@ -37,7 +37,7 @@ protected:
         TabWindowTest::TearDown();
     }
 
-    static void ResetOptions() { FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0; }
+    static void ResetOptions() { UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0; }
 
     void SetText(const char* text) {
         SendMessageW(Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
@@ -109,18 +109,18 @@ TEST_F(FindReplaceTest, TheOnlyMatchAroundTheCaretIsFoundInBothDirections) {
 TEST_F(FindReplaceTest, CaseAndWholeWordOptions) {
     SetText("Foo food foo FOO");
     Select(0, 0);
-    FindMatchCase = 1;
+    UiIni.FindMatchCase = 1;
     Find(L"FOO", 1);
     EXPECT_EQ(Selection(), Span(13, 16));
-    FindMatchCase = 0;
-    FindWholeWord = 1;
+    UiIni.FindMatchCase = 0;
+    UiIni.FindWholeWord = 1;
     Select(1, 1);
     Find(L"foo", 1);
     EXPECT_EQ(Selection(), Span(9, 12)) << "food is not a whole word";
 }
 
 TEST_F(FindReplaceTest, EmptyRegexMatchesMoveOnAndNeverStick) {
-    FindRegex = 1;
+    UiIni.FindRegex = 1;
     SetText("ab\ncd");
     Select(5, 5);
     Find(L"^", 0);
@@ -167,15 +167,15 @@ TEST_F(FindReplaceTest, ReplaceReplacesOnlyAnExactlySelectedMatch) {
 
 TEST_F(FindReplaceTest, ReplaceCurrentWithGroupsAndPreserveCase) {
     SetText("ab ab");
-    FindRegex = 1;
+    UiIni.FindRegex = 1;
     Fields(L"\\(a\\)\\(b\\)", L"$2$1");
     Select(0, 2);
     ReplaceCurrent();
     EXPECT_EQ(Text(), "ba ab");
     EXPECT_EQ(Selection(), Span(3, 5));
 
-    FindRegex = 0;
-    FindPreserveCase = 1;
+    UiIni.FindRegex = 0;
+    UiIni.FindPreserveCase = 1;
     SetText("Foo");
     Fields(L"foo", L"bar");
     Select(0, 3);
@@ -221,10 +221,10 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         {"empty document", 0, 0, 0, 0, L"q", L"r", "", ""},
     };
     for (const Case& c : cases) {
-        FindRegex = c.regex;
-        FindMatchCase = c.matchCase;
-        FindWholeWord = c.wholeWord;
-        FindPreserveCase = c.preserve;
+        UiIni.FindRegex = c.regex;
+        UiIni.FindMatchCase = c.matchCase;
+        UiIni.FindWholeWord = c.wholeWord;
+        UiIni.FindPreserveCase = c.preserve;
         SetText(c.text);
         Select(0, 0);
         Fields(c.search, c.replacement);

@@ -76,11 +76,11 @@ TEST(KeyBindingHelpBox, ShownThroughTheModalSeam) {
         type = ty;
         return IDOK;
     };
-    const int saved = CurrentUiLanguage;
-    CurrentUiLanguage = UiEnglish;
+    const int saved = UiIni.CurrentUiLanguage;
+    UiIni.CurrentUiLanguage = UiEnglish;
     ShowKeyBindingHelp();
     ResetModalHandlers();
-    CurrentUiLanguage = saved;
+    UiIni.CurrentUiLanguage = saved;
     EXPECT_EQ(caption, L"Settings");
     EXPECT_EQ(type, (UINT)MB_ICONINFORMATION);
     EXPECT_EQ(text, BuildKeyBindingHelpText(KeyBindings));

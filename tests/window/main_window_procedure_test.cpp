@@ -188,8 +188,8 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     OpenFileInTab(file);
     SetText(ActiveEditor(), "new");
     ASSERT_EQ(ActiveTab()->Modified, 1);
-    int saved = AutoSaveOnFocusLoss;
-    AutoSaveOnFocusLoss = 1;
+    int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
 
     // The program's own box takes the activation: nothing is saved behind the question.
     HWND box = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     EXPECT_EQ(ActiveTab()->Modified, 0);
 
     DestroyWindow(box);
-    AutoSaveOnFocusLoss = saved;
+    UiIni.AutoSaveOnFocusLoss = saved;
 }
 
 TEST_F(MainWindowTest, AutoSaveLeavesAFileItsTabCouldNotReadAlone) {
@@ -218,10 +218,10 @@ TEST_F(MainWindowTest, AutoSaveLeavesAFileItsTabCouldNotReadAlone) {
     Type(ActiveEditor(), "x");
     ASSERT_EQ(ActiveTab()->Modified, 1);
     Asked.clear();
-    const int saved = AutoSaveOnFocusLoss;
-    AutoSaveOnFocusLoss = 1;
+    const int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
     SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
-    AutoSaveOnFocusLoss = saved;
+    UiIni.AutoSaveOnFocusLoss = saved;
     EXPECT_EQ(ReadFileBytes(file), "precious");
     EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
     EXPECT_EQ(ActiveTab()->Modified, 1);
@@ -279,16 +279,16 @@ TEST_F(MainWindowTest, TheDeferredWindowsMessageCompletesBackgroundTabsThenWrite
 }
 
 TEST_F(MainWindowTest, CommandMessagesReachTheDispatcherWithinTheirRanges) {
-    int status = StatusBarVisible;
+    int status = UiIni.StatusBarVisible;
     SendMessageW(MainWindow, WM_COMMAND, CmdToggleStatusBar, 0);
     EXPECT_EQ(DeferredWindowsCreated, 1) << "a command creates the deferred windows first";
-    EXPECT_EQ(StatusBarVisible, status ? 0 : 1);
+    EXPECT_EQ(UiIni.StatusBarVisible, status ? 0 : 1);
     SendMessageW(MainWindow, WM_COMMAND, CmdToggleStatusBar, 0);
-    EXPECT_EQ(StatusBarVisible, status);
+    EXPECT_EQ(UiIni.StatusBarVisible, status);
 
-    int scheme = CurrentColorScheme;
+    int scheme = UiIni.CurrentColorScheme;
     SendMessageW(MainWindow, WM_COMMAND, CmdColorSchemeLast, 0);
-    EXPECT_EQ(CurrentColorScheme, 10) << "every colour scheme id is accepted";
+    EXPECT_EQ(UiIni.CurrentColorScheme, 10) << "every colour scheme id is accepted";
     SendMessageW(MainWindow, WM_COMMAND, CmdColorSchemeFirst + scheme, 0);
 
     size_t tabs = DocumentTabs.size();
@@ -334,8 +334,8 @@ TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     const int savedCached = SettingsFolderCached;
     CachedSettingsFolder = Folder + L"\\";
     SettingsFolderCached = 1;
-    const int savedZoom = Zoom;
-    ChangeEditorZoom(-Zoom);
+    const int savedZoom = CurrentSettings.Zoom;
+    ChangeEditorZoom(-CurrentSettings.Zoom);
     HWND other = ActiveEditor();
     OpenNewTab(L"", MainWindow);
     HWND editor = ActiveEditor();
@@ -351,20 +351,20 @@ TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     } steps[] = {{VK_ADD, 1}, {VK_ADD, 2}, {VK_SUBTRACT, 1}, {VK_DIVIDE, 0}, {VK_SUBTRACT, -1}};
     for (const auto& step : steps) {
         SendMessageW(editor, WM_KEYDOWN, step.Key, 1);
-        EXPECT_EQ(Zoom, step.Zoom) << step.Key;
+        EXPECT_EQ(CurrentSettings.Zoom, step.Zoom) << step.Key;
         EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
         EXPECT_EQ(SendMessageW(other, SCI_GETZOOM, 0, 0), step.Zoom) << step.Key;
         const std::string stored = ReadFileBytes(GetSettingsFilePath());
         EXPECT_NE(stored.find("\"zoom\": " + std::to_string(step.Zoom) + ","), std::string::npos) << stored;
     }
     // At the top of the range the key changes nothing, the editor included.
-    ChangeEditorZoom(40 - Zoom);
+    ChangeEditorZoom(40 - CurrentSettings.Zoom);
     SendMessageW(editor, WM_KEYDOWN, VK_ADD, 1);
-    EXPECT_EQ(Zoom, 40);
+    EXPECT_EQ(CurrentSettings.Zoom, 40);
     EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), 40);
     keys[VK_CONTROL] = savedCtrl;
     SetKeyboardState(keys);
-    ChangeEditorZoom(savedZoom - Zoom);
+    ChangeEditorZoom(savedZoom - CurrentSettings.Zoom);
     CachedSettingsFolder = savedFolder;
     SettingsFolderCached = savedCached;
 }

@@ -117,17 +117,17 @@ TEST_F(MenuDropdownTest, PointerMovesSetTheHotRowAndSkipSeparators) {
 }
 
 TEST_F(MenuDropdownTest, ClickingAnItemRunsItsCommandAndCloses) {
-    int savedWrap = WordWrap;
+    int savedWrap = CurrentSettings.WordWrap;
     OpenMenuBarDropdown(MenuView);
     int row = RowOfId(MenuView, CmdToggleWordWrap);
     ASSERT_GE(row, 0);
     Send(WM_MOUSEMOVE, RowPoint(row));
     Send(WM_LBUTTONDOWN, RowPoint(row));
-    EXPECT_EQ(WordWrap, savedWrap ? 0 : 1);
+    EXPECT_EQ(CurrentSettings.WordWrap, savedWrap ? 0 : 1);
     EXPECT_EQ(OpenDropdownIndex, -1);
     EXPECT_FALSE(IsWindowVisible(DropdownMenuWindow));
     ExecuteCommand(CmdToggleWordWrap);
-    EXPECT_EQ(WordWrap, savedWrap);
+    EXPECT_EQ(CurrentSettings.WordWrap, savedWrap);
 }
 
 TEST_F(MenuDropdownTest, SubmenuRowOpensItsListAndItsEntryRuns) {
@@ -283,8 +283,8 @@ TEST_F(MenuDropdownTest, MenusKeepToTheWorkAreaOfTheWindowsMonitorNotThePrimaryO
 }
 
 TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
-    const int savedTheme = CurrentUiTheme;
-    CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
+    const int savedTheme = UiIni.CurrentUiTheme;
+    UiIni.CurrentUiTheme = 1;  // "Light": hover #E0E0E0, open #D8D8D8
     ApplyThemeColors();
     OpenMenuBarDropdown(MenuEdit);
     const int savedHot = MenuBarHover.MenuBarHotIndex;
@@ -313,7 +313,7 @@ TEST_F(MenuDropdownTest, LightThemeTitlesUseTheThemesTextColour) {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     MenuBarHover.MenuBarHotIndex = savedHot;
-    CurrentUiTheme = savedTheme;
+    UiIni.CurrentUiTheme = savedTheme;
     ApplyThemeColors();
 }
 
@@ -352,8 +352,8 @@ TEST_F(MenuDropdownTest, ScreenshotOfTheToolsMenuWithItsTextSubmenu) {
 
 TEST_F(MenuDropdownTest, ScreenshotOfTheOpenViewMenu) {
     ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
-    int savedWrap = WordWrap;
-    WordWrap = 1;
+    int savedWrap = CurrentSettings.WordWrap;
+    CurrentSettings.WordWrap = 1;
     OpenMenuBarDropdown(MenuView);
     POINT row = RowPoint(2);
     ClientToScreen(DropdownMenuWindow, &row);
@@ -361,7 +361,7 @@ TEST_F(MenuDropdownTest, ScreenshotOfTheOpenViewMenu) {
     Send(WM_MOUSEMOVE, FromScreen(row));
     PumpMessagesFor(300);
     EXPECT_TRUE(SaveScreenshotPng(nullptr, ArtifactsFolder() + L"\\menu_dropdown_view.png"));
-    WordWrap = savedWrap;
+    CurrentSettings.WordWrap = savedWrap;
     CloseDropdownMenu();
     ShowWindow(MainWindow, SW_HIDE);
 }

@@ -33,7 +33,7 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
     HWND savedMain = MainWindow, savedFind = FindPanelWindow, savedLabel = GoToLineLabel,
          savedButton = GoToLineButton;
     RECT savedMenuBar = Layout.MenuBar;
-    int savedLanguage = CurrentUiLanguage;
+    int savedLanguage = UiIni.CurrentUiLanguage;
 
     HWND host = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr,
                                 nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -56,7 +56,7 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
         SCOPED_TRACE(language);
         ValidateRect(host, nullptr);
         ValidateRect(panel, nullptr);
-        CurrentUiLanguage = language;
+        UiIni.CurrentUiLanguage = language;
         RelabelMenusForLanguage();
         EXPECT_EQ(TextOf(label), GoToBoxTexts[language][GoToBoxLabel]);
         EXPECT_EQ(TextOf(button), GoToBoxTexts[language][GoToBoxButton]);
@@ -73,7 +73,7 @@ TEST(MenuRelabelWindows, GoToBoxFindPanelAndMenuBarFollowTheLanguage) {
     GoToLineLabel = savedLabel;
     GoToLineButton = savedButton;
     Layout.MenuBar = savedMenuBar;
-    CurrentUiLanguage = savedLanguage;
+    UiIni.CurrentUiLanguage = savedLanguage;
     Menus.clear();
     SubmenuLists.clear();
 }

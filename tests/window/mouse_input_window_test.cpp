@@ -298,8 +298,8 @@ TEST_F(MouseInputTest, TabDragStartsPastFivePixelsAndKeepsPinnedTabsInFront) {
 TEST_F(MouseInputTest, OnlyATabInViewCanBeClosedByItsCross) {
     // With the outline shown the tab bar runs on past the tab-list button, over tabs scrolled
     // out of view.
-    const int savedOutline = OutlineVisible;
-    OutlineVisible = 1;
+    const int savedOutline = UiIni.OutlineVisible;
+    UiIni.OutlineVisible = 1;
     for (int i = 0; i < 9; ++i) OpenNewTab(L"", MainWindow);
     ActivateTab(0);
     LayoutMainWindow();
@@ -326,7 +326,7 @@ TEST_F(MouseInputTest, OnlyATabInViewCanBeClosedByItsCross) {
     Press(GetTabRect(0).right - 12, y);
     EXPECT_EQ(DocumentTabs.size(), count - 1);
     EXPECT_NE(DocumentTabs[0].Editor, first);
-    OutlineVisible = savedOutline;
+    UiIni.OutlineVisible = savedOutline;
     LayoutMainWindow();
 }
 
@@ -381,16 +381,16 @@ TEST_F(MouseInputTest, MenuTitleClicksOpenSwitchAndCloseTheDropdown) {
 TEST_F(MouseInputTest, AQuickSecondClickOffTheCaptionActsAsAPress) {
     CreateDeferredWindows(MainWindow);
     // Zoom In clicked twice zooms twice.
-    const int startZoom = Zoom;
+    const int startZoom = CurrentSettings.Zoom;
     POINT zoomIn = Centre(ToolbarButtonRect(Layout.Toolbar, 13));
     ASSERT_EQ(ToolbarTable[HitTestToolbar(zoomIn.x, zoomIn.y)].Command, CmdZoomIn);
     Press(zoomIn.x, zoomIn.y);
     Release(zoomIn.x, zoomIn.y);
-    const int step = Zoom - startZoom;
+    const int step = CurrentSettings.Zoom - startZoom;
     ASSERT_GT(step, 0);
     SecondPress(zoomIn.x, zoomIn.y);
-    EXPECT_EQ(Zoom, startZoom + 2 * step);
-    ChangeEditorZoom(startZoom - Zoom);
+    EXPECT_EQ(CurrentSettings.Zoom, startZoom + 2 * step);
+    ChangeEditorZoom(startZoom - CurrentSettings.Zoom);
 
     // A menu title opened by the first click is closed by the second.
     ComputeMenuBarTitleRects();

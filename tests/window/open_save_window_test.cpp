@@ -654,7 +654,7 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     const std::wstring settingsPath = GetSettingsFilePath();
     const std::string before = ReadFileBytes(settingsPath);
     const bool existed = FileExists(settingsPath);
-    const int fontSize = EditorFontSize, tabWidth = EditorTabWidth;
+    const int fontSize = CurrentSettings.EditorFontSize, tabWidth = CurrentSettings.EditorTabWidth;
     OpenNewTab(L"", Host);
     DocumentTabs[0].Encoding = EncodingUtf8Bom;
     SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23,\n  \"tabWidth\": 7\n}\n");
@@ -664,11 +664,11 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), ::towupper);
     SaveDialogChoice = [&] { return otherCase; };
     SaveDocument(0, 1);
-    EXPECT_EQ(EditorFontSize, fontSize);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, fontSize);
 
     SaveDialogChoice = [&] { return settingsPath; };
     SaveDocument(0, 1);
-    EXPECT_EQ(EditorFontSize, 23);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 23);
     // Every open editor is set up again from what was read, not only the one saved.
     for (const DocumentTab& tab : DocumentTabs) {
         EXPECT_EQ(SendMessageW(tab.Editor, SCI_STYLEGETSIZE, STYLE_DEFAULT, 0), 23) << Narrow(tab.Title);
@@ -677,8 +677,8 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
 
     if (existed) WriteFileBytes(settingsPath, before);
     else DeleteFileW(settingsPath.c_str());
-    EditorFontSize = fontSize;
-    EditorTabWidth = tabWidth;
+    CurrentSettings.EditorFontSize = fontSize;
+    CurrentSettings.EditorTabWidth = tabWidth;
 }
 
 TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
@@ -719,8 +719,8 @@ TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
 }
 
 TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {
-    const int savedAuto = AutoReloadExternalChanges;
-    AutoReloadExternalChanges = 0;
+    const int savedAuto = UiIni.AutoReloadExternalChanges;
+    UiIni.AutoReloadExternalChanges = 0;
     const std::wstring path = WriteFile(L"watched.txt", "v1");
     OpenFileInTab(path);
     CheckExternalChange(0);
@@ -745,7 +745,7 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 3u);  // settled
 
-    AutoReloadExternalChanges = 1;
+    UiIni.AutoReloadExternalChanges = 1;
     TouchLater(path, "v3", 10);
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 3u);  // reloaded without asking
@@ -768,7 +768,7 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     OpenNewTab(L"", Host);
     CheckExternalChange(0);
     EXPECT_EQ(Boxes.size(), 5u);
-    AutoReloadExternalChanges = savedAuto;
+    UiIni.AutoReloadExternalChanges = savedAuto;
 }
 
 TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheText) {

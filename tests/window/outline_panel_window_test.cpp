@@ -20,14 +20,14 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_NE(OutlineWindow, nullptr);
-        SavedVisible = OutlineVisible;
-        OutlineVisible = 1;
+        SavedVisible = UiIni.OutlineVisible;
+        UiIni.OutlineVisible = 1;
         LayoutMainWindow();
         AnswerMessageBoxes({IDNO});
     }
 
     void TearDown() override {
-        OutlineVisible = SavedVisible;
+        UiIni.OutlineVisible = SavedVisible;
         MainWindowTest::TearDown();
         OutlineWindow = nullptr;
         OutlineEntries.clear();
@@ -83,11 +83,11 @@ TEST_F(OutlinePanelTest, AfterClosingTheTabItShowsThePanelShowsTheNextTabsRows) 
     EXPECT_EQ(Names(), L"Alpha;");
 
     // While hidden the panel does nothing; shown again, it catches up.
-    OutlineVisible = 0;
+    UiIni.OutlineVisible = 0;
     ActiveTabIndex = 0;
     SyncOutlineWithCaret();
     EXPECT_EQ(Names(), L"Alpha;");
-    OutlineVisible = 1;
+    UiIni.OutlineVisible = 1;
     SyncOutlineWithCaret();
     EXPECT_EQ(Names(), L"Gamma;");
 }

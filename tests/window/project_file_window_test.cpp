@@ -19,11 +19,11 @@ protected:
         CachedSettingsFolder = Folder + L"\\";  // the opened folder is kept in ui.ini
         SettingsFolderCached = 1;
         SavedOpenedFolder = OpenedFolder;
-        SavedSideBar = SideBarVisible;
+        SavedSideBar = UiIni.SideBarVisible;
     }
     void TearDown() override {
         OpenedFolder = SavedOpenedFolder;
-        SideBarVisible = SavedSideBar;
+        UiIni.SideBarVisible = SavedSideBar;
         ExpandedFolders.clear();
         CachedSettingsFolder = SavedSettingsFolder;
         SettingsFolderCached = SavedCached;

@@ -21,13 +21,13 @@ protected:
         SetWindowPos(MainWindow, nullptr, 0, 0, 1000, 600, SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(MainWindow, CreateDeferredWindowsMessage, 0, 0);
         ASSERT_NE(ResultListWindow, nullptr);
-        FindMatchCase = FindWholeWord = FindRegex = FindAllOpenFiles = FindPreserveCase = 0;
+        UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
     }
 
     void TearDown() override {
         ShowWindow(MainWindow, SW_HIDE);
         CloseFindPanel();
-        FindAllOpenFiles = 0;
+        UiIni.FindAllOpenFiles = 0;
         OpenedFolder = SavedOpenedFolder;
         MainWindowTest::TearDown();
         FindPanelWindow = FindEdit = ReplaceEdit = ResultListWindow = nullptr;
@@ -67,7 +67,7 @@ TEST_F(ResultListTest, AHitWhoseFileIsGoneSaysSoAndLeavesTheTabsAlone) {
     const std::wstring gone = WriteFile(L"gone.txt", "one\ntwo needle\n");
     const std::wstring kept = WriteFile(L"kept.txt", "needle\n");
     OpenedFolder = Folder;
-    FindAllOpenFiles = 1;
+    UiIni.FindAllOpenFiles = 1;
     HWND editor = ActiveEditor();
     SetText(editor, "first\nsecond\nthird\n");
     Search(L"needle");

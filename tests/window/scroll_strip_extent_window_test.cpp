@@ -13,15 +13,15 @@ class ScrollStripExtentTest : public MainWindowTest, public testing::WithParamIn
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        savedWrap = WordWrap;
-        WordWrap = GetParam();
+        savedWrap = CurrentSettings.WordWrap;
+        CurrentSettings.WordWrap = GetParam();
         ApplyWordWrapSetting();
         editor = ActiveEditor();
         ASSERT_NE(editor, nullptr);
     }
     void TearDown() override {
         FlushHorizontalExtentRemeasure();
-        WordWrap = savedWrap;
+        CurrentSettings.WordWrap = savedWrap;
         MainWindowTest::TearDown();
     }
 

@@ -240,7 +240,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
     const std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " + QuoteJsonStringForSession(cpp) +
                                  L" },\n    { \"path\": " + QuoteJsonStringForSession(py) + L" }\n  ]\n}\n";
     ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
-    const int savedTheme = CurrentUiTheme;
+    const int savedTheme = UiIni.CurrentUiTheme;
     struct Case {
         const char* Name;
         bool SwitchTheme;
@@ -258,7 +258,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         CloseAllTabs();
-        CurrentUiTheme = 0;
+        UiIni.CurrentUiTheme = 0;
         ApplyThemeColors();
         OpenNewTab(L"", MainWindow);
         RestoreSession();
@@ -269,7 +269,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_EQ(GetWindowLongW(DocumentTabs[1].Editor, GWL_STYLE) & WS_VISIBLE, 0) << "restored behind the active tab";
 
         if (c.SwitchTheme) {
-            CurrentUiTheme = 1;
+            UiIni.CurrentUiTheme = 1;
             ApplyThemeColors();
         }
         if (c.CloseActive) CloseTab(0, 0);
@@ -291,7 +291,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_STYLEGETFORE, first.Style)), expected);
         EXPECT_EQ(static_cast<COLORREF>(send(editor, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
         EXPECT_EQ(send(editor, SCI_GETCODEPAGE), SC_CP_UTF8);
-        EXPECT_EQ(send(editor, SCI_GETTABWIDTH), EditorTabWidth);
+        EXPECT_EQ(send(editor, SCI_GETTABWIDTH), CurrentSettings.EditorTabWidth);
         EXPECT_EQ(send(editor, SCI_GETMARGINMASKN, 2), 1 << BookmarkMarker);
         EXPECT_GT(send(editor, SCI_GETMARGINWIDTHN, 0), 0);
 
@@ -301,7 +301,7 @@ TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
         EXPECT_NE(GetWindowLongW(opened, GWL_STYLE) & WS_VISIBLE, 0);
         EXPECT_EQ(static_cast<COLORREF>(send(opened, SCI_GETCARETLINEBACK)), CaretLineBackFor(area));
     }
-    CurrentUiTheme = savedTheme;
+    UiIni.CurrentUiTheme = savedTheme;
     ApplyThemeColors();
 }
 
@@ -700,7 +700,7 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     const std::wstring b = MakeFile(L"two.txt", "2");
     const std::wstring project = Folder + L"project.tarvelo";
     std::wstring savedFolder = OpenedFolder;
-    int savedSideBar = SideBarVisible;
+    int savedSideBar = UiIni.SideBarVisible;
     OpenedFolder = Folder;
     OpenFileInTab(a);
     NewUntitledTab(L"not listed");
@@ -714,15 +714,15 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     OpenFileInTab(a);  // already open: activated, not opened twice
     OpenedFolder.clear();
     ExpandedFolders.clear();
-    SideBarVisible = 0;
+    UiIni.SideBarVisible = 0;
     OpenProjectFile(project);
     EXPECT_EQ(OpenedFolder, Folder);
     EXPECT_TRUE(ExpandedFolders.count(Folder));
-    EXPECT_EQ(SideBarVisible, 1);
+    EXPECT_EQ(UiIni.SideBarVisible, 1);
     UiPrefs stored;
-    stored.SideBar = 0;
+    stored.SideBarVisible = 0;
     ParseUiIni(ReadSettingsFile(L"ui.ini"), stored);
-    EXPECT_EQ(stored.SideBar, 1) << "the shown side bar is kept in ui.ini";
+    EXPECT_EQ(stored.SideBarVisible, 1) << "the shown side bar is kept in ui.ini";
     ASSERT_EQ(DocumentTabs.size(), 2u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
     EXPECT_EQ(DocumentTabs[1].Path, b);
@@ -731,7 +731,7 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     SaveProjectFile(Folder + L"missing\\sub\\x.tarvelo");
     EXPECT_TRUE(Messages.empty()) << "no confirmation after a failed write";
     OpenedFolder = savedFolder;
-    SideBarVisible = savedSideBar;
+    UiIni.SideBarVisible = savedSideBar;
     ExpandedFolders.clear();
 }
 

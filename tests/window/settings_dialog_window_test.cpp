@@ -38,7 +38,7 @@ protected:
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
         CurrentSettings = SavedSettings;
-        ApplyUiPrefs(SavedPrefs);
+        UiIni = SavedPrefs;
         ApplyThemeColors();
         MainWindowTest::TearDown();
     }
@@ -122,13 +122,13 @@ void DriveSoon(void (*action)()) {
 }  // namespace
 
 TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
-    EditorFontSize = 11;
-    EditorTabWidth = 4;
-    Zoom = 0;
-    WordWrap = 0;
-    NewFileEncoding = 0;
-    CurrentUiTheme = 0;
-    CurrentColorScheme = 0;
+    CurrentSettings.EditorFontSize = 11;
+    CurrentSettings.EditorTabWidth = 4;
+    CurrentSettings.Zoom = 0;
+    CurrentSettings.WordWrap = 0;
+    CurrentSettings.NewFileEncoding = 0;
+    UiIni.CurrentUiTheme = 0;
+    UiIni.CurrentColorScheme = 0;
     ApplyThemeColors();
 
     ASSERT_NE(OpenSettingsDialog(), nullptr);
@@ -152,18 +152,18 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     Click(SettingsCancel);
     EXPECT_EQ(SettingsWindow, nullptr);
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
-    EXPECT_EQ(Zoom, 0);
-    EXPECT_EQ(EditorFontSize, 11);
-    EXPECT_EQ(CurrentUiTheme, 0);
-    EXPECT_EQ(NewFileEncoding, 0);
-    EXPECT_EQ(WordWrap, 0);
+    EXPECT_EQ(CurrentSettings.Zoom, 0);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 11);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 0);
+    EXPECT_EQ(CurrentSettings.NewFileEncoding, 0);
+    EXPECT_EQ(CurrentSettings.WordWrap, 0);
     EXPECT_FALSE(FileExists(CachedSettingsFolder + L"settings.json"));
 
     ASSERT_NE(OpenSettingsDialog(), nullptr);
     EXPECT_EQ(WordWrapCheckState, 0);  // the box starts from the setting again
     // The font chooser starts from the pending face at the editor size; only the face is taken.
-    EditorFontFace = L"Consolas";
-    PendingFontFace = EditorFontFace;
+    CurrentSettings.EditorFontFace = L"Consolas";
+    PendingFontFace = CurrentSettings.EditorFontFace;
     std::wstring offeredFace;
     LONG offeredHeight = 0;
     Modal().ChooseFontDialog = [&](CHOOSEFONTW* cf) {
@@ -187,15 +187,15 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     Click(SettingsOk);
     EXPECT_EQ(SettingsWindow, nullptr);
     EXPECT_TRUE(IsWindowEnabled(MainWindow));
-    EXPECT_EQ(Zoom, 40);
-    EXPECT_EQ(EditorFontSize, 8);
-    EXPECT_EQ(EditorTabWidth, 1);
-    EXPECT_EQ(EditorFontFace, L"Courier New");
-    EXPECT_EQ(CurrentUiTheme, 1);
+    EXPECT_EQ(CurrentSettings.Zoom, 40);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 8);
+    EXPECT_EQ(CurrentSettings.EditorTabWidth, 1);
+    EXPECT_EQ(CurrentSettings.EditorFontFace, L"Courier New");
+    EXPECT_EQ(UiIni.CurrentUiTheme, 1);
     EXPECT_EQ(ThemeColors[UiColorWindow], UiThemeTable[1].Colors[UiColorWindow]);
-    EXPECT_EQ(CurrentColorScheme, 2);
-    EXPECT_EQ(NewFileEncoding, 3);
-    EXPECT_EQ(WordWrap, 1);
+    EXPECT_EQ(UiIni.CurrentColorScheme, 2);
+    EXPECT_EQ(CurrentSettings.NewFileEncoding, 3);
+    EXPECT_EQ(CurrentSettings.WordWrap, 1);
     HWND editor = ActiveEditor();
     EXPECT_EQ(SendMessageW(editor, SCI_GETZOOM, 0, 0), 40);
     EXPECT_EQ(SendMessageW(editor, SCI_GETTABWIDTH, 0, 0), 1);
@@ -204,15 +204,15 @@ TEST_F(SettingsDialogTest, OkAppliesClampedValuesAndCancelDiscardsThem) {
     // Both stores were written.
     CurrentSettings = EditorSettings{};
     LoadSettings();
-    EXPECT_EQ(Zoom, 40);
-    EXPECT_EQ(NewFileEncoding, 3);
-    CurrentUiTheme = 0;
+    EXPECT_EQ(CurrentSettings.Zoom, 40);
+    EXPECT_EQ(CurrentSettings.NewFileEncoding, 3);
+    UiIni.CurrentUiTheme = 0;
     LoadUiPrefs();
-    EXPECT_EQ(CurrentUiTheme, 1);
+    EXPECT_EQ(UiIni.CurrentUiTheme, 1);
 }
 
 TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
-    NewFileEncoding = 3;
+    CurrentSettings.NewFileEncoding = 3;
     ASSERT_NE(OpenSettingsDialog(), nullptr);
     EXPECT_EQ(Selection(SettingsEncodingCombo), 6);  // ANSI, the last row
 
@@ -249,7 +249,7 @@ TEST_F(SettingsDialogTest, SteppersStopAtTheBoundsAndReactOnlyToClicks) {
     Click(SettingsWordWrapCheck, BN_DOUBLECLICKED);
     EXPECT_EQ(ItemText(SettingsFontSizeEdit), L"12");
     EXPECT_EQ(ItemText(SettingsTabWidthEdit), L"4");
-    EXPECT_EQ(WordWrapCheckState, WordWrap);
+    EXPECT_EQ(WordWrapCheckState, CurrentSettings.WordWrap);
 
     // Two quick clicks on a stepper come as a click and a double click: both step.
     HWND plus = Item(SettingsFontSizePlus);

@@ -26,7 +26,7 @@ struct SettingsFolderScope {
     int SavedWarning = SettingsWriteWarningShown;
     EditorSettings SavedSettings = CurrentSettings;
     UiPrefs SavedPrefs = CurrentUiPrefs();
-    int SavedStartMaximized = StartMaximized;
+    int SavedStartMaximized = UiIni.StartMaximized;
 
     explicit SettingsFolderScope(const std::wstring& tag) : Folder(MakeTempFolder(tag) + L"\\") {
         CachedSettingsFolder = Folder;
@@ -39,8 +39,8 @@ struct SettingsFolderScope {
         SettingsWriteWarningShown = SavedWarning;
         SettingsFileUnreadable = 0;
         CurrentSettings = SavedSettings;
-        ApplyUiPrefs(SavedPrefs);
-        StartMaximized = SavedStartMaximized;
+        UiIni = SavedPrefs;
+        UiIni.StartMaximized = SavedStartMaximized;
         ResetModalHandlers();
     }
 };
@@ -121,11 +121,11 @@ TEST(SettingsFolder, PortableFolderDeeperThanMaxPath) {
 
     SettingsFolderScope scope(L"settings-deep");
     CachedSettingsFolder = folder;
-    Zoom = 6;
+    CurrentSettings.Zoom = 6;
     ASSERT_TRUE(SaveSettings());
-    Zoom = 0;
+    CurrentSettings.Zoom = 0;
     LoadSettings();
-    EXPECT_EQ(Zoom, 6);
+    EXPECT_EQ(CurrentSettings.Zoom, 6);
     EXPECT_EQ(ReadSettingsFileIn(L"", folder, L"settings.json").substr(0, 16), L"{\n  \"fontSize\": ");
 }
 
@@ -137,15 +137,15 @@ TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
               Bom + "{\n  \"fontSize\": 11,\n  \"tabWidth\": 2,\n  \"zoom\": 0,\n  \"wrap\": false,\n"
                     "  \"newEnc\": 0,\n  \"fontFace\": \"Consolas\"\n}\n");
 
-    EditorFontFace = L"等宽 \"字\"";
-    RecentFiles = {L"C:\\文档\\a.txt"};
+    CurrentSettings.EditorFontFace = L"等宽 \"字\"";
+    CurrentSettings.RecentFiles = {L"C:\\文档\\a.txt"};
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadFileBytes(scope.Folder + L"settings.json"),
               Bom + "{\n  \"fontSize\": 11,\n  \"tabWidth\": 2,\n  \"zoom\": 0,\n  \"wrap\": false,\n"
                     "  \"newEnc\": 0,\n  \"fontFace\": \"\xE7\xAD\x89\xE5\xAE\xBD \\\"\xE5\xAD\x97\\\"\",\n"
                     "  \"recent\": [\n    \"C:\\\\\xE6\x96\x87\xE6\xA1\xA3\\\\a.txt\"\n  ]\n}\n");
 
-    ApplyUiPrefs(UiPrefs{});
+    UiIni = UiPrefs{};
     WindowMaximized = 0;
     FullScreenActive = 1;
     ASSERT_TRUE(SaveUiPrefs());
@@ -159,28 +159,28 @@ TEST(SettingsFiles, SaveWritesTheGoldenBytes) {
 
 TEST(SettingsFiles, LoadReadsBackWhatWasSaved) {
     SettingsFolderScope scope(L"settings-roundtrip");
-    EditorFontSize = 19;
-    EditorTabWidth = 8;
-    Zoom = -4;
-    WordWrap = 1;
-    NewFileEncoding = 5;
-    EditorFontFace = L"Back\\slash \"Mono\"";
-    RecentFiles = {L"C:\\one.txt", L"C:\\two \"2\".txt"};
+    CurrentSettings.EditorFontSize = 19;
+    CurrentSettings.EditorTabWidth = 8;
+    CurrentSettings.Zoom = -4;
+    CurrentSettings.WordWrap = 1;
+    CurrentSettings.NewFileEncoding = 5;
+    CurrentSettings.EditorFontFace = L"Back\\slash \"Mono\"";
+    CurrentSettings.RecentFiles = {L"C:\\one.txt", L"C:\\two \"2\".txt"};
     EditorSettings saved = CurrentSettings;
     ASSERT_TRUE(SaveSettings());
     CurrentSettings = EditorSettings{};
     LoadSettings();
     EXPECT_EQ(FormatSettingsJson(CurrentSettings), FormatSettingsJson(saved));
 
-    CurrentUiLanguage = UiGerman;
-    SideBarVisible = 0;
-    OutlineVisible = 1;
-    ViewIndentGuides = 1;
-    AutoReloadExternalChanges = 1;
-    FindRegex = 1;
+    UiIni.CurrentUiLanguage = UiGerman;
+    UiIni.SideBarVisible = 0;
+    UiIni.OutlineVisible = 1;
+    UiIni.ViewIndentGuides = 1;
+    UiIni.AutoReloadExternalChanges = 1;
+    UiIni.FindRegex = 1;
     UiPrefs savedPrefs = CurrentUiPrefs();
     ASSERT_TRUE(SaveUiPrefs());
-    ApplyUiPrefs(UiPrefs{});
+    UiIni = UiPrefs{};
     LoadUiPrefs();
     UiPrefs loaded = CurrentUiPrefs();
     EXPECT_EQ(FormatUiIni(loaded), FormatUiIni(savedPrefs));
@@ -214,7 +214,7 @@ TEST(SettingsFiles, AFileThatCannotBeReadIsNotReplacedByDefaults) {
 
     LoadSettings();  // readable again: later saves go through
     EXPECT_EQ(SettingsFileUnreadable, 0);
-    EXPECT_EQ(EditorFontSize, 20);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 20);
     EXPECT_TRUE(SaveSettings());
 }
 
@@ -225,15 +225,15 @@ TEST(SettingsFiles, ReadsUtf16AndTheOlderUiIni) {
     for (wchar_t c : text) bytes += std::string{char(c & 0xFF), char(c >> 8)};
     WriteFileBytes(scope.Folder + L"settings.json", bytes);
     LoadSettings();
-    EXPECT_EQ(EditorFontSize, 30);
-    EXPECT_EQ(EditorFontFace, L"Ĳsland");
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 30);
+    EXPECT_EQ(CurrentSettings.EditorFontFace, L"Ĳsland");
 
-    CurrentUiLanguage = UiFrench;
-    StartMaximized = 0;
+    UiIni.CurrentUiLanguage = UiFrench;
+    UiIni.StartMaximized = 0;
     WriteFileBytes(scope.Folder + L"ui.ini", "1");
     LoadUiPrefs();
-    EXPECT_EQ(StartMaximized, 1);
-    EXPECT_EQ(CurrentUiLanguage, UiFrench);
+    EXPECT_EQ(UiIni.StartMaximized, 1);
+    EXPECT_EQ(UiIni.CurrentUiLanguage, UiFrench);
 }
 
 TEST(SettingsFiles, MissingFileComesFromTheExecutableFolderButWritesGoToTheSettingsFolder) {
@@ -306,7 +306,7 @@ TEST(RecentFiles, AddingSavesAndRefillsTheSubmenu) {
     SettingsFolderScope scope(L"settings-recent");
     auto savedLists = SubmenuLists;
     SubmenuLists.assign(7, {});
-    RecentFiles.clear();
+    CurrentSettings.RecentFiles.clear();
     RebuildRecentFilesMenu();
     ASSERT_EQ(SubmenuLists[SubmenuRecentFiles].size(), 1u);
     EXPECT_EQ(SubmenuLists[SubmenuRecentFiles][0].Label, L"(No recent files)");
@@ -314,7 +314,7 @@ TEST(RecentFiles, AddingSavesAndRefillsTheSubmenu) {
     AddRecentFile(L"C:\\a.txt");
     AddRecentFile(L"C:\\b.txt");
     AddRecentFile(L"C:\\a.txt");
-    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
     const auto& entries = SubmenuLists[SubmenuRecentFiles];
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].Label, L"1 C:\\a.txt");
@@ -322,9 +322,9 @@ TEST(RecentFiles, AddingSavesAndRefillsTheSubmenu) {
     EXPECT_TRUE(entries[2].Separator);
     EXPECT_EQ(entries[3].Id, 820);
 
-    RecentFiles.clear();
+    CurrentSettings.RecentFiles.clear();
     LoadSettings();
-    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
     SubmenuLists = savedLists;
 }
 
@@ -332,23 +332,23 @@ TEST(RecentFiles, HeldSavesWriteTheListOnceWhenTheLastHoldEnds) {
     SettingsFolderScope scope(L"settings-recent-held");
     auto savedLists = SubmenuLists;
     SubmenuLists.assign(7, {});
-    RecentFiles.clear();
+    CurrentSettings.RecentFiles.clear();
     RebuildRecentFilesMenu();
     const std::wstring file = scope.Folder + L"settings.json";
 
     HoldRecentFileSaves();
     HoldRecentFileSaves();  // holds nest
     for (const wchar_t* path : {L"C:\\a.txt", L"C:\\b.txt", L"C:\\c.txt"}) AddRecentFile(path);
-    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
     ReleaseRecentFileSaves();
     EXPECT_FALSE(FileExists(file)) << "written while a hold remains";
     EXPECT_EQ(SubmenuLists[SubmenuRecentFiles].size(), 1u);
     ReleaseRecentFileSaves();
     EXPECT_TRUE(FileExists(file));
     EXPECT_EQ(SubmenuLists[SubmenuRecentFiles][0].Label, L"1 C:\\c.txt");
-    RecentFiles.clear();
+    CurrentSettings.RecentFiles.clear();
     LoadSettings();
-    EXPECT_EQ(RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{L"C:\\c.txt", L"C:\\b.txt", L"C:\\a.txt"}));
 
     // A hold in which nothing was added writes nothing; an unmatched release does nothing.
     DeleteFileW(file.c_str());

@@ -20,7 +20,7 @@ protected:
         SavedPrefs = CurrentUiPrefs();
         CachedSettingsFolder = MakeTempFolder(L"sidebar-settings") + L"\\";
         SettingsFolderCached = 1;
-        SideBarVisible = 1;
+        UiIni.SideBarVisible = 1;
         LayoutMainWindow();
         ASSERT_NE(SideBarWindow, nullptr);
     }
@@ -32,7 +32,7 @@ protected:
         SideBarHover.SideBarHoverRow = -1;
         CachedSettingsFolder = SavedFolder;
         SettingsFolderCached = SavedCached;
-        ApplyUiPrefs(SavedPrefs);
+        UiIni = SavedPrefs;
         MainWindowTest::TearDown();
     }
 
@@ -92,14 +92,14 @@ TEST_F(SideBarTest, ClicksExpandFoldersOpenFilesAndTheCloseBoxHidesTheBar) {
 
     // A click on the header's text does nothing; its close box hides the bar and writes ui.ini.
     ClickRow(0);
-    EXPECT_EQ(SideBarVisible, 1);
+    EXPECT_EQ(UiIni.SideBarVisible, 1);
     const RECT client = Client();
     SendMessageW(SideBarWindow, WM_LBUTTONDOWN, MK_LBUTTON, At(client.right - 10, 11));
-    EXPECT_EQ(SideBarVisible, 0);
+    EXPECT_EQ(UiIni.SideBarVisible, 0);
     EXPECT_EQ(GetWindowLongW(SideBarWindow, GWL_STYLE) & WS_VISIBLE, 0) << "the layout did not hide it";
     UiPrefs written;
     ParseUiIni(ReadSettingsFile(L"ui.ini"), written);
-    EXPECT_EQ(written.SideBar, 0);
+    EXPECT_EQ(written.SideBarVisible, 0);
     // The folder and its expansion state are still there for when the bar comes back.
     EXPECT_EQ(OpenedFolder, Folder);
     EXPECT_TRUE(ExpandedFolders.count(Folder + L"\\sub"));

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         ShowWindow(MainWindow, SW_HIDE);
-        StatusBarVisible = 1;
+        UiIni.StatusBarVisible = 1;
         MacroRecording = 0;
         ColumnEditMode = 0;
         MainWindowTest::TearDown();
@@ -117,7 +117,7 @@ TEST_F(TabAndStatusBarTest, StatusBarShowsPositionSelectionSpacesAndPath) {
     SendMessageW(tab.Editor, SCI_SETSEL, 13, 17);  // caret on line 2, column 7; 4 selected
     StatusBarContent content = CurrentStatusBarContent();
     ASSERT_TRUE(content.HasTab);
-    EXPECT_EQ(content.Prefix.rfind(L"Ln 2, Col 7   |   4 selected   |   Spaces: " + std::to_wstring(EditorTabWidth), 0), 0u)
+    EXPECT_EQ(content.Prefix.rfind(L"Ln 2, Col 7   |   4 selected   |   Spaces: " + std::to_wstring(CurrentSettings.EditorTabWidth), 0), 0u)
         << Narrow(content.Prefix);
     // Untitled: the title stands where the path would.
     EXPECT_EQ(content.LeftText, content.Prefix + tab.Title);
@@ -162,9 +162,9 @@ TEST_F(TabAndStatusBarTest, StatusBarClicksFindTheirSegments) {
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPath);
     // Outside the bar, hidden, or without an active tab: nothing.
     EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, Layout.StatusBar.top - 1), StatusHitNone);
-    StatusBarVisible = 0;
+    UiIni.StatusBarVisible = 0;
     EXPECT_EQ(HitTestStatusBar(Layout.StatusBar.left + 14, y), StatusHitNone);
-    StatusBarVisible = 1;
+    UiIni.StatusBarVisible = 1;
     tab.Path.clear();
     EXPECT_EQ(HitTestStatusBar(spans[0].Left - 1, y), StatusHitPosition);
     ActiveTabIndex = -1;
@@ -198,7 +198,7 @@ TEST_F(TabAndStatusBarTest, PaintedStripsUseTheThemeAndTheFixedTabColours) {
 }
 
 TEST_F(TabAndStatusBarTest, HiddenStatusBarPaintsNothing) {
-    StatusBarVisible = 0;
+    UiIni.StatusBarVisible = 0;
     RECT client{};
     GetClientRect(MainWindow, &client);
     HDC screen = GetDC(MainWindow);

@@ -28,7 +28,7 @@ void StoreAndShowRecentFiles() {
 
 void AddRecentFile(const std::wstring& path) {
     if (path.empty()) return;
-    PushRecentFile(RecentFiles, path);
+    PushRecentFile(CurrentSettings.RecentFiles, path);
     if (RecentFileSavesHeld > 0) {
         RecentFilesChangedWhileHeld = true;
         return;

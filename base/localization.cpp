@@ -1,3 +1,0 @@
-#include "base/localization.h"
-
-int CurrentUiLanguage = UiEnglish;

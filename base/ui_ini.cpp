@@ -1,0 +1,3 @@
+#include "base/ui_ini.h"
+
+UiPrefs UiIni;
