@@ -1,6 +1,7 @@
-// Cold start: from process creation to the main window shown and to the deferred windows
-// created, with an empty session and with a session of 20 tabs, against Wine's own
-// notepad.exe started and shown in the same run.
+// Cold start: from process creation to the main window shown, to the deferred windows
+// created and to the window answering again (what a keystroke waits for), with an empty
+// session and with a session of 20 tabs, against Wine's own notepad.exe started and shown in
+// the same run.
 #include "bench_support.h"
 
 #include <windows.h>
@@ -14,7 +15,7 @@ struct Probe {
     DWORD ProcessId;
     const wchar_t* ClassName;
     bool NeedVisible;
-    bool Found;
+    HWND Found;
 };
 
 BOOL CALLBACK FindClassOfProcess(HWND window, LPARAM lParam) {
@@ -26,12 +27,12 @@ BOOL CALLBACK FindClassOfProcess(HWND window, LPARAM lParam) {
     GetClassNameW(window, cls, 64);
     if (_wcsicmp(cls, p->ClassName) != 0) return TRUE;
     if (p->NeedVisible && !IsWindowVisible(window)) return TRUE;
-    p->Found = true;
+    p->Found = window;
     return FALSE;
 }
 
-bool HasWindow(DWORD pid, const wchar_t* cls, bool visible) {
-    Probe p{pid, cls, visible, false};
+HWND FindWindowOf(DWORD pid, const wchar_t* cls, bool visible) {
+    Probe p{pid, cls, visible, nullptr};
     EnumWindows(FindClassOfProcess, reinterpret_cast<LPARAM>(&p));
     return p.Found;
 }
@@ -46,6 +47,10 @@ double Now() {
 struct StartTimes {
     double Shown = -1;     // seconds from CreateProcess to the main window visible
     double Deferred = -1;  // to the deferred pop-up windows existing (tarvelo only)
+    // To the shown window answering a message sent once the deferred windows exist: the
+    // handler that creates them also completes the tabs restored in the background, and input
+    // waits for all of it (tarvelo only).
+    double Answered = -1;
 };
 
 // Starts exe in folder and polls for its windows; the process is killed afterwards.
@@ -58,13 +63,17 @@ StartTimes TimeStart(const std::wstring& exe, const std::wstring& folder, const 
     double start = Now();
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return t;
+    HWND shown = nullptr;
     while (Now() - start < 30) {
-        if (t.Shown < 0 && HasWindow(pi.dwProcessId, shownClass, true)) t.Shown = Now() - start;
-        if (deferredClass && t.Deferred < 0 && HasWindow(pi.dwProcessId, deferredClass, false))
+        if (!shown && (shown = FindWindowOf(pi.dwProcessId, shownClass, true))) t.Shown = Now() - start;
+        if (deferredClass && t.Deferred < 0 && FindWindowOf(pi.dwProcessId, deferredClass, false))
             t.Deferred = Now() - start;
-        if (t.Shown >= 0 && (!deferredClass || t.Deferred >= 0)) break;
+        if (shown && (!deferredClass || t.Deferred >= 0)) break;
         Sleep(1);
     }
+    DWORD_PTR answer = 0;
+    if (shown && t.Deferred >= 0 && SendMessageTimeoutW(shown, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer))
+        t.Answered = Now() - start;
     TerminateProcess(pi.hProcess, 0);
     WaitForSingleObject(pi.hProcess, 10000);
     CloseHandle(pi.hThread);
@@ -169,17 +178,19 @@ int wmain() {
         std::wstring folder = PrepareFolder(exe, L"startup-" + std::to_wstring(s.Tabs), s.Tabs);
         TimeStart(folder + L"\\tarvelo.exe", folder, L"TarveloClass", L"VyrMenuPop");
 
-        std::vector<double> shown, deferred, baseline;
+        std::vector<double> shown, deferred, answered, baseline;
         for (int i = 0; i < runs; ++i) {
             StartTimes t = TimeStart(folder + L"\\tarvelo.exe", folder, L"TarveloClass", L"VyrMenuPop");
             shown.push_back(t.Shown);
             deferred.push_back(t.Deferred);
+            answered.push_back(t.Answered);
             baseline.push_back(TimeStart(notepad, notepadFolder, L"Notepad", nullptr).Shown);
         }
         double base = Best(baseline) * 1000;
         ReportRatio(std::string("start to window shown, ") + s.Name, "ms", Best(shown) * 1000, base,
                     s.Tabs ? "<= 1.5x" : "<= 1.3x");
         ReportRatio(std::string("start to deferred windows, ") + s.Name, "ms", Best(deferred) * 1000, base, "<= 1.5x");
+        ReportRatio(std::string("start to window answering, ") + s.Name, "ms", Best(answered) * 1000, base, "none");
         // The restore's own cost: the session start against the empty start of the same run.
         if (!s.Tabs) emptyShown = Best(shown) * 1000;
         else if (emptyShown > 0)
