@@ -7,7 +7,6 @@
 
 uint64_t LargeFileInPlaceMinimum = 268435456;
 uint64_t HexInPlaceMinimum = 268435456;
-int FailNextHexRemap = 0;
 
 uint64_t NextLargeFileStepEnd(uint64_t loaded) {
     uint64_t step = LargeFileStepBase;

@@ -24,9 +24,6 @@ constexpr uint64_t EditorTextLimit = 2147483647;
 // place when saved to its own path (256 MiB; tests lower them to reach these paths).
 extern uint64_t LargeFileInPlaceMinimum;
 extern uint64_t HexInPlaceMinimum;
-// Tests set it to make the next mapping after a hex save fail (a full disk, a file locked by
-// a scanner); cleared by that save.
-extern int FailNextHexRemap;
 
 // A half-open byte range [Begin, End).
 struct ByteRange {
@@ -61,6 +58,9 @@ bool MapLargeFile(DocumentTab& tab, const std::wstring& path);
 void UnmapLargeFile(DocumentTab& tab);
 // Maps the file for the hex view (discarding patches); false for a missing or empty file.
 bool MapFileForHexView(DocumentTab& tab, const std::wstring& path);
+// How a hex save maps the file it wrote: MapFileForHexView. Tests put in one that fails, as a
+// full disk or a file locked by a scanner would.
+extern bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path);
 void UnmapHexView(DocumentTab& tab);
 // Encoding and line ends of the mapped file; false when it is not shown as text.
 bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol);

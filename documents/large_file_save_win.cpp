@@ -264,14 +264,13 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
     const bool renamed = ReplaceTargetWithTempFile(temp);
     if (largeText && MapLargeFile(tab, tab.Path)) tab.LargeFileLoaded = std::min(loaded, tab.LargeFileView.Size);
     bool mapped = false;
-    if (renamed && !FailNextHexRemap) {
-        mapped = MapFileForHexView(tab, target) && tab.Hex.View.Size == size;
-    } else if (ownPath && !FailNextHexRemap) {
+    if (renamed) {
+        mapped = MapFileAfterHexSave(tab, target) && tab.Hex.View.Size == size;
+    } else if (ownPath) {
         // The file is unchanged; the unsaved byte changes survive the failed save.
-        if (MapFileForHexView(tab, tab.Path) && tab.Hex.View.Size == size) tab.Hex.Patches = std::move(old.Hex.Patches);
+        if (MapFileAfterHexSave(tab, tab.Path) && tab.Hex.View.Size == size) tab.Hex.Patches = std::move(old.Hex.Patches);
         else UnmapHexView(tab);
     }
-    FailNextHexRemap = 0;
     if (mapped) {
         UnmapHexView(old);
         return true;

@@ -70,6 +70,8 @@ bool MapFileForHexView(DocumentTab& tab, const std::wstring& path) {
     return true;
 }
 
+bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path) = MapFileForHexView;
+
 void UnmapHexView(DocumentTab& tab) {
     ReleaseFileView(tab.Hex.View);
     tab.Hex.Mapped = 0;

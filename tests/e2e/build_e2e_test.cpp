@@ -164,7 +164,9 @@ TEST(BuildE2E, CancelAndCloseLeaveNoProcessOfTheBuild) {
     const std::wstring script = folder + L"\\long.bat";
     WriteFileBytes(script, "@echo started\r\n@ping -n 60 127.0.0.1 >nul\r\n");
     RunningApp app = StartApp(folder, L"\"" + script + L"\"");
+    KillAppOnExit end{app};
     ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    ScreenshotOnFailure shot{app.Window};
     const DWORD pid = app.Process.dwProcessId;
 
     PostMessageW(app.Window, WM_COMMAND, BuildCommand, 0);

@@ -30,6 +30,11 @@ std::wstring ReadWindowText(HWND window);
 // Asks the window to close and waits for the process; kills it after timeoutMs.
 void CloseApp(RunningApp& app, DWORD timeoutMs = 10000);
 void KillApp(RunningApp& app);
+// Ends the program when the scope ends, so a failed assertion leaves no process running.
+struct KillAppOnExit {
+    RunningApp& App;
+    ~KillAppOnExit() { KillApp(App); }
+};
 // Saves a screenshot named after the running test into the artefacts folder.
 void SaveFailureScreenshot(HWND window, const std::wstring& name);
 // Saves a screenshot of the window when the current test has failed by the end of the scope.

@@ -25,7 +25,7 @@ protected:
     void TearDown() override {
         TabWindowTest::TearDown();
         HexInPlaceMinimum = 268435456;
-        FailNextHexRemap = 0;
+        MapFileAfterHexSave = MapFileForHexView;
     }
     DocumentTab& Tab() { return DocumentTabs[0]; }
 };
@@ -169,7 +169,7 @@ TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
     // mapping and its patch, bound to its old path.
     const std::wstring copy = PathIn(L"copy.bin");
     SaveDialogChoice = [&] { return copy; };
-    FailNextHexRemap = 1;
+    MapFileAfterHexSave = [](DocumentTab&, const std::wstring&) { return false; };
     SaveDocument(0, 1);
     EXPECT_EQ(ReadFileBytes(copy), bytes);
     EXPECT_EQ(Tab().Path, path);
@@ -180,7 +180,7 @@ TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
 
     // Saved to its own path, then the remap fails: the file holds the document and the tab
     // lets go of the path.
-    FailNextHexRemap = 1;
+    MapFileAfterHexSave = [](DocumentTab&, const std::wstring&) { return false; };
     SaveDocument(0, 0);
     EXPECT_EQ(ReadFileBytes(path), bytes);
     EXPECT_TRUE(Tab().Path.empty());
