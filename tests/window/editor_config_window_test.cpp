@@ -66,16 +66,8 @@ protected:
     void SetUp() override {
         std::copy(std::begin(ThemeColors), std::end(ThemeColors), savedTheme);
         std::copy(std::begin(SchemeColors), std::end(SchemeColors), savedScheme);
-        savedUiTheme = UiIni.CurrentUiTheme;
-        savedColorScheme = UiIni.CurrentColorScheme;
-        savedFontFace = CurrentSettings.EditorFontFace;
-        savedFontSize = CurrentSettings.EditorFontSize;
-        savedTabWidth = CurrentSettings.EditorTabWidth;
-        savedZoom = CurrentSettings.Zoom;
-        savedWrap = CurrentSettings.WordWrap;
-        savedWs = UiIni.ViewWhitespace;
-        savedEol = UiIni.ViewLineEndings;
-        savedGuides = UiIni.ViewIndentGuides;
+        savedSettings = CurrentSettings;
+        savedUiIni = UiIni;
         savedSettingsFolder = CachedSettingsFolder;
         savedSettingsCached = SettingsFolderCached;
         // Settings written by the code under test go to a folder of the test's own.
@@ -113,16 +105,8 @@ protected:
         BuildOutputEditor = savedBuildOutput;
         std::copy(std::begin(savedTheme), std::end(savedTheme), ThemeColors);
         std::copy(std::begin(savedScheme), std::end(savedScheme), SchemeColors);
-        UiIni.CurrentUiTheme = savedUiTheme;
-        UiIni.CurrentColorScheme = savedColorScheme;
-        CurrentSettings.EditorFontFace = savedFontFace;
-        CurrentSettings.EditorFontSize = savedFontSize;
-        CurrentSettings.EditorTabWidth = savedTabWidth;
-        CurrentSettings.Zoom = savedZoom;
-        CurrentSettings.WordWrap = savedWrap;
-        UiIni.ViewWhitespace = savedWs;
-        UiIni.ViewLineEndings = savedEol;
-        UiIni.ViewIndentGuides = savedGuides;
+        CurrentSettings = savedSettings;
+        UiIni = savedUiIni;
         CachedSettingsFolder = savedSettingsFolder;
         SettingsFolderCached = savedSettingsCached;
     }
@@ -150,9 +134,10 @@ protected:
     HWND savedSplit = nullptr, savedBuildOutput = nullptr;
     COLORREF savedTheme[UiThemeSlotCount]{};
     COLORREF savedScheme[ColorSchemeSlotCount]{};
-    int savedUiTheme = 0, savedColorScheme = 0, savedFontSize = 0, savedTabWidth = 0, savedZoom = 0;
-    int savedWrap = 0, savedWs = 0, savedEol = 0, savedGuides = 0, savedSettingsCached = 0;
-    std::wstring savedFontFace, savedSettingsFolder;
+    EditorSettings savedSettings;
+    UiPrefs savedUiIni;
+    int savedSettingsCached = 0;
+    std::wstring savedSettingsFolder;
 };
 
 }  // namespace
