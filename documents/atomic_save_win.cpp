@@ -172,20 +172,35 @@ bool ConvertText(const std::wstring& text, UINT codePage, std::string& out, int*
     return WideCharToMultiByte(codePage, flags, text.data(), (int)text.size(), out.data(), n, nullptr, usedDefaultOut) == n;
 }
 
-// The text as UTF-8, a chunk at a time. From the moment the save starts, one worker thread
-// converts ahead of the writes into a ring of reused buffers and a second one counts the bytes
-// for the progress estimate, so the writes wait for neither: a large save costs about its
-// writing alone. The window is shown once the count is known, a few chunks in. One thread for
-// each job a save: under Wine every thread start costs milliseconds. The buffers are never
-// zero-filled and stay few: a whole converted copy would cost more in fresh pages than the
-// conversion itself.
-struct Utf8Converter {
-    // Chunks of 4 MiB keep each buffer in cache between the conversion and the write, and the
-    // first write waits for a short conversion only (16 MiB chunks measured 20% slower).
+// Eight units a step: a scalar swap costs a large big-endian save more than its writing.
+void SwapUtf16Units(const wchar_t* source, size_t units, char* out) {
+    size_t i = 0;
+    for (; i + 8 <= units; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+    }
+    for (; i < units; ++i) {
+        const uint16_t u = static_cast<uint16_t>(source[i]);
+        out[2 * i] = static_cast<char>(u >> 8);
+        out[2 * i + 1] = static_cast<char>(u & 0xFF);
+    }
+}
+
+// The text as UTF-8 or as byte-swapped UTF-16, a chunk at a time. From the moment the save
+// starts, one worker thread encodes ahead of the writes into a ring of reused buffers and (for
+// UTF-8) a second one counts the bytes for the progress estimate, so the writes wait for
+// neither: a large save costs about its writing alone. The window is shown once the count is
+// known, a few chunks in. One thread for each job a save: under Wine every thread start costs
+// milliseconds. The buffers are never zero-filled and stay few: a whole encoded copy would cost
+// more in fresh pages than the encoding itself.
+struct ChunkEncoder {
+    enum Kind { Utf8, Utf16Swapped };
+    // Chunks of 4 MiB keep each buffer in cache between the encoding and the write, and the
+    // first write waits for a short encoding only (16 MiB chunks measured 20% slower).
     static constexpr size_t Ring = 4;
-    static constexpr size_t ChunkUnits = SaveConversionChunkBytes / 3;  // at most three bytes a unit
 
     const std::wstring& Text;
+    const Kind Encoding;
     std::vector<std::pair<size_t, size_t>> Chunks;  // (first unit, units); no pair is split
     std::unique_ptr<char[]> Buffers[Ring];
     size_t Sizes[Ring] = {};
@@ -195,34 +210,41 @@ struct Utf8Converter {
     SRWLOCK Lock = SRWLOCK_INIT;
     CONDITION_VARIABLE Changed = CONDITION_VARIABLE_INIT;
     // Under Lock:
-    size_t Converted = 0;  // chunks converted
+    size_t Converted = 0;  // chunks encoded
     size_t Written = 0;    // chunks whose buffer is free again
-    size_t Total = 0;      // the UTF-8 byte count, once Counted
+    size_t Total = 0;      // the encoded byte count, once Counted
     bool Counted = false;
     bool Stop = false;
 
-    explicit Utf8Converter(const std::wstring& text) : Text(text) {
+    size_t BytesPerUnit() const { return Encoding == Utf8 ? 3 : 2; }
+
+    ChunkEncoder(const std::wstring& text, Kind kind) : Text(text), Encoding(kind) {
+        const size_t chunkUnits = SaveConversionChunkBytes / BytesPerUnit();
         for (size_t start = 0; start < text.size();) {
-            size_t units = std::min(text.size() - start, ChunkUnits);
+            size_t units = std::min(text.size() - start, chunkUnits);
             if (start + units < text.size() && units > 1 && (text[start + units - 1] & 0xFC00) == 0xD800) --units;
             Chunks.push_back({start, units});
             start += units;
         }
-        const size_t room = 3 * std::min(text.size(), ChunkUnits) + 1;
+        const size_t room = BytesPerUnit() * std::min(text.size(), chunkUnits) + 1;
         for (size_t i = 0; i < std::min(Ring, Chunks.size()); ++i) {
             Buffers[i].reset(new (std::nothrow) char[room]);
             if (!Buffers[i]) Usable = false;
         }
         if (!Usable) return;
-        // Without the threads the writer converts each chunk itself and the count comes first.
+        if (Encoding == Utf16Swapped) {
+            Total = 2 * text.size();
+            Counted = true;
+        }
+        // Without the threads the writer encodes each chunk itself and the count comes first.
         if (Chunks.size() > 1) Converter = CreateThread(nullptr, 0, Convert, this, 0, nullptr);
-        if (Chunks.size() > 1) Counter = CreateThread(nullptr, 0, Count, this, 0, nullptr);
-        if (!Counter) Count(this);
+        if (Chunks.size() > 1 && !Counted) Counter = CreateThread(nullptr, 0, Count, this, 0, nullptr);
+        if (!Counter && !Counted) Count(this);
     }
-    Utf8Converter(const Utf8Converter&) = delete;
-    Utf8Converter& operator=(const Utf8Converter&) = delete;
+    ChunkEncoder(const ChunkEncoder&) = delete;
+    ChunkEncoder& operator=(const ChunkEncoder&) = delete;
 
-    ~Utf8Converter() {
+    ~ChunkEncoder() {
         AcquireSRWLockExclusive(&Lock);
         Stop = true;
         ReleaseSRWLockExclusive(&Lock);
@@ -243,11 +265,15 @@ struct Utf8Converter {
 
     size_t ConvertChunk(size_t k) {
         char* out = Buffers[k % Ring].get();
-        return static_cast<size_t>(EncodeUtf16AsUtf8(Text.data() + Chunks[k].first, Chunks[k].second, out) - out);
+        const wchar_t* source = Text.data() + Chunks[k].first;
+        const size_t units = Chunks[k].second;
+        if (Encoding == Utf8) return static_cast<size_t>(EncodeUtf16AsUtf8(source, units, out) - out);
+        SwapUtf16Units(source, units, out);
+        return 2 * units;
     }
 
     static DWORD WINAPI Convert(void* self) {
-        Utf8Converter& c = *static_cast<Utf8Converter*>(self);
+        ChunkEncoder& c = *static_cast<ChunkEncoder*>(self);
         for (size_t k = 0; k < c.Chunks.size(); ++k) {
             AcquireSRWLockExclusive(&c.Lock);
             while (!c.Stop && k - c.Written >= Ring) SleepConditionVariableSRW(&c.Changed, &c.Lock, INFINITE, 0);
@@ -266,7 +292,7 @@ struct Utf8Converter {
 
     // A chunk at a time, so a failed save stops it early.
     static DWORD WINAPI Count(void* self) {
-        Utf8Converter& c = *static_cast<Utf8Converter*>(self);
+        ChunkEncoder& c = *static_cast<ChunkEncoder*>(self);
         size_t total = 0;
         for (const auto& chunk : c.Chunks) {
             if (c.Stopped()) return 0;
@@ -321,37 +347,6 @@ struct Utf8Converter {
     }
 };
 
-// Each piece of the text is swapped and handed to write.
-template <typename Write>
-bool WriteSwappedPieces(const std::wstring& text, Write write) {
-    const size_t chunkUnits = SaveChunkBytes / 8;  // 4 MiB: the swapped copy stays in cache
-    std::vector<uint16_t> buffer(std::min(text.size(), chunkUnits));
-    for (size_t start = 0; start < text.size();) {
-        size_t units = std::min(text.size() - start, chunkUnits);
-        const wchar_t* source = text.data() + start;
-        uint16_t* target = buffer.data();
-        for (size_t i = 0; i < units; ++i) {  // a plain loop the compiler turns into vector shifts
-            uint16_t u = (uint16_t)source[i];
-            target[i] = (uint16_t)((u >> 8) | (u << 8));
-        }
-        if (!write(reinterpret_cast<const uint8_t*>(buffer.data()), units * 2)) return false;
-        start += units;
-    }
-    return true;
-}
-
-bool WriteSwappedUtf16(SaveWriter& writer, const std::wstring& text) {
-    if (WritesBesideTheWindow(writer, 2 * (uint64_t)text.size())) {
-        BackgroundWork work;
-        const HANDLE file = writer.File;
-        work.Work = [&text, file](BackgroundWork& self) {
-            return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteChunksFor(self, file, p, n); });
-        };
-        return RunWhileShowingProgress(writer, work);
-    }
-    return WriteSwappedPieces(text, [&](const uint8_t* p, size_t n) { return WriteFileChunked(writer, p, n); });
-}
-
 const uint8_t Utf8Mark[] = {0xEF, 0xBB, 0xBF};
 const uint8_t Utf16LeMark[] = {0xFF, 0xFE};
 const uint8_t Utf16BeMark[] = {0xFE, 0xFF};
@@ -385,16 +380,18 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
             return false;
         }
     }
-    // Converting starts before the temporary file is created, so the two overlap.
-    std::unique_ptr<Utf8Converter> converter(utf8 ? new (std::nothrow) Utf8Converter(text) : nullptr);
-    if (utf8 && !converter) return false;
+    // Encoding starts before the temporary file is created, so the two overlap.
+    const bool encoded = utf8 || encoding == EncodingUtf16Be;
+    std::unique_ptr<ChunkEncoder> encoder(
+        encoded ? new (std::nothrow) ChunkEncoder(text, utf8 ? ChunkEncoder::Utf8 : ChunkEncoder::Utf16Swapped) : nullptr);
+    if (encoded && !encoder) return false;
     TempFileSave save;
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
     // The bytes this save writes, so the window shows from the real size and the bar ends full;
-    // UTF-8 is counted while it is written.
+    // UTF-8 and big-endian UTF-16 set it as they are written.
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
-    if (!utf8) {
+    if (!encoded) {
         writer.Estimate = utf16 ? 2 * (uint64_t)text.size() + 2 : converted.size() + mark;
         // Shown by the large write below, once it is under way.
         writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
@@ -403,10 +400,10 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     if (encoding == EncodingUtf16Le) {
         ok = WriteFileChunked(writer, Utf16LeMark, 2) && WriteFileChunked(writer, text.data(), text.size() * 2);
     } else if (encoding == EncodingUtf16Be) {
-        ok = WriteFileChunked(writer, Utf16BeMark, 2) && WriteSwappedUtf16(writer, text);
+        ok = WriteFileChunked(writer, Utf16BeMark, 2) && encoder->WriteAll(writer, 2);
     } else {
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
-             (utf8 ? converter->WriteAll(writer, mark) : WriteFileChunked(writer, converted.data(), converted.size()));
+             (utf8 ? encoder->WriteAll(writer, mark) : WriteFileChunked(writer, converted.data(), converted.size()));
     }
     return save.Finish(ok);
 }

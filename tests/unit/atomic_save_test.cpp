@@ -46,7 +46,7 @@ TEST(AtomicSave, WritesExactBytesPerEncoding) {
     EXPECT_EQ(SaveNestingDepth, 0);
 }
 
-TEST(AtomicSave, LargeUtf8TextIsWrittenWholeAcrossItsConversionChunks) {
+TEST(AtomicSave, LargeTextIsWrittenWholeAcrossItsEncodingChunks) {
     // Over three conversion chunks, each part written with its own character, and surrogate
     // pairs where whole chunks would end.
     const size_t chunkUnits = SaveConversionChunkBytes / 3;
@@ -67,6 +67,12 @@ TEST(AtomicSave, LargeUtf8TextIsWrittenWholeAcrossItsConversionChunks) {
         EXPECT_TRUE(written.compare(0, mark.size(), mark) == 0) << encoding;
         EXPECT_TRUE(written.compare(mark.size(), std::string::npos, expected) == 0) << encoding;
     }
+    // Big-endian UTF-16 is swapped in chunks of its own, with a tail shorter than a vector step.
+    text += L"é中😀";
+    std::string swapped = "\xFE\xFF";
+    for (wchar_t unit : text) swapped += static_cast<char>(unit >> 8), swapped += static_cast<char>(unit & 0xFF);
+    ASSERT_TRUE(SaveTextAtomically(path, text, EncodingUtf16Be));
+    EXPECT_TRUE(ReadFileBytes(path) == swapped);
 }
 
 TEST(AtomicSave, Utf8BytesAreWrittenAsGiven) {
