@@ -255,6 +255,11 @@ int wmain(int argc, wchar_t** argv) {
         const double baseline = Arg(argc, argv, r.Arg);
         if (baseline > 0) ReportRatio(r.Name, "ms", r.Program * 1000, baseline * 1000, "<= 3.00");
     }
+    // The floor under the figures above: Wine's server opens every file on one thread of its
+    // own, so reading alone already costs this many times ripgrep's whole search.
+    if (const double rgPlain = Arg(argc, argv, L"--rg-plain"); rgPlain > 0)
+        ReportRatio("reading the files alone, same threads, vs rg (all cores)", "ms", readParallel * 1000,
+                    rgPlain * 1000, "none: the floor");
 
     // The main window with the find panel over the tree, every open file searched.
     Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
