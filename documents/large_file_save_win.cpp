@@ -64,6 +64,9 @@ int SaveLargeFileInPlace(DocumentTab& tab) {
     const uint64_t a = EditorLength(editor);
     const uint64_t m = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
     if (a == 0 || a + m != tab.LargeFileLoaded || tab.LargeFileLoaded > tab.LargeFileView.Size) return 0;
+    // The mark is never compared or written here: the file must already begin with it (the
+    // encoding may have been set to one with a mark since the file was mapped).
+    if (m && std::memcmp(tab.LargeFileView.Data, "\xEF\xBB\xBF", 3) != 0) return 0;
     const char* d = EditorBytes(editor);
     if (!d) return 0;
     const uint8_t* mapped = tab.LargeFileView.Data + m;

@@ -7,6 +7,7 @@
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
 #include "documents/large_file.h"
+#include "ui/commands.h"
 
 namespace {
 constexpr size_t MiB = 1048576;
@@ -235,6 +236,39 @@ TEST_F(LargeFileWindowTest, SaveAsWritesTheWholeDocumentWithOneMark) {
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(ReadFileBytes(copy), bytes);
     EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+// The save encoding gains or loses the mark while the loaded text changes by just its length.
+TEST_F(LargeFileWindowTest, ChangingTheMarkWritesItOrDropsItWhateverTheLength) {
+    LargeFileInPlaceMinimum = 16 * MiB;
+    struct Case {
+        const wchar_t* name;
+        bool mark;
+        int command;
+        size_t at, erase;
+        const char* insert;
+    } cases[] = {
+        {L"gains.txt", false, CmdEncodingUtf8Bom, 100, 3, ""},
+        {L"loses.txt", true, CmdEncodingUtf8, 100, 0, "abc"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = NumberedLines(40 * MiB, c.mark);
+        const std::wstring path = WriteFile(c.name, bytes);
+        OpenFileInTab(path);
+        DocumentTab* tab = ActiveTab();
+        ASSERT_EQ(tab->LargeFile, 1);
+        ExecuteCommand(c.command);
+        ReplaceRange(tab->Editor, c.at, c.erase, c.insert);
+        SaveDocument(ActiveTabIndex, 0);
+        tab = ActiveTab();
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_EQ(tab->Modified, 0);
+        std::string expected = bytes.substr(c.mark ? 3 : 0);
+        expected.replace(c.at, c.erase, c.insert);
+        if (!c.mark) expected.insert(0, "\xEF\xBB\xBF");
+        EXPECT_TRUE(ReadFileBytes(path) == expected) << c.name;  // not printed: megabytes
+        EXPECT_EQ(tab->LargeFile, 1);
+    }
 }
 
 // Ranges found against the mapping say nothing about another file put at the path.
