@@ -93,6 +93,9 @@ struct DocumentTab {
     // The large file's bytes; a truncated one's Size ends at the NUL byte that ended its text.
     MappedFileView LargeFileView;
     uint64_t LargeFileLoaded = 0;
+    // The large file's text was not UTF-8 when mapped: its editor holds the file's code-page bytes
+    // as they are, whatever encoding the tab is later set to save in.
+    int LargeFileCodePage = 0;
 
     DocumentTab() = default;
     DocumentTab(DocumentTab&&) = default;

@@ -77,7 +77,7 @@ DocumentTab* TabOfEditor(HWND editor) {
 }
 
 bool HoldsCodePageBytes(const DocumentTab* tab) {
-    return tab && tab->LargeFile && !tab->Hex.Shown && tab->Encoding == EncodingAnsi && GetACP() != CP_UTF8;
+    return tab && tab->LargeFile && !tab->Hex.Shown && tab->LargeFileCodePage && GetACP() != CP_UTF8;
 }
 
 // UTF-8 text in the ANSI code page, without best-fit look-alikes; *lost tells whether a

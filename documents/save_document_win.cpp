@@ -50,18 +50,34 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
     return nullptr;
 }
 
+// A large file's code-page bytes as text.
+std::wstring CodePageBytesToText(const std::string& raw) {
+    const int length = static_cast<int>(raw.size());
+    std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, raw.data(), length, nullptr, 0)), L'\0');
+    if (!text.empty()) MultiByteToWideChar(CP_ACP, 0, raw.data(), length, text.data(), static_cast<int>(text.size()));
+    return text;
+}
+
+// The editor's whole text replaced by UTF-8 bytes, with no way to undo back to the old ones.
+void PutUtf8IntoEditor(HWND editor, const std::string& utf8) {
+    const int previous = ProgrammaticTextChange;
+    ProgrammaticTextChange = 1;
+    Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
+    Sci(editor, SCI_CLEARALL, 0, 0);
+    if (!utf8.empty()) Sci(editor, SCI_APPENDTEXT, utf8.size(), reinterpret_cast<LPARAM>(utf8.data()));
+    Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
+    Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+    ProgrammaticTextChange = previous;
+}
+
 // After a failed whole-document write of a large file: the file is still what it was, so the
 // tab maps it again with everything loaded. When it cannot (the file went away), code-page
 // bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
-void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool rawCodePageBytes) {
+void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool codePageBytes) {
     if (MapLargeFile(tab, path)) {
         tab.LargeFileLoaded = tab.LargeFileView.Size;
-    } else if (rawCodePageBytes && tab.Editor) {
-        const std::string raw = GetEditorTextUtf8(tab.Editor);
-        const int length = static_cast<int>(raw.size());
-        std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, raw.data(), length, nullptr, 0)), L'\0');
-        if (!text.empty()) MultiByteToWideChar(CP_ACP, 0, raw.data(), length, text.data(), static_cast<int>(text.size()));
-        const std::string utf8 = Utf16ToUtf8(text);
+    } else if (codePageBytes && tab.Editor) {
+        const std::string utf8 = Utf16ToUtf8(CodePageBytesToText(GetEditorTextUtf8(tab.Editor)));
         Sci(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
     StatusChanged();
@@ -201,30 +217,35 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         const int encoding = tab->Encoding;
         int eol = EolCrlf;
         bool kept = true;
+        bool declined = false;  // the user kept the characters the encoding cannot hold
         bool ok;
         if (plan.Write == SaveWrite::EditorBytes) {
             ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept);
         } else {
             CopyEditorBytes(tab->Editor, bytes);
-            const std::wstring text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+            const std::wstring text =
+                plan.CodePageBytes ? CodePageBytesToText(bytes) : Utf8BytesToUtf16(bytes.data(), bytes.size());
             int lossy = 0;
             ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
             if (!ok && lossy) {
                 // Nothing was written; the user decides whether the missing characters may become '?'.
                 const std::wstring question =
                     FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
-                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES) return;
-                ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
+                declined = ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
+                if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }
             if (ok) eol = LineEndKindOfText(text);
+            // The editor's code-page bytes become the text they stand for, as in any document.
+            if (ok && plan.CodePageBytes) bytes = Utf16ToUtf8(text);
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
-            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, plan.RawCodePageBytes);
-            if (!SaveCancelRequested) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
+            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, plan.CodePageBytes);
+            if (!SaveCancelRequested && !declined) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
             return;
         }
         tab->Eol = eol;
+        if (plan.CodePageBytes && !plan.RawCodePageBytes) PutUtf8IntoEditor(tab->Editor, bytes);
         // A buffer taken over from a much larger saved text is not kept at that size.
         if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
         tab->SavedText.Utf8 = std::move(bytes);

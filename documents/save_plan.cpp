@@ -21,11 +21,15 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     const bool hasPath = !tab.Path.empty();
     const bool wholeInEditor = !tab.LargeFileTruncated && tab.LargeFileLoaded >= tab.LargeFileView.Size;
 
+    // A large file's editor holds the file's bytes unchanged (UTF-8, or the code page's bytes
+    // when the file was not UTF-8); the in-place and tail saves keep every byte the user did not
+    // edit, so they only serve a save in that same kind of bytes.
+    const bool codePageBytes = large && tab.LargeFileCodePage;
+    const bool bytesAsTheyAre = codePageBytes ? tab.Encoding == EncodingAnsi : IsUtf8Encoding(tab.Encoding);
+
     if (!request.NameChosen) {
-        // The editor holds the file's bytes unchanged (UTF-8 or the code page's single bytes),
-        // so the in-place and tail saves keep every byte the user did not edit.
         if (large && !request.LargeFileSaveDeclined && !request.WholeLargeFileLoaded && !request.SaveAs &&
-            hasPath && !tab.ReadOnlyByAttribute && (IsUtf8Encoding(tab.Encoding) || tab.Encoding == EncodingAnsi))
+            hasPath && !tab.ReadOnlyByAttribute && bytesAsTheyAre)
             return StepOnly(SaveStep::LargeFileInPlace);
         if (!request.SaveAs && hasPath && tab.ReadOnlyByAttribute) return StepOnly(SaveStep::RefuseUseSaveAs);
         if (large) {
@@ -44,14 +48,15 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
 
     SavePlan plan = StepOnly(SaveStep::Write);
     plan.LeaveLargeFileMode = request.WholeLargeFileLoaded;
-    plan.RawCodePageBytes = plan.LeaveLargeFileMode && tab.Encoding == EncodingAnsi;
+    plan.CodePageBytes = plan.LeaveLargeFileMode && codePageBytes;
+    plan.RawCodePageBytes = plan.CodePageBytes && tab.Encoding == EncodingAnsi;
     const bool targetIsPath = !request.NameChosen || request.TargetIsPath;
     if (tab.Hex.Shown) {
         if (!tab.Hex.Mapped) plan.Write = SaveWrite::HexBytes;
         else plan.Write = targetIsPath && !tab.Modified ? SaveWrite::HexUnchanged : SaveWrite::HexMapping;
     } else if (!tab.Editor) {
         plan.Write = SaveWrite::NoText;
-    } else if (IsUtf8Encoding(tab.Encoding) || plan.RawCodePageBytes) {
+    } else if ((IsUtf8Encoding(tab.Encoding) && !plan.CodePageBytes) || plan.RawCodePageBytes) {
         plan.Write = SaveWrite::EditorBytes;
         plan.WithBom = tab.Encoding == EncodingUtf8Bom;
     } else {

@@ -40,8 +40,10 @@ struct SavePlan {
     // A large file loaded whole leaves large-file mode before the write, and maps its file
     // again when the write fails.
     bool LeaveLargeFileMode = false;
-    // Such a file in the code page holds the file's own bytes, not UTF-8: they are written as
-    // they are and read back afterwards.
+    // Such a file shown in the code page holds the file's own bytes, not UTF-8: they are
+    // decoded in the code page for any other encoding.
+    bool CodePageBytes = false;
+    // Saved in the code page again, they are written as they are and read back afterwards.
     bool RawCodePageBytes = false;
     bool WithBom = false;  // EditorBytes: the UTF-8 mark goes first
 };

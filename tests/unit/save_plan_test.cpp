@@ -23,6 +23,7 @@ struct TabState {
     uint64_t size = 0;       // LargeFileView.Size
     uint64_t loaded = 0;     // LargeFileLoaded
     bool truncated = false;  // LargeFileTruncated
+    bool codePage = false;   // LargeFileCodePage
 };
 
 void Fill(DocumentTab& tab, const TabState& s) {
@@ -37,6 +38,7 @@ void Fill(DocumentTab& tab, const TabState& s) {
     tab.LargeFileView.Size = s.size;
     tab.LargeFileLoaded = s.loaded;
     tab.LargeFileTruncated = s.truncated;
+    tab.LargeFileCodePage = s.codePage;
 }
 
 constexpr uint64_t MiB = 1048576;
@@ -65,6 +67,7 @@ struct Expected {
     bool leave = false;
     bool raw = false;
     bool bom = false;
+    bool codePage = false;
 };
 
 struct Case {
@@ -125,8 +128,12 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
         {"large UTF-8 in place", Large, CtrlS, {LargeFileInPlace}},
         {"large with mark in place", With(Large, [](TabState& s) { s.encoding = EncodingUtf8Bom; }), CtrlS,
          {LargeFileInPlace}},
-        {"large code page in place", With(Large, [](TabState& s) { s.encoding = EncodingAnsi; }), CtrlS,
-         {LargeFileInPlace}},
+        {"large code page in place", With(Large, [](TabState& s) { s.encoding = EncodingAnsi, s.codePage = true; }),
+         CtrlS, {LargeFileInPlace}},
+        {"large code page to be UTF-8 loads whole",
+         With(Large, [](TabState& s) { s.encoding = EncodingUtf8, s.codePage = true; }), CtrlS, {LoadWholeLargeFile}},
+        {"large UTF-8 to be code page loads whole", With(Large, [](TabState& s) { s.encoding = EncodingAnsi; }), CtrlS,
+         {LoadWholeLargeFile}},
         {"large other encoding loads whole", With(Large, [](TabState& s) { s.encoding = EncodingUtf16Le; }), CtrlS,
          {LoadWholeLargeFile}},
         {"large Save As loads whole first", Large, SaveAs, {LoadWholeLargeFile}},
@@ -155,8 +162,17 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
         {"loaded whole: leave large-file mode", LargeWhole, Loaded, {Write, EditorBytes, true}},
         {"loaded whole with mark", With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf8Bom; }), Loaded,
          {Write, EditorBytes, true, false, true}},
-        {"loaded whole code page: its own bytes", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi; }),
-         Loaded, {Write, EditorBytes, true, true}},
+        {"loaded whole code page: its own bytes",
+         With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi, s.codePage = true; }), Loaded,
+         {Write, EditorBytes, true, true, false, true}},
+        {"loaded whole code page to UTF-8: decoded in the code page",
+         With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf8Bom, s.codePage = true; }), Loaded,
+         {Write, EncodedText, true, false, false, true}},
+        {"loaded whole code page to UTF-16",
+         With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf16Le, s.codePage = true; }), Loaded,
+         {Write, EncodedText, true, false, false, true}},
+        {"loaded whole UTF-8 to the code page: converted", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi; }),
+         Loaded, {Write, EncodedText, true}},
         {"loaded whole other encoding", With(LargeWhole, [](TabState& s) { s.encoding = EncodingUtf16Le; }), Loaded,
          {Write, EncodedText, true}},
         {"a NUL byte cut the text", With(LargeWhole, [](TabState& s) { s.truncated = true; }), Loaded,
@@ -164,8 +180,8 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
         {"not everything arrived", Large, Loaded, {RefuseUseSaveAs}},
         {"loaded whole, Save As asks now", LargeWhole, SaveAsLoaded, {AskForName}},
         {"loaded whole, named", LargeWhole, LoadedNamed, {Write, EditorBytes, true}},
-        {"named, code page", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi; }), LoadedNamed,
-         {Write, EditorBytes, true, true}},
+        {"named, code page", With(LargeWhole, [](TabState& s) { s.encoding = EncodingAnsi, s.codePage = true; }),
+         LoadedNamed, {Write, EditorBytes, true, true, false, true}},
 
         // The tab changed while the dialog was open.
         {"reloaded: no longer large", Text, LoadedNamed, {Stop}},
@@ -184,6 +200,7 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
         EXPECT_EQ(plan.LeaveLargeFileMode, c.plan.leave) << c.label;
         EXPECT_EQ(plan.RawCodePageBytes, c.plan.raw) << c.label;
         EXPECT_EQ(plan.WithBom, c.plan.bom) << c.label;
+        EXPECT_EQ(plan.CodePageBytes, c.plan.codePage) << c.label;
     }
 }
 

@@ -1,6 +1,6 @@
-// Large files keep their bytes: code-page files through refused and cancelled saves, the
-// editor's size limit (with a sparse file), reloads without an undo copy, lazy loading under
-// word wrap, and line endings that would only reach the loaded part.
+// Large files keep their bytes: code-page files through refused and cancelled saves and a
+// change of encoding, the editor's size limit (with a sparse file), reloads without an undo
+// copy, lazy loading under word wrap, and line endings that would only reach the loaded part.
 #include "tab_window_fixture.h"
 
 #include <algorithm>
@@ -170,6 +170,57 @@ TEST_F(LargeFileSafetyTest, CodePageFileKeepsItsBytesThroughACancelledOrFailedSa
     EXPECT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(tab.Modified, 0);
     EXPECT_TRUE(SameBytes(ReadFileBytes(path), bytes));
+}
+
+// Bytes in a code page (UTF-8 is CP_UTF8) as UTF-16, and back.
+std::wstring Widen(const std::string& bytes, UINT codePage) {
+    std::wstring text(static_cast<size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                              nullptr, 0)),
+                      L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), static_cast<int>(text.size()));
+    return text;
+}
+std::string Narrow(const std::wstring& text, UINT codePage) {
+    std::string bytes(static_cast<size_t>(WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()),
+                                                              nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
+                        static_cast<int>(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+
+TEST_F(LargeFileSafetyTest, ChangingTheEncodingConvertsWhatTheEditorHoldsAsTheFileMeantIt) {
+    const std::string codePage = CodePageLines(9 * MiB);
+    const std::wstring text = Widen(codePage, CP_ACP);
+    const std::string utf8 = Narrow(text, CP_UTF8);
+    std::string utf16 = "\xFF\xFE";
+    utf16.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    struct Case {
+        const wchar_t* name;
+        const std::string& file;
+        int command;
+        const std::string& saved;
+    } cases[] = {
+        {L"cp-to-utf16.txt", codePage, CmdEncodingUtf16Le, utf16},
+        {L"cp-to-utf8.txt", codePage, CmdEncodingUtf8, utf8},
+        {L"utf8-to-cp.txt", utf8, CmdEncodingAnsi, codePage},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = WriteFile(c.name, c.file);
+        OpenFileInTab(path);
+        DocumentTab* tab = ActiveTab();
+        ASSERT_EQ(tab->LargeFile, 1);
+        ASSERT_EQ(tab->LargeFileLoaded, tab->LargeFileView.Size);
+        ExecuteCommand(c.command);
+        ASSERT_EQ(tab->Modified, 1);
+        SaveDocument(ActiveTabIndex, 0);
+        tab = ActiveTab();
+        EXPECT_TRUE(Boxes.empty());
+        EXPECT_TRUE(SameBytes(ReadFileBytes(path), c.saved)) << c.name;
+        EXPECT_EQ(tab->Modified, 0);
+        EXPECT_EQ(tab->LargeFile, 0);
+        EXPECT_TRUE(SameBytes(EditorBytes(tab->Editor), utf8)) << "the editor holds text again: " << c.name;
+    }
 }
 
 // Sparse: text at the start (so the file opens as text) and around the limit, holes between.
