@@ -84,3 +84,5 @@ std::wstring Utf8BytesToUtf16(const char* bytes, size_t length);
 inline std::wstring Utf8BytesToUtf16(const uint8_t* bytes, size_t length) {
     return Utf8BytesToUtf16(reinterpret_cast<const char*>(bytes), length);
 }
+// Bytes in the system's ANSI code page to UTF-16; empty as for Utf8BytesToUtf16.
+std::wstring AnsiBytesToUtf16(const char* bytes, size_t length);

@@ -38,6 +38,8 @@ std::wstring Utf8ToUtf16(const char* text) {
 
 std::wstring Utf8BytesToUtf16(const char* bytes, size_t length) { return ConvertToWide(CP_UTF8, 0, bytes, length); }
 
+std::wstring AnsiBytesToUtf16(const char* bytes, size_t length) { return ConvertToWide(CP_ACP, 0, bytes, length); }
+
 std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol) {
     size_t n = bytes.size();
     if (n == 0) return std::wstring();

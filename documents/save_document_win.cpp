@@ -50,14 +50,6 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
     return nullptr;
 }
 
-// A large file's code-page bytes as text.
-std::wstring CodePageBytesToText(const std::string& raw) {
-    const int length = static_cast<int>(raw.size());
-    std::wstring text(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, raw.data(), length, nullptr, 0)), L'\0');
-    if (!text.empty()) MultiByteToWideChar(CP_ACP, 0, raw.data(), length, text.data(), static_cast<int>(text.size()));
-    return text;
-}
-
 // The editor's whole text replaced by UTF-8 bytes, with no way to undo back to the old ones.
 void PutUtf8IntoEditor(HWND editor, const std::string& utf8) {
     const int previous = ProgrammaticTextChange;
@@ -77,7 +69,8 @@ void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool code
     if (MapLargeFile(tab, path)) {
         tab.LargeFileLoaded = tab.LargeFileView.Size;
     } else if (codePageBytes && tab.Editor) {
-        const std::string utf8 = Utf16ToUtf8(CodePageBytesToText(GetEditorTextUtf8(tab.Editor)));
+        const std::string raw = GetEditorTextUtf8(tab.Editor);
+        const std::string utf8 = Utf16ToUtf8(AnsiBytesToUtf16(raw.data(), raw.size()));
         Sci(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
     }
     StatusChanged();
@@ -176,6 +169,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         StatusChanged();
     }
 
+    // Code-page bytes saved as they are are read back afterwards, so the editor holds text again.
+    bool readBack = plan.RawCodePageBytes;
     if (tab->Hex.Shown) {
         bool ok = true;
         if (plan.Write == SaveWrite::HexMapping) {
@@ -223,20 +218,25 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept);
         } else {
             CopyEditorBytes(tab->Editor, bytes);
-            const std::wstring text =
-                plan.CodePageBytes ? CodePageBytesToText(bytes) : Utf8BytesToUtf16(bytes.data(), bytes.size());
+            const std::wstring text = plan.CodePageBytes ? AnsiBytesToUtf16(bytes.data(), bytes.size())
+                                                         : Utf8BytesToUtf16(bytes.data(), bytes.size());
             int lossy = 0;
             ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
             if (!ok && lossy) {
                 // Nothing was written; the user decides whether the missing characters may become '?'.
                 const std::wstring question =
                     FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
-                declined = ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
+                declined =
+                    ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
                 if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
             }
             if (ok) eol = LineEndKindOfText(text);
-            // The editor's code-page bytes become the text they stand for, as in any document.
-            if (ok && plan.CodePageBytes) bytes = Utf16ToUtf8(text);
+            // The editor's code-page bytes become the text they stand for, as in any document;
+            // text the editor cannot take whole is read back from the file instead.
+            if (ok && plan.CodePageBytes) {
+                bytes = Utf16ToUtf8(text);
+                readBack = bytes.empty() != text.empty() || bytes.size() > EditorTextLimit;
+            }
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
@@ -245,7 +245,12 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             return;
         }
         tab->Eol = eol;
-        if (plan.CodePageBytes && !plan.RawCodePageBytes) PutUtf8IntoEditor(tab->Editor, bytes);
+        if (readBack) {
+            bytes.clear();
+            kept = false;
+        } else if (plan.CodePageBytes) {
+            PutUtf8IntoEditor(tab->Editor, bytes);
+        }
         // A buffer taken over from a much larger saved text is not kept at that size.
         if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
         tab->SavedText.Utf8 = std::move(bytes);
@@ -267,7 +272,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);
     ActiveDocumentChanged();
-    if (plan.RawCodePageBytes) {
+    if (readBack) {
         // Read the saved file back, so the editor holds text again and later saves convert it.
         ReloadTabTextFromFile(*tab);
         tab->FileTime = GetFileStamp(name, tab->FileSize);

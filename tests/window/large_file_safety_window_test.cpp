@@ -177,7 +177,8 @@ std::wstring Widen(const std::string& bytes, UINT codePage) {
     std::wstring text(static_cast<size_t>(MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()),
                                                               nullptr, 0)),
                       L'\0');
-    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), static_cast<int>(text.size()));
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        static_cast<int>(text.size()));
     return text;
 }
 std::string Narrow(const std::wstring& text, UINT codePage) {
