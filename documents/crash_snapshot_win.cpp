@@ -139,7 +139,16 @@ void WriteCrashSnapshotFromTabs(bool force) {
         entry.Path = tab.Path;
         entry.Title = tab.Title;
         size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
-        if (length > 0) {
+        if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
+            // The editor holds a large file's code-page bytes: the snapshot keeps the text they
+            // stand for, not their replacement characters.
+            const size_t visible = std::min(length, CrashSnapshotTextLimit);
+            const std::string raw = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
+            owned[k] = Utf16ToUtf8(AnsiBytesToUtf16(raw.data(), raw.size()));
+            entry.TextBytes = SnapshotCutLength(owned[k].data(), owned[k].size());
+            entry.Text = owned[k].data();
+            entry.Cut = entry.TextBytes < owned[k].size() || visible < length ? 1 : 0;
+        } else if (length > 0) {
             // The byte after the limit decides the cut, so ask for one more than is kept.
             size_t visible = std::min(length, CrashSnapshotTextLimit + 1);
             const char* bytes = reinterpret_cast<const char*>(Sci(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));

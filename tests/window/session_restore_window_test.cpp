@@ -1,6 +1,7 @@
 // Session, crash snapshot and project files with real tabs and editors.
 #include <gtest/gtest.h>
 #include <Scintilla.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -511,6 +512,31 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     for (DocumentTab& tab : DocumentTabs) tab.Modified = 0;
     SnapshotTick();
     EXPECT_FALSE(FileExists(GetCrashFilePath())) << "no modified tab: no snapshot";
+}
+
+// A large file that is not UTF-8 sits in its editor as the file's code-page bytes.
+TEST_F(SessionWindowTest, SnapshotOfALargeCodePageFileKeepsItsCharacters) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 9u * 1048576; ++i) bytes += "line caf\xE9 na\xEFve " + std::to_string(i) + "\r\n";
+    OpenFileInTab(MakeFile(L"cp1252.txt", bytes));
+    DocumentTab& tab = DocumentTabs[ActiveTabIndex];
+    ASSERT_EQ(tab.LargeFile, 1);
+    ASSERT_EQ(tab.Encoding, EncodingAnsi);
+    SendMessageW(tab.Editor, SCI_SETTARGETRANGE, 0, 4);
+    SendMessageW(tab.Editor, SCI_REPLACETARGET, 4, reinterpret_cast<LPARAM>("LINE"));
+    tab.Modified = 1;
+    SnapshotTick();
+
+    const std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 1u);
+    bytes.replace(0, 4, "LINE");
+    const size_t kept = std::min(bytes.size(), CrashSnapshotTextLimit);
+    std::wstring text(kept, L'\0');
+    ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(kept), text.data(), static_cast<int>(kept)),
+              static_cast<int>(kept));
+    ASSERT_GT(snapshot[0].Text.size(), 1000u);
+    EXPECT_EQ(snapshot[0].Text.find(L'\xFFFD'), std::wstring::npos);
+    EXPECT_TRUE(snapshot[0].Text == text.substr(0, snapshot[0].Text.size())) << "not printed: megabytes";
 }
 
 TEST_F(SessionWindowTest, UnchangedTabsAreNotWrittenAgain) {
