@@ -37,6 +37,18 @@ std::vector<ByteRange> GroupPatchRuns(const std::vector<uint64_t>& sortedOffsets
     return runs;
 }
 
+size_t WithoutCutCharacter(const uint8_t* bytes, size_t length) {
+    size_t continuation = 0;
+    while (continuation < 3 && continuation < length && (bytes[length - 1 - continuation] & 0xC0) == 0x80)
+        ++continuation;
+    if (continuation == length) return length;
+    const uint8_t lead = bytes[length - 1 - continuation];
+    const size_t needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    // Only a lead byte still waiting for its continuation bytes is cut off; anything else is
+    // left for the scan to judge.
+    return lead >= 0xC0 && needed > continuation + 1 ? length - continuation - 1 : length;
+}
+
 std::wstring FormatByteSize(uint64_t bytes) {
     wchar_t text[32];
     if (bytes < 1048576ull) {

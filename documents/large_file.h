@@ -42,6 +42,9 @@ void AddDifferenceRange(std::vector<ByteRange>& ranges, uint64_t first, uint64_t
 // Groups ascending offsets into runs [first, last + 1): a run grows while the next offset is
 // less than LargeFileMergeGap past its last offset.
 std::vector<ByteRange> GroupPatchRuns(const std::vector<uint64_t>& sortedOffsets);
+// The length of bytes without a character cut off at its end: a window into a longer file
+// may end inside a UTF-8 sequence, whose first bytes are then not malformed text.
+size_t WithoutCutCharacter(const uint8_t* bytes, size_t length);
 // "%uK" below 1 MiB, "%uM" below 1 GiB (rounded down), else "%u.%uG" in tenths rounded half up.
 std::wstring FormatByteSize(uint64_t bytes);
 // Loaded / total for the status bar, e.g. 96M/1.5G.

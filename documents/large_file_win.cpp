@@ -86,9 +86,10 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
     if (std::memchr(data, 0, n)) return false;
     const bool bom = n > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
     const size_t skip = bom ? 3 : 0;
+    const size_t scanned = n < size ? WithoutCutCharacter(data + skip, n - skip) : n - skip;
     int valid = 0;
     int64_t crlf = 0, lf = 0, cr = 0;
-    ScanUtf8AndLineEnds(data + skip, n - skip, &valid, &crlf, &lf, &cr);
+    ScanUtf8AndLineEnds(data + skip, scanned, &valid, &crlf, &lf, &cr);
     encoding = !valid ? EncodingAnsi : (bom ? EncodingUtf8Bom : EncodingUtf8);
     eol = ClassifyLineEnds(crlf, lf, cr);
     return true;

@@ -1,6 +1,8 @@
 // Lazy-loading steps, difference ranges, patch runs and size texts of large documents.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "documents/large_file.h"
 
 namespace {
@@ -18,6 +20,30 @@ TEST(LargeFileSteps, GrowGeometricallyThenBy256MiB) {
     EXPECT_EQ(NextLargeFileStepEnd(0), 64 * MiB);
     EXPECT_EQ(NextLargeFileStepEnd(3), 3 + 64 * MiB);  // after a UTF-8 mark
     EXPECT_EQ(NextLargeFileStepEnd(64 * MiB), 192 * MiB);  // doubled while not above the loaded amount
+}
+
+TEST(LargeFileDetection, OnlyACharacterCutOffAtTheEndIsLeftOut) {
+    struct Case {
+        const char* Bytes;
+        size_t Kept;
+    } cases[] = {
+        {"", 0},
+        {"ab", 2},
+        {"a\xC3", 1},                  // é cut after its first byte
+        {"a\xC3\xA9", 3},              // whole
+        {"a\xE4\xB8", 1},              // 中 cut after two bytes
+        {"a\xE4\xB8\xAD", 4},          // whole
+        {"a\xF0\x9F\x98", 1},          // an emoji cut after three bytes
+        {"a\xF0\x9F\x98\x80", 5},      // whole
+        {"\xF0", 0},                   // nothing but a cut lead byte
+        {"a\xA9", 2},                  // a stray continuation byte stays for the scan
+        {"a\x80\x80\x80\x80", 5},      // more continuation bytes than a character has
+        {"a\xC3\xA9\xA9", 4},          // a whole character and one too many
+    };
+    for (const Case& c : cases) {
+        const size_t length = strlen(c.Bytes);
+        EXPECT_EQ(WithoutCutCharacter(reinterpret_cast<const uint8_t*>(c.Bytes), length), c.Kept) << c.Bytes;
+    }
 }
 
 TEST(LargeFileSizeText, KilobytesMegabytesAndTenthsOfGigabytes) {

@@ -238,6 +238,20 @@ TEST_F(LargeFileWindowTest, SaveAsWritesTheWholeDocumentWithOneMark) {
     EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
+// Detection looks at the first 32 MiB, which may end inside a character.
+TEST_F(LargeFileWindowTest, ACharacterAcrossTheDetectedPartLeavesTheFileUtf8) {
+    for (bool mark : {false, true}) {
+        std::string bytes = NumberedLines(40 * MiB, mark);
+        bytes.replace(32 * MiB - 1, 2, "\xC3\xA9");
+        const std::wstring path = WriteFile(mark ? L"across-marked.txt" : L"across.txt", bytes);
+        OpenFileInTab(path);
+        const DocumentTab* tab = ActiveTab();
+        ASSERT_EQ(tab->LargeFile, 1);
+        EXPECT_EQ(tab->Encoding, mark ? EncodingUtf8Bom : EncodingUtf8) << mark;
+        EXPECT_EQ(tab->LargeFileCodePage, 0) << mark;
+    }
+}
+
 // The save encoding gains or loses the mark while the loaded text changes by just its length.
 TEST_F(LargeFileWindowTest, ChangingTheMarkWritesItOrDropsItWhateverTheLength) {
     LargeFileInPlaceMinimum = 16 * MiB;
