@@ -238,17 +238,26 @@ TEST_F(LargeFileWindowTest, SaveAsWritesTheWholeDocumentWithOneMark) {
     EXPECT_EQ(ReadFileBytes(path), bytes);
 }
 
-// Detection looks at the first 32 MiB, which may end inside a character.
-TEST_F(LargeFileWindowTest, ACharacterAcrossTheDetectedPartLeavesTheFileUtf8) {
-    for (bool mark : {false, true}) {
-        std::string bytes = NumberedLines(40 * MiB, mark);
-        bytes.replace(32 * MiB - 1, 2, "\xC3\xA9");
-        const std::wstring path = WriteFile(mark ? L"across-marked.txt" : L"across.txt", bytes);
-        OpenFileInTab(path);
+// Detection looks at the first 32 MiB, which may end inside a character or a line end.
+TEST_F(LargeFileWindowTest, ACharacterOrLineEndAcrossTheDetectedPartIsNoneOfItsOwn) {
+    struct Case {
+        const wchar_t* name;
+        bool mark;
+        const char* across;  // its last two bytes: the last byte looked at and the first one after it
+    } cases[] = {
+        {L"char.txt", false, "x\xC3\xA9"},
+        {L"char-marked.txt", true, "x\xC3\xA9"},
+        {L"crlf.txt", false, "x\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = NumberedLines(40 * MiB, c.mark);
+        bytes.replace(32 * MiB - 2, 3, c.across);
+        OpenFileInTab(WriteFile(c.name, bytes));
         const DocumentTab* tab = ActiveTab();
         ASSERT_EQ(tab->LargeFile, 1);
-        EXPECT_EQ(tab->Encoding, mark ? EncodingUtf8Bom : EncodingUtf8) << mark;
-        EXPECT_EQ(tab->LargeFileCodePage, 0) << mark;
+        EXPECT_EQ(tab->Encoding, c.mark ? EncodingUtf8Bom : EncodingUtf8) << c.name;
+        EXPECT_EQ(tab->LargeFileCodePage, 0) << c.name;
+        EXPECT_EQ(tab->Eol, EolCrlf) << c.name;
     }
 }
 
