@@ -224,6 +224,36 @@ TEST_F(LargeFileSafetyTest, ChangingTheEncodingConvertsWhatTheEditorHoldsAsTheFi
     }
 }
 
+// The characters GBK cannot hold are kept when the user says No: the document stays the
+// file's code-page bytes, still mapped, for a later save to convert.
+TEST_F(LargeFileSafetyTest, DecliningTheLossOfCharactersKeepsTheCodePageDocument) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the file is written in code page 1252";
+    std::string bytes;
+    while (bytes.size() < 9 * MiB) bytes += "stra\xDF" "e gar\xE7on\r\n";  // neither is in GBK
+    const std::wstring path = WriteFile(L"cp-to-gbk.txt", bytes);
+    OpenFileInTab(path);
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->LargeFileCodePage, 1);
+    ExecuteCommand(CmdEncodingGbk);
+    SaveDocument(ActiveTabIndex, 0);  // answered No
+    tab = ActiveTab();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"replaced by '?'"), std::wstring::npos);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(path), bytes));
+    EXPECT_EQ(tab->Modified, 1);
+    EXPECT_EQ(tab->LargeFile, 1);
+    EXPECT_EQ(tab->LargeFileLoaded, tab->LargeFileView.Size);
+    EXPECT_TRUE(SameBytes(EditorBytes(tab->Editor), bytes));
+
+    ExecuteCommand(CmdEncodingUtf16Le);
+    SaveDocument(ActiveTabIndex, 0);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    const std::wstring text = Widen(bytes, 1252);
+    EXPECT_TRUE(SameBytes(ReadFileBytes(path),
+                          "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2)));
+}
+
 // Sparse: text at the start (so the file opens as text) and around the limit, holes between.
 TEST_F(LargeFileSafetyTest, NoMoreThanTheEditorLimitIsAppendedAndLargerFilesAreRefusedWhole) {
     const std::wstring path = PathIn(L"sparse.txt");
