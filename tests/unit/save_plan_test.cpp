@@ -208,7 +208,7 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
 // moves the plan on, and the steps come in their order.
 TEST(SavePlan, EveryRequestEndsWithinTheSteps) {
     const int encodings[] = {EncodingUtf8, EncodingUtf8Bom, EncodingAnsi, EncodingUtf16Le};
-    for (int bits = 0; bits < 256; ++bits) {
+    for (int bits = 0; bits < 512; ++bits) {
         for (int encoding : encodings) {
             TabState s;
             s.path = bits & 1;
@@ -221,6 +221,7 @@ TEST(SavePlan, EveryRequestEndsWithinTheSteps) {
             s.size = 300 * MiB;
             s.encoding = encoding;
             const bool saveAs = bits & 128;
+            s.codePage = bits & 256;
             DocumentTab tab;
             Fill(tab, s);
             SaveRequest request{.SaveAs = saveAs};
