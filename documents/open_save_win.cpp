@@ -372,6 +372,13 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
+bool FileChangedOnDisk(const DocumentTab& tab) {
+    if (tab.Path.empty() || tab.FileTime == 0) return false;
+    uint64_t size = 0;
+    const uint64_t time = GetFileStamp(tab.Path, size);
+    return time != 0 && (time != tab.FileTime || size != tab.FileSize);
+}
+
 namespace {
 
 // Loads path into a tab just made for it, as an open does. Shows nothing: the caller passes the

@@ -201,6 +201,17 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_EQ(ActiveTab()->Modified, 0);
 
+    // A file another program changed meanwhile is left to the check on returning.
+    const std::wstring theirs = WriteFile(L"theirs.txt", "old");
+    OpenFileInTab(theirs);
+    SetText(ActiveEditor(), "ours");
+    WriteFileBytes(theirs, "their change");
+    Asked.clear();
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(ReadFileBytes(theirs), "their change");
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
     DestroyWindow(box);
     UiIni.AutoSaveOnFocusLoss = saved;
 }
