@@ -76,8 +76,9 @@ void ClearSaveInProgress();
 // Last-write time as one 64-bit number (0 when the file cannot be opened); writes the size.
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // Whether the tab's file now differs from the stamp the tab took when it loaded or saved it:
-// another program wrote it since. False without a path or a stamp, or when the file cannot be
-// opened (gone or locked: nothing there to lose).
+// another program wrote it since, or created it where the tab found no file. False without a
+// path, for a tab that could not read its file, or when the file cannot be opened (gone or
+// locked: nothing there to lose).
 bool FileChangedOnDisk(const DocumentTab& tab);
 // Re-reads a tab from its file without asking, classifying the file as an open does (text,
 // large file, hex view). False when the file could not be read: the tab is then unchanged.

@@ -373,9 +373,11 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
 }
 
 bool FileChangedOnDisk(const DocumentTab& tab) {
-    if (tab.Path.empty() || tab.FileTime == 0) return false;
+    // A tab that could not read its file asks its own question before replacing it.
+    if (tab.Path.empty() || tab.FileUnread) return false;
     uint64_t size = 0;
     const uint64_t time = GetFileStamp(tab.Path, size);
+    // Without a stamp the tab found no file there: one that appeared since is another program's.
     return time != 0 && (time != tab.FileTime || size != tab.FileSize);
 }
 

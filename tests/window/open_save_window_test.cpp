@@ -241,8 +241,18 @@ TEST_F(OpenSaveWindowTest, MissingFileOpensEmptyAndBoundToItsPath) {
     EXPECT_EQ(DocumentTabs[0].FileTime, 0u);
     EXPECT_TRUE(Boxes.empty());
     SetEditorTextW(DocumentTabs[0].Editor, L"new");
+
+    // Another program made the file meanwhile: it is not replaced without asking.
+    WriteFileBytes(path, "made elsewhere");
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"changed by another program"), std::wstring::npos);
+    EXPECT_EQ(ReadFileBytes(path), "made elsewhere");
+
+    DeleteFileW(path.c_str());
     SaveDocument(0, 0);
     EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST_F(OpenSaveWindowTest, TextAfterANulCharacterSurvivesLoadAndSave) {
