@@ -285,7 +285,8 @@ bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) 
 // since the tab loaded or saved it is lost unless the user says so.
 bool UserAllowsReplacingChangedFile(const DocumentTab& tab) {
     const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetChangedOnDisk), tab.Path);
-    return ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
+    const UINT type = MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2;
+    return ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", type) == IDYES;
 }
 
 }  // namespace
@@ -301,6 +302,8 @@ void SaveDocument(int tabIndex, int saveAs) {
     DocumentTabs.reserve(DocumentTabs.size() + 32);
     HWND editor = DocumentTabs[tabIndex].Editor;
     DocumentTab* tab = &DocumentTabs[tabIndex];
+    // The file may have been made read-only since the tab last looked.
+    RefreshReadOnlyState(*tab);
     SaveRequest request;
     request.SaveAs = saveAs != 0;
     std::wstring chosenName;

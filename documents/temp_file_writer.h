@@ -43,7 +43,7 @@ bool WriteAllBytes(HANDLE file, const void* data, uint64_t length);
 bool CloseTempFile(TempFile& temp, bool wroteAll);
 
 // Renames the closed temporary file over the target, which keeps its hidden, system and
-// not-indexed attributes; a refused rename deletes it.
+// not-indexed attributes; a read-only target is refused. A refused rename deletes the file.
 bool ReplaceTargetWithTempFile(TempFile& temp);
 
 // The whole sequence for bytes already in memory.

@@ -77,6 +77,13 @@ bool CloseTempFile(TempFile& temp, bool wroteAll) {
 bool ReplaceTargetWithTempFile(TempFile& temp) {
     if (!temp.OnDisk || temp.Handle != INVALID_HANDLE_VALUE) return false;
     const DWORD before = GetFileAttributesW(temp.Target.c_str());
+    // A read-only file is not replaced (Wine's rename would, Windows' refuses).
+    if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_READONLY)) {
+        DeleteFileW(temp.Path.c_str());
+        temp.OnDisk = false;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     if (MoveFileExW(temp.Path.c_str(), temp.Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         temp.OnDisk = false;
         // The new file takes the kept attributes of the one it replaces (a hidden file stays hidden).

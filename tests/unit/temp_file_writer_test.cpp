@@ -8,7 +8,7 @@ namespace {
 
 const std::string Original = "original bytes\r\n";
 
-// Holds a file mapped, so that it cannot be replaced (a read-only file can be under Wine).
+// Holds a file mapped, so that it cannot be replaced.
 struct MappedFile {
     HANDLE File = INVALID_HANDLE_VALUE, Mapping = nullptr;
     const void* View = nullptr;
@@ -99,6 +99,14 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(held), Original);
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
 
+    // A read-only target is not replaced.
+    ASSERT_TRUE(SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteFileReplacing(held, "new", 3));
+    EXPECT_EQ(GetFileAttributesW(held.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(held), Original);
+    EXPECT_FALSE(FileExists(held + L".vyrtmp"));
+
     // A failed write (a handle without write access stands in for a full disk), and the
     // failure given to the close deletes the file.
     {
@@ -148,12 +156,13 @@ TEST(TempFileWriter, TheReplacedFileKeepsItsLinksAndAttributes) {
         {L"both.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         const std::wstring target = folder + L"\\" + c.name;
         WriteFileBytes(target, Original);
         ASSERT_TRUE(SetFileAttributesW(target.c_str(), c.attributes));
         EXPECT_TRUE(WriteFileReplacing(target, "new", 3));
         EXPECT_EQ(ReadFileBytes(target), "new");
-        EXPECT_EQ(GetFileAttributesW(target.c_str()) & c.attributes, c.attributes) << testing::PrintToString(std::wstring(c.name));
+        EXPECT_EQ(GetFileAttributesW(target.c_str()) & c.attributes, c.attributes);
         SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 

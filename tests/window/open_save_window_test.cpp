@@ -489,6 +489,25 @@ TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
     EXPECT_EQ(DocumentTabs[0].ReadOnlyByAttribute, 0);
     EXPECT_EQ(EditorReadOnly(DocumentTabs[0].Editor), 0);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Made read-only while open: refused the same way, and Save As onto it fails.
+    SetEditorTextW(DocumentTabs[0].Editor, L"changed again");
+    DocumentTabs[0].Modified = 1;
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY);
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, L"The file is read-only; use Save As.");
+    EXPECT_EQ(ReadFileBytes(copy), "changed");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    SaveDialogChoice = [&] { return path; };
+    SaveDocument(0, 1);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[2].Text, L"Unable to save the file. Check permissions, file usage, and the target folder.");
+    EXPECT_EQ(ReadFileBytes(path), "keep");
+    EXPECT_EQ(DocumentTabs[0].Path, copy);
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(OpenSaveWindowTest, SaveAsUnderANewExtensionColoursTheTextForItsLanguage) {
@@ -539,7 +558,8 @@ TEST_F(OpenSaveWindowTest, SaveOverAFileAnotherProgramChangedAsksFirst) {
         std::string Ours;  // what the tab writes
     } cases[] = {
         {L"text.txt", "mine", "theirs, longer", "mine edited"},
-        {L"bytes.bin", std::string("\x01\x00\x02", 3), std::string("\x09\x00\x09\x09", 4), std::string("\x01\x00\x05", 3)},
+        {L"bytes.bin", std::string("\x01\x00\x02", 3), std::string("\x09\x00\x09\x09", 4),
+         std::string("\x01\x00\x05", 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.Name)));
