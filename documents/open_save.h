@@ -39,6 +39,9 @@ enum SaveTargetColumn : size_t {
     SaveTargetUnread,
     // A Save As onto a file another tab shows that cannot be closed (%s: the path).
     SaveTargetOpenElsewhere,
+    // Before a save replaces a file another program changed since the tab loaded or saved it
+    // (%s: the path).
+    SaveTargetChangedOnDisk,
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;
@@ -72,6 +75,11 @@ void SaveDocument(int tabIndex, int saveAs);
 void ClearSaveInProgress();
 // Last-write time as one 64-bit number (0 when the file cannot be opened); writes the size.
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
+// Whether the tab's file now differs from the stamp the tab took when it loaded or saved it:
+// another program wrote it since, or created it where the tab found no file. False without a
+// path, for a tab that could not read its file, or when the file cannot be opened (gone or
+// locked: nothing there to lose).
+bool FileChangedOnDisk(const DocumentTab& tab);
 // Re-reads a tab from its file without asking, classifying the file as an open does (text,
 // large file, hex view). False when the file could not be read: the tab is then unchanged.
 // The caller refreshes the stamp and the read-only state.

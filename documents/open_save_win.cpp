@@ -373,6 +373,15 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
+bool FileChangedOnDisk(const DocumentTab& tab) {
+    // A tab that could not read its file asks its own question before replacing it.
+    if (tab.Path.empty() || tab.FileUnread) return false;
+    uint64_t size = 0;
+    const uint64_t time = GetFileStamp(tab.Path, size);
+    // Without a stamp the tab found no file there: one that appeared since is another program's.
+    return time != 0 && (time != tab.FileTime || size != tab.FileSize);
+}
+
 namespace {
 
 // Loads path into a tab just made for it, as an open does. Shows nothing: the caller passes the

@@ -307,6 +307,14 @@ bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) 
     return true;
 }
 
+// A save under the tab's own name replaces the whole file: a change another program made to it
+// since the tab loaded or saved it is lost unless the user says so.
+bool UserAllowsReplacingChangedFile(const DocumentTab& tab) {
+    const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetChangedOnDisk), tab.Path);
+    const UINT type = MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2;
+    return ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", type) == IDYES;
+}
+
 }  // namespace
 
 void ClearSaveInProgress() { SaveInProgress = 0; }
@@ -320,15 +328,24 @@ void SaveDocument(int tabIndex, int saveAs) {
     DocumentTabs.reserve(DocumentTabs.size() + 32);
     HWND editor = DocumentTabs[tabIndex].Editor;
     DocumentTab* tab = &DocumentTabs[tabIndex];
+    // The file may have been made read-only since the tab last looked.
+    RefreshReadOnlyState(*tab);
     SaveRequest request;
     request.SaveAs = saveAs != 0;
     std::wstring chosenName;
     bool replaceUnreadAsked = false;
+    bool replaceChangedAsked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
         switch (plan.Step) {
         case SaveStep::LargeFileInPlace:
+            if (!replaceChangedAsked && FileChangedOnDisk(*tab)) {
+                replaceChangedAsked = true;
+                if (!UserAllowsReplacingChangedFile(*tab)) return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;  // planned again: the tab may have changed during the question
+            }
             if (!SaveLargeFileAsItStands(editor, tabIndex, tab)) return;
             request.LargeFileSaveDeclined = true;
             break;
@@ -353,6 +370,14 @@ void SaveDocument(int tabIndex, int saveAs) {
         case SaveStep::Write: {
             // A copy: the tab list may change while the write pumps messages.
             const std::wstring name = request.NameChosen ? chosenName : tab->Path;
+            // A name chosen in the dialog was confirmed there.
+            if (!request.NameChosen && plan.Write != SaveWrite::HexUnchanged && !replaceChangedAsked &&
+                FileChangedOnDisk(*tab)) {
+                replaceChangedAsked = true;
+                if (!UserAllowsReplacingChangedFile(*tab)) return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;
+            }
             if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
                 GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 replaceUnreadAsked = true;

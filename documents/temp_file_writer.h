@@ -31,7 +31,8 @@ struct TempFile {
 };
 
 // Creates the temporary file beside the target, with no sharing: a second save of the same
-// target fails here and leaves the other's file alone. False when nothing was created.
+// target fails here and leaves the other's file alone. A target reached through a symbolic link
+// is the file the link names, so the link stays. False when nothing was created.
 bool CreateTempFile(TempFile& temp, const std::wstring& target);
 
 // Writes every byte in calls of at most 16 MiB; false on a failed or short write.
@@ -41,7 +42,8 @@ bool WriteAllBytes(HANDLE file, const void* data, uint64_t length);
 // deletes the temporary file. True when the file is complete on disk.
 bool CloseTempFile(TempFile& temp, bool wroteAll);
 
-// Renames the closed temporary file over the target; a refused rename deletes it.
+// Renames the closed temporary file over the target, which keeps its hidden, system and
+// not-indexed attributes; a read-only target is refused. A refused rename deletes the file.
 bool ReplaceTargetWithTempFile(TempFile& temp);
 
 // The whole sequence for bytes already in memory.

@@ -3,14 +3,46 @@
 
 #include <algorithm>
 
+#include "base/paths.h"
+
+namespace {
+
+// The file a save really replaces. A symbolic link on the way is followed: renaming over the
+// link would turn it into a copy and leave the file it names unsaved, and the temporary file
+// then lies beside that file, on its volume. The target as given when it does not exist yet
+// or names itself.
+std::wstring FileBehindTarget(const std::wstring& target) {
+    HANDLE file = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return target;
+    std::wstring found(MAX_PATH, L'\0');
+    const auto finalPath = [&] {
+        return GetFinalPathNameByHandleW(file, found.data(), static_cast<DWORD>(found.size()), FILE_NAME_NORMALIZED);
+    };
+    DWORD length = finalPath();
+    if (length >= found.size()) {
+        found.resize(length);
+        length = finalPath();
+    }
+    CloseHandle(file);
+    if (length == 0 || length >= found.size()) return target;
+    found.resize(length);
+    if (SameFilePath(found, target)) return target;
+    // The short form where it fits the classic limit with the temporary suffix.
+    const std::wstring plain = PathComparisonForm(found);
+    return plain.size() + 8 < MAX_PATH ? plain : found;
+}
+
+}  // namespace
+
 TempFile::~TempFile() {
     if (Handle != INVALID_HANDLE_VALUE) CloseHandle(Handle);
     if (OnDisk) DeleteFileW(Path.c_str());
 }
 
 bool CreateTempFile(TempFile& temp, const std::wstring& target) {
-    temp.Target = target;
-    temp.Path = TemporaryPathFor(target);
+    temp.Target = target.empty() ? target : FileBehindTarget(target);
+    temp.Path = TemporaryPathFor(temp.Target);
     if (temp.Path.empty()) return false;
     temp.Handle =
         CreateFileW(temp.Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -44,8 +76,23 @@ bool CloseTempFile(TempFile& temp, bool wroteAll) {
 
 bool ReplaceTargetWithTempFile(TempFile& temp) {
     if (!temp.OnDisk || temp.Handle != INVALID_HANDLE_VALUE) return false;
+    const DWORD before = GetFileAttributesW(temp.Target.c_str());
+    // A read-only file is not replaced (Wine's rename would, Windows' refuses).
+    if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_READONLY)) {
+        DeleteFileW(temp.Path.c_str());
+        temp.OnDisk = false;
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     if (MoveFileExW(temp.Path.c_str(), temp.Target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         temp.OnDisk = false;
+        // The new file takes the kept attributes of the one it replaces (a hidden file stays hidden).
+        const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (before != INVALID_FILE_ATTRIBUTES && (before & kept)) {
+            const DWORD now = GetFileAttributesW(temp.Target.c_str());
+            if (now != INVALID_FILE_ATTRIBUTES)
+                SetFileAttributesW(temp.Target.c_str(), (now & ~FILE_ATTRIBUTE_NORMAL) | (before & kept));
+        }
         return true;
     }
     DeleteFileW(temp.Path.c_str());

@@ -152,7 +152,7 @@ TEST(AtomicSave, FailedSavesLeaveTargetAndNoTemporaryFile) {
     EXPECT_FALSE(SaveUtf8BytesAtomically(L"", "text", 0));
     EXPECT_FALSE(FileExists(L".vyrtmp"));
 
-    // A mapped target cannot be replaced (a read-only one can be under Wine).
+    // A mapped target cannot be replaced.
     std::wstring target = folder + L"\\mapped.txt";
     const std::string original = "original bytes\r\n";
     WriteFileBytes(target, original);

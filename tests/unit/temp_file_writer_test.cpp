@@ -8,7 +8,7 @@ namespace {
 
 const std::string Original = "original bytes\r\n";
 
-// Holds a file mapped, so that it cannot be replaced (a read-only file can be under Wine).
+// Holds a file mapped, so that it cannot be replaced.
 struct MappedFile {
     HANDLE File = INVALID_HANDLE_VALUE, Mapping = nullptr;
     const void* View = nullptr;
@@ -24,6 +24,36 @@ struct MappedFile {
         if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
     }
 };
+
+// A symbolic link at link naming target: the system's own where it may make one, else (under
+// Wine, whose own links do not resolve) one of the host's file system. False when neither works.
+bool MakeSymbolicLink(const std::wstring& link, const std::wstring& target) {
+    const DWORD unprivileged = 2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged) && ReadFileBytes(link) == ReadFileBytes(target))
+        return true;
+    DeleteFileW(link.c_str());
+    using ToUnixName = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return false;
+    char* unixTarget = toUnix(target.c_str());
+    char* unixLink = toUnix(link.c_str());
+    if (!unixTarget || !unixLink) return false;
+    const std::string command = std::string("/bin/ln -s \"") + unixTarget + "\" \"" + unixLink + "\"";
+    HeapFree(GetProcessHeap(), 0, unixTarget);
+    HeapFree(GetProcessHeap(), 0, unixLink);
+    std::wstring line(command.begin(), command.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A host program's handle does not say when it ends: wait for the link to appear.
+    for (int i = 0; i < 100 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    return ReadFileBytes(link) == ReadFileBytes(target);
+}
 
 }  // namespace
 
@@ -69,6 +99,14 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(held), Original);
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
 
+    // A read-only target is not replaced.
+    ASSERT_TRUE(SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteFileReplacing(held, "new", 3));
+    EXPECT_EQ(GetFileAttributesW(held.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    SetFileAttributesW(held.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(held), Original);
+    EXPECT_FALSE(FileExists(held + L".vyrtmp"));
+
     // A failed write (a handle without write access stands in for a full disk), and the
     // failure given to the close deletes the file.
     {
@@ -107,4 +145,36 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     }
     EXPECT_EQ(ReadFileBytes(held), "first");
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
+}
+
+TEST(TempFileWriter, TheReplacedFileKeepsItsLinksAndAttributes) {
+    const std::wstring folder = MakeTempFolder(L"temp-writer-kinds");
+    // A hidden or system file stays so.
+    struct Case { const wchar_t* name; DWORD attributes; } cases[] = {
+        {L"hidden.txt", FILE_ATTRIBUTE_HIDDEN},
+        {L"system.txt", FILE_ATTRIBUTE_SYSTEM},
+        {L"both.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        const std::wstring target = folder + L"\\" + c.name;
+        WriteFileBytes(target, Original);
+        ASSERT_TRUE(SetFileAttributesW(target.c_str(), c.attributes));
+        EXPECT_TRUE(WriteFileReplacing(target, "new", 3));
+        EXPECT_EQ(ReadFileBytes(target), "new");
+        EXPECT_EQ(GetFileAttributesW(target.c_str()) & c.attributes, c.attributes);
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+
+    // A symbolic link stays a link, and the file it names gets the bytes.
+    const std::wstring real = folder + L"\\real.txt", link = folder + L"\\link.txt";
+    WriteFileBytes(real, Original);
+    if (!MakeSymbolicLink(link, real)) GTEST_SKIP() << "no symbolic links here";
+    EXPECT_TRUE(WriteFileReplacing(link, "through the link", 16));
+    EXPECT_EQ(ReadFileBytes(real), "through the link");
+    EXPECT_EQ(ReadFileBytes(link), "through the link");
+    WriteFileBytes(real, "changed at the file");
+    EXPECT_EQ(ReadFileBytes(link), "changed at the file") << "the link was replaced by a copy";
+    EXPECT_FALSE(FileExists(link + L".vyrtmp"));
+    EXPECT_FALSE(FileExists(real + L".vyrtmp"));
 }

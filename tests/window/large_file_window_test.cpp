@@ -307,13 +307,16 @@ TEST_F(LargeFileWindowTest, InPlaceSaveOverAFileReplacedOnDiskWritesTheWholeDocu
 
     ReplaceRange(tab.Editor, 0, 4, "LINE");
     tab.Modified = 1;
+    Answer = [](const std::wstring&, UINT) { return IDYES; };  // replace the other program's file
     SaveDocument(0, 0);
-    EXPECT_TRUE(Boxes.empty());
-    EXPECT_EQ(tab.Modified, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"changed by another program"), std::wstring::npos);
+    const DocumentTab& saved = DocumentTabs[0];  // the save may have moved the tab list
+    EXPECT_EQ(saved.Modified, 0);
     bytes.replace(0, 4, "LINE");
     EXPECT_EQ(ReadFileBytes(path), bytes);  // not the other file with one range patched
-    EXPECT_EQ(tab.LargeFile, 1);
-    EXPECT_EQ(tab.LargeFileLoaded, 32 * MiB);
+    EXPECT_EQ(saved.LargeFile, 1);
+    EXPECT_EQ(saved.LargeFileLoaded, 32 * MiB);
 }
 
 TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyLoadingAligned) {

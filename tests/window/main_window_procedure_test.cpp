@@ -201,6 +201,28 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     EXPECT_EQ(ReadFileBytes(file), "new");
     EXPECT_EQ(ActiveTab()->Modified, 0);
 
+    // A file another program changed meanwhile is left to the check on returning.
+    const std::wstring theirs = WriteFile(L"theirs.txt", "old");
+    OpenFileInTab(theirs);
+    SetText(ActiveEditor(), "ours");
+    WriteFileBytes(theirs, "their change");
+    AnswerMessageBoxes({IDNO});
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_EQ(ReadFileBytes(theirs), "their change");
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
+    // So is a file made read-only meanwhile, without a message.
+    const std::wstring locked = WriteFile(L"locked.txt", "old");
+    OpenFileInTab(locked);
+    SetText(ActiveEditor(), "ours");
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadFileBytes(locked), "old");
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
     DestroyWindow(box);
     UiIni.AutoSaveOnFocusLoss = saved;
 }

@@ -241,8 +241,18 @@ TEST_F(OpenSaveWindowTest, MissingFileOpensEmptyAndBoundToItsPath) {
     EXPECT_EQ(DocumentTabs[0].FileTime, 0u);
     EXPECT_TRUE(Boxes.empty());
     SetEditorTextW(DocumentTabs[0].Editor, L"new");
+
+    // Another program made the file meanwhile: it is not replaced without asking.
+    WriteFileBytes(path, "made elsewhere");
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find(L"changed by another program"), std::wstring::npos);
+    EXPECT_EQ(ReadFileBytes(path), "made elsewhere");
+
+    DeleteFileW(path.c_str());
     SaveDocument(0, 0);
     EXPECT_EQ(ReadFileBytes(path), "new");
+    EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST_F(OpenSaveWindowTest, TextAfterANulCharacterSurvivesLoadAndSave) {
@@ -479,6 +489,25 @@ TEST_F(OpenSaveWindowTest, ReadOnlyFileRefusesSaveButSaveAsWorks) {
     EXPECT_EQ(DocumentTabs[0].ReadOnlyByAttribute, 0);
     EXPECT_EQ(EditorReadOnly(DocumentTabs[0].Editor), 0);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // Made read-only while open: refused the same way, and Save As onto it fails.
+    SetEditorTextW(DocumentTabs[0].Editor, L"changed again");
+    DocumentTabs[0].Modified = 1;
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_READONLY);
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text, L"The file is read-only; use Save As.");
+    EXPECT_EQ(ReadFileBytes(copy), "changed");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    SaveDialogChoice = [&] { return path; };
+    SaveDocument(0, 1);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[2].Text, L"Unable to save the file. Check permissions, file usage, and the target folder.");
+    EXPECT_EQ(ReadFileBytes(path), "keep");
+    EXPECT_EQ(DocumentTabs[0].Path, copy);
+    SetFileAttributesW(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(OpenSaveWindowTest, SaveAsUnderANewExtensionColoursTheTextForItsLanguage) {
@@ -519,6 +548,66 @@ TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     SaveDocument(0, 1);
     EXPECT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(DocumentTabs[0].Path, path);
+}
+
+TEST_F(OpenSaveWindowTest, SaveOverAFileAnotherProgramChangedAsksFirst) {
+    struct Case {
+        const wchar_t* Name;
+        std::string Original;
+        std::string Theirs;
+        std::string Ours;  // what the tab writes
+    } cases[] = {
+        {L"text.txt", "mine", "theirs, longer", "mine edited"},
+        {L"bytes.bin", std::string("\x01\x00\x02", 3), std::string("\x09\x00\x09\x09", 4),
+         std::string("\x01\x00\x05", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Name)));
+        CloseAllTabs();
+        Boxes.clear();
+        const std::wstring path = WriteFile(c.Name, c.Original);
+        OpenFileInTab(path);
+        DocumentTab* tab = &DocumentTabs[0];
+        if (tab->Hex.Shown) {
+            tab->Hex.Bytes.assign(c.Ours.begin(), c.Ours.end());
+            tab->Hex.ChangeCount = 1;
+        } else {
+            SetEditorTextW(tab->Editor, std::wstring(c.Ours.begin(), c.Ours.end()));
+        }
+        tab->Modified = 1;
+        TouchLater(path, c.Theirs);
+
+        Answer = [](const std::wstring&, UINT) { return IDNO; };
+        SaveDocument(0, 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, path +
+                                     L" has been changed by another program since it was opened or saved here.\n"
+                                     L"Replace it with the tab's text?");
+        EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2));
+        EXPECT_EQ(ReadFileBytes(path), c.Theirs);
+        EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        SaveDocument(0, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(ReadFileBytes(path), c.Ours);
+        EXPECT_EQ(DocumentTabs[0].Modified, 0);
+
+        // The tab's own save is no change by another program.
+        DocumentTabs[0].Modified = 1;
+        SaveDocument(0, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    }
+
+    // A name confirmed in the save dialog is not asked about again.
+    const std::wstring other = PathIn(L"other.txt");
+    TouchLater(PathIn(L"bytes.bin"), "changed again");
+    SaveDialogChoice = [&] { return other; };
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 1);
+    EXPECT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Path, other);
 }
 
 TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
