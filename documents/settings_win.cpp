@@ -3,7 +3,10 @@
 #include "documents/atomic_save.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
+#include "documents/open_save.h"
+#include "documents/document_tab.h"
 #include "base/localization.h"
+#include "base/paths.h"
 #include "base/modal.h"
 #include <windows.h>
 #include <shlobj.h>
@@ -87,7 +90,15 @@ void WarnSettingsNotWritable(const std::wstring& path) {
 }  // namespace
 
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
-    if (SaveTextAtomically(path, text, EncodingUtf8Bom)) return true;
+    if (SaveTextAtomically(path, text, EncodingUtf8Bom)) {
+        // A tab showing this store unchanged shows what was just written, so the program's own
+        // write is not later taken for another program's change; a changed one keeps its text.
+        for (DocumentTab& tab : DocumentTabs) {
+            if (!tab.Modified && tab.Editor && !tab.LargeFile && !tab.Hex.Shown && SameFilePath(tab.Path, path))
+                ReloadTabTextFromFile(tab);
+        }
+        return true;
+    }
     if (SettingsWriteWarningShown || !IsWindow(DocumentOwnerWindow())) return false;
     WarnSettingsNotWritable(path);
     return false;

@@ -1014,3 +1014,38 @@ TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
     EXPECT_EQ(launches[1], L"explore|" + Folder + L"|");
     EXPECT_EQ(launches[2], L"explore|" + Folder + L"|");
 }
+
+TEST_F(OpenSaveWindowTest, TheProgramsOwnWritesOfAnOpenStoreAreNotAnotherProgramsChange) {
+    // Opening a file writes the recent-files list into settings.json: an unchanged tab on that
+    // file shows what was written, and a save of it asks nothing; a changed tab keeps its text,
+    // and its save asks before replacing what the program wrote meanwhile.
+    const std::wstring settingsPath = GetSettingsFilePath();
+    const std::string before = ReadFileBytes(settingsPath);
+    const bool existed = FileExists(settingsPath);
+    const std::vector<std::wstring> recent = CurrentSettings.RecentFiles;
+    CloseAllTabs();
+    Boxes.clear();
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    OpenFileInTab(settingsPath);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(GetEditorTextUtf8(DocumentTabs[0].Editor), ReadFileBytes(settingsPath).substr(3));
+    SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"tabWidth\": 6\n}\n");
+    DocumentTabs[0].Modified = 1;
+    SaveDocument(0, 0);
+    EXPECT_TRUE(Boxes.empty()) << Narrow(Boxes.empty() ? L"" : Boxes[0].Text);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+
+    SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"tabWidth\": 5\n}\n");
+    DocumentTabs[0].Modified = 1;
+    OpenFileInTab(WriteFile(L"other.txt", "x"));
+    EXPECT_EQ(GetEditorTextUtf8(DocumentTabs[0].Editor), "{\n  \"tabWidth\": 5\n}\n");
+    SaveDocument(0, 0);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    CloseAllTabs();
+    CurrentSettings.RecentFiles = recent;
+    if (existed) WriteFileBytes(settingsPath, before);
+    else DeleteFileW(settingsPath.c_str());
+    LoadSettings();
+}
