@@ -147,6 +147,66 @@ TEST_F(MainWindowTest, APinnedTabDoesNotMakeTheWindowImpossibleToClose) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(MainWindowTest, ClosingAsksAboutEveryUnsavedTabBeforeClosingAny) {
+    const std::wstring path = WriteFile(L"kept.txt", "old");
+    Type(ActiveEditor(), "draft");
+    const HWND draft = ActiveEditor();
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    Type(ActiveEditor(), "new ");
+
+    // A second close while a question is up (the taskbar's, say) asks nothing more.
+    Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() == 1) SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        return IDCANCEL;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u);
+
+    Asked.clear();
+    AnswerMessageBoxes({IDNO, IDCANCEL});
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 2u);
+    ASSERT_EQ(DocumentTabs.size(), 2u) << "a Cancel half-way closes nothing";
+    EXPECT_EQ(EditorText(draft), "draft");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1) << "changes answered No stay while the window does";
+
+    Asked.clear();
+    AnswerMessageBoxes({IDNO, IDYES});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Asked.size(), 2u) << "a tab answered No is not asked about again as it closes";
+    EXPECT_EQ(ReadFileBytes(path), "new old");
+}
+
+TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessionByItsPath) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    const std::wstring target = Folder + L"\\draft-saved.txt";
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        target.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[target.size()] = L'\0';
+        return TRUE;
+    };
+    Type(ActiveEditor(), "draft text");
+    AnswerMessageBoxes({IDYES});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(ReadFileBytes(target), "draft text");
+    const std::string session = ReadFileBytes(Folder + L"\\session.json");
+    EXPECT_NE(session.find("draft-saved.txt"), std::string::npos) << session;
+    EXPECT_EQ(session.find("draft text"), std::string::npos) << "no untitled copy of the saved text: " << session;
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+}
+
 TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
     Type(ActiveEditor(), "unsaved");
     AnswerMessageBoxes({IDCANCEL});
