@@ -42,6 +42,8 @@ constexpr UINT ActivationCheckDelayMs = 250;
 
 // Tag of the copy-data message a second instance sends (OpenFilesMessage).
 constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
+// Posted to itself after an OpenFilesMessage was answered: opens the paths it handed over.
+constexpr UINT OpenHandedOverFilesMessage = WM_APP + 0x3F6;
 
 // ---- Pure decisions (no windows).
 

@@ -15,6 +15,8 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 
+#include <vector>
+
 #include <Scintilla.h>
 
 namespace {
@@ -119,13 +121,26 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-bool OnCopyData(LPARAM lParam, LRESULT* result) {
+// Paths handed over by a second instance and not opened yet.
+std::vector<std::wstring> HandedOverPaths;
+
+void OpenHandedOverPaths() {
+    std::vector<std::wstring> paths;
+    paths.swap(HandedOverPaths);
+    for (const std::wstring& path : paths) OpenFileInTab(path);
+}
+
+// The sender waits two seconds for the answer and then opens its files itself, in a second
+// instance. Opening can take longer than that (a question about a file changed on disk, a read
+// error, a long read), so the paths are answered for at once and opened from a posted message.
+bool OnCopyData(HWND window, LPARAM lParam, LRESULT* result) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data) {
-        for (const std::wstring& path : ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData))
-            OpenFileInTab(path);
-    }
     *result = 1;
+    if (!data) return true;
+    const std::vector<std::wstring> paths = ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData);
+    if (paths.empty()) return true;
+    HandedOverPaths.insert(HandedOverPaths.end(), paths.begin(), paths.end());
+    if (!PostMessageW(window, OpenHandedOverFilesMessage, 0, 0)) OpenHandedOverPaths();
     return true;
 }
 
@@ -152,7 +167,11 @@ bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return false;
     }
     case WM_COPYDATA:
-        return OnCopyData(lParam, result);
+        return OnCopyData(window, lParam, result);
+    case OpenHandedOverFilesMessage:
+        OpenHandedOverPaths();
+        *result = 0;
+        return true;
     case WM_DROPFILES:
         OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         *result = 0;

@@ -234,6 +234,7 @@ TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
     std::wstring a = WriteFile(L"a.txt", "A"), b = WriteFile(L"b.txt", "B");
     std::wstring block = a + std::wstring(1, L'\0') + std::wstring(1, L'\0') + b + std::wstring(2, L'\0');
     EXPECT_EQ(SendCopyData(OpenFilesMessageTag, block), 1);
+    PumpMessagesFor(20);
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[1].Path, a);
     EXPECT_EQ(DocumentTabs[2].Path, b);
@@ -241,6 +242,28 @@ TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
 
     EXPECT_EQ(SendCopyData(0x1111, block), 1) << "a wrong tag is still answered";
     EXPECT_EQ(DocumentTabs.size(), 3u);
+}
+
+TEST_F(MainWindowTest, AHandOverIsAnsweredBeforeItsFilesOpen) {
+    // The sender gives up after two seconds and opens its files in an instance of its own, so
+    // nothing that opening may ask or report can keep it waiting.
+    const std::wstring readable = WriteFile(L"readable.txt", "R"), locked = WriteFile(L"locked.txt", "L");
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    bool answered = false;
+    std::vector<bool> answeredAtBox;
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        answeredAtBox.push_back(answered);
+        return IDOK;
+    };
+    const std::wstring block = locked + std::wstring(1, L'\0') + readable + std::wstring(2, L'\0');
+    EXPECT_EQ(SendCopyData(OpenFilesMessageTag, block), 1);
+    answered = true;
+    PumpMessagesFor(20);
+    CloseHandle(lock);
+    ASSERT_EQ(answeredAtBox.size(), 1u) << "the unreadable file is reported";
+    EXPECT_TRUE(answeredAtBox[0]) << "the sender was still waiting while the report was up";
+    EXPECT_EQ(DocumentTabs.back().Path, readable) << "the files after it open too";
 }
 
 TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
