@@ -183,10 +183,31 @@ LRESULT OnClose(HWND window) {
     return 0;
 }
 
-// Log-off: ask about every unsaved tab (without closing any) and keep the session.
+bool AnyTabModified() {
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (tab.Modified) return true;
+    }
+    return false;
+}
+
+// Writes the crash snapshot of the unsaved tabs and returns once it is on disk: during a
+// log-off the system may end the process at any moment after this.
+void SnapshotUnsavedWorkNow() {
+    WriteCrashSnapshot();
+    WaitForCrashSnapshotWriter();
+}
+
+// Log-off: ask about every unsaved tab (without closing any) and keep the session. The system
+// ends a program that holds the log-off up once the user tells it to, questions and all, so the
+// session and the unsaved text are on disk before the first question.
 LRESULT OnQueryEndSession() {
+    SaveSessionOnce();
+    if (AnyTabModified()) SnapshotUnsavedWorkNow();
     std::vector<HWND> discarded;
-    if (!AskAboutUnsavedTabs(discarded)) return FALSE;
+    const bool agreed = AskAboutUnsavedTabs(discarded);
+    // Again, for the files saved from untitled tabs; a refusal writes it at the next close.
+    SessionStateSaved = 0;
+    if (!agreed) return FALSE;
     SaveSessionOnce();
     return TRUE;
 }
@@ -200,14 +221,8 @@ LRESULT OnEndSession(WPARAM ending) {
     SaveSessionOnce();
     // Unsaved work the user chose to keep open (or was never asked about, on a forced log-off)
     // stays recoverable through a fresh crash snapshot.
-    bool unsaved = false;
-    for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
-    if (unsaved) {
-        WriteCrashSnapshot();
-        WaitForCrashSnapshotWriter();  // the process may end as soon as this returns
-    } else {
-        DeleteCrashFile();
-    }
+    if (AnyTabModified()) SnapshotUnsavedWorkNow();
+    else DeleteCrashFile();
     return 0;
 }
 

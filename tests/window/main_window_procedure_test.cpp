@@ -208,16 +208,27 @@ TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessi
 }
 
 TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
+    const std::wstring crash = GetCrashFilePath();
+    ASSERT_FALSE(crash.empty());
+    DeleteFileW(crash.c_str());
     Type(ActiveEditor(), "unsaved");
-    AnswerMessageBoxes({IDCANCEL});
+    // The system may end the program while it asks (the user chose to log off anyway).
+    std::string onDiskWhileAsked;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        onDiskWhileAsked = ReadFileBytes(crash);
+        return IDCANCEL;
+    };
     EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), FALSE);
     EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_NE(onDiskWhileAsked.find("unsaved"), std::string::npos) << "the unsaved text is on disk before the question";
     EXPECT_EQ(DocumentTabs.size(), 1u);
 
     AnswerMessageBoxes({IDNO});
     EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_EQ(DocumentTabs.size(), 1u);
     EXPECT_EQ(SessionStateSaved, 1);
+    DeleteFileW(crash.c_str());
 }
 
 TEST_F(MainWindowTest, DroppedFoldersAreSkippedAndFilesOpened) {
