@@ -164,9 +164,16 @@ LRESULT OnClose(HWND window) {
     // A save under way still reads its tab's editor; the window closes once it is done.
     if (ShutdownUnderWay || SaveInProgress) return 0;
     ShutdownUnderWay = 1;
+    std::vector<HWND> editorsAsked;
+    for (const DocumentTab& tab : DocumentTabs) editorsAsked.push_back(tab.Editor);
     std::vector<HWND> discarded;
     // Written after the questions, so files saved from untitled tabs are listed by their paths.
     bool closing = AskAboutUnsavedTabs(discarded);
+    // A file handed over or dropped while the questions were up was sent to be shown, not closed.
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (tab.Editor && std::find(editorsAsked.begin(), editorsAsked.end(), tab.Editor) == editorsAsked.end())
+            closing = false;
+    }
     if (closing) SaveSessionOnce();
     while (closing && !DocumentTabs.empty()) {
         if (!CloseFirstTabForShutdown(discarded)) {

@@ -183,6 +183,29 @@ TEST_F(MainWindowTest, ClosingAsksAboutEveryUnsavedTabBeforeClosingAny) {
     EXPECT_EQ(ReadFileBytes(path), "new old");
 }
 
+TEST_F(MainWindowTest, AFileHandedOverWhileTheCloseAsksKeepsTheWindowOpen) {
+    const std::wstring handed = WriteFile(L"handed.txt", "handed over");
+    Type(ActiveEditor(), "draft");
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() == 1) {
+            const std::wstring block = handed + std::wstring(2, L'\0');
+            SendCopyData(OpenFilesMessageTag, block);
+            PumpMessagesFor(20);  // as the box's own message loop would
+        }
+        return IDNO;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow)) << "the second start was told its file is shown";
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, handed);
+    EXPECT_EQ(DocumentTabs[0].Modified, 1) << "nothing closed, changes answered No included";
+
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window)) << "the next close asks again and closes";
+}
+
 TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessionByItsPath) {
     const std::wstring savedFolder = CachedSettingsFolder;
     const int savedCached = SettingsFolderCached;
