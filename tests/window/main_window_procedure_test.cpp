@@ -5,6 +5,7 @@
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "tools/build_output.h"
 #include "ui/commands.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
@@ -254,13 +255,28 @@ TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
     DeleteFileW(crash.c_str());
 }
 
-TEST_F(MainWindowTest, DroppedFoldersAreSkippedAndFilesOpened) {
-    std::wstring file = WriteFile(L"dropped.txt", "dropped");
-    std::wstring folder = Folder + L"\\sub";
+TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
+    CreateDeferredWindows(MainWindow);
+    const std::wstring folder = Folder + L"\\sub";
     CreateDirectoryW(folder.c_str(), nullptr);
-    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
-    ASSERT_EQ(DocumentTabs.size(), 2u);
-    EXPECT_EQ(DocumentTabs[1].Path, file);
+    const struct {
+        const char* Target;
+        HWND Window;
+    } cases[] = {
+        {"main window", MainWindow},
+        {"tab editor", ActiveEditor()},
+        {"split editor", SplitEditorWindow},
+        {"build output", BuildOutputEditor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        ASSERT_NE(c.Window, nullptr);
+        const std::wstring file = WriteFile(std::wstring(L"dropped-") + std::to_wstring(&c - cases) + L".txt", "dropped");
+        const size_t before = DocumentTabs.size();
+        SendMessageW(c.Window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
+        ASSERT_EQ(DocumentTabs.size(), before + 1);
+        EXPECT_EQ(DocumentTabs.back().Path, file);
+    }
     for (const DocumentTab& tab : DocumentTabs) EXPECT_NE(tab.Path, folder);
 }
 
