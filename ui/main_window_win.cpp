@@ -157,7 +157,7 @@ bool CloseFirstTabForShutdown(const std::vector<HWND>& discarded) {
     return false;
 }
 
-// Set while the close asks its questions: a second close meanwhile would ask them again.
+// Set while a close runs: a second close from inside its questions would ask them again.
 int ShutdownUnderWay = 0;
 
 LRESULT OnClose(HWND window) {
