@@ -175,6 +175,16 @@ TEST_F(MainWindowTest, ClosingAsksAboutEveryUnsavedTabBeforeClosingAny) {
     EXPECT_EQ(EditorText(draft), "draft");
     EXPECT_EQ(DocumentTabs[0].Modified, 1) << "changes answered No stay while the window does";
 
+    // Yes for the untitled tab, then Cancel in its Save As dialog: a save that leaves the tab
+    // unsaved stops the close like Cancel.
+    Asked.clear();
+    AnswerMessageBoxes({IDYES});
+    Modal().SaveFileDialog = [](OPENFILENAMEW*) -> BOOL { return FALSE; };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+
     Asked.clear();
     AnswerMessageBoxes({IDNO, IDYES});
     HWND window = MainWindow;
