@@ -37,6 +37,8 @@ constexpr UINT_PTR TimerCrashSnapshot = 7;
 constexpr UINT_PTR TimerTooltipDelay = 11;
 constexpr UINT_PTR TimerTooltipHide = 12;
 constexpr UINT_PTR TimerActivationCheck = 13;
+// Retries opening handed-over files that waited for a save under way.
+constexpr UINT_PTR TimerHandedOverFiles = 14;
 constexpr UINT CrashSnapshotIntervalMs = 20000;
 constexpr UINT ActivationCheckDelayMs = 250;
 

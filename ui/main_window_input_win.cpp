@@ -124,7 +124,14 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 // Paths handed over by a second instance and not opened yet.
 std::vector<std::wstring> HandedOverPaths;
 
-void OpenHandedOverPaths() {
+void OpenHandedOverPaths(HWND window) {
+    // A save under way holds its tab across the messages it pumps: new tabs would move the list
+    // under it. The files wait for it, on a timer (posted messages would keep its pump busy).
+    if (SaveInProgress) {
+        SetTimer(window, TimerHandedOverFiles, 100, nullptr);
+        return;
+    }
+    KillTimer(window, TimerHandedOverFiles);
     std::vector<std::wstring> paths;
     paths.swap(HandedOverPaths);
     for (const std::wstring& path : paths) OpenFileInTab(path);
@@ -140,11 +147,13 @@ bool OnCopyData(HWND window, LPARAM lParam, LRESULT* result) {
     const std::vector<std::wstring> paths = ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData);
     if (paths.empty()) return true;
     HandedOverPaths.insert(HandedOverPaths.end(), paths.begin(), paths.end());
-    if (!PostMessageW(window, OpenHandedOverFilesMessage, 0, 0)) OpenHandedOverPaths();
+    if (!PostMessageW(window, OpenHandedOverFilesMessage, 0, 0)) OpenHandedOverPaths(window);
     return true;
 }
 
 }  // namespace
+
+bool HandedOverFilesWaiting() { return !HandedOverPaths.empty(); }
 
 bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
@@ -169,7 +178,12 @@ bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COPYDATA:
         return OnCopyData(window, lParam, result);
     case OpenHandedOverFilesMessage:
-        OpenHandedOverPaths();
+        OpenHandedOverPaths(window);
+        *result = 0;
+        return true;
+    case WM_TIMER:
+        if (wParam != TimerHandedOverFiles) return false;
+        OpenHandedOverPaths(window);
         *result = 0;
         return true;
     case WM_DROPFILES:

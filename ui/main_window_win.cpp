@@ -169,11 +169,13 @@ LRESULT OnClose(HWND window) {
     std::vector<HWND> discarded;
     // Written after the questions, so files saved from untitled tabs are listed by their paths.
     bool closing = AskAboutUnsavedTabs(discarded);
-    // A file handed over or dropped while the questions were up was sent to be shown, not closed.
+    // A file handed over or dropped while the questions were up was sent to be shown, not closed
+    // (nor left unopened).
     for (const DocumentTab& tab : DocumentTabs) {
         if (tab.Editor && std::find(editorsAsked.begin(), editorsAsked.end(), tab.Editor) == editorsAsked.end())
             closing = false;
     }
+    if (HandedOverFilesWaiting()) closing = false;
     if (closing) SaveSessionOnce();
     while (closing && !DocumentTabs.empty()) {
         if (!CloseFirstTabForShutdown(discarded)) {

@@ -326,6 +326,22 @@ TEST_F(MainWindowTest, AHandOverIsAnsweredBeforeItsFilesOpen) {
     EXPECT_EQ(DocumentTabs.back().Path, readable) << "the files after it open too";
 }
 
+TEST_F(MainWindowTest, HandedOverFilesWaitForASaveUnderWayAndKeepTheWindowOpenMeanwhile) {
+    // A save holds its tab while it pumps messages: tabs opened meanwhile would move the list.
+    const std::wstring file = WriteFile(L"later.txt", "later");
+    SaveInProgress = 1;
+    EXPECT_EQ(SendCopyData(OpenFilesMessageTag, file + std::wstring(2, L'\0')), 1);
+    PumpMessagesFor(300);
+    SaveInProgress = 0;
+    EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing opened while the save ran";
+
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow)) << "the handed-over file is still to be shown";
+    for (int i = 0; i < 100 && DocumentTabs.size() == 1; ++i) PumpMessagesFor(20);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, file);
+}
+
 TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     std::wstring file = WriteFile(L"auto.txt", "old");
     OpenFileInTab(file);
