@@ -44,8 +44,11 @@ HandOver HandOverToRunningInstance() {
             if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
             SetForegroundWindow(running);
             BringWindowToTop(running);
-            // A hand-over that fails or times out leaves the files to this process.
-            return ForwardCommandLineToRunningInstance(running) ? HandOverDone : HandOverRefused;
+            if (ForwardCommandLineToRunningInstance(running)) return HandOverDone;
+            // A hand-over that fails or times out leaves the files to this process. When the
+            // window went away meanwhile, the running instance was closing (it wrote its session
+            // first) or is gone: this process is the one instance from now on.
+            return IsWindow(running) ? HandOverRefused : HandOverNoWindow;
         }
         Sleep(100);
     }

@@ -37,11 +37,15 @@ constexpr UINT_PTR TimerCrashSnapshot = 7;
 constexpr UINT_PTR TimerTooltipDelay = 11;
 constexpr UINT_PTR TimerTooltipHide = 12;
 constexpr UINT_PTR TimerActivationCheck = 13;
+// Retries opening handed-over files that waited for a save under way.
+constexpr UINT_PTR TimerHandedOverFiles = 14;
 constexpr UINT CrashSnapshotIntervalMs = 20000;
 constexpr UINT ActivationCheckDelayMs = 250;
 
 // Tag of the copy-data message a second instance sends (OpenFilesMessage).
 constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
+// Posted to itself after an OpenFilesMessage was answered: opens the paths it handed over.
+constexpr UINT OpenHandedOverFilesMessage = WM_APP + 0x3F6;
 
 // ---- Pure decisions (no windows).
 

@@ -15,6 +15,8 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 
+#include <vector>
+
 #include <Scintilla.h>
 
 namespace {
@@ -119,17 +121,39 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-bool OnCopyData(LPARAM lParam, LRESULT* result) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data) {
-        for (const std::wstring& path : ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData))
-            OpenFileInTab(path);
+// Paths handed over by a second instance and not opened yet.
+std::vector<std::wstring> HandedOverPaths;
+
+void OpenHandedOverPaths(HWND window) {
+    // A save under way holds its tab across the messages it pumps: new tabs would move the list
+    // under it. The files wait for it, on a timer (posted messages would keep its pump busy).
+    if (SaveInProgress) {
+        SetTimer(window, TimerHandedOverFiles, 100, nullptr);
+        return;
     }
+    KillTimer(window, TimerHandedOverFiles);
+    std::vector<std::wstring> paths;
+    paths.swap(HandedOverPaths);
+    for (const std::wstring& path : paths) OpenFileInTab(path);
+}
+
+// The sender waits two seconds for the answer and then opens its files itself, in a second
+// instance. Opening can take longer than that (a question about a file changed on disk, a read
+// error, a long read), so the paths are answered for at once and opened from a posted message.
+bool OnCopyData(HWND window, LPARAM lParam, LRESULT* result) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     *result = 1;
+    if (!data) return true;
+    const std::vector<std::wstring> paths = ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData);
+    if (paths.empty()) return true;
+    HandedOverPaths.insert(HandedOverPaths.end(), paths.begin(), paths.end());
+    if (!PostMessageW(window, OpenHandedOverFilesMessage, 0, 0)) OpenHandedOverPaths(window);
     return true;
 }
 
 }  // namespace
+
+bool HandedOverFilesWaiting() { return !HandedOverPaths.empty(); }
 
 bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
@@ -152,7 +176,16 @@ bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return false;
     }
     case WM_COPYDATA:
-        return OnCopyData(lParam, result);
+        return OnCopyData(window, lParam, result);
+    case OpenHandedOverFilesMessage:
+        OpenHandedOverPaths(window);
+        *result = 0;
+        return true;
+    case WM_TIMER:
+        if (wParam != TimerHandedOverFiles) return false;
+        OpenHandedOverPaths(window);
+        *result = 0;
+        return true;
     case WM_DROPFILES:
         OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
         *result = 0;

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <commctrl.h>
+
 #include <Scintilla.h>
 
 namespace {
@@ -71,6 +73,17 @@ bool OnTimer(HWND window, WPARAM id) {
         return true;
     }
     return false;
+}
+
+// The build output takes dropped files like every editor (CreateEditorWindow accepts them), but
+// its own procedure has no use for them: they open as tabs, as a drop anywhere else does.
+LRESULT CALLBACK BuildOutputDropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_DROPFILES) {
+        OpenDroppedFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
+    if (message == WM_NCDESTROY) RemoveWindowSubclass(window, BuildOutputDropProc, 0);
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -139,6 +152,7 @@ void CreateDeferredWindows(HWND mainWindow) {
     if (BuildOutputEditor) {
         ApplyLanguageStyles(BuildOutputEditor, 0);
         Sci(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
+        SetWindowSubclass(BuildOutputEditor, BuildOutputDropProc, 0, 0);
         ShowWindow(BuildOutputEditor, SW_HIDE);
     }
 

@@ -12,3 +12,6 @@ bool HandleMainWindowPrivateMessage(HWND window, UINT message, WPARAM wParam, LP
 
 // Asks "save the changes to ...?" for a tab (Yes / No / Cancel); returns IDYES, IDNO or IDCANCEL.
 int AskToSaveTab(int index);
+
+// Files handed over by a second instance that are still to be opened.
+bool HandedOverFilesWaiting();

@@ -26,7 +26,9 @@
 #include "ui/toolbar.h"
 #include "ui/ui_prefs.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 HWND MainWindow = nullptr;
 WNDPROC SplitEditorPrevWndProc = nullptr;
@@ -108,54 +110,114 @@ void OnDestroy(HWND window) {
     PostQuitMessage(0);
 }
 
-// Closes tab 0 and asks like any close; a pinned tab is asked about too (it must not make the
-// window impossible to close), and keeps its pin when the user refuses.
-bool CloseFirstTabForShutdown() {
-    if (DocumentTabs.empty()) return true;
-    size_t before = DocumentTabs.size();
-    int wasPinned = DocumentTabs[0].Pinned;
-    DocumentTabs[0].Pinned = 0;
-    CloseTab(0, 0);
-    if (DocumentTabs.size() == before) {
-        DocumentTabs[0].Pinned = wasPinned;
-        return false;
+// Asks about every unsaved tab before any closes, so a Cancel half-way leaves every tab open
+// with its changes (those answered No too). Yes saves; a save that leaves its tab modified
+// stops like Cancel. The editors of the tabs answered No go to discarded. The boxes and saves
+// pump messages, during which tabs can open, close or move: each tab is found by its editor.
+bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
+    std::vector<HWND> editors;
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (tab.Modified && tab.Editor) editors.push_back(tab.Editor);
+    }
+    for (HWND editor : editors) {
+        int index = FindTabOfEditor(editor);
+        if (index < 0 || !DocumentTabs[index].Modified) continue;
+        const int answer = AskToSaveTab(index);
+        if (answer != IDYES && answer != IDNO) return false;
+        index = FindTabOfEditor(editor, index);
+        if (index < 0) continue;
+        if (answer == IDNO) {
+            discarded.push_back(editor);
+            continue;
+        }
+        SaveDocument(index, DocumentTabs[index].Path.empty() ? 1 : 0);
+        index = FindTabOfEditor(editor, index);
+        if (index >= 0 && DocumentTabs[index].Modified) return false;
     }
     return true;
 }
 
+// Closes tab 0 without asking again about changes the user chose to discard; work left unsaved
+// since the questions is asked about like any close. A pinned tab closes too (it must not make
+// the window impossible to close) and keeps its pin when the close is refused.
+bool CloseFirstTabForShutdown(const std::vector<HWND>& discarded) {
+    if (DocumentTabs.empty()) return true;
+    DocumentTab& tab = DocumentTabs[0];
+    const HWND editor = tab.Editor;
+    const int wasPinned = tab.Pinned, wasModified = tab.Modified;
+    const bool discard = editor && std::find(discarded.begin(), discarded.end(), editor) != discarded.end();
+    tab.Pinned = 0;
+    if (discard) tab.Modified = 0;
+    if (CloseTab(0, 0)) return true;
+    const int index = editor ? FindTabOfEditor(editor, 0) : 0;
+    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) {
+        DocumentTabs[index].Pinned = wasPinned;
+        if (discard) DocumentTabs[index].Modified = wasModified;
+    }
+    return false;
+}
+
+// Set while a close runs: a second close from inside its questions would ask them again.
+int ShutdownUnderWay = 0;
+
 LRESULT OnClose(HWND window) {
-    SaveSessionOnce();
-    while (!DocumentTabs.empty()) {
-        if (!CloseFirstTabForShutdown()) {
+    // A save under way still reads its tab's editor; the window closes once it is done.
+    if (ShutdownUnderWay || SaveInProgress) return 0;
+    ShutdownUnderWay = 1;
+    std::vector<HWND> editorsAsked;
+    for (const DocumentTab& tab : DocumentTabs) editorsAsked.push_back(tab.Editor);
+    std::vector<HWND> discarded;
+    // Written after the questions, so files saved from untitled tabs are listed by their paths.
+    bool closing = AskAboutUnsavedTabs(discarded);
+    // A file handed over or dropped while the questions were up was sent to be shown, not closed
+    // (nor left unopened).
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (tab.Editor && std::find(editorsAsked.begin(), editorsAsked.end(), tab.Editor) == editorsAsked.end())
+            closing = false;
+    }
+    if (HandedOverFilesWaiting()) closing = false;
+    if (closing) SaveSessionOnce();
+    while (closing && !DocumentTabs.empty()) {
+        if (!CloseFirstTabForShutdown(discarded)) {
             // Refused: the window stays; the next close writes the session again. The crash
             // snapshot stays too, since unsaved work is still open.
             SessionStateSaved = 0;
-            return 0;
+            closing = false;
         }
     }
+    ShutdownUnderWay = 0;
+    if (!closing) return 0;
     DeleteCrashFile();
     DestroyWindow(window);
     return 0;
 }
 
-// Log-off: ask about every unsaved tab (without closing any) and keep the session.
+bool AnyTabModified() {
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (tab.Modified) return true;
+    }
+    return false;
+}
+
+// Writes the crash snapshot of the unsaved tabs and returns once it is on disk: during a
+// log-off the system may end the process at any moment after this.
+void SnapshotUnsavedWorkNow() {
+    WriteCrashSnapshot();
+    WaitForCrashSnapshotWriter();
+}
+
+// Log-off: ask about every unsaved tab (without closing any) and keep the session. The system
+// ends a program that holds the log-off up once the user tells it to, questions and all, so the
+// session and the unsaved text are on disk before the first question.
 LRESULT OnQueryEndSession() {
     SaveSessionOnce();
-    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!DocumentTabs[i].Modified) continue;
-        int answer = AskToSaveTab(static_cast<int>(i));
-        if (answer == IDCANCEL) {
-            SessionStateSaved = 0;
-            return FALSE;
-        }
-        if (answer == IDYES) {
-            SaveDocument(static_cast<int>(i), DocumentTabs[i].Path.empty() ? 1 : 0);
-            if (i < DocumentTabs.size() && DocumentTabs[i].Modified) {
-                SessionStateSaved = 0;
-                return FALSE;
-            }
-        }
-    }
+    if (AnyTabModified()) SnapshotUnsavedWorkNow();
+    std::vector<HWND> discarded;
+    const bool agreed = AskAboutUnsavedTabs(discarded);
+    // Again, for the files saved from untitled tabs; a refusal writes it at the next close.
+    SessionStateSaved = 0;
+    if (!agreed) return FALSE;
+    SaveSessionOnce();
     return TRUE;
 }
 
@@ -168,14 +230,8 @@ LRESULT OnEndSession(WPARAM ending) {
     SaveSessionOnce();
     // Unsaved work the user chose to keep open (or was never asked about, on a forced log-off)
     // stays recoverable through a fresh crash snapshot.
-    bool unsaved = false;
-    for (const DocumentTab& tab : DocumentTabs) unsaved = unsaved || tab.Modified;
-    if (unsaved) {
-        WriteCrashSnapshot();
-        WaitForCrashSnapshotWriter();  // the process may end as soon as this returns
-    } else {
-        DeleteCrashFile();
-    }
+    if (AnyTabModified()) SnapshotUnsavedWorkNow();
+    else DeleteCrashFile();
     return 0;
 }
 

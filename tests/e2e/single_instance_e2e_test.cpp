@@ -63,6 +63,51 @@ struct UnansweringRunningInstance {
     }
 };
 
+// Stands in for a running instance that closes while a start hands its files over: its window
+// goes away while handling the hand-over, on a thread of its own that answers messages.
+struct ClosingRunningInstance {
+    HANDLE Mutex = nullptr;
+    HANDLE Thread = nullptr;
+    HANDLE Ready = nullptr;
+    HWND Window = nullptr;
+    ClosingRunningInstance() {
+        Mutex = CreateMutexW(nullptr, FALSE, L"Tarvelo_SingleInstance");
+        Ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        Thread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+        WaitForSingleObject(Ready, 5000);
+    }
+    ~ClosingRunningInstance() {
+        if (HWND window = Window; window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
+        WaitForSingleObject(Thread, 5000);
+        CloseHandle(Thread);
+        CloseHandle(Ready);
+        UnregisterClassW(L"TarveloClass", GetModuleHandleW(nullptr));
+        if (Mutex) CloseHandle(Mutex);
+    }
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COPYDATA || message == WM_CLOSE) {
+            DestroyWindow(window);
+            return 0;
+        }
+        if (message == WM_DESTROY) PostQuitMessage(0);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static DWORD WINAPI Run(void* self) {
+        auto* me = static_cast<ClosingRunningInstance*>(self);
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TarveloClass";
+        RegisterClassW(&wc);
+        me->Window = CreateWindowExW(0, L"TarveloClass", L"Tarvelo", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        SetEvent(me->Ready);
+        MSG msg;
+        while (me->Window && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
+    }
+};
+
 std::wstring JsonEscaped(const std::wstring& path) {
     std::wstring out;
     for (wchar_t c : path) {
@@ -156,4 +201,33 @@ TEST(SingleInstanceE2E, AFailedHandOverOpensOnlyItsOwnFilesAndLeavesTheSessionAl
     CloseApp(second);
     EXPECT_EQ(ReadFileBytes(sessionFile), sessionBytes);
     EXPECT_EQ(ReadFileBytes(crashFile), "\xEF\xBB\xBF" + crash);
+}
+
+TEST(SingleInstanceE2E, AStartWhoseRunningInstanceClosesDuringTheHandOverBecomesTheInstance) {
+    std::wstring folder = PrepareAppFolder(L"closing");
+    std::wstring restored = folder + L"\\from session.txt", own = folder + L"\\own.txt";
+    WriteFileBytes(restored, "a file of the closed instance's session\n");
+    WriteFileBytes(own, "the file this start was given\n");
+    std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": \"" + JsonEscaped(restored) +
+                           L"\" }\n  ]\n}\n";
+    WriteFileBytes(folder + L"\\session.json", "\xEF\xBB\xBF" + Narrow(session));
+
+    RunningApp started;
+    {
+        ClosingRunningInstance closing;
+        ASSERT_NE(closing.Window, nullptr);
+        started = StartAppBesideRunningInstance(folder, L"\"" + own + L"\"");
+    }
+    KillAppOnExit end{started};
+    ScreenshotOnFailure shot{started.Window};
+    ASSERT_NE(started.Window, nullptr);
+    std::vector<std::wstring> texts;
+    EnumChildWindows(started.Window, CollectEditorTexts, reinterpret_cast<LPARAM>(&texts));
+    int sessionTabs = 0, ownTabs = 0;
+    for (const std::wstring& t : texts) {
+        sessionTabs += t == L"a file of the closed instance's session\n";
+        ownTabs += t == L"the file this start was given\n";
+    }
+    EXPECT_EQ(sessionTabs, 1) << "the session the closing instance left is restored";
+    EXPECT_EQ(ownTabs, 1);
 }

@@ -5,6 +5,7 @@
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "tools/build_output.h"
 #include "ui/commands.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
@@ -147,26 +148,145 @@ TEST_F(MainWindowTest, APinnedTabDoesNotMakeTheWindowImpossibleToClose) {
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(MainWindowTest, ClosingAsksAboutEveryUnsavedTabBeforeClosingAny) {
+    const std::wstring path = WriteFile(L"kept.txt", "old");
+    Type(ActiveEditor(), "draft");
+    const HWND draft = ActiveEditor();
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    Type(ActiveEditor(), "new ");
+
+    // A second close while a question is up (the taskbar's, say) asks nothing more.
+    Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() == 1) SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        return IDCANCEL;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u);
+
+    Asked.clear();
+    AnswerMessageBoxes({IDNO, IDCANCEL});
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 2u);
+    ASSERT_EQ(DocumentTabs.size(), 2u) << "a Cancel half-way closes nothing";
+    EXPECT_EQ(EditorText(draft), "draft");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1) << "changes answered No stay while the window does";
+
+    // Yes for the untitled tab, then Cancel in its Save As dialog: a save that leaves the tab
+    // unsaved stops the close like Cancel.
+    Asked.clear();
+    AnswerMessageBoxes({IDYES});
+    Modal().SaveFileDialog = [](OPENFILENAMEW*) -> BOOL { return FALSE; };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+
+    Asked.clear();
+    AnswerMessageBoxes({IDNO, IDYES});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Asked.size(), 2u) << "a tab answered No is not asked about again as it closes";
+    EXPECT_EQ(ReadFileBytes(path), "new old");
+}
+
+TEST_F(MainWindowTest, AFileHandedOverWhileTheCloseAsksKeepsTheWindowOpen) {
+    const std::wstring handed = WriteFile(L"handed.txt", "handed over");
+    Type(ActiveEditor(), "draft");
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() == 1) {
+            const std::wstring block = handed + std::wstring(2, L'\0');
+            SendCopyData(OpenFilesMessageTag, block);
+            PumpMessagesFor(20);  // as the box's own message loop would
+        }
+        return IDNO;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow)) << "the second start was told its file is shown";
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, handed);
+    EXPECT_EQ(DocumentTabs[0].Modified, 1) << "nothing closed, changes answered No included";
+
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window)) << "the next close asks again and closes";
+}
+
+TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessionByItsPath) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    const std::wstring target = Folder + L"\\draft-saved.txt";
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        target.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[target.size()] = L'\0';
+        return TRUE;
+    };
+    Type(ActiveEditor(), "draft text");
+    AnswerMessageBoxes({IDYES});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(ReadFileBytes(target), "draft text");
+    const std::string session = ReadFileBytes(Folder + L"\\session.json");
+    EXPECT_NE(session.find("draft-saved.txt"), std::string::npos) << session;
+    EXPECT_EQ(session.find("draft text"), std::string::npos) << "no untitled copy of the saved text: " << session;
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+}
+
 TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
+    const std::wstring crash = GetCrashFilePath();
+    ASSERT_FALSE(crash.empty());
+    DeleteFileW(crash.c_str());
     Type(ActiveEditor(), "unsaved");
-    AnswerMessageBoxes({IDCANCEL});
+    // The system may end the program while it asks (the user chose to log off anyway).
+    std::string onDiskWhileAsked;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        onDiskWhileAsked = ReadFileBytes(crash);
+        return IDCANCEL;
+    };
     EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), FALSE);
     EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_NE(onDiskWhileAsked.find("unsaved"), std::string::npos) << "the unsaved text is on disk before the question";
     EXPECT_EQ(DocumentTabs.size(), 1u);
 
     AnswerMessageBoxes({IDNO});
     EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_EQ(DocumentTabs.size(), 1u);
     EXPECT_EQ(SessionStateSaved, 1);
+    DeleteFileW(crash.c_str());
 }
 
-TEST_F(MainWindowTest, DroppedFoldersAreSkippedAndFilesOpened) {
-    std::wstring file = WriteFile(L"dropped.txt", "dropped");
-    std::wstring folder = Folder + L"\\sub";
+TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
+    CreateDeferredWindows(MainWindow);
+    const std::wstring folder = Folder + L"\\sub";
     CreateDirectoryW(folder.c_str(), nullptr);
-    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
-    ASSERT_EQ(DocumentTabs.size(), 2u);
-    EXPECT_EQ(DocumentTabs[1].Path, file);
+    const struct {
+        const char* Target;
+        HWND Window;
+    } cases[] = {
+        {"main window", MainWindow},
+        {"tab editor", ActiveEditor()},
+        {"split editor", SplitEditorWindow},
+        {"build output", BuildOutputEditor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target);
+        ASSERT_NE(c.Window, nullptr);
+        const std::wstring file = WriteFile(std::wstring(L"dropped-") + std::to_wstring(&c - cases) + L".txt", "dropped");
+        const size_t before = DocumentTabs.size();
+        SendMessageW(c.Window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({folder, file})), 0);
+        ASSERT_EQ(DocumentTabs.size(), before + 1);
+        EXPECT_EQ(DocumentTabs.back().Path, file);
+    }
     for (const DocumentTab& tab : DocumentTabs) EXPECT_NE(tab.Path, folder);
 }
 
@@ -174,6 +294,7 @@ TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
     std::wstring a = WriteFile(L"a.txt", "A"), b = WriteFile(L"b.txt", "B");
     std::wstring block = a + std::wstring(1, L'\0') + std::wstring(1, L'\0') + b + std::wstring(2, L'\0');
     EXPECT_EQ(SendCopyData(OpenFilesMessageTag, block), 1);
+    PumpMessagesFor(20);
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[1].Path, a);
     EXPECT_EQ(DocumentTabs[2].Path, b);
@@ -181,6 +302,44 @@ TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
 
     EXPECT_EQ(SendCopyData(0x1111, block), 1) << "a wrong tag is still answered";
     EXPECT_EQ(DocumentTabs.size(), 3u);
+}
+
+TEST_F(MainWindowTest, AHandOverIsAnsweredBeforeItsFilesOpen) {
+    // The sender gives up after two seconds and opens its files in an instance of its own, so
+    // nothing that opening may ask or report can keep it waiting.
+    const std::wstring readable = WriteFile(L"readable.txt", "R"), locked = WriteFile(L"locked.txt", "L");
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    bool answered = false;
+    std::vector<bool> answeredAtBox;
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        answeredAtBox.push_back(answered);
+        return IDOK;
+    };
+    const std::wstring block = locked + std::wstring(1, L'\0') + readable + std::wstring(2, L'\0');
+    EXPECT_EQ(SendCopyData(OpenFilesMessageTag, block), 1);
+    answered = true;
+    PumpMessagesFor(20);
+    CloseHandle(lock);
+    ASSERT_EQ(answeredAtBox.size(), 1u) << "the unreadable file is reported";
+    EXPECT_TRUE(answeredAtBox[0]) << "the sender was still waiting while the report was up";
+    EXPECT_EQ(DocumentTabs.back().Path, readable) << "the files after it open too";
+}
+
+TEST_F(MainWindowTest, HandedOverFilesWaitForASaveUnderWayAndKeepTheWindowOpenMeanwhile) {
+    // A save holds its tab while it pumps messages: tabs opened meanwhile would move the list.
+    const std::wstring file = WriteFile(L"later.txt", "later");
+    SaveInProgress = 1;
+    EXPECT_EQ(SendCopyData(OpenFilesMessageTag, file + std::wstring(2, L'\0')), 1);
+    PumpMessagesFor(300);
+    SaveInProgress = 0;
+    EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing opened while the save ran";
+
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow)) << "the handed-over file is still to be shown";
+    for (int i = 0; i < 100 && DocumentTabs.size() == 1; ++i) PumpMessagesFor(20);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[1].Path, file);
 }
 
 TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
