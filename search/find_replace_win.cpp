@@ -50,23 +50,6 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     return true;
 }
 
-// Replaces the target [from, to), which the last search matched, as the options ask.
-void ReplaceMatch(const ReplaceRequest& request, intptr_t from, intptr_t to) {
-    HWND editor = request.Editor;
-    Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
-    if (UiIni.FindRegex) {
-        Sci(editor, SCI_REPLACETARGETRE, static_cast<WPARAM>(-1),
-            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
-    } else if (UiIni.FindPreserveCase) {
-        const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
-        const std::string text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
-        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    } else {
-        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1),
-            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
-    }
-}
-
 // One match of the text as it stood before Replace All and the text that takes its place.
 struct PlannedReplacement {
     intptr_t From = 0;
@@ -79,18 +62,17 @@ struct PlannedReplacement {
 // therefore starts one character earlier with one "." per byte of that character in front of
 // the pattern, so the pattern is tried with the real text before it; it runs to the end of
 // that line only (a "." would hide the start of every later line). Groups keep their numbers.
-intptr_t SearchWithTextBefore(const ReplaceRequest& request, intptr_t from, intptr_t length, intptr_t& end) {
-    HWND editor = request.Editor;
-    const std::string& needle = request.Needle;
+intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length,
+                              intptr_t& end) {
     const bool anchoredOrInvalid = needle.empty() || needle[0] == '^' || needle[0] == '*' || needle[0] == '+' ||
                                    needle[0] == '?';
-    if ((request.Flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
+    if ((flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
         if (from > Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))) {
             const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(from));
             const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
             const std::string dotted = std::string(static_cast<size_t>(from - before), '.') + needle;
-            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, request.Flags);
+            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, flags);
             if (hit >= 0) {
                 end = Sci(editor, SCI_GETTARGETEND);
                 return hit + (from - before);
@@ -99,7 +81,7 @@ intptr_t SearchWithTextBefore(const ReplaceRequest& request, intptr_t from, intp
             from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
         }
     }
-    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, request.Flags);
+    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
     return hit;
 }
@@ -130,7 +112,7 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
     intptr_t next = 0;
     while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
         intptr_t end = 0;
-        const intptr_t hit = SearchWithTextBefore(request, next, length, end);
+        const intptr_t hit = SearchWithTextBefore(request.Editor, request.Needle, request.Flags, next, length, end);
         if (hit < 0) break;
         if (end <= hit) {  // an empty match: nothing to replace, look on from the next character
             const intptr_t after = Sci(request.Editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
@@ -162,13 +144,16 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const std::string needle = Utf16ToUtf8(query);
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
-    intptr_t hit = -1;
+    intptr_t hit = -1, end = -1;
     if (forward) {
-        hit = SearchInTarget(editor, needle.c_str(), caret, length, flags);
+        hit = SearchWithTextBefore(editor, needle, flags, caret, length, end);
         // An empty match at the end cannot be stepped over; wrap instead of sticking to it.
-        if (hit >= 0 && caret == length && IsEmptyMatchAt(editor, hit, caret)) hit = -1;
+        if (hit >= 0 && caret == length && hit == caret && end <= hit) hit = -1;
         // The wrap covers the whole text so that a match around the caret is still found.
-        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
+        if (hit < 0) {
+            hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
+            end = -1;
+        }
     } else {
         intptr_t start = Sci(editor, SCI_GETSELECTIONSTART);
         hit = SearchInTarget(editor, needle.c_str(), start, 0, flags);
@@ -180,7 +165,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
         if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
     }
     if (hit < 0) return;
-    intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    if (end < hit) end = Sci(editor, SCI_GETTARGETEND);
     if (end <= hit) {
         end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
         // Keep the selection inside the text and off the middle of a character.
@@ -199,11 +184,13 @@ void ReplaceCurrent() {
     const intptr_t selStart = Sci(editor, SCI_GETSELECTIONSTART);
     const intptr_t selEnd = Sci(editor, SCI_GETSELECTIONEND);
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
-    const intptr_t hit = SearchInTarget(editor, request.Needle.c_str(), selStart, length, request.Flags);
-    const intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    intptr_t end = -1;
+    const intptr_t hit = SearchWithTextBefore(editor, request.Needle, request.Flags, selStart, length, end);
     // A read-only document keeps its text; the replace then only finds.
     if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY)) {
-        ReplaceMatch(request, selStart, selEnd);
+        const std::string text = ReplacementFor(request, selStart, selEnd);
+        Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(selStart), static_cast<LPARAM>(selEnd));
+        Sci(editor, SCI_REPLACETARGET, text.size(), reinterpret_cast<LPARAM>(text.data()));
     }
     FindNext(editor, request.Search, request.Flags, 1);
     if (FindPanelVisible) RunFindAll();

@@ -267,3 +267,42 @@ TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
     const std::string text = Text();
     EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
 }
+
+TEST_F(FindReplaceTest, RegexWordBoundariesHoldAtTheCaret) {
+    UiIni.FindRegex = 1;
+    struct FindCase {
+        const char* text;
+        Sci_Position caret;
+        const wchar_t* query;
+        Span expected;
+    } finds[] = {
+        {"xfoo foo", 1, L"\\<foo", {5, 8}},      // inside a word is no word start
+        {"\xC3\xA4" "cd cd", 2, L"\\<cd", {5, 7}},  // the letter before is two bytes long
+    };
+    for (const FindCase& c : finds) {
+        SetText(c.text);
+        Select(c.caret, c.caret);
+        Find(c.query, 1);
+        EXPECT_EQ(Selection(), c.expected) << c.text;
+    }
+
+    struct ReplaceCase {
+        const char* text;
+        Span selected;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const char* expected;
+    } replaces[] = {
+        {"aa a", {1, 2}, L"\\<a", L"x", "aa a"},          // the selection is no match: only finds
+        {"x-a-a", {1, 3}, L"\\>-a", L"", "x-a"},          // it is one: replaced
+        {"ab ab", {3, 5}, L"\\<\\(a\\)\\(b\\)", L"$2$1", "ab ba"},
+    };
+    for (const ReplaceCase& c : replaces) {
+        SetText(c.text);
+        Select(c.selected.first, c.selected.second);
+        Fields(c.search, c.replacement);
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.expected) << c.text;
+    }
+}
+
