@@ -191,6 +191,9 @@ void ReplaceCurrent() {
         const std::string text = ReplacementFor(request, selStart, selEnd);
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(selStart), static_cast<LPARAM>(selEnd));
         Sci(editor, SCI_REPLACETARGET, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        // The next search starts after the inserted text, which may itself hold the search text.
+        const intptr_t after = Sci(editor, SCI_GETTARGETEND);
+        Sci(editor, SCI_SETSEL, static_cast<WPARAM>(after), static_cast<LPARAM>(after));
     }
     FindNext(editor, request.Search, request.Flags, 1);
     if (FindPanelVisible) RunFindAll();

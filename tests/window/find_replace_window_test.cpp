@@ -306,3 +306,32 @@ TEST_F(FindReplaceTest, RegexWordBoundariesHoldAtTheCaret) {
     }
 }
 
+TEST_F(FindReplaceTest, ReplaceMovesOnPastAReplacementHoldingTheSearchText) {
+    struct Case {
+        int regex, preserve;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        Span selected;  // anchor, caret
+        const char* once;
+        Span next;
+        const char* twice;
+    } cases[] = {
+        {0, 0, L"a", L"aa", {0, 1}, "aa b a", {5, 6}, "aa b aa"},
+        {0, 0, L"a", L"aa", {1, 0}, "aa b a", {5, 6}, "aa b aa"},
+        {1, 0, L"\\(a\\)", L"<$1>", {0, 1}, "<a> b a", {6, 7}, "<a> b <a>"},
+        {0, 1, L"a", L"xa", {0, 1}, "xa b a", {5, 6}, "xa b xa"},
+    };
+    for (const Case& c : cases) {
+        UiIni.FindRegex = c.regex;
+        UiIni.FindPreserveCase = c.preserve;
+        SetText("a b a");
+        Fields(c.search, c.replacement);
+        Select(c.selected.first, c.selected.second);
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.once) << c.once;
+        EXPECT_EQ(Selection(), c.next) << c.once;
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.twice) << c.once;
+    }
+}
+
