@@ -172,6 +172,10 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
         if (end > length) end = length;
         while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
     }
+    // A hit inside folded lines is unfolded: a hidden selection would be replaced or typed over unseen.
+    const intptr_t lastLine = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(end));
+    for (intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit)); line <= lastLine; ++line)
+        Sci(editor, SCI_ENSUREVISIBLE, static_cast<WPARAM>(line));
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
     Sci(editor, SCI_SCROLLCARET);
     StatusChanged();

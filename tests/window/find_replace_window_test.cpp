@@ -335,3 +335,19 @@ TEST_F(FindReplaceTest, ReplaceMovesOnPastAReplacementHoldingTheSearchText) {
     }
 }
 
+TEST_F(FindReplaceTest, AHitInFoldedLinesIsShown) {
+    SetText("head\n x1\n x2\ntail x3\n");
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 1, SC_FOLDLEVELBASE + 1);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 2, SC_FOLDLEVELBASE + 1);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 3, SC_FOLDLEVELBASE);
+    for (int forward : {1, 0}) {
+        SendMessageW(Editor, SCI_FOLDLINE, 0, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(SendMessageW(Editor, SCI_GETLINEVISIBLE, 1, 0));
+        Select(forward ? 0 : 20, forward ? 0 : 20);
+        Find(forward ? L"x1" : L"x2", forward);
+        const Sci_Position line = SendMessageW(Editor, SCI_LINEFROMPOSITION, Selection().first, 0);
+        EXPECT_EQ(line, forward ? 1 : 2);
+        EXPECT_TRUE(SendMessageW(Editor, SCI_GETLINEVISIBLE, line, 0)) << forward;
+    }
+}
