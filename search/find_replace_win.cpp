@@ -8,6 +8,7 @@
 #include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
@@ -207,6 +208,9 @@ void ReplaceAll() {
     ReplaceRequest request;
     if (!PrepareReplace(1, request)) return;
     HWND editor = request.Editor;
+    // A large file's rest, not yet loaded, holds matches too; a save would copy them unchanged.
+    DocumentTab* tab = ActiveTab();
+    if (tab && tab->LargeFile && !Sci(editor, SCI_GETREADONLY)) AppendMappedText(*tab, tab->LargeFileView.Size);
     Sci(editor, SCI_BEGINUNDOACTION);
     SendMessageW(editor, WM_SETREDRAW, FALSE, 0);
     // Every match of the text as it stands, then the replacements from the last one back: a
@@ -224,7 +228,7 @@ void ReplaceAll() {
     Sci(editor, SCI_ENDUNDOACTION);
     InvalidateRect(editor, nullptr, TRUE);
     if (!plan.empty()) {
-        if (DocumentTab* tab = ActiveTab()) tab->Modified = 1;
+        if (tab) tab->Modified = 1;
         ActiveDocumentChanged();
     }
     if (FindPanelVisible) RunFindAll();

@@ -1,6 +1,7 @@
 // Find next / previous and replace against real editors.
 #include "window/tab_window_fixture.h"
 
+#include "documents/large_file.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 
@@ -350,4 +351,24 @@ TEST_F(FindReplaceTest, AHitInFoldedLinesIsShown) {
         EXPECT_EQ(line, forward ? 1 : 2);
         EXPECT_TRUE(SendMessageW(Editor, SCI_GETLINEVISIBLE, line, 0)) << forward;
     }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllInALargeFileReachesItsUnloadedRest) {
+    std::string bytes;
+    for (int i = 0; i < 500; ++i) bytes += "cat " + std::to_string(i) + "\r\n";
+    const std::wstring path = WriteFile(L"large.log", bytes);
+    DocumentTab& tab = *ActiveTab();
+    ASSERT_TRUE(MapLargeFile(tab, path));
+    AppendMappedText(tab, 100);  // as opened: only the start is in the editor
+    ASSERT_EQ(Text(), bytes.substr(0, 100));
+    Fields(L"cat", L"dog");
+    ReplaceAll();
+    std::string expected = bytes;
+    for (size_t at = expected.find("cat"); at != std::string::npos; at = expected.find("cat", at))
+        expected.replace(at, 3, "dog");
+    EXPECT_EQ(Text(), expected);
+    EXPECT_EQ(tab.LargeFileLoaded, bytes.size());
+    EXPECT_EQ(tab.Modified, 1);
+    SendMessageW(Editor, SCI_UNDO, 0, 0);
+    EXPECT_EQ(Text(), bytes) << "one undo step restores the whole text";
 }
