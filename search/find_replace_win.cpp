@@ -18,10 +18,6 @@
 
 namespace {
 
-bool IsEmptyMatchAt(HWND editor, intptr_t hit, intptr_t at) {
-    return hit == at && Sci(editor, SCI_GETTARGETEND) <= hit;
-}
-
 struct ReplaceRequest {
     HWND Editor = nullptr;
     std::wstring Search;
@@ -83,6 +79,33 @@ intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags,
         }
     }
     const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
+}
+
+// A backward search cuts the line at the position it starts from, so "\>" matches there inside
+// a word. Inside a line the search therefore starts one character later with one "." per byte
+// of that character after the pattern, on that line only; earlier lines are searched as they are.
+intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
+    const size_t n = needle.size();
+    const bool lineEndOrOpen =
+        n == 0 || needle[n - 1] == '\\' || (needle[n - 1] == '$' && (n < 2 || needle[n - 2] != '\\'));
+    if ((flags & SCFIND_REGEXP) && !lineEndOrOpen) {
+        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
+        if (from < Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line))) {
+            const intptr_t after = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(from));
+            const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+            const std::string dotted = needle + std::string(static_cast<size_t>(after - from), '.');
+            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), after, lineStart, flags);
+            if (hit >= 0) {
+                end = Sci(editor, SCI_GETTARGETEND) - (after - from);
+                return hit;
+            }
+            if (line == 0) return -1;
+            from = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1));
+        }
+    }
+    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
     return hit;
 }
@@ -157,13 +180,16 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
         }
     } else {
         intptr_t start = Sci(editor, SCI_GETSELECTIONSTART);
-        hit = SearchInTarget(editor, needle.c_str(), start, 0, flags);
+        hit = SearchBackWithTextAfter(editor, needle, flags, start, end);
         // An empty match at the start would be found again each time: look before it.
-        if (hit >= 0 && IsEmptyMatchAt(editor, hit, start)) {
-            hit = start > 0 ? SearchInTarget(editor, needle.c_str(), Sci(editor, SCI_POSITIONBEFORE, start), 0, flags)
-                            : -1;
+        if (hit >= 0 && hit == start && end <= hit) {
+            const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(start));
+            hit = start > 0 ? SearchBackWithTextAfter(editor, needle, flags, before, end) : -1;
         }
-        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
+        if (hit < 0) {
+            hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
+            end = -1;
+        }
     }
     if (hit < 0) return;
     if (end < hit) end = Sci(editor, SCI_GETTARGETEND);

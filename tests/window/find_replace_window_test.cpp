@@ -274,16 +274,20 @@ TEST_F(FindReplaceTest, RegexWordBoundariesHoldAtTheCaret) {
     struct FindCase {
         const char* text;
         Sci_Position caret;
+        int forward;
         const wchar_t* query;
         Span expected;
     } finds[] = {
-        {"xfoo foo", 1, L"\\<foo", {5, 8}},      // inside a word is no word start
-        {"\xC3\xA4" "cd cd", 2, L"\\<cd", {5, 7}},  // the letter before is two bytes long
+        {"xfoo foo", 1, 1, L"\\<foo", {5, 8}},          // inside a word is no word start
+        {"\xC3\xA4" "cd cd", 2, 1, L"\\<cd", {5, 7}},  // the letter before is two bytes long
+        {"foobar foo", 3, 0, L"foo\\>", {7, 10}},       // nor is it a word end looking back
+        {"foo\xC3\xA4 foo", 3, 0, L"foo\\>", {6, 9}},  // the letter after is two bytes long
+        {"foo bar", 5, 0, L"\\(fo\\)o\\>", {0, 3}},
     };
     for (const FindCase& c : finds) {
         SetText(c.text);
         Select(c.caret, c.caret);
-        Find(c.query, 1);
+        Find(c.query, c.forward);
         EXPECT_EQ(Selection(), c.expected) << c.text;
     }
 
