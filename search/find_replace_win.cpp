@@ -18,6 +18,16 @@
 
 namespace {
 
+// The start of the character holding position: the editor's regular expressions match bytes,
+// so a match can begin inside a character (a "." taking its last byte).
+intptr_t CharacterStart(HWND editor, intptr_t position) {
+    for (int i = 0; i < 3 && position > 0; ++i) {
+        if ((Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(position)) & 0xC0) != 0x80) break;
+        --position;
+    }
+    return position;
+}
+
 struct ReplaceRequest {
     HWND Editor = nullptr;
     std::wstring Search;
@@ -72,7 +82,7 @@ intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags,
             const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, flags);
             if (hit >= 0) {
                 end = Sci(editor, SCI_GETTARGETEND);
-                return hit + (from - before);
+                return CharacterStart(editor, hit + (from - before));
             }
             if (line + 1 >= Sci(editor, SCI_GETLINECOUNT)) return -1;
             from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
@@ -80,7 +90,7 @@ intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags,
     }
     const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-    return hit;
+    return hit >= 0 ? CharacterStart(editor, hit) : hit;
 }
 
 // A backward search cuts the line at the position it starts from, so "\>" matches there inside
@@ -110,24 +120,30 @@ intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int fla
     return hit;
 }
 
-// The replacement for the match [from, to) that the last search found, as the options ask.
-std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to) {
+// The replacement for the match [from, to) that the last search found, as the options ask;
+// false when it would take part of a character (a group cut from one), as it would break the text.
+bool ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to, std::string& text) {
     HWND editor = request.Editor;
     if (UiIni.FindRegex) {
-        return ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
+        bool whole = true;
+        text = ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
             if (group == 0) return GetEditorRangeUtf8(editor, from, to);
             const intptr_t size = Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), 0);
-            std::string text(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-            Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(text.data()));
-            text.resize(static_cast<size_t>(size > 0 ? size : 0));
-            return text;
+            std::string part(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+            Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(part.data()));
+            part.resize(static_cast<size_t>(size > 0 ? size : 0));
+            if (CutsUtf8Character(part)) whole = false;
+            return part;
         });
+        return whole;
     }
     if (UiIni.FindPreserveCase) {
         const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
-        return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+        text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+        return true;
     }
-    return request.ReplacementUtf8;
+    text = request.ReplacementUtf8;
+    return true;
 }
 
 // Every non-empty match of the unchanged text, left to right, at most ReplaceAllLimit + 1.
@@ -144,7 +160,8 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
             next = after;
             continue;
         }
-        plan.push_back({hit, end, ReplacementFor(request, hit, end)});
+        std::string text;
+        if (ReplacementFor(request, hit, end, text)) plan.push_back({hit, end, std::move(text)});
         next = end;
     }
     return plan;
@@ -193,6 +210,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     }
     if (hit < 0) return;
     if (end < hit) end = Sci(editor, SCI_GETTARGETEND);
+    hit = CharacterStart(editor, hit);
     if (end <= hit) {
         end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
         // Keep the selection inside the text and off the middle of a character.
@@ -218,8 +236,9 @@ void ReplaceCurrent() {
     intptr_t end = -1;
     const intptr_t hit = SearchWithTextBefore(editor, request.Needle, request.Flags, selStart, length, end);
     // A read-only document keeps its text; the replace then only finds.
-    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY)) {
-        const std::string text = ReplacementFor(request, selStart, selEnd);
+    std::string text;
+    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY) &&
+        ReplacementFor(request, selStart, selEnd, text)) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(selStart), static_cast<LPARAM>(selEnd));
         Sci(editor, SCI_REPLACETARGET, text.size(), reinterpret_cast<LPARAM>(text.data()));
         // The next search starts after the inserted text, which may itself hold the search text.

@@ -217,6 +217,10 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         {"word end right after a match", 1, 0, 0, 0, L"\\>-a", L"", "x-a-a", "x"},
         {"groups, whole match and escapes", 1, 0, 0, 0, L"\\(a\\)\\(b\\)", L"[$2\\t$1$0\\\\\\q]", "ab",
          "[b\ta" "ab\\\\q]"},
+        // The editor's regular expressions match bytes: "." can take part of a character.
+        {"a match begins on a character", 1, 0, 0, 0, L".:", L"X", "\xE4\xB8\xAD: a:", "X X"},
+        {"a group cut from a character is not inserted", 1, 0, 0, 0, L"\\(.\\)", L"[$1]", "\xC3\xA4" "b",
+         "\xC3\xA4[b]"},
         {"multi-byte text", 0, 0, 0, 0, L"\u00E4", L"ae", "\xC3\xA4\xC3\xB6\xC3\xA4", "ae\xC3\xB6" "ae"},
         {"no match", 0, 0, 0, 0, L"q", L"r", "abc", "abc"},
         {"empty document", 0, 0, 0, 0, L"q", L"r", "", ""},
@@ -269,7 +273,7 @@ TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
     EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
 }
 
-TEST_F(FindReplaceTest, RegexWordBoundariesHoldAtTheCaret) {
+TEST_F(FindReplaceTest, RegexMatchesKeepWordBoundariesAndWholeCharacters) {
     UiIni.FindRegex = 1;
     struct FindCase {
         const char* text;
@@ -301,6 +305,8 @@ TEST_F(FindReplaceTest, RegexWordBoundariesHoldAtTheCaret) {
         {"aa a", {1, 2}, L"\\<a", L"x", "aa a"},          // the selection is no match: only finds
         {"x-a-a", {1, 3}, L"\\>-a", L"", "x-a"},          // it is one: replaced
         {"ab ab", {3, 5}, L"\\<\\(a\\)\\(b\\)", L"$2$1", "ab ba"},
+        {"\xE4\xB8\xAD:", {0, 4}, L".:", L"X", "X"},  // "." takes a whole character
+        {"\xE4\xB8\xAD:", {0, 4}, L"\\(.\\):", L"$1", "\xE4\xB8\xAD:"},  // not part of one
     };
     for (const ReplaceCase& c : replaces) {
         SetText(c.text);
