@@ -161,7 +161,9 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
             continue;
         }
         std::string text;
-        if (ReplacementFor(request, hit, end, text)) plan.push_back({hit, end, std::move(text)});
+        // A match that would stay as it is is left alone: the text and its modified state keep.
+        if (ReplacementFor(request, hit, end, text) && text != GetEditorRangeUtf8(request.Editor, hit, end))
+            plan.push_back({hit, end, std::move(text)});
         next = end;
     }
     return plan;

@@ -223,6 +223,7 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
          "\xC3\xA4[b]"},
         {"multi-byte text", 0, 0, 0, 0, L"\u00E4", L"ae", "\xC3\xA4\xC3\xB6\xC3\xA4", "ae\xC3\xB6" "ae"},
         {"no match", 0, 0, 0, 0, L"q", L"r", "abc", "abc"},
+        {"every match replaced by itself", 0, 0, 0, 1, L"ab", L"ab", "AB ab", "AB ab"},
         {"empty document", 0, 0, 0, 0, L"q", L"r", "", ""},
     };
     for (const Case& c : cases) {
