@@ -65,6 +65,9 @@ HWND MakeField(HWND parent, int id, WNDPROC& previous) {
     if (!field) return nullptr;
     SetWindowTheme(field, L"", L"");
     SendMessageW(field, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(6, 6));
+    // Searches take no more than this: a longer text, typed or pasted, would be searched or
+    // inserted cut short while the field showed it whole.
+    SendMessageW(field, EM_SETLIMITTEXT, FindFieldMaxLength, 0);
     previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FindEditSubclassProc)));
     return field;

@@ -8,6 +8,7 @@
 #include "documents/document_events.h"
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
@@ -17,8 +18,14 @@
 
 namespace {
 
-bool IsEmptyMatchAt(HWND editor, intptr_t hit, intptr_t at) {
-    return hit == at && Sci(editor, SCI_GETTARGETEND) <= hit;
+// The start of the character holding position: the editor's regular expressions match bytes,
+// so a match can begin inside a character (a "." taking its last byte).
+intptr_t CharacterStart(HWND editor, intptr_t position) {
+    for (int i = 0; i < 3 && position > 0; ++i) {
+        if ((Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(position)) & 0xC0) != 0x80) break;
+        --position;
+    }
+    return position;
 }
 
 struct ReplaceRequest {
@@ -50,23 +57,6 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     return true;
 }
 
-// Replaces the target [from, to), which the last search matched, as the options ask.
-void ReplaceMatch(const ReplaceRequest& request, intptr_t from, intptr_t to) {
-    HWND editor = request.Editor;
-    Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
-    if (UiIni.FindRegex) {
-        Sci(editor, SCI_REPLACETARGETRE, static_cast<WPARAM>(-1),
-            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
-    } else if (UiIni.FindPreserveCase) {
-        const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
-        const std::string text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
-        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
-    } else {
-        Sci(editor, SCI_REPLACETARGET, static_cast<WPARAM>(-1),
-            reinterpret_cast<LPARAM>(request.ReplacementUtf8.c_str()));
-    }
-}
-
 // One match of the text as it stood before Replace All and the text that takes its place.
 struct PlannedReplacement {
     intptr_t From = 0;
@@ -79,49 +69,81 @@ struct PlannedReplacement {
 // therefore starts one character earlier with one "." per byte of that character in front of
 // the pattern, so the pattern is tried with the real text before it; it runs to the end of
 // that line only (a "." would hide the start of every later line). Groups keep their numbers.
-intptr_t SearchWithTextBefore(const ReplaceRequest& request, intptr_t from, intptr_t length, intptr_t& end) {
-    HWND editor = request.Editor;
-    const std::string& needle = request.Needle;
+intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length,
+                              intptr_t& end) {
     const bool anchoredOrInvalid = needle.empty() || needle[0] == '^' || needle[0] == '*' || needle[0] == '+' ||
                                    needle[0] == '?';
-    if ((request.Flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
+    if ((flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
         if (from > Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))) {
             const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(from));
             const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
             const std::string dotted = std::string(static_cast<size_t>(from - before), '.') + needle;
-            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, request.Flags);
+            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, flags);
             if (hit >= 0) {
                 end = Sci(editor, SCI_GETTARGETEND);
-                return hit + (from - before);
+                return CharacterStart(editor, hit + (from - before));
             }
             if (line + 1 >= Sci(editor, SCI_GETLINECOUNT)) return -1;
             from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
         }
     }
-    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, request.Flags);
+    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit >= 0 ? CharacterStart(editor, hit) : hit;
+}
+
+// A backward search cuts the line at the position it starts from, so "\>" matches there inside
+// a word. Inside a line the search therefore starts one character later with one "." per byte
+// of that character after the pattern, on that line only; earlier lines are searched as they are.
+intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
+    const size_t n = needle.size();
+    const bool lineEndOrOpen =
+        n == 0 || needle[n - 1] == '\\' || (needle[n - 1] == '$' && (n < 2 || needle[n - 2] != '\\'));
+    if ((flags & SCFIND_REGEXP) && !lineEndOrOpen) {
+        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
+        if (from < Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line))) {
+            const intptr_t after = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(from));
+            const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+            const std::string dotted = needle + std::string(static_cast<size_t>(after - from), '.');
+            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), after, lineStart, flags);
+            if (hit >= 0) {
+                end = Sci(editor, SCI_GETTARGETEND) - (after - from);
+                return hit;
+            }
+            if (line == 0) return -1;
+            from = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1));
+        }
+    }
+    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
     return hit;
 }
 
-// The replacement for the match [from, to) that the last search found, as the options ask.
-std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to) {
+// The replacement for the match [from, to) that the last search found, as the options ask;
+// false when it would take part of a character (a group cut from one), as it would break the text.
+bool ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to, std::string& text) {
     HWND editor = request.Editor;
     if (UiIni.FindRegex) {
-        return ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
+        bool whole = true;
+        text = ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
             if (group == 0) return GetEditorRangeUtf8(editor, from, to);
             const intptr_t size = Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), 0);
-            std::string text(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
-            Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(text.data()));
-            text.resize(static_cast<size_t>(size > 0 ? size : 0));
-            return text;
+            std::string part(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
+            Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(part.data()));
+            part.resize(static_cast<size_t>(size > 0 ? size : 0));
+            if (CutsUtf8Character(part)) whole = false;
+            return part;
         });
+        return whole;
     }
     if (UiIni.FindPreserveCase) {
         const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
-        return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+        text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
+        return true;
     }
-    return request.ReplacementUtf8;
+    text = request.ReplacementUtf8;
+    return true;
 }
 
 // Every non-empty match of the unchanged text, left to right, at most ReplaceAllLimit + 1.
@@ -130,7 +152,7 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
     intptr_t next = 0;
     while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
         intptr_t end = 0;
-        const intptr_t hit = SearchWithTextBefore(request, next, length, end);
+        const intptr_t hit = SearchWithTextBefore(request.Editor, request.Needle, request.Flags, next, length, end);
         if (hit < 0) break;
         if (end <= hit) {  // an empty match: nothing to replace, look on from the next character
             const intptr_t after = Sci(request.Editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
@@ -138,7 +160,10 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
             next = after;
             continue;
         }
-        plan.push_back({hit, end, ReplacementFor(request, hit, end)});
+        std::string text;
+        // A match that would stay as it is is left alone: the text and its modified state keep.
+        if (ReplacementFor(request, hit, end, text) && text != GetEditorRangeUtf8(request.Editor, hit, end))
+            plan.push_back({hit, end, std::move(text)});
         next = end;
     }
     return plan;
@@ -162,31 +187,42 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const std::string needle = Utf16ToUtf8(query);
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
-    intptr_t hit = -1;
+    intptr_t hit = -1, end = -1;
     if (forward) {
-        hit = SearchInTarget(editor, needle.c_str(), caret, length, flags);
+        hit = SearchWithTextBefore(editor, needle, flags, caret, length, end);
         // An empty match at the end cannot be stepped over; wrap instead of sticking to it.
-        if (hit >= 0 && caret == length && IsEmptyMatchAt(editor, hit, caret)) hit = -1;
+        if (hit >= 0 && caret == length && hit == caret && end <= hit) hit = -1;
         // The wrap covers the whole text so that a match around the caret is still found.
-        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
+        if (hit < 0) {
+            hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
+            end = -1;
+        }
     } else {
         intptr_t start = Sci(editor, SCI_GETSELECTIONSTART);
-        hit = SearchInTarget(editor, needle.c_str(), start, 0, flags);
+        hit = SearchBackWithTextAfter(editor, needle, flags, start, end);
         // An empty match at the start would be found again each time: look before it.
-        if (hit >= 0 && IsEmptyMatchAt(editor, hit, start)) {
-            hit = start > 0 ? SearchInTarget(editor, needle.c_str(), Sci(editor, SCI_POSITIONBEFORE, start), 0, flags)
-                            : -1;
+        if (hit >= 0 && hit == start && end <= hit) {
+            const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(start));
+            hit = start > 0 ? SearchBackWithTextAfter(editor, needle, flags, before, end) : -1;
         }
-        if (hit < 0) hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
+        if (hit < 0) {
+            hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
+            end = -1;
+        }
     }
     if (hit < 0) return;
-    intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    if (end < hit) end = Sci(editor, SCI_GETTARGETEND);
+    hit = CharacterStart(editor, hit);
     if (end <= hit) {
         end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
         // Keep the selection inside the text and off the middle of a character.
         if (end > length) end = length;
         while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
     }
+    // A hit inside folded lines is unfolded: a hidden selection would be replaced or typed over unseen.
+    const intptr_t lastLine = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(end));
+    for (intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit)); line <= lastLine; ++line)
+        Sci(editor, SCI_ENSUREVISIBLE, static_cast<WPARAM>(line));
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit), static_cast<LPARAM>(end));
     Sci(editor, SCI_SCROLLCARET);
     StatusChanged();
@@ -199,11 +235,17 @@ void ReplaceCurrent() {
     const intptr_t selStart = Sci(editor, SCI_GETSELECTIONSTART);
     const intptr_t selEnd = Sci(editor, SCI_GETSELECTIONEND);
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
-    const intptr_t hit = SearchInTarget(editor, request.Needle.c_str(), selStart, length, request.Flags);
-    const intptr_t end = Sci(editor, SCI_GETTARGETEND);
+    intptr_t end = -1;
+    const intptr_t hit = SearchWithTextBefore(editor, request.Needle, request.Flags, selStart, length, end);
     // A read-only document keeps its text; the replace then only finds.
-    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY)) {
-        ReplaceMatch(request, selStart, selEnd);
+    std::string text;
+    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY) &&
+        ReplacementFor(request, selStart, selEnd, text)) {
+        Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(selStart), static_cast<LPARAM>(selEnd));
+        Sci(editor, SCI_REPLACETARGET, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        // The next search starts after the inserted text, which may itself hold the search text.
+        const intptr_t after = Sci(editor, SCI_GETTARGETEND);
+        Sci(editor, SCI_SETSEL, static_cast<WPARAM>(after), static_cast<LPARAM>(after));
     }
     FindNext(editor, request.Search, request.Flags, 1);
     if (FindPanelVisible) RunFindAll();
@@ -213,6 +255,9 @@ void ReplaceAll() {
     ReplaceRequest request;
     if (!PrepareReplace(1, request)) return;
     HWND editor = request.Editor;
+    // A large file's rest, not yet loaded, holds matches too; a save would copy them unchanged.
+    DocumentTab* tab = ActiveTab();
+    if (tab && tab->LargeFile && !Sci(editor, SCI_GETREADONLY)) AppendMappedText(*tab, tab->LargeFileView.Size);
     Sci(editor, SCI_BEGINUNDOACTION);
     SendMessageW(editor, WM_SETREDRAW, FALSE, 0);
     // Every match of the text as it stands, then the replacements from the last one back: a
@@ -230,7 +275,7 @@ void ReplaceAll() {
     Sci(editor, SCI_ENDUNDOACTION);
     InvalidateRect(editor, nullptr, TRUE);
     if (!plan.empty()) {
-        if (DocumentTab* tab = ActiveTab()) tab->Modified = 1;
+        if (tab) tab->Modified = 1;
         ActiveDocumentChanged();
     }
     if (FindPanelVisible) RunFindAll();

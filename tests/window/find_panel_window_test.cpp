@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "documents/encoding.h"
 #include "documents/settings.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
@@ -125,6 +126,21 @@ TEST_F(FindPanelTest, EnterInTheReplacementFieldReplacesAndSelectsTheNext) {
     Key(ReplaceEdit, VK_RETURN);
     EXPECT_EQ(EditorText(editor), "dog cat");
     EXPECT_EQ(Selection(editor), Span(4, 7));
+}
+
+TEST_F(FindPanelTest, FieldsTakeNoMoreThanASearchUses) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "cat");
+    ShowFindPanel(1);
+    const std::wstring pasted = L"dog" + std::wstring(300, L'x');
+    for (HWND field : {FindEdit, ReplaceEdit}) {
+        SetWindowTextW(field, L"");
+        SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+        EXPECT_EQ(FieldText(field), pasted.substr(0, FindFieldMaxLength));
+    }
+    SetWindowTextW(FindEdit, L"cat");
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(24, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 24));
+    EXPECT_EQ(EditorText(editor), Utf16ToUtf8(FieldText(ReplaceEdit))) << "inserted as the field shows it";
 }
 
 TEST_F(FindPanelTest, ButtonsReplaceAndTogglesFlipAndStoreTheOptions) {

@@ -1,6 +1,7 @@
 // Find next / previous and replace against real editors.
 #include "window/tab_window_fixture.h"
 
+#include "documents/large_file.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 
@@ -216,8 +217,13 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         {"word end right after a match", 1, 0, 0, 0, L"\\>-a", L"", "x-a-a", "x"},
         {"groups, whole match and escapes", 1, 0, 0, 0, L"\\(a\\)\\(b\\)", L"[$2\\t$1$0\\\\\\q]", "ab",
          "[b\ta" "ab\\\\q]"},
+        // The editor's regular expressions match bytes: "." can take part of a character.
+        {"a match begins on a character", 1, 0, 0, 0, L".:", L"X", "\xE4\xB8\xAD: a:", "X X"},
+        {"a group cut from a character is not inserted", 1, 0, 0, 0, L"\\(.\\)", L"[$1]", "\xC3\xA4" "b",
+         "\xC3\xA4[b]"},
         {"multi-byte text", 0, 0, 0, 0, L"\u00E4", L"ae", "\xC3\xA4\xC3\xB6\xC3\xA4", "ae\xC3\xB6" "ae"},
         {"no match", 0, 0, 0, 0, L"q", L"r", "abc", "abc"},
+        {"every match replaced by itself", 0, 0, 0, 1, L"ab", L"ab", "AB ab", "AB ab"},
         {"empty document", 0, 0, 0, 0, L"q", L"r", "", ""},
     };
     for (const Case& c : cases) {
@@ -266,4 +272,114 @@ TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
     ReplaceAll();
     const std::string text = Text();
     EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
+}
+
+TEST_F(FindReplaceTest, RegexMatchesKeepWordBoundariesAndWholeCharacters) {
+    UiIni.FindRegex = 1;
+    struct FindCase {
+        const char* text;
+        Sci_Position caret;
+        int forward;
+        const wchar_t* query;
+        Span expected;
+    } finds[] = {
+        {"xfoo foo", 1, 1, L"\\<foo", {5, 8}},          // inside a word is no word start
+        {"\xC3\xA4" "cd cd", 2, 1, L"\\<cd", {5, 7}},  // the letter before is two bytes long
+        {"foobar foo", 3, 0, L"foo\\>", {7, 10}},       // nor is it a word end looking back
+        {"foo\xC3\xA4 foo", 3, 0, L"foo\\>", {6, 9}},  // the letter after is two bytes long
+        {"foo bar", 5, 0, L"\\(fo\\)o\\>", {0, 3}},
+    };
+    for (const FindCase& c : finds) {
+        SetText(c.text);
+        Select(c.caret, c.caret);
+        Find(c.query, c.forward);
+        EXPECT_EQ(Selection(), c.expected) << c.text;
+    }
+
+    struct ReplaceCase {
+        const char* text;
+        Span selected;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const char* expected;
+    } replaces[] = {
+        {"aa a", {1, 2}, L"\\<a", L"x", "aa a"},          // the selection is no match: only finds
+        {"x-a-a", {1, 3}, L"\\>-a", L"", "x-a"},          // it is one: replaced
+        {"ab ab", {3, 5}, L"\\<\\(a\\)\\(b\\)", L"$2$1", "ab ba"},
+        {"\xE4\xB8\xAD:", {0, 4}, L".:", L"X", "X"},  // "." takes a whole character
+        {"\xE4\xB8\xAD:", {0, 4}, L"\\(.\\):", L"$1", "\xE4\xB8\xAD:"},  // not part of one
+    };
+    for (const ReplaceCase& c : replaces) {
+        SetText(c.text);
+        Select(c.selected.first, c.selected.second);
+        Fields(c.search, c.replacement);
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.expected) << c.text;
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceMovesOnPastAReplacementHoldingTheSearchText) {
+    struct Case {
+        int regex, preserve;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        Span selected;  // anchor, caret
+        const char* once;
+        Span next;
+        const char* twice;
+    } cases[] = {
+        {0, 0, L"a", L"aa", {0, 1}, "aa b a", {5, 6}, "aa b aa"},
+        {0, 0, L"a", L"aa", {1, 0}, "aa b a", {5, 6}, "aa b aa"},
+        {1, 0, L"\\(a\\)", L"<$1>", {0, 1}, "<a> b a", {6, 7}, "<a> b <a>"},
+        {0, 1, L"a", L"xa", {0, 1}, "xa b a", {5, 6}, "xa b xa"},
+    };
+    for (const Case& c : cases) {
+        UiIni.FindRegex = c.regex;
+        UiIni.FindPreserveCase = c.preserve;
+        SetText("a b a");
+        Fields(c.search, c.replacement);
+        Select(c.selected.first, c.selected.second);
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.once) << c.once;
+        EXPECT_EQ(Selection(), c.next) << c.once;
+        ReplaceCurrent();
+        EXPECT_EQ(Text(), c.twice) << c.once;
+    }
+}
+
+TEST_F(FindReplaceTest, AHitInFoldedLinesIsShown) {
+    SetText("head\n x1\n x2\ntail x3\n");
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 0, SC_FOLDLEVELBASE | SC_FOLDLEVELHEADERFLAG);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 1, SC_FOLDLEVELBASE + 1);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 2, SC_FOLDLEVELBASE + 1);
+    SendMessageW(Editor, SCI_SETFOLDLEVEL, 3, SC_FOLDLEVELBASE);
+    for (int forward : {1, 0}) {
+        SendMessageW(Editor, SCI_FOLDLINE, 0, SC_FOLDACTION_CONTRACT);
+        ASSERT_FALSE(SendMessageW(Editor, SCI_GETLINEVISIBLE, 1, 0));
+        Select(forward ? 0 : 20, forward ? 0 : 20);
+        Find(forward ? L"x1" : L"x2", forward);
+        const Sci_Position line = SendMessageW(Editor, SCI_LINEFROMPOSITION, Selection().first, 0);
+        EXPECT_EQ(line, forward ? 1 : 2);
+        EXPECT_TRUE(SendMessageW(Editor, SCI_GETLINEVISIBLE, line, 0)) << forward;
+    }
+}
+
+TEST_F(FindReplaceTest, ReplaceAllInALargeFileReachesItsUnloadedRest) {
+    std::string bytes;
+    for (int i = 0; i < 500; ++i) bytes += "cat " + std::to_string(i) + "\r\n";
+    const std::wstring path = WriteFile(L"large.log", bytes);
+    DocumentTab& tab = *ActiveTab();
+    ASSERT_TRUE(MapLargeFile(tab, path));
+    AppendMappedText(tab, 100);  // as opened: only the start is in the editor
+    ASSERT_EQ(Text(), bytes.substr(0, 100));
+    Fields(L"cat", L"dog");
+    ReplaceAll();
+    std::string expected = bytes;
+    for (size_t at = expected.find("cat"); at != std::string::npos; at = expected.find("cat", at))
+        expected.replace(at, 3, "dog");
+    EXPECT_EQ(Text(), expected);
+    EXPECT_EQ(tab.LargeFileLoaded, bytes.size());
+    EXPECT_EQ(tab.Modified, 1);
+    SendMessageW(Editor, SCI_UNDO, 0, 0);
+    EXPECT_EQ(Text(), bytes) << "one undo step restores the whole text";
 }
