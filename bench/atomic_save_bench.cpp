@@ -95,6 +95,8 @@ int wmain() {
         tab.Path = target;
         tab.Title = L"atomic.txt";
         tab.Encoding = EncodingUtf8;
+        // As a tab that read its file: a save asks before replacing a file changed since then.
+        tab.FileTime = GetFileStamp(target, tab.FileSize);
         DocumentTabs.push_back(std::move(tab));
         ActiveTabIndex = 0;
         bool saved = true;
