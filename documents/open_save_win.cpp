@@ -572,6 +572,9 @@ void ConfirmAndReloadTab(int tabIndex) {
 
 void CheckExternalChange(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || tabIndex != ActiveTabIndex) return;
+    // A save pumping messages writes the file itself, and a reload now would leave the tab
+    // showing other text than the save writes; the save takes the file's new stamp when done.
+    if (SaveInProgress) return;
     if (DocumentTabs[tabIndex].Path.empty()) return;
     RefreshReadOnlyState(DocumentTabs[tabIndex]);
     if (DocumentTabs[tabIndex].FileUnread) {

@@ -807,6 +807,32 @@ TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
     BuildRules = savedRules;
 }
 
+TEST_F(OpenSaveWindowTest, ASaveUnderWayIsNotTakenForAnExternalChange) {
+    // A question inside a save pumps messages, and the check on returning to the window may run
+    // then: it must neither reload the tab nor ask, or the save would write what it reloaded.
+    const int savedAuto = UiIni.AutoReloadExternalChanges;
+    UiIni.AutoReloadExternalChanges = 1;
+    const std::wstring path = WriteFile(L"during.txt", "v1");
+    OpenFileInTab(path);
+    DocumentTabs[0].Encoding = EncodingAnsi;
+    SetEditorTextW(DocumentTabs[0].Editor, L"mine \u4E2D");
+    DocumentTabs[0].Modified = 1;
+    int questions = 0;
+    Answer = [&](const std::wstring&, UINT) {
+        if (++questions == 1) {
+            TouchLater(path, "theirs");
+            CheckExternalChange(0);
+        }
+        return IDYES;
+    };
+    SaveDocument(0, 0);
+    EXPECT_EQ(questions, 1);  // only the characters the code page lacks
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"mine \u4E2D");
+    EXPECT_EQ(ReadFileBytes(path), "mine ?");
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    UiIni.AutoReloadExternalChanges = savedAuto;
+}
+
 TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifiedTabs) {
     const int savedAuto = UiIni.AutoReloadExternalChanges;
     UiIni.AutoReloadExternalChanges = 0;
