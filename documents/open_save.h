@@ -80,6 +80,8 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // path, for a tab that could not read its file, or when the file cannot be opened (gone or
 // locked: nothing there to lose).
 bool FileChangedOnDisk(const DocumentTab& tab);
+// Whether the file the tab read or saved is no longer there (deleted or moved away since).
+bool FileGoneSinceRead(const DocumentTab& tab);
 // Re-reads a tab from its file without asking, classifying the file as an open does (text,
 // large file, hex view). False when the file could not be read: the tab is then unchanged.
 // The caller refreshes the stamp and the read-only state.

@@ -373,6 +373,13 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
+bool FileGoneSinceRead(const DocumentTab& tab) {
+    if (tab.Path.empty() || tab.FileTime == 0) return false;
+    if (GetFileAttributesW(tab.Path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 bool FileChangedOnDisk(const DocumentTab& tab) {
     // A tab that could not read its file asks its own question before replacing it.
     if (tab.Path.empty() || tab.FileUnread) return false;
@@ -585,7 +592,18 @@ void CheckExternalChange(int tabIndex) {
 
     uint64_t size = 0;
     const uint64_t time = GetFileStamp(DocumentTabs[tabIndex].Path, size);
-    if (time == 0) return;
+    if (time == 0) {
+        // Deleted or moved away: the tab now holds the only copy, so it counts as unsaved (a
+        // close asks, the crash snapshot keeps it) until it is saved or the file comes back.
+        DocumentTab& tab = DocumentTabs[tabIndex];
+        if (!tab.Modified && !tab.LargeFile && !tab.Hex.Shown && FileGoneSinceRead(tab)) {
+            tab.Modified = 1;
+            tab.SavePointStale = 1;
+            DocumentTitleChanged();
+            TabBarChanged();
+        }
+        return;
+    }
     if (time == DocumentTabs[tabIndex].FileTime && size == DocumentTabs[tabIndex].FileSize) return;
 
     HWND editor = DocumentTabs[tabIndex].Editor;

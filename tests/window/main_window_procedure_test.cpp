@@ -382,6 +382,15 @@ TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {
     EXPECT_TRUE(Asked.empty());
     EXPECT_EQ(ActiveTab()->Modified, 1);
 
+    // And a deleted one is not brought back behind the user's back.
+    const std::wstring deleted = WriteFile(L"deleted.txt", "old");
+    OpenFileInTab(deleted);
+    SetText(ActiveEditor(), "ours");
+    DeleteFileW(deleted.c_str());
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(FileExists(deleted));
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
     DestroyWindow(box);
     UiIni.AutoSaveOnFocusLoss = saved;
 }

@@ -886,7 +886,7 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     UiIni.AutoReloadExternalChanges = savedAuto;
 }
 
-TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheText) {
+TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheTextAsUnsaved) {
     const std::wstring path = WriteFile(L"gone.txt", "still here");
     OpenFileInTab(path);
     DeleteFileW(path.c_str());
@@ -894,12 +894,25 @@ TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheText) {
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"still here");
     EXPECT_NE(DocumentTabs[0].FileTime, 0u);
+    // The tab holds the only copy now: it counts as unsaved, also after an undo to its save point.
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+    SendMessageW(DocumentTabs[0].Editor, SCI_ADDTEXT, 1, reinterpret_cast<LPARAM>("x"));
+    SendMessageW(DocumentTabs[0].Editor, SCI_UNDO, 0, 0);
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
 
-    // An explicit reload cannot read it either: the text stays and the user is told.
+    // An explicit reload, its changes not saved first, cannot read it either: the text stays
+    // and the user is told.
     ConfirmAndReloadTab(0);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Type, static_cast<UINT>(MB_ICONERROR));
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"still here");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    // Closing it asks, and a save brings the file back.
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    EXPECT_EQ(CloseTab(0, 0), 1);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(ReadFileBytes(path), "still here");
 }
 
 TEST_F(OpenSaveWindowTest, ReloadOfALockedFileKeepsTheTextAndTheStamp) {
