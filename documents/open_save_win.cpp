@@ -380,6 +380,16 @@ bool FileGoneSinceRead(const DocumentTab& tab) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+bool KeepTextOfGoneFile(DocumentTab& tab) {
+    if (tab.Modified || tab.LargeFile || tab.Hex.Shown || !tab.Editor || !FileGoneSinceRead(tab)) return false;
+    tab.Modified = 1;
+    // No undo step holds the loss: undoing back to the save point is no save.
+    tab.SavePointStale = 1;
+    DocumentTitleChanged();
+    TabBarChanged();
+    return true;
+}
+
 bool FileChangedOnDisk(const DocumentTab& tab) {
     // A tab that could not read its file asks its own question before replacing it.
     if (tab.Path.empty() || tab.FileUnread) return false;
@@ -593,15 +603,8 @@ void CheckExternalChange(int tabIndex) {
     uint64_t size = 0;
     const uint64_t time = GetFileStamp(DocumentTabs[tabIndex].Path, size);
     if (time == 0) {
-        // Deleted or moved away: the tab now holds the only copy, so it counts as unsaved (a
-        // close asks, the crash snapshot keeps it) until it is saved or the file comes back.
-        DocumentTab& tab = DocumentTabs[tabIndex];
-        if (!tab.Modified && !tab.LargeFile && !tab.Hex.Shown && FileGoneSinceRead(tab)) {
-            tab.Modified = 1;
-            tab.SavePointStale = 1;
-            DocumentTitleChanged();
-            TabBarChanged();
-        }
+        // Deleted or moved away: unsaved until it is saved or the file comes back.
+        KeepTextOfGoneFile(DocumentTabs[tabIndex]);
         return;
     }
     if (time == DocumentTabs[tabIndex].FileTime && size == DocumentTabs[tabIndex].FileSize) return;

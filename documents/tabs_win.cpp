@@ -124,6 +124,7 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
     if (DocumentTabs[tabIndex].Pinned) return 0;
 
     HWND editor = DocumentTabs[tabIndex].Editor;
+    KeepTextOfGoneFile(DocumentTabs[tabIndex]);
     if (DocumentTabs[tabIndex].Modified) {
         const std::wstring text = FillPlaceholder(Localized(TabPromptTexts, PromptSaveChanges), DocumentTabs[tabIndex].Title);
         const int answer = ShowMessageBox(DocumentOwnerWindow(), text, L"Tarvelo", MB_ICONQUESTION | MB_YESNOCANCEL);

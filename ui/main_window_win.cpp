@@ -116,7 +116,8 @@ void OnDestroy(HWND window) {
 // pump messages, during which tabs can open, close or move: each tab is found by its editor.
 bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
     std::vector<HWND> editors;
-    for (const DocumentTab& tab : DocumentTabs) {
+    for (DocumentTab& tab : DocumentTabs) {
+        KeepTextOfGoneFile(tab);
         if (tab.Modified && tab.Editor) editors.push_back(tab.Editor);
     }
     for (HWND editor : editors) {

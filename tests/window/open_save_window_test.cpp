@@ -913,6 +913,18 @@ TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheTextAsUnsaved) {
     EXPECT_EQ(CloseTab(0, 0), 1);
     ASSERT_EQ(Boxes.size(), 3u);
     EXPECT_EQ(ReadFileBytes(path), "still here");
+
+    // A tab behind another, never checked since its file went, asks when it is closed.
+    const std::wstring behind = WriteFile(L"behind.txt", "only copy");
+    OpenFileInTab(behind);
+    OpenFileInTab(WriteFile(L"front.txt", "front"));
+    DeleteFileW(behind.c_str());
+    Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+    const int index = DocumentTabs.size() == 2 ? 0 : 1;
+    ASSERT_EQ(DocumentTabs[index].Path, behind);
+    EXPECT_EQ(CloseTab(index, 0), 0);
+    EXPECT_EQ(Boxes.size(), 4u);
+    EXPECT_EQ(DocumentTabs[index].Path, behind);
 }
 
 TEST_F(OpenSaveWindowTest, ReloadOfALockedFileKeepsTheTextAndTheStamp) {
