@@ -39,6 +39,9 @@ enum SaveTargetColumn : size_t {
     SaveTargetUnread,
     // A Save As onto a file another tab shows that cannot be closed (%s: the path).
     SaveTargetOpenElsewhere,
+    // Before a save over the file a tab was read from when its text cannot give back every byte
+    // of the file (malformed or cut characters): %s is the path.
+    SaveTargetBytesNotKept,
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;

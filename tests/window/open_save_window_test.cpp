@@ -925,3 +925,54 @@ TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
     EXPECT_EQ(launches[1], L"explore|" + Folder + L"|");
     EXPECT_EQ(launches[2], L"explore|" + Folder + L"|");
 }
+
+TEST_F(OpenSaveWindowTest, SavingAnOpenedFileWritesItsBytesBackOrAsksFirst) {
+    // Saved to its own path without an edit, a file is written back byte for byte; where its text
+    // cannot stand for every byte, the save asks first, and a "No" leaves the file as it was.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"utf8", "a\xC3\xA9\r\nb\nc\rd", true},
+        {"utf8mark", "\xEF\xBB\xBF" "a\r\nb", true},
+        {"onlymark", "\xEF\xBB\xBF", true},
+        {"broken", "a\xC3\x28\r\n", true},
+        {"overlong", "\xC0\x80x", true},
+        {"cut", "ab\xE4\xB8", true},
+        {"gbk", "\xD6\xD0\xCE\xC4\n", true},
+        {"le", std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 8), true},
+        {"be", std::string("\xFE\xFF\0a\0\n", 6), true},
+        {"lenul", std::string("\xFF\xFE\0\0a\0", 6), true},
+        {"onlyle", "\xFF\xFE", true},
+        {"markbroken", "\xEF\xBB\xBF" "a\xFF" "b", false},
+        {"leodd", std::string("\xFF\xFE" "a\0b", 5), false},
+        {"lesurrogate", std::string("\xFF\xFE\0\xD8" "a\0", 6), false},
+        {"besurrogate", std::string("\xFE\xFF\0a\xDC\0", 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(std::wstring(c.name, c.name + strlen(c.name)) + L".txt", c.bytes);
+        OpenFileInTab(path);
+        const int index = ActiveTabIndex;
+        DocumentTabs[index].Modified = 1;
+        Boxes.clear();
+        Answer = [](const std::wstring&, UINT) { return IDNO; };
+        SaveDocument(index, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+        EXPECT_EQ(Boxes.size(), c.exact ? 0u : 1u);
+        if (c.exact) continue;
+        EXPECT_NE(Boxes[0].Text.find(path), std::wstring::npos);
+        EXPECT_EQ(DocumentTabs[index].Modified, 1);
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        SaveDocument(index, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_NE(ReadFileBytes(path), c.bytes);
+        EXPECT_EQ(DocumentTabs[index].Modified, 0);
+        // What it holds now is the tab's text, so a further save asks nothing.
+        DocumentTabs[index].Modified = 1;
+        SaveDocument(index, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+    }
+}
