@@ -976,3 +976,38 @@ TEST_F(OpenSaveWindowTest, SavingAnOpenedFileWritesItsBytesBackOrAsksFirst) {
         EXPECT_EQ(Boxes.size(), 2u);
     }
 }
+
+TEST_F(OpenSaveWindowTest, ReloadAfterARewriteInAnotherEncodingSavesTheNewBytesBack) {
+    // Each rewrite by another program is read in its own encoding; whether a save must ask is
+    // judged on the bytes read last.
+    struct Rewrite {
+        std::string bytes;
+        int encoding;
+        std::wstring text;
+        bool exact;
+    };
+    const Rewrite rewrites[] = {
+        {std::string("\xFF\xFE\xE9\0\n\0", 6), EncodingUtf16Le, L"\u00e9\n", true},
+        {std::string("\xFF\xFE\0\xDC\n\0", 6), EncodingUtf16Le, L"\ufffd\n", false},
+        {std::string("\xFE\xFF\0\xE9\0\n", 6), EncodingUtf16Be, L"\u00e9\n", true},
+        {"\xEF\xBB\xBF\xC3\xA9\xC3", EncodingUtf8Bom, L"\u00e9\ufffd", false},
+        {"\xC3\xA9\n", EncodingUtf8, L"\u00e9\n", true},
+    };
+    const std::wstring path = WriteFile(L"rewritten.txt", "plain");
+    OpenFileInTab(path);
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    for (const Rewrite& r : rewrites) {
+        SCOPED_TRACE(r.encoding);
+        WriteFileBytes(path, r.bytes);
+        DocumentTabs[0].Modified = 0;  // a declined save above leaves nothing to keep
+        ConfirmAndReloadTab(0);
+        Boxes.clear();
+        EXPECT_EQ(DocumentTabs[0].Encoding, r.encoding);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), r.text);
+        DocumentTabs[0].Modified = 1;
+        SaveDocument(0, 0);
+        EXPECT_EQ(ReadFileBytes(path), r.bytes);
+        EXPECT_EQ(Boxes.size(), r.exact ? 0u : 1u);
+        EXPECT_EQ(DocumentTabs[0].Modified, r.exact ? 0 : 1);
+    }
+}
