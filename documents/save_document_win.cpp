@@ -365,7 +365,8 @@ void SaveDocument(int tabIndex, int saveAs) {
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }
-            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && !tab->Hex.Shown && SameFilePath(name, tab->Path)) {
+            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && !tab->Hex.Shown &&
+                SameFilePath(name, tab->Path)) {
                 replaceLostBytesAsked = true;
                 const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetBytesNotKept), name);
                 if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",

@@ -192,10 +192,12 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     // The program's own boxes (save question, reload question) take the activation too;
     // saving then would answer the question before the user does.
     if (!UiIni.AutoSaveOnFocusLoss || !ActivationLeavesApplication(reinterpret_cast<HWND>(lParam))) return;
-    // A tab whose file it could not read is saved only when the user says so.
+    // A tab whose file it could not read, or whose text cannot give back all of its file's bytes,
+    // is saved only when the user says so.
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         const DocumentTab& tab = DocumentTabs[i];
-        if (tab.Modified && !tab.Path.empty() && !tab.ReadOnlyByAttribute && !tab.FileUnread)
+        if (tab.Modified && !tab.Path.empty() && !tab.ReadOnlyByAttribute && !tab.FileUnread &&
+            !tab.TextLosesFileBytes)
             SaveDocument(static_cast<int>(i), 0);
     }
 }
