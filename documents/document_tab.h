@@ -87,6 +87,9 @@ struct DocumentTab {
     // Bound to Path although its file could not be read (a restored entry): the text is not the
     // file's, so the tab reads the file when it can and a save to Path asks first.
     int FileUnread = 0;
+    // Some bytes of the file the text was read from have no text that saves back as them (an odd
+    // last byte, a lone surrogate, malformed UTF-8 behind a mark): a save over Path asks first.
+    int TextLosesFileBytes = 0;
     HexViewState Hex;
     int LargeFile = 0;
     int LargeFileTruncated = 0;

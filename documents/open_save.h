@@ -42,6 +42,9 @@ enum SaveTargetColumn : size_t {
     // Before a save replaces a file another program changed since the tab loaded or saved it
     // (%s: the path).
     SaveTargetChangedOnDisk,
+    // Before a save over the file a tab was read from when its text cannot give back every byte
+    // of the file (malformed or cut characters): %s is the path.
+    SaveTargetBytesNotKept,
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;

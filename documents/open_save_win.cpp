@@ -143,6 +143,7 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     // A text kept from before would stand for the new bytes when the view is left.
     tab.SavedText.clear();
     tab.SavedTextValid = 0;
+    tab.TextLosesFileBytes = 0;
     tab.Language = LanguageFromFileName(path);
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);
@@ -181,6 +182,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
     }
     tab.Modified = 0;
     tab.SavePointStale = 0;
+    tab.TextLosesFileBytes = 0;
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
 }
@@ -289,6 +291,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     // The editor's bytes, which the tab also keeps as its saved text. Well-formed UTF-8 needs
     // no round trip through UTF-16, so it is not decoded at all.
     std::string utf8;
+    bool losesBytes = false;
     if (!bytes.empty()) {
         DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol);
         const size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
@@ -302,11 +305,14 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
             utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
         } else {
             utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
+            // Judged on the text the editor holds: the step to UTF-8 also replaces lone surrogates.
+            losesBytes = !TextSavesAsBytes(Utf8BytesToUtf16(utf8.data(), utf8.size()), tab.Encoding, bytes);
         }
     }
     ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
     bytes = std::vector<uint8_t>();
     FinishLoadBookkeeping(tab, path, &utf8, &read);
+    tab.TextLosesFileBytes = losesBytes ? 1 : 0;
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();

@@ -260,6 +260,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 
     tab->Path = name;
     tab->FileUnread = 0;
+    tab->TextLosesFileBytes = 0;
     tab->Title = PathLeafName(name);
     // A new extension colours the text as the status bar names it; hex and large-file tabs keep
     // the lexer they show bytes or partial text with.
@@ -335,6 +336,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     std::wstring chosenName;
     bool replaceUnreadAsked = false;
     bool replaceChangedAsked = false;
+    bool replaceLostBytesAsked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
@@ -382,6 +384,16 @@ void SaveDocument(int tabIndex, int saveAs) {
                 GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 replaceUnreadAsked = true;
                 const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), name);
+                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
+                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+                    return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;  // planned again: the tab may have changed during the question
+            }
+            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && !tab->Hex.Shown &&
+                SameFilePath(name, tab->Path)) {
+                replaceLostBytesAsked = true;
+                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetBytesNotKept), name);
                 if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
                                    MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
                     return;

@@ -547,7 +547,9 @@ HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int en
         }
     }
     int decodedEncoding = encoding, decodedEol = eol;
-    std::wstring decoded = DecodeBytesToText(bytes, &decodedEncoding, &decodedEol);
+    // As the editor will hold it: its UTF-8 has no lone surrogates.
+    const std::string editorBytes = Utf16ToUtf8(DecodeBytesToText(bytes, &decodedEncoding, &decodedEol));
+    std::wstring decoded = Utf8BytesToUtf16(editorBytes.data(), editorBytes.size());
     shown.Exact = TextSavesAsBytes(decoded, decodedEncoding, bytes);
     if (shown.Exact || fileBytes) {
         shown.Text = std::move(decoded);

@@ -580,6 +580,9 @@ TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
         {"file utf-8", {'a', 'b'}, true, EncodingUtf16Be, true, EncodingUtf8, L"ab", true},
         {"file utf-8 mark", {0xEF, 0xBB, 0xBF, 'a'}, true, EncodingUtf8, true, EncodingUtf8Bom, L"a", true},
         {"file utf-8 mark, invalid after", {0xEF, 0xBB, 0xBF, 0xFF}, true, EncodingUtf8, false, EncodingUtf8Bom, L"", false},
+        {"utf-16 lone surrogate", {0xFF, 0xFE, 0x00, 0xD8, 'a', 0}, false, EncodingUtf8, false, EncodingUtf8, L"", false},
+        {"file utf-16 lone surrogate", {0xFE, 0xFF, 0xDC, 0x00, 0, 'a'}, true, EncodingUtf8, false, EncodingUtf16Be,
+         L"\ufffda", false},
         {"empty", {}, false, EncodingUtf8, true, EncodingUtf8, L"", true},
     };
     for (const Case& c : cases) {

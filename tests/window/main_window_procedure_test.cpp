@@ -417,6 +417,23 @@ TEST_F(MainWindowTest, AutoSaveLeavesAFileItsTabCouldNotReadAlone) {
     EXPECT_EQ(ActiveTab()->Modified, 1);
 }
 
+TEST_F(MainWindowTest, AutoSaveLeavesAFileWhoseBytesItsTextCannotGiveBackAlone) {
+    const std::string bytes("\xFF\xFE" "a\0\0\xD8", 6);  // a lone surrogate
+    const std::wstring file = WriteFile(L"surrogate.txt", bytes);
+    AnswerMessageBoxes({IDNO});
+    OpenFileInTab(file);
+    Type(ActiveEditor(), "x");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    Asked.clear();
+    const int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    UiIni.AutoSaveOnFocusLoss = saved;
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+}
+
 TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
     // The editor's focus notifications (WM_COMMAND from a child) do not count as commands.
     SetFocus(ActiveEditor());

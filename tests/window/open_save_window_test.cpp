@@ -1100,3 +1100,89 @@ TEST_F(OpenSaveWindowTest, TheProgramsOwnWritesOfAnOpenStoreAreNotAnotherProgram
     else DeleteFileW(settingsPath.c_str());
     LoadSettings();
 }
+
+TEST_F(OpenSaveWindowTest, SavingAnOpenedFileWritesItsBytesBackOrAsksFirst) {
+    // Saved to its own path without an edit, a file is written back byte for byte; where its text
+    // cannot stand for every byte, the save asks first, and a "No" leaves the file as it was.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"utf8", "a\xC3\xA9\r\nb\nc\rd", true},
+        {"utf8mark", "\xEF\xBB\xBF" "a\r\nb", true},
+        {"onlymark", "\xEF\xBB\xBF", true},
+        {"broken", "a\xC3\x28\r\n", true},
+        {"overlong", "\xC0\x80x", true},
+        {"cut", "ab\xE4\xB8", true},
+        {"gbk", "\xD6\xD0\xCE\xC4\n", true},
+        {"le", std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 8), true},
+        {"be", std::string("\xFE\xFF\0a\0\n", 6), true},
+        {"lenul", std::string("\xFF\xFE\0\0a\0", 6), true},
+        {"onlyle", "\xFF\xFE", true},
+        {"markbroken", "\xEF\xBB\xBF" "a\xFF" "b", false},
+        {"leodd", std::string("\xFF\xFE" "a\0b", 5), false},
+        {"lesurrogate", std::string("\xFF\xFE\0\xD8" "a\0", 6), false},
+        {"besurrogate", std::string("\xFE\xFF\0a\xDC\0", 6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(std::wstring(c.name, c.name + strlen(c.name)) + L".txt", c.bytes);
+        OpenFileInTab(path);
+        const int index = ActiveTabIndex;
+        DocumentTabs[index].Modified = 1;
+        Boxes.clear();
+        Answer = [](const std::wstring&, UINT) { return IDNO; };
+        SaveDocument(index, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+        EXPECT_EQ(Boxes.size(), c.exact ? 0u : 1u);
+        if (c.exact) continue;
+        EXPECT_NE(Boxes[0].Text.find(path), std::wstring::npos);
+        EXPECT_EQ(DocumentTabs[index].Modified, 1);
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        SaveDocument(index, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_NE(ReadFileBytes(path), c.bytes);
+        EXPECT_EQ(DocumentTabs[index].Modified, 0);
+        // What it holds now is the tab's text, so a further save asks nothing.
+        DocumentTabs[index].Modified = 1;
+        SaveDocument(index, 0);
+        EXPECT_EQ(Boxes.size(), 2u);
+    }
+}
+
+TEST_F(OpenSaveWindowTest, ReloadAfterARewriteInAnotherEncodingSavesTheNewBytesBack) {
+    // Each rewrite by another program is read in its own encoding; whether a save must ask is
+    // judged on the bytes read last.
+    struct Rewrite {
+        std::string bytes;
+        int encoding;
+        std::wstring text;
+        bool exact;
+    };
+    const Rewrite rewrites[] = {
+        {std::string("\xFF\xFE\xE9\0\n\0", 6), EncodingUtf16Le, L"\u00e9\n", true},
+        {std::string("\xFF\xFE\0\xDC\n\0", 6), EncodingUtf16Le, L"\ufffd\n", false},
+        {std::string("\xFE\xFF\0\xE9\0\n", 6), EncodingUtf16Be, L"\u00e9\n", true},
+        {"\xEF\xBB\xBF\xC3\xA9\xC3", EncodingUtf8Bom, L"\u00e9\ufffd", false},
+        {"\xC3\xA9\n", EncodingUtf8, L"\u00e9\n", true},
+    };
+    const std::wstring path = WriteFile(L"rewritten.txt", "plain");
+    OpenFileInTab(path);
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    for (const Rewrite& r : rewrites) {
+        SCOPED_TRACE(r.encoding);
+        WriteFileBytes(path, r.bytes);
+        DocumentTabs[0].Modified = 0;  // a declined save above leaves nothing to keep
+        ConfirmAndReloadTab(0);
+        Boxes.clear();
+        EXPECT_EQ(DocumentTabs[0].Encoding, r.encoding);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), r.text);
+        DocumentTabs[0].Modified = 1;
+        SaveDocument(0, 0);
+        EXPECT_EQ(ReadFileBytes(path), r.bytes);
+        EXPECT_EQ(Boxes.size(), r.exact ? 0u : 1u);
+        EXPECT_EQ(DocumentTabs[0].Modified, r.exact ? 0 : 1);
+    }
+}
