@@ -308,12 +308,12 @@ bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) 
     return true;
 }
 
-// A save under the tab's own name replaces the whole file: a change another program made to it
-// since the tab loaded or saved it is lost unless the user says so.
-bool UserAllowsReplacingChangedFile(const DocumentTab& tab) {
-    const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetChangedOnDisk), tab.Path);
-    const UINT type = MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2;
-    return ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", type) == IDYES;
+// A save that would replace something in the file at path the tab does not show (another
+// program's change, a file it could not read, bytes its text cannot give back) goes on only when
+// the user says so; No is the default.
+bool UserAllowsReplacing(SaveTargetColumn question, const std::wstring& path) {
+    const std::wstring text = FillPlaceholder(Localized(SaveTargetTexts, question), path);
+    return ShowMessageBox(DocumentOwnerWindow(), text, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         case SaveStep::LargeFileInPlace:
             if (!replaceChangedAsked && FileChangedOnDisk(*tab)) {
                 replaceChangedAsked = true;
-                if (!UserAllowsReplacingChangedFile(*tab)) return;
+                if (!UserAllowsReplacing(SaveTargetChangedOnDisk, tab->Path)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }
@@ -376,27 +376,21 @@ void SaveDocument(int tabIndex, int saveAs) {
             if (!request.NameChosen && plan.Write != SaveWrite::HexUnchanged && !replaceChangedAsked &&
                 FileChangedOnDisk(*tab)) {
                 replaceChangedAsked = true;
-                if (!UserAllowsReplacingChangedFile(*tab)) return;
+                if (!UserAllowsReplacing(SaveTargetChangedOnDisk, tab->Path)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;
             }
             if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
                 GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
                 replaceUnreadAsked = true;
-                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), name);
-                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
-                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
-                    return;
+                if (!UserAllowsReplacing(SaveTargetUnread, name)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }
             if (!replaceLostBytesAsked && tab->TextLosesFileBytes && !tab->Hex.Shown &&
                 SameFilePath(name, tab->Path)) {
                 replaceLostBytesAsked = true;
-                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetBytesNotKept), name);
-                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
-                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
-                    return;
+                if (!UserAllowsReplacing(SaveTargetBytesNotKept, name)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }
