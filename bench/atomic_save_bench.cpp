@@ -52,6 +52,10 @@ int wmain() {
         for (size_t i = 0; i < text.size(); i += 37) text[i] = L'\u4E2D';
 
         bool ok = true;
+        // Both files exist before the first timed run, so every run replaces a file of this size
+        // (creating one is cheaper than replacing it, and only the first run of a side would).
+        ok &= WriteDirect(target, nullptr, 0, bytes.data(), bytes.size());
+        ok &= WriteDirect(direct, nullptr, 0, bytes.data(), bytes.size());
         double program = BestSeconds(repeats, [&] { ok &= SaveUtf8BytesAtomically(target, bytes, 0); });
         double baseline = BestSeconds(repeats, [&] { ok &= WriteDirect(direct, nullptr, 0, bytes.data(), bytes.size()); });
         ReportRatio(std::string("save UTF-8 bytes, ") + label, "s", program, baseline, "<= 1.3");

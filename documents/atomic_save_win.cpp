@@ -314,6 +314,27 @@ struct ChunkEncoder {
     }
 
     // extra: the bytes written before the text (the mark), part of the estimate.
+    // Chunk k once it is encoded: its size in its ring buffer.
+    size_t EncodedChunk(size_t k) {
+        if (!Converter) return ConvertChunk(k);
+        AcquireSRWLockExclusive(&Lock);
+        while (Converted <= k) SleepConditionVariableSRW(&Changed, &Lock, INFINITE, 0);
+        const size_t size = Sizes[k % Ring];
+        ReleaseSRWLockExclusive(&Lock);
+        return size;
+    }
+
+    void ChunkWritten(size_t k) {
+        if (!Converter) return;
+        AcquireSRWLockExclusive(&Lock);
+        Written = k + 1;
+        ReleaseSRWLockExclusive(&Lock);
+        WakeAllConditionVariable(&Changed);
+    }
+
+    // extra: the bytes written before the text (the mark), part of the estimate. Once the
+    // progress window shows, the rest is written by a second thread while this one pumps the
+    // window, as any large write is: a pump between chunks here would cost more than the write.
     bool WriteAll(SaveWriter& writer, uint64_t extra) {
         if (!Usable) return false;
         bool estimated = false;
@@ -324,26 +345,29 @@ struct ChunkEncoder {
                     estimated = true;
                     writer.Estimate = total + extra;
                     if (writer.Outermost) ShowSaveProgress(writer.Estimate);
+                    const uint64_t rest = total + extra - std::min<uint64_t>(writer.Written, total + extra);
+                    if (WritesBesideTheWindow(writer, rest)) return WriteRestBesideTheWindow(writer, k);
                 }
             }
-            size_t size;
-            if (Converter) {
-                AcquireSRWLockExclusive(&Lock);
-                while (Converted <= k) SleepConditionVariableSRW(&Changed, &Lock, INFINITE, 0);
-                size = Sizes[k % Ring];
-                ReleaseSRWLockExclusive(&Lock);
-            } else {
-                size = ConvertChunk(k);
-            }
-            if (!WriteFileChunked(writer, Buffers[k % Ring].get(), size)) return false;
-            if (Converter) {
-                AcquireSRWLockExclusive(&Lock);
-                Written = k + 1;
-                ReleaseSRWLockExclusive(&Lock);
-                WakeAllConditionVariable(&Changed);
-            }
+            if (!WriteFileChunked(writer, Buffers[k % Ring].get(), EncodedChunk(k))) return false;
+            ChunkWritten(k);
         }
         return true;
+    }
+
+    bool WriteRestBesideTheWindow(SaveWriter& writer, size_t first) {
+        BackgroundWork work;
+        const HANDLE file = writer.File;
+        work.Work = [this, first, file](BackgroundWork& self) {
+            for (size_t k = first; k < Chunks.size(); ++k) {
+                if (!WriteChunksFor(self, file, reinterpret_cast<const uint8_t*>(Buffers[k % Ring].get()),
+                                    EncodedChunk(k)))
+                    return false;
+                ChunkWritten(k);
+            }
+            return true;
+        };
+        return RunWhileShowingProgress(writer, work);
     }
 };
 
