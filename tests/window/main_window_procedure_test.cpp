@@ -36,6 +36,21 @@ LRESULT SendCopyData(ULONG_PTR tag, const std::wstring& units) {
     return SendMessageW(MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
+
+// Points the settings folder at folder until the end of the test, whatever fails.
+struct SettingsFolderAt {
+    const std::wstring SavedFolder = CachedSettingsFolder;
+    const int SavedCached = SettingsFolderCached;
+    explicit SettingsFolderAt(const std::wstring& folder) {
+        CachedSettingsFolder = folder + L"\\";
+        SettingsFolderCached = 1;
+    }
+    ~SettingsFolderAt() {
+        CachedSettingsFolder = SavedFolder;
+        SettingsFolderCached = SavedCached;
+    }
+};
+
 }  // namespace
 
 TEST_F(MainWindowTest, CreationOpensOneUntitledTabInTheWindow) {
@@ -218,10 +233,7 @@ TEST_F(MainWindowTest, AFileHandedOverWhileTheCloseAsksKeepsTheWindowOpen) {
 }
 
 TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessionByItsPath) {
-    const std::wstring savedFolder = CachedSettingsFolder;
-    const int savedCached = SettingsFolderCached;
-    CachedSettingsFolder = Folder + L"\\";
-    SettingsFolderCached = 1;
+    const SettingsFolderAt settingsHere(Folder);
     const std::wstring target = Folder + L"\\draft-saved.txt";
     Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
         target.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
@@ -237,8 +249,6 @@ TEST_F(MainWindowTest, AFileSavedFromAnUntitledTabWhileClosingIsListedInTheSessi
     const std::string session = ReadFileBytes(Folder + L"\\session.json");
     EXPECT_NE(session.find("draft-saved.txt"), std::string::npos) << session;
     EXPECT_EQ(session.find("draft text"), std::string::npos) << "no untitled copy of the saved text: " << session;
-    CachedSettingsFolder = savedFolder;
-    SettingsFolderCached = savedCached;
 }
 
 TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
@@ -451,10 +461,7 @@ TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
 // The start-up's one message also completes the tabs restored behind the active one, and only
 // then writes the recent files that the restore held back, once.
 TEST_F(MainWindowTest, TheDeferredWindowsMessageCompletesBackgroundTabsThenWritesRecentFiles) {
-    const std::wstring savedFolder = CachedSettingsFolder;
-    const int savedCached = SettingsFolderCached;
-    CachedSettingsFolder = Folder + L"\\";
-    SettingsFolderCached = 1;
+    const SettingsFolderAt settingsHere(Folder);
     const std::wstring behind = WriteFile(L"behind.txt", "behind\n");
     const std::wstring opened = WriteFile(L"opened.txt", "opened\n");
     auto stored = [] { return ReadFileBytes(GetSettingsFilePath()); };
@@ -481,8 +488,6 @@ TEST_F(MainWindowTest, TheDeferredWindowsMessageCompletesBackgroundTabsThenWrite
     const std::wstring later = WriteFile(L"later.txt", "later\n");
     OpenFileInTab(later);
     EXPECT_NE(stored().find("later.txt"), std::string::npos);
-    CachedSettingsFolder = savedFolder;
-    SettingsFolderCached = savedCached;
 }
 
 TEST_F(MainWindowTest, CommandMessagesReachTheDispatcherWithinTheirRanges) {
@@ -537,10 +542,7 @@ TEST_F(MainWindowTest, EndingTheSessionKeepsUnsavedWorkRecoverable) {
 TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     // The editor's own Ctrl+Numpad keys zoom one editor; the program's zoom, every other
     // editor and settings.json follow it.
-    const std::wstring savedFolder = CachedSettingsFolder;
-    const int savedCached = SettingsFolderCached;
-    CachedSettingsFolder = Folder + L"\\";
-    SettingsFolderCached = 1;
+    const SettingsFolderAt settingsHere(Folder);
     const int savedZoom = CurrentSettings.Zoom;
     ChangeEditorZoom(-CurrentSettings.Zoom);
     HWND other = ActiveEditor();
@@ -572,6 +574,4 @@ TEST_F(MainWindowTest, NumpadZoomKeysZoomThroughTheProgramsZoom) {
     keys[VK_CONTROL] = savedCtrl;
     SetKeyboardState(keys);
     ChangeEditorZoom(savedZoom - CurrentSettings.Zoom);
-    CachedSettingsFolder = savedFolder;
-    SettingsFolderCached = savedCached;
 }
