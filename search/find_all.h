@@ -65,7 +65,8 @@ constexpr UINT FindInFilesDoneMessage = WM_APP + 0x120;
 
 // Starts a run over the search text and the find options, cancelling the one under way. Open
 // tabs are searched at once; when the opened folder is searched too, the list keeps what it
-// shows until the folder's hits are in, then shows the run's hits in one go.
+// shows until the folder's hits are in, then shows the run's hits in one go, the open tabs'
+// searched again then so their rows hold the positions their text has by that time.
 void RunFindAll();
 // The active tab is another than the one the shown results were searched with (a tab made
 // active again, by going to one of its hits say, keeps the list as it is).

@@ -309,6 +309,7 @@ FindResult FindInFolder(const FindRequest& request, const std::atomic<bool>& can
         for (FileSlot& slot : shared.Slots) {
             if (result.Hits.size() >= request.HitRoom || cancel.load()) break;
             if (!slot.Done || slot.Unsearched) {
+                // The expression compiled before: only memory can fail it now.
                 if ((request.Flags & SCFIND_REGEXP) && !regex && !(regex = CompileForFiles(request.Query, request.Flags)))
                     throw std::bad_alloc();
                 slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(),
