@@ -5,6 +5,7 @@
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/outline_panel.h"
 #include "search/quick_open.h"
@@ -199,11 +200,17 @@ int RunApplication(HINSTANCE instance) {
         DispatchMessageW(&msg);
     }
 
+    // A search the closing window cancelled ends within a line of each file it is in. One still
+    // running after this would meet the objects the exit destroys, so the process then ends
+    // without destroying them (ExitProcess stops the other threads first).
+    StopFindInFiles();
+    const bool searchesEnded = WaitForFindInFilesThreads(5000);
     if (AppIconSmall) DestroyIcon(AppIconSmall);
     if (AppIconLarge) DestroyIcon(AppIconLarge);
     AppIconSmall = AppIconLarge = nullptr;
     FinishLoadingToolbarIcons();
     Gdiplus::GdiplusShutdown(gdiplusToken);
     CoUninitialize();
+    if (!searchesEnded) ExitProcess(0);
     return 0;
 }

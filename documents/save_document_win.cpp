@@ -18,6 +18,7 @@
 #include "base/general_messages.h"
 #include "base/modal.h"
 #include "base/paths.h"
+#include "base/threads.h"
 
 namespace {
 
@@ -90,18 +91,25 @@ void CopyEditorBytes(HWND editor, std::string& bytes) {
 // costs about its writing alone. That needs a write that dispatches no messages (nothing can
 // change the buffer meanwhile): one large enough for the progress window writes from a copy
 // taken first. kept is false when the copy could not be made (the saved text is then unknown).
+// False, with the target untouched, when memory for the copy runs out before anything is written.
 bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept) {
     kept = true;
     const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
     if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
-        CopyEditorBytes(editor, bytes);
+        try {
+            CopyEditorBytes(editor, bytes);
+        } catch (const std::bad_alloc&) {
+            bytes = std::string();
+            kept = false;
+            return false;
+        }
         const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom);
         if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size());
         return ok;
     }
     const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
     if (!text) return false;
-    std::thread keeper([&] {
+    const auto keep = [&] {
         eol = LineEndKindOfUtf8(text, length);
         try {
             bytes.assign(text, length);
@@ -109,9 +117,13 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
             bytes = std::string();
             kept = false;
         }
-    });
+    };
+    std::thread keeper;
+    const bool beside = TryStartThread(keeper, keep);
     const bool ok = SaveUtf8BytesAtomically(name, text, length, withBom);
-    keeper.join();
+    // Without a second thread the copy is taken here, after the write: the buffer is as it was.
+    if (beside) keeper.join();
+    else keep();
     return ok;
 }
 
@@ -217,25 +229,35 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         if (plan.Write == SaveWrite::EditorBytes) {
             ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept);
         } else {
-            CopyEditorBytes(tab->Editor, bytes);
-            const std::wstring text = plan.CodePageBytes ? AnsiBytesToUtf16(bytes.data(), bytes.size())
-                                                         : Utf8BytesToUtf16(bytes.data(), bytes.size());
-            int lossy = 0;
-            ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
-            if (!ok && lossy) {
-                // Nothing was written; the user decides whether the missing characters may become '?'.
-                const std::wstring question =
-                    FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost), GetEncodingDisplayName(encoding));
-                declined =
-                    ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
-                if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
-            }
-            if (ok) eol = LineEndKindOfText(text);
-            // The editor's code-page bytes become the text they stand for, as in any document;
-            // text the editor cannot take whole is read back from the file instead.
-            if (ok && plan.CodePageBytes) {
-                bytes = Utf16ToUtf8(text);
-                readBack = bytes.empty() != text.empty() || bytes.size() > EditorTextLimit;
+            // A document too large for the memory its conversion needs is not saved, and says so.
+            ok = false;
+            try {
+                CopyEditorBytes(tab->Editor, bytes);
+                const std::wstring text = plan.CodePageBytes ? AnsiBytesToUtf16(bytes.data(), bytes.size())
+                                                             : Utf8BytesToUtf16(bytes.data(), bytes.size());
+                int lossy = 0;
+                ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
+                if (!ok && lossy) {
+                    // Nothing was written; the user decides whether the missing characters may become '?'.
+                    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost),
+                                                                  GetEncodingDisplayName(encoding));
+                    declined =
+                        ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
+                    if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
+                }
+                if (ok) eol = LineEndKindOfText(text);
+                // The editor's code-page bytes become the text they stand for, as in any document;
+                // text the editor cannot take whole is read back from the file instead.
+                if (ok && plan.CodePageBytes) {
+                    readBack = true;
+                    bytes = Utf16ToUtf8(text);
+                    readBack = bytes.empty() != text.empty() || bytes.size() > EditorTextLimit;
+                }
+            } catch (const std::bad_alloc&) {
+                // When only the text to keep could not be made, the save stands: the code-page
+                // text is read back, and the tab's saved text is unknown.
+                bytes = std::string();
+                kept = false;
             }
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;

@@ -40,6 +40,29 @@ LocalizedTable<1> FindSummaryText = {
     {L"%d k\u1EBFt qu\u1EA3 trong %d t\u1EC7p"},
 };
 
+LocalizedTable<1> FindIncompleteText = {
+    {L"لا توجد ذاكرة كافية للبحث في كل ملفات المجلد؛ القائمة غير مكتملة."},
+    {L"Memori tidak cukup untuk mencari di semua berkas dalam folder; daftar ini tidak lengkap."},
+    {L"内存不足，无法搜索文件夹中的所有文件；列表不完整。"},
+    {L"Nicht genug Speicher, um alle Dateien des Ordners zu durchsuchen; die Liste ist unvollständig."},
+    {L"Not enough memory to search every file in the folder; the list is incomplete."},
+    {L"No hay memoria suficiente para buscar en todos los archivos de la carpeta; la lista está incompleta."},
+    {L"Mémoire insuffisante pour rechercher dans tous les fichiers du dossier ; la liste est incomplète."},
+    {L"फ़ोल्डर की हर फ़ाइल में खोजने के लिए पर्याप्त मेमोरी नहीं है; सूची अधूरी है।"},
+    {L"Memoria insufficiente per cercare in tutti i file della cartella; l'elenco è incompleto."},
+    {L"メモリが不足しているため、フォルダー内のすべてのファイルを検索できません。一覧は不完全です。"},
+    {L"메모리가 부족하여 폴더의 모든 파일을 검색할 수 없습니다. 목록이 완전하지 않습니다."},
+    {L"Onvoldoende geheugen om alle bestanden in de map te doorzoeken; de lijst is onvolledig."},
+    {L"حافظه برای جستجو در همه فایل‌های پوشه کافی نیست؛ فهرست ناقص است."},
+    {L"Za mało pamięci, aby przeszukać wszystkie pliki w folderze; lista jest niepełna."},
+    {L"Memória insuficiente para pesquisar todos os arquivos da pasta; a lista está incompleta."},
+    {L"Недостаточно памяти для поиска во всех файлах папки; список неполон."},
+    {L"หน่วยความจำไม่พอสำหรับค้นหาทุกไฟล์ในโฟลเดอร์ รายการนี้ไม่ครบถ้วน"},
+    {L"Klasördeki tüm dosyalarda aramak için yeterli bellek yok; liste eksik."},
+    {L"Недостатньо пам’яті для пошуку в усіх файлах теки; список неповний."},
+    {L"Không đủ bộ nhớ để tìm trong mọi tệp của thư mục; danh sách chưa đầy đủ."},
+};
+
 namespace {
 
 bool IsWordChar(wchar_t ch) { return ch == L'_' || iswalnum(ch); }
@@ -109,7 +132,8 @@ bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int
 }
 
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel) {
     const bool plain = !(flags & SCFIND_REGEXP);
     if (plain && query.empty()) return;
     if (!plain && !regex) return;
@@ -123,6 +147,7 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
     size_t lineStart = 0;
     int lineNumber = 1;
     while (lineStart <= all.size()) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return;
         if (plain) {
             const size_t candidate = haystack.find(needle, lineStart);
             if (candidate == std::wstring_view::npos) return;
@@ -241,7 +266,8 @@ private:
 }  // namespace
 
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel) {
     std::string needle;
     bool fold = false;
     if (flags & SCFIND_REGEXP) {
@@ -262,6 +288,7 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
     size_t lineStart = 0;
     int lineNumber = 1;
     for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return true;
         const size_t candidate = searcher.Find(bytes, lineStart);
         if (candidate == std::string_view::npos) return true;
         const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -283,7 +310,8 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
 }
 
 void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit) {
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel) {
     // UTF-8 files are searched as bytes where the query allows, decoding only candidate lines.
     const uint8_t* b = bytes.data();
     const size_t n = bytes.size();
@@ -294,12 +322,13 @@ void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query
         int valid = 0;
         ScanUtf8AndLineEnds(b + skip, n - skip, &valid, nullptr, nullptr, nullptr);
         if (valid && MatchUtf8Lines(std::string_view(reinterpret_cast<const char*>(b) + skip, n - skip), query, flags,
-                                    regex, onHit))
+                                    regex, onHit, cancel))
             return;
     }
+    if (cancel && cancel->load(std::memory_order_relaxed)) return;
     const std::wstring text = DecodeBytesToText(bytes, nullptr, nullptr);
     if (text.empty()) return;
-    MatchTextLines(text, query, flags, regex, onHit);
+    MatchTextLines(text, query, flags, regex, onHit, cancel);
 }
 
 std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -56,25 +57,34 @@ constexpr uint64_t FindFileSizeLimit = 2097152;
 
 // "%d matches in %d files".
 extern LocalizedTable<1> FindSummaryText;
+// "Not enough memory to search every file in the folder; the list is incomplete."
+extern LocalizedTable<1> FindIncompleteText;
 
 // Posted to the find panel by a folder search that ended; wParam is the run's number.
 constexpr UINT FindInFilesDoneMessage = WM_APP + 0x120;
 
 // Starts a run over the search text and the find options, cancelling the one under way. Open
 // tabs are searched at once; when the opened folder is searched too, the list keeps what it
-// shows until the folder's hits are in, then shows the run's hits in one go.
+// shows until the folder's hits are in, then shows the run's hits in one go, the open tabs'
+// searched again then so their rows hold the positions their text has by that time.
 void RunFindAll();
 // The active tab is another than the one the shown results were searched with (a tab made
 // active again, by going to one of its hits say, keeps the list as it is).
 bool ActiveTabDiffersFromFindAll();
 // FindInFilesDoneMessage arrived: the run shows its hits unless a newer run replaced it.
 void FindInFilesDone(WPARAM run);
-// Some folder search has not been joined yet.
+// The current folder search has not shown its hits yet.
 bool FindInFilesRunning();
 // Waits for the folder search under way and shows its hits (tests, and callers that need them now).
 void WaitForFindInFiles();
-// Cancels every folder search and waits for its threads (closing the panel or the window).
+// Cancels the folder search under way (closing the panel or the window) without waiting for it:
+// its threads end on their own within a line of every file they are searching.
 void StopFindInFiles();
+// Waits up to timeoutMs for every folder-search thread, cancelled ones included, to end; true
+// when none runs any more. For the process's exit, which must not free what they use.
+bool WaitForFindInFilesThreads(DWORD timeoutMs);
+// Folder-search threads running, cancelled ones included.
+int FindInFilesThreadCount();
 // Appends the hits of one open tab (the first 16 MiB of its text when capped) to `hits`.
 void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap, std::vector<FindHit>& hits);
 // Reads a file whole when its size, taken on the handle it is read through, is at most
@@ -92,19 +102,24 @@ bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int
 // The query with ASCII A-Z lowered.
 std::wstring LowerAscii(std::wstring_view text);
 // Calls onHit(line (1-based), line text, column, length) for the first match of each line of a
-// decoded file (split at LF, trailing CRs dropped) until it returns false.
+// decoded file (split at LF, trailing CRs dropped) until it returns false. Setting `cancel`
+// (when given) stops the search at the next line, so a slow expression never holds a
+// cancelled search for longer than one line.
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel = nullptr);
 // The same over valid UTF-8 bytes, decoding only the lines that hold the plain query (the bytes
 // hold it exactly when the decoded text does, ASCII folding included) or the ASCII code unit
 // every match of the expression needs; each such line is then matched as decoded text. False,
 // having done nothing, for a query that allows no such shortcut.
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel = nullptr);
 // The hits of a file's bytes, decoded as opening the file would (UTF-16 by its byte-order mark,
 // valid UTF-8 searched as bytes where the query allows, else the ANSI code page).
 void MatchFileBytes(const std::vector<uint8_t>& bytes, const std::wstring& query, int flags, TextRegex* regex,
-                    const std::function<bool(int, std::wstring_view, int, int)>& onHit);
+                    const std::function<bool(int, std::wstring_view, int, int)>& onHit,
+                    const std::atomic<bool>* cancel = nullptr);
 // Groups consecutive hits of the same document; a group keeps the collapsed flag of the first
 // old group with the same label.
 std::vector<FindGroup> GroupFindHits(const std::vector<FindHit>& hits, const std::vector<FindGroup>& oldGroups);

@@ -1,13 +1,21 @@
 // Find all over open editors, and find in files over the opened folder started from the
-// window's thread and shown when its workers are done.
+// window's thread and shown when its workers are done. The window's thread never waits for a
+// cancelled search: it ends on its own, soon, and only the process's exit waits for it.
 #include <windows.h>
 
 #include <Scintilla.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
+
+#include "base/modal.h"
+#include "base/threads.h"
 
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -57,21 +65,31 @@ bool AddOpenTabHit(std::vector<FindHit>& hits, int tabIndex, HWND editor, intptr
     return hits.size() < FindHitLimit;
 }
 
-// A folder search under way. The worker writes Result and then posts FindInFilesDoneMessage;
-// the window's thread reads Result only after joining the worker.
+// A folder search under way, shared by the window's thread and the worker thread that runs it.
+// The worker holds it until it ends, so a cancelled run is let go without waiting for it.
 struct FolderSearchRun {
     uint64_t Generation = 0;
+    FindRequest Request;
     std::atomic<bool> Cancel{false};
-    std::atomic<bool> Ended{false};  // set by the worker when only posting its message is left
-    std::vector<FindHit> TabHits;  // the open tabs' hits, listed before the folder's
-    FindResult Result;
-    std::thread Worker;
+    FindResult Result;  // written by the worker before Done is set
+    bool Done = false;  // under the lock of SearchThreads()
 };
 
+// The worker threads still running, cancelled ones included. Made once and never destroyed, so
+// a thread ending while the process exits meets it whole.
+struct SearchThreadCount {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Running = 0;
+};
+SearchThreadCount& SearchThreads() {
+    static SearchThreadCount* const count = new SearchThreadCount;
+    return *count;
+}
+
 uint64_t LastGeneration = 0;
-// The search whose results the list will show, and searches cancelled but not yet joined.
-std::unique_ptr<FolderSearchRun> CurrentRun;
-std::vector<std::unique_ptr<FolderSearchRun>> CancelledRuns;
+// The search whose results the list will show.
+std::shared_ptr<FolderSearchRun> CurrentRun;
 
 // The list shows `hits`: grouped (groups keep their collapsed state by label), rows rebuilt,
 // selection and scrolling back to the start.
@@ -85,33 +103,82 @@ void ShowFindHits(std::vector<FindHit> hits) {
     if (ResultListWindow) InvalidateRect(ResultListWindow, nullptr, FALSE);
 }
 
-// The current search no longer counts: it is told to stop and joined later.
+// The current search no longer counts: it is told to stop and ends on its own, within a line
+// of each file it is in.
 void CancelCurrentRun() {
     if (!CurrentRun) return;
     CurrentRun->Cancel = true;
-    CancelledRuns.push_back(std::move(CurrentRun));
+    CurrentRun.reset();
 }
 
-// Joins the cancelled searches that have ended (all of them when `wait`).
-void JoinCancelledRuns(bool wait) {
-    for (auto it = CancelledRuns.begin(); it != CancelledRuns.end();) {
-        FolderSearchRun& run = **it;
-        if (!wait && !run.Ended.load()) {
-            ++it;
-            continue;
-        }
-        run.Worker.join();
-        it = CancelledRuns.erase(it);
+// Every open tab's hits in tab order (their first 16 MiB), and the keys of the tabs' paths.
+std::vector<FindHit> CollectOpenTabsHits(const std::string& needle, int flags, std::set<std::wstring>& openPaths) {
+    CompletePendingTabs();  // a tab restored behind the others has its text only then
+    for (const DocumentTab& tab : DocumentTabs) {
+        if (!tab.Path.empty()) openPaths.insert(FoldPathKey(tab.Path));
     }
+    std::vector<FindHit> hits;
+    hits.reserve(FindHitLimit);
+    // Editors belong to the window's thread: open tabs are searched here, quickly.
+    for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && hits.size() < FindHitLimit; ++i)
+        CollectFindAllHitsInTab(i, needle, flags, true, hits);
+    return hits;
 }
 
+// Starts the worker of `run`, which posts FindInFilesDoneMessage to `notify` once its result is
+// in; false when no thread could be had.
+bool StartFolderSearch(const std::shared_ptr<FolderSearchRun>& run, HWND notify) {
+    SearchThreadCount& threads = SearchThreads();
+    {
+        std::lock_guard<std::mutex> lock(threads.Lock);
+        ++threads.Running;
+    }
+    std::thread worker;
+    const bool started = TryStartThread(worker, [run = std::shared_ptr<FolderSearchRun>(run), notify]() mutable {
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+        FindResult result = FindInFolder(run->Request, run->Cancel, FindReaderCount());
+        SearchThreadCount& count = SearchThreads();
+        {
+            std::lock_guard<std::mutex> lock(count.Lock);
+            run->Result = std::move(result);
+            run->Done = true;
+        }
+        count.Changed.notify_all();
+        const uint64_t generation = run->Generation;
+        // Let go of the run before counting this thread out: nothing it holds outlives the count.
+        run.reset();
+        PostMessageW(notify, FindInFilesDoneMessage, static_cast<WPARAM>(generation), 0);
+        {
+            std::lock_guard<std::mutex> lock(count.Lock);
+            --count.Running;
+        }
+        count.Changed.notify_all();
+    });
+    if (started) {
+        worker.detach();
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(threads.Lock);
+    --threads.Running;
+    return false;
+}
+
+// The current run's folder hits are in: the list shows them after the open tabs' hits, which
+// are taken again now. An edit made while the folder was walked (typing, Replace) moved the
+// tabs' matches, and a row selects the text it shows.
 void FinishCurrentRun() {
-    std::unique_ptr<FolderSearchRun> run = std::move(CurrentRun);
-    run->Worker.join();
-    std::vector<FindHit> hits = std::move(run->TabHits);
-    hits.insert(hits.end(), std::make_move_iterator(run->Result.Hits.begin()),
-                std::make_move_iterator(run->Result.Hits.end()));
+    std::shared_ptr<FolderSearchRun> run = std::move(CurrentRun);
+    std::set<std::wstring> openPaths;
+    std::vector<FindHit> hits =
+        CollectOpenTabsHits(Utf16ToUtf8(run->Request.Query), run->Request.Flags, openPaths);
+    for (FindHit& hit : run->Result.Hits) {
+        if (hits.size() >= FindHitLimit) break;
+        // A file opened in a tab meanwhile is listed under its tab only.
+        if (openPaths.count(FoldPathKey(hit.Path))) continue;
+        hits.push_back(std::move(hit));
+    }
     ShowFindHits(std::move(hits));
+    if (run->Result.Incomplete) NotifyUser(DocumentOwnerWindow(), Localized(FindIncompleteText, 0), MB_ICONWARNING);
 }
 
 }  // namespace
@@ -149,25 +216,17 @@ bool ActiveTabDiffersFromFindAll() {
 
 void RunFindAll() {
     CancelCurrentRun();
-    JoinCancelledRuns(false);
     Searched = true;
     SearchedActiveEditor = ActiveTab() ? ActiveTab()->Editor : nullptr;
 
     FindRequest request;
     request.Query = FindFieldText(FindEdit);
     std::vector<FindHit> hits;
-    hits.reserve(FindHitLimit);
     if (ActiveTab() && FindPanelVisible && !request.Query.empty()) {
         const std::string needle = Utf16ToUtf8(request.Query);
         request.Flags = CurrentSearchFlags();
         if (UiIni.FindAllOpenFiles) {
-            CompletePendingTabs();  // a tab restored behind the others has its text only then
-            for (const DocumentTab& tab : DocumentTabs) {
-                if (!tab.Path.empty()) request.OpenPaths.insert(FoldPathKey(tab.Path));
-            }
-            // Editors belong to the window's thread: open tabs are searched here, quickly.
-            for (int i = 0; i < static_cast<int>(DocumentTabs.size()) && hits.size() < FindHitLimit; ++i)
-                CollectFindAllHitsInTab(i, needle, request.Flags, true, hits);
+            hits = CollectOpenTabsHits(needle, request.Flags, request.OpenPaths);
             request.Folder = DocumentProjectFolder();
             request.HitRoom = FindHitLimit - hits.size();
         } else {
@@ -179,33 +238,48 @@ void RunFindAll() {
         return;
     }
     // The list keeps what it shows until the folder's hits are in, so it never shows half a result.
-    auto run = std::make_unique<FolderSearchRun>();
+    auto run = std::make_shared<FolderSearchRun>();
     run->Generation = ++LastGeneration;
-    run->TabHits = std::move(hits);
-    FolderSearchRun* shared = run.get();
-    HWND notify = FindPanelWindow;
-    run->Worker = std::thread([shared, notify, request = std::move(request)] {
-        shared->Result = FindInFolder(request, shared->Cancel, FindReaderCount());
-        // Ended before the message: its handler may be the last chance to join this thread.
-        shared->Ended = true;
-        PostMessageW(notify, FindInFilesDoneMessage, static_cast<WPARAM>(shared->Generation), 0);
-    });
-    CurrentRun = std::move(run);
+    run->Request = std::move(request);
+    CurrentRun = run;
+    if (StartFolderSearch(run, FindPanelWindow)) return;
+    // No thread to be had: the folder is searched here, the window waiting for it.
+    run->Result = FindInFolder(run->Request, run->Cancel, FindReaderCount());
+    FinishCurrentRun();
 }
 
 void FindInFilesDone(WPARAM generation) {
-    JoinCancelledRuns(false);
-    if (CurrentRun && CurrentRun->Generation == static_cast<uint64_t>(generation)) FinishCurrentRun();
+    if (!CurrentRun || CurrentRun->Generation != static_cast<uint64_t>(generation)) return;
+    {
+        // The message comes after the result is in; a stray copy of it changes nothing.
+        std::lock_guard<std::mutex> lock(SearchThreads().Lock);
+        if (!CurrentRun->Done) return;
+    }
+    FinishCurrentRun();
 }
 
-bool FindInFilesRunning() { return CurrentRun != nullptr || !CancelledRuns.empty(); }
+bool FindInFilesRunning() { return CurrentRun != nullptr; }
 
 void WaitForFindInFiles() {
-    JoinCancelledRuns(true);
-    if (CurrentRun) FinishCurrentRun();
+    if (!CurrentRun) return;
+    {
+        SearchThreadCount& threads = SearchThreads();
+        std::unique_lock<std::mutex> lock(threads.Lock);
+        threads.Changed.wait(lock, [] { return CurrentRun->Done; });
+    }
+    FinishCurrentRun();
 }
 
-void StopFindInFiles() {
-    CancelCurrentRun();
-    JoinCancelledRuns(true);
+void StopFindInFiles() { CancelCurrentRun(); }
+
+bool WaitForFindInFilesThreads(DWORD timeoutMs) {
+    SearchThreadCount& threads = SearchThreads();
+    std::unique_lock<std::mutex> lock(threads.Lock);
+    return threads.Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return threads.Running == 0; });
+}
+
+int FindInFilesThreadCount() {
+    SearchThreadCount& threads = SearchThreads();
+    std::lock_guard<std::mutex> lock(threads.Lock);
+    return threads.Running;
 }

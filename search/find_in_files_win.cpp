@@ -9,10 +9,12 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
 #include "base/paths.h"
+#include "base/threads.h"
 #include "documents/file_read.h"
 #include "search/results_list.h"
 #include "search/text_regex.h"
@@ -51,6 +53,7 @@ struct FileSlot {
     std::wstring Path;
     std::vector<FindHit> Hits;
     bool Done = false;
+    bool Unsearched = false;  // done without its hits: memory ran out while it was searched
 };
 
 // The state the walk and the readers share; everything but a claimed slot's hits under Lock.
@@ -63,29 +66,46 @@ struct SharedWalk {
     size_t SettledHits = 0; // hits in the settled slots
     bool WalkDone = false;
     bool Full = false;      // the settled slots hold all the hits that will be listed
+    bool Abandoned = false; // the search ends without waiting for its files
 };
 
+// Searches the files the walk hands over, in the order handed, until none is left or no more
+// are wanted. A reader that runs out of memory gives up, leaving its file unsearched for the
+// calling thread, which searches such files again once every reader has ended.
 void ReadFiles(SharedWalk& shared, const FindRequest& request, const std::atomic<bool>& cancel) {
-    // Below the window's thread, which stays quick to answer while every core reads.
-    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     // Each reader compiles its own expression: a compiled one is not shared between threads.
-    TextRegexPtr regex = CompileForFiles(request.Query, request.Flags);
+    // It compiled once already, so failing here means memory ran out.
+    TextRegexPtr regex;
+    try {
+        regex = CompileForFiles(request.Query, request.Flags);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if ((request.Flags & SCFIND_REGEXP) && !regex) return;
     // Every file is read into the same memory, which stays mapped in.
     std::vector<uint8_t> buffer;
     std::unique_lock<std::mutex> lock(shared.Lock);
     for (;;) {
         shared.Changed.wait(lock, [&] {
-            return shared.Claimed < shared.Slots.size() || shared.WalkDone || shared.Full || cancel.load();
+            return shared.Claimed < shared.Slots.size() || shared.WalkDone || shared.Full || shared.Abandoned ||
+                   cancel.load();
         });
-        if (shared.Full || cancel.load() || shared.Claimed >= shared.Slots.size()) {
-            if (shared.Full || cancel.load() || shared.WalkDone) return;
+        if (shared.Full || shared.Abandoned || cancel.load()) return;
+        if (shared.Claimed >= shared.Slots.size()) {
+            if (shared.WalkDone) return;
             continue;
         }
         FileSlot& slot = shared.Slots[shared.Claimed++];
         lock.unlock();
-        slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(), request.HitRoom, &buffer);
+        bool searched = true;
+        try {
+            slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(), request.HitRoom, &buffer, &cancel);
+        } catch (const std::bad_alloc&) {
+            searched = false;
+        }
         lock.lock();
         slot.Done = true;
+        slot.Unsearched = !searched;
         while (shared.Settled < shared.Slots.size() && shared.Slots[shared.Settled].Done) {
             shared.SettledHits += shared.Slots[shared.Settled].Hits.size();
             ++shared.Settled;
@@ -94,8 +114,53 @@ void ReadFiles(SharedWalk& shared, const FindRequest& request, const std::atomic
             shared.Full = true;
             shared.Changed.notify_all();
         }
+        if (!searched) return;
     }
 }
+
+// The reader threads of one search, joined on every way out so none outlives the state it uses.
+class ReaderThreads {
+public:
+    explicit ReaderThreads(SharedWalk& shared) : Shared(shared) {}
+    ReaderThreads(const ReaderThreads&) = delete;
+    ReaderThreads& operator=(const ReaderThreads&) = delete;
+    ~ReaderThreads() {
+        if (Threads.empty()) return;
+        {
+            std::lock_guard<std::mutex> lock(Shared.Lock);
+            Shared.Abandoned = true;
+        }
+        Shared.Changed.notify_all();
+        Join();
+    }
+    // Starts up to `count` readers; as many as the system gives, perhaps none.
+    void Start(int count, const FindRequest& request, const std::atomic<bool>& cancel) {
+        try {
+            Threads.reserve(static_cast<size_t>(count));
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            std::thread thread;
+            SharedWalk& shared = Shared;
+            if (!TryStartThread(thread, [&shared, &request, &cancel] {
+                    // Below the window's thread, which stays quick to answer while every core reads.
+                    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+                    ReadFiles(shared, request, cancel);
+                }))
+                return;
+            Threads.push_back(std::move(thread));
+        }
+    }
+    void Join() {
+        for (std::thread& thread : Threads) thread.join();
+        Threads.clear();
+    }
+
+private:
+    SharedWalk& Shared;
+    std::vector<std::thread> Threads;
+};
 
 // Hands a file to the readers; false once no more files are wanted.
 bool Enqueue(SharedWalk& shared, std::wstring path, const std::atomic<bool>& cancel) {
@@ -190,7 +255,7 @@ int FindReaderCount() {
 }
 
 std::vector<FindHit> FindInFile(const std::wstring& path, const std::wstring& query, int flags, TextRegex* regex,
-                                size_t room, std::vector<uint8_t>* buffer) {
+                                size_t room, std::vector<uint8_t>* buffer, const std::atomic<bool>* cancel) {
     std::vector<FindHit> hits;
     if (room == 0 || ((flags & SCFIND_REGEXP) && !regex)) return hits;
     std::vector<uint8_t> own;
@@ -208,34 +273,57 @@ std::vector<FindHit> FindInFile(const std::wstring& path, const std::wstring& qu
         hit.LineText = std::move(kept.Text);
         hits.push_back(std::move(hit));
         return hits.size() < room;
-    });
+    }, cancel);
     return hits;
 }
 
 FindResult FindInFolder(const FindRequest& request, const std::atomic<bool>& cancel, int readers) {
     FindResult result;
-    if (request.Folder.empty() || request.HitRoom == 0) return result;
-    // An expression that does not compile finds nothing.
-    if ((request.Flags & SCFIND_REGEXP) && !CompileForFiles(request.Query, request.Flags)) return result;
-    SharedWalk shared;
-    std::vector<std::thread> threads;
-    for (int i = 0; i < std::max(1, readers); ++i)
-        threads.emplace_back([&] { ReadFiles(shared, request, cancel); });
-    Walk(shared, request, cancel);
-    {
-        std::lock_guard<std::mutex> lock(shared.Lock);
-        shared.WalkDone = true;
-    }
-    shared.Changed.notify_all();
-    for (std::thread& thread : threads) thread.join();
-    result.Cancelled = cancel.load();
-    if (result.Cancelled) return result;
-    // Walk order, cut at the room left: the hits a one-file-at-a-time walk would have listed.
-    for (FileSlot& slot : shared.Slots) {
-        if (result.Hits.size() >= request.HitRoom || !slot.Done) break;
-        const size_t take = std::min(slot.Hits.size(), request.HitRoom - result.Hits.size());
-        result.Hits.insert(result.Hits.end(), std::make_move_iterator(slot.Hits.begin()),
-                           std::make_move_iterator(slot.Hits.begin() + static_cast<ptrdiff_t>(take)));
+    try {
+        if (request.Folder.empty() || request.HitRoom == 0) return result;
+        // An expression that does not compile finds nothing.
+        if ((request.Flags & SCFIND_REGEXP) && !CompileForFiles(request.Query, request.Flags)) return result;
+        SharedWalk shared;
+        ReaderThreads threads(shared);
+        threads.Start(readers, request, cancel);
+        try {
+            Walk(shared, request, cancel);
+        } catch (const std::bad_alloc&) {
+            result.Incomplete = true;  // the walk ends where memory ran out
+        }
+        {
+            std::lock_guard<std::mutex> lock(shared.Lock);
+            shared.WalkDone = true;
+        }
+        shared.Changed.notify_all();
+        // The walking thread reads what is left too, alone when no reader could be started.
+        ReadFiles(shared, request, cancel);
+        threads.Join();
+        result.Cancelled = cancel.load();
+        if (result.Cancelled) return result;
+        // Walk order, cut at the room left: the hits a one-file-at-a-time walk would have listed.
+        // A file no reader searched (all gave up, or ran out of memory on it) is searched here,
+        // with the readers' memory released.
+        TextRegexPtr regex;
+        std::vector<uint8_t> buffer;
+        for (FileSlot& slot : shared.Slots) {
+            if (result.Hits.size() >= request.HitRoom || cancel.load()) break;
+            if (!slot.Done || slot.Unsearched) {
+                // The expression compiled before: only memory can fail it now.
+                if ((request.Flags & SCFIND_REGEXP) && !regex && !(regex = CompileForFiles(request.Query, request.Flags)))
+                    throw std::bad_alloc();
+                slot.Hits = FindInFile(slot.Path, request.Query, request.Flags, regex.get(),
+                                       request.HitRoom - result.Hits.size(), &buffer, &cancel);
+                slot.Done = true;
+                slot.Unsearched = false;
+            }
+            const size_t take = std::min(slot.Hits.size(), request.HitRoom - result.Hits.size());
+            result.Hits.insert(result.Hits.end(), std::make_move_iterator(slot.Hits.begin()),
+                               std::make_move_iterator(slot.Hits.begin() + static_cast<ptrdiff_t>(take)));
+        }
+        result.Cancelled = cancel.load();
+    } catch (const std::bad_alloc&) {
+        result.Incomplete = true;
     }
     return result;
 }

@@ -271,7 +271,7 @@ LRESULT CALLBACK FindPanelWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         FindInFilesDone(wParam);
         return 0;
     case WM_DESTROY:
-        // No search outlives the window it would report to.
+        // A search that would report to this window is cancelled; it ends on its own, soon.
         StopFindInFiles();
         break;
     case WM_KEYDOWN:

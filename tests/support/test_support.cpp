@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "base/threads.h"
 #include "ui/gdiplus_include.h"
 #include <atomic>
 #include <mutex>
@@ -169,3 +170,6 @@ std::string Hex(const std::string& bytes) {
     }
     return out;
 }
+
+ThreadStartLimit::ThreadStartLimit(int allowed) : Previous(ThreadStartsAllowed.exchange(allowed)) {}
+ThreadStartLimit::~ThreadStartLimit() { ThreadStartsAllowed = Previous; }

@@ -22,3 +22,15 @@ void PumpMessagesFor(DWORD milliseconds);
 std::string Hex(const std::string& bytes);
 // Wide string to UTF-8 for assertion messages.
 std::string Narrow(const std::wstring& text);
+
+// Lets only `allowed` more threads start (none for 0) through TryStartThread while it lives.
+class ThreadStartLimit {
+public:
+    explicit ThreadStartLimit(int allowed);
+    ~ThreadStartLimit();
+    ThreadStartLimit(const ThreadStartLimit&) = delete;
+    ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
+
+private:
+    int Previous;
+};

@@ -4,7 +4,9 @@
 
 #include <Scintilla.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "search/find_in_files.h"
@@ -32,6 +34,14 @@ std::vector<std::string> Listed(const FindResult& result, const std::wstring& ro
 std::string Lines(int count, const std::string& line) {
     std::string text;
     for (int i = 0; i < count; ++i) text += line + "\n";
+    return text;
+}
+
+// Lines of a's ending in '!': ^(a|aa)+$ runs each of them to the engine's match limit.
+std::string SlowLines(size_t bytes) {
+    const std::string line = std::string(60, 'a') + "!\n";
+    std::string text;
+    while (text.size() + line.size() <= bytes) text += line;
     return text;
 }
 
@@ -122,4 +132,69 @@ TEST(FindInFiles, ACancelledSearchEndsWithNothingListed) {
     const FindResult result = FindInFolder(RequestFor(root, L"needle"), cancel, 4);
     EXPECT_TRUE(result.Cancelled);
     EXPECT_TRUE(result.Hits.empty());
+}
+
+TEST(FindInFiles, ReadersThatCannotStartLeaveTheFilesToFewerThreadsOrTheCaller) {
+    const std::wstring root = MakeTempFolder(L"find-threads");
+    for (int i = 0; i < 40; ++i)
+        MakeFile(root, L"d" + std::to_wstring(i % 3) + L"\\f" + std::to_wstring(i) + L".txt",
+                 Lines(i % 7 == 0 ? 300 : 5, "a needle b") + "end\n");
+    const std::atomic<bool> cancel{false};
+    FindRequest request = RequestFor(root, L"needle");
+    const std::vector<std::string> expected = Listed(FindInFolder(request, cancel, 8), root);
+    ASSERT_EQ(expected.size(), 6u * 300 + 34u * 5);
+    const struct {
+        const char* Name;
+        int Allowed;
+        size_t Room;
+    } cases[] = {
+        {"no thread at all", 0, FindHitLimit},
+        {"one of eight readers", 1, FindHitLimit},
+        {"three of eight, room for 700", 3, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ThreadStartLimit limit(c.Allowed);
+        request.HitRoom = c.Room;
+        const FindResult result = FindInFolder(request, cancel, 8);
+        EXPECT_FALSE(result.Incomplete);
+        EXPECT_EQ(Listed(result, root),
+                  std::vector<std::string>(expected.begin(), expected.begin() + std::min(c.Room, expected.size())));
+    }
+}
+
+TEST(FindInFiles, ACancelledSearchStopsInsideTheFilesItIsReading) {
+    // Each file alone would keep a reader busy for minutes; cancelling must not wait for it.
+    const std::wstring root = MakeTempFolder(L"find-slow");
+    for (int i = 0; i < 8; ++i) MakeFile(root, L"f" + std::to_wstring(i) + L".txt", SlowLines(1048576));
+    const struct {
+        const char* Name;
+        int Flags;
+    } cases[] = {
+        {"decoded lines (caseless)", SCFIND_REGEXP},
+        {"UTF-8 lines (match case)", SCFIND_REGEXP | SCFIND_MATCHCASE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Held by the search's thread too, so a test that gives up on it frees nothing it uses.
+        struct Search {
+            FindRequest Request;
+            std::atomic<bool> Cancel{false};
+            FindResult Result;
+            HANDLE Ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        };
+        auto search = std::make_shared<Search>();
+        search->Request = RequestFor(root, L"^(a|aa)+$", c.Flags);
+        std::thread([search] {
+            search->Result = FindInFolder(search->Request, search->Cancel, 4);
+            SetEvent(search->Ended);
+        }).detach();
+        Sleep(300);
+        ASSERT_EQ(WaitForSingleObject(search->Ended, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the files are slow to search";
+        search->Cancel = true;
+        ASSERT_EQ(WaitForSingleObject(search->Ended, 30000), WAIT_OBJECT_0) << "the readers stop between lines";
+        EXPECT_TRUE(search->Result.Cancelled);
+        EXPECT_TRUE(search->Result.Hits.empty());
+        CloseHandle(search->Ended);
+    }
 }

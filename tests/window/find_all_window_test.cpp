@@ -36,6 +36,7 @@ protected:
 
     void TearDown() override {
         CloseFindPanel();
+        EXPECT_TRUE(WaitForFindInFilesThreads(30000)) << "a cancelled search's threads end";
         UiIni.FindMatchCase = UiIni.FindWholeWord = UiIni.FindRegex = UiIni.FindAllOpenFiles = UiIni.FindPreserveCase = 0;
         OpenedFolder = SavedOpenedFolder;
         MainWindowTest::TearDown();
@@ -516,4 +517,79 @@ TEST_F(FindAllTest, ClosingThePanelOrTheWindowDuringASearchLeavesNothingRunning)
     DestroyWindow(MainWindow);
     EXPECT_FALSE(FindInFilesRunning());
     EXPECT_TRUE(FindHits.empty());
+}
+
+TEST_F(FindAllTest, ASlowExpressionCancelledByClosingOrANewQueryIsNotWaitedForAndItsThreadsEnd) {
+    // ^(a|aa)+$ runs every one of these lines to the engine's match limit: each file alone
+    // would keep a reader busy for minutes.
+    const std::string line = std::string(60, 'a') + "!\n";
+    std::string slow;
+    while (slow.size() + line.size() <= 1048576) slow += line;
+    for (int i = 0; i < 12; ++i) TreeFile(L"slow" + std::to_wstring(i) + L".txt", slow);
+    TreeFile(L"quick.txt", "a quick one\n");
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    UiIni.FindRegex = 1;
+    const struct {
+        const char* Name;
+        void (*Cancel)();
+    } cases[] = {
+        {"closing the panel", [] { CloseFindPanel(); }},
+        {"a new query", [] {
+             SetWindowTextW(FindEdit, L"quick");
+             RunFindAll();
+         }},
+        {"closing the window", [] {
+             SessionStateSaved = 1;
+             DestroyWindow(MainWindow);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ShowFindPanel(0);
+        SetWindowTextW(FindEdit, L"^(a|aa)+$");
+        RunFindAll();
+        PumpMessagesFor(300);
+        ASSERT_TRUE(FindInFilesRunning());
+        c.Cancel();
+        EXPECT_GT(FindInFilesThreadCount(), 0) << "the window's thread went on without waiting for the readers";
+        EXPECT_TRUE(WaitForFindInFilesThreads(30000)) << "the cancelled readers stop within a line";
+    }
+}
+
+TEST_F(FindAllTest, AnEditDuringTheFolderWalkListsTheOpenTabsHitsWhereTheyAreThen) {
+    for (int i = 0; i < 400; ++i) TreeFile(L"d" + std::to_wstring(i % 4) + L"\\f" + std::to_wstring(i) + L".txt", "no\n");
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    HWND editor = NewTab("the needle\n");
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"needle");
+    RunFindAll();
+    ASSERT_TRUE(FindInFilesRunning());
+    // Typed at the start of the tab while the folder is walked.
+    SendMessageW(editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>("inserted, mind\n"));
+    WaitForFindInFiles();
+    ASSERT_EQ(HitList(), (std::vector<std::string>{"New File 2:2:4:6"}));
+    GotoResultMatch(RowOfHit(0));
+    const intptr_t start = SendMessageW(editor, SCI_GETSELECTIONSTART, 0, 0);
+    const intptr_t end = SendMessageW(editor, SCI_GETSELECTIONEND, 0, 0);
+    EXPECT_EQ(EditorText(editor).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), "needle");
+}
+
+TEST_F(FindAllTest, WithoutThreadsTheFolderIsSearchedOnTheWindowsThread) {
+    for (int i = 0; i < 30; ++i) TreeFile(L"d" + std::to_wstring(i % 3) + L"\\f" + std::to_wstring(i) + L".txt", "a needle\nb\nneedle c\n");
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    NewTab("needle in a tab\n");
+    Search(L"needle");
+    const std::vector<std::string> threaded = HitList();
+    ASSERT_EQ(threaded.size(), 1u + 30u * 2u);
+    CloseFindPanel();
+
+    ThreadStartLimit none(0);
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"needle");
+    RunFindAll();
+    EXPECT_FALSE(FindInFilesRunning());
+    EXPECT_EQ(HitList(), threaded);
 }

@@ -357,7 +357,8 @@ TEST_F(OpenSaveWindowTest, HexViewAfterASaveShowsTheFileThenTheSavedText) {
 
 TEST_F(OpenSaveWindowTest, LargeAndSmallUtf8SavesKeepExactlyTheBytesTheyWrote) {
     // Large documents are written from the editor's buffer while they are copied; each save
-    // reuses the buffer of the saved text before it, whatever its size.
+    // reuses the buffer of the saved text before it, whatever its size. Without a second
+    // thread to be had, the copy is taken after the write.
     std::string large;
     while (large.size() < 3 * 1048576) large += "line \xE4\xB8\xAD of text\n";
     const std::wstring path = WriteFile(L"large.txt", "x");
@@ -373,24 +374,28 @@ TEST_F(OpenSaveWindowTest, LargeAndSmallUtf8SavesKeepExactlyTheBytesTheyWrote) {
         {EncodingUtf8, "small\r\n", EolCrlf},
         {EncodingUtf8, large.substr(0, 2 * 1048576) + "\r", EolMixed},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.text.size());
-        HWND editor = DocumentTabs[0].Editor;
-        SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(step.text.c_str()));
-        // An edit at the start leaves the editor's gap there, away from the end.
-        SendMessageW(editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>("#"));
-        SendMessageW(editor, SCI_DELETERANGE, 0, 1);
-        DocumentTabs[0].Encoding = step.encoding;
-        DocumentTabs[0].Modified = 1;
-        SaveDocument(0, 0);
-        const DocumentTab& tab = DocumentTabs[0];
-        ASSERT_EQ(tab.Modified, 0);
-        const std::string mark = step.encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
-        EXPECT_TRUE(ReadFileBytes(path) == mark + step.text);
-        EXPECT_EQ(tab.SavedTextValid, 1);
-        EXPECT_TRUE(tab.SavedText.Utf8 == step.text);
-        EXPECT_EQ(tab.Eol, step.eol);
-        EXPECT_TRUE(EditorBytes(editor) == step.text);
+    for (const int threadsAllowed : {-1, 0}) {
+        ThreadStartLimit limit(threadsAllowed);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(threadsAllowed ? "threads" : "no thread");
+            SCOPED_TRACE(step.text.size());
+            HWND editor = DocumentTabs[0].Editor;
+            SendMessageW(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(step.text.c_str()));
+            // An edit at the start leaves the editor's gap there, away from the end.
+            SendMessageW(editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>("#"));
+            SendMessageW(editor, SCI_DELETERANGE, 0, 1);
+            DocumentTabs[0].Encoding = step.encoding;
+            DocumentTabs[0].Modified = 1;
+            SaveDocument(0, 0);
+            const DocumentTab& tab = DocumentTabs[0];
+            ASSERT_EQ(tab.Modified, 0);
+            const std::string mark = step.encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
+            EXPECT_TRUE(ReadFileBytes(path) == mark + step.text);
+            EXPECT_EQ(tab.SavedTextValid, 1);
+            EXPECT_TRUE(tab.SavedText.Utf8 == step.text);
+            EXPECT_EQ(tab.Eol, step.eol);
+            EXPECT_TRUE(EditorBytes(editor) == step.text);
+        }
     }
     EXPECT_TRUE(Boxes.empty());
 }

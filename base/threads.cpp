@@ -1,0 +1,3 @@
+#include "base/threads.h"
+
+std::atomic<int> ThreadStartsAllowed{-1};
