@@ -259,7 +259,7 @@ void RecoverCrashSnapshot() {
     if (unreadable) SetStoreAside(path, CrashFileHeld);
     if (text.empty()) return;
     const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
-    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path, CrashFileHeld);
+    if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, CrashFileHeld);
     std::wstring notPutBack;
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {

@@ -59,10 +59,11 @@ SessionContents ParseSessionJson(const std::wstring& text);
 // The tab to activate after a restore: the entry's tab when 0 <= active < count, else the
 // last (-1 when count is 0).
 int RestoredActiveEntry(int active, int count);
-// Whether the text read was the whole file as written: writing back what was read gives the
-// text again. A damaged file (cut short, a bad escape, a stray byte) fails this even when
-// some of its entries were read.
-bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read);
+// Whether a store's text reads to its end: one JSON value with nothing but blanks after it, its
+// strings closed and their escapes sound. A file cut short or with a bad escape fails this
+// even when some of its entries were read; one laid out otherwise than the program writes it
+// (other blanks, no final line end) does not.
+bool StoreTextReadWhole(const std::wstring& text);
 
 struct CrashSnapshotTab {
     std::wstring Path;  // empty for an untitled tab
@@ -92,8 +93,6 @@ void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEn
 // The same text from UTF-16 records (used by tests and small callers).
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
 std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
-// As SessionJsonReadWhole, for crash.json.
-bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read);
 // The name a store that could not be read whole is kept under: "crash.json" becomes
 // "crash.damaged.json", then "crash.damaged-2.json" and so on for later attempts (from 1).
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <emmintrin.h>
+#include <string_view>
 
 namespace {
 
@@ -54,7 +56,111 @@ bool DecodeProjectString(const std::wstring& text, size_t start, std::wstring& v
     return false;
 }
 
+// Reads JSON strictly from a position: where a value ends, or that it does not.
+struct JsonScan {
+    const std::wstring& Text;
+    size_t At = 0;
+
+    bool More() const { return At < Text.size(); }
+    void SkipBlanks() {
+        while (More() && (Text[At] == L' ' || Text[At] == L'\t' || Text[At] == L'\n' || Text[At] == L'\r')) ++At;
+    }
+    static bool IsHexDigit(wchar_t c) {
+        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+    }
+    // At an opening quote: past its closing one. Control characters are taken as they stand
+    // (the reader takes them too); an unknown escape or a missing quote is damage.
+    bool String() {
+        if (!More() || Text[At] != L'"') return false;
+        for (++At; More();) {
+            const wchar_t c = Text[At++];
+            if (c == L'"') return true;
+            if (c != L'\\') continue;
+            if (!More()) return false;
+            const wchar_t e = Text[At++];
+            if (e == L'u') {
+                for (int k = 0; k < 4; ++k, ++At)
+                    if (!More() || !IsHexDigit(Text[At])) return false;
+            } else if (std::wstring_view(L"\"\\/bfnrt").find(e) == std::wstring_view::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool Digits() {
+        const size_t from = At;
+        while (More() && Text[At] >= L'0' && Text[At] <= L'9') ++At;
+        return At > from;
+    }
+    bool Number() {
+        if (More() && Text[At] == L'-') ++At;
+        if (!Digits()) return false;
+        if (More() && Text[At] == L'.') {
+            ++At;
+            if (!Digits()) return false;
+        }
+        if (More() && (Text[At] == L'e' || Text[At] == L'E')) {
+            ++At;
+            if (More() && (Text[At] == L'+' || Text[At] == L'-')) ++At;
+            if (!Digits()) return false;
+        }
+        return true;
+    }
+    bool Word(const wchar_t* word) {
+        const size_t n = std::wcslen(word);
+        if (Text.compare(At, n, word) != 0) return false;
+        At += n;
+        return true;
+    }
+    // One value after blanks; objects and arrays with everything in them. The stores nest two
+    // levels; far deeper nesting is no store of this program's.
+    bool Value(int depth = 0) {
+        SkipBlanks();
+        if (!More() || depth > 64) return false;
+        const wchar_t c = Text[At];
+        if (c == L'"') return String();
+        if (c == L'{' || c == L'[') {
+            const wchar_t close = c == L'{' ? L'}' : L']';
+            ++At;
+            SkipBlanks();
+            if (More() && Text[At] == close) {
+                ++At;
+                return true;
+            }
+            for (;;) {
+                if (c == L'{') {
+                    SkipBlanks();
+                    if (!String()) return false;
+                    SkipBlanks();
+                    if (!More() || Text[At] != L':') return false;
+                    ++At;
+                }
+                if (!Value(depth + 1)) return false;
+                SkipBlanks();
+                if (!More()) return false;
+                if (Text[At] == close) {
+                    ++At;
+                    return true;
+                }
+                if (Text[At] != L',') return false;
+                ++At;
+            }
+        }
+        if (c == L't') return Word(L"true");
+        if (c == L'f') return Word(L"false");
+        if (c == L'n') return Word(L"null");
+        return Number();
+    }
+};
+
 }  // namespace
+
+bool StoreTextReadWhole(const std::wstring& text) {
+    JsonScan scan{text};
+    if (!scan.Value()) return false;
+    scan.SkipBlanks();
+    return !scan.More();
+}
 
 // ---- session.json
 
@@ -85,10 +191,6 @@ SessionContents ParseSessionJson(const std::wstring& text) {
         contents.Tabs.push_back(std::move(tab));
     }
     return contents;
-}
-
-bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read) {
-    return FormatSessionJson(read.Tabs, read.Active) == text;
 }
 
 int RestoredActiveEntry(int active, int count) {
@@ -307,12 +409,6 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
         tabs.push_back(std::move(tab));
     }
     return tabs;
-}
-
-bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read) {
-    size_t at = text.find(L"\"active\":");
-    const int active = at == std::wstring::npos ? 0 : ReadSettingsInteger(text, at + 9);
-    return FormatCrashSnapshotJson(read, active) == text;
 }
 
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt) {

@@ -453,15 +453,29 @@ TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
         {"cut inside the last entry", cutAt(sessionText, L"hree"), cutAt(crashText, L"hree"), 2, L"", false},
         {"no closing bracket", cutAt(sessionText, L"\n  ]"), cutAt(crashText, L"\n  ]"), 3, L"three", false},
         {"a bad escape", replaced(sessionText, L"\\n", L"\\q"), replaced(crashText, L"\\t", L"\\q"), 3, L"three", false},
+        {"a short unicode escape", replaced(sessionText, L"\\n", L"\\u00a"), replaced(crashText, L"\\t", L"\\u9"), 3,
+         L"three", false},
+        {"something after the end", sessionText + L"}", crashText + L"x", 3, L"three", false},
+        {"two stray letters", replaced(sessionText, L"\"tabs\"", L"xx\"tabs\""), replaced(crashText, L" ]", L" ]xx"), 3,
+         L"three", false},
+        // Whole files laid out otherwise than the program writes them.
+        {"no final line end", sessionText.substr(0, sessionText.size() - 1), crashText.substr(0, crashText.size() - 1), 3,
+         L"three", true},
+        {"another editor's line ends and blanks", replaced(replaced(sessionText, L"\n  ]", L"\r\n\t]  "), L"[", L"[ "),
+         replaced(replaced(crashText, L"\n  ]", L"\r\n\t]\r\n"), L"\"active\": 0", L"\"active\":\t0.0e0"), 3, L"three", true},
+        {"on one line", replaced(replaced(sessionText, L"\n    ", L""), L"\n  ", L" "),
+         replaced(replaced(crashText, L"\n    ", L""), L"\n  ", L" "), 3, L"three", true},
+        {"members of its own", replaced(sessionText, L"\"active\"", L"\"note\": [true, false, null, {}], \"active\""),
+         replaced(crashText, L"\"active\"", L"\"written\": \"\\u00e9\\/\", \"active\""), 3, L"three", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const SessionContents s = ParseSessionJson(c.Session);
         EXPECT_EQ(s.Tabs.size(), c.Entries);
-        EXPECT_EQ(SessionJsonReadWhole(c.Session, s), c.Whole);
+        EXPECT_EQ(StoreTextReadWhole(c.Session), c.Whole);
         const std::vector<CrashSnapshotTab> t = ParseCrashSnapshotJson(c.Crash);
         EXPECT_EQ(t.size(), c.Entries);
-        EXPECT_EQ(CrashSnapshotReadWhole(c.Crash, t), c.Whole);
+        EXPECT_EQ(StoreTextReadWhole(c.Crash), c.Whole);
         if (c.Entries == 3) {
             EXPECT_EQ(s.Tabs[2].Text, c.LastText);
             EXPECT_EQ(t[2].Text, c.LastText);

@@ -676,6 +676,46 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
     EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
 }
 
+// A store is damaged when its reading stops before its end, not when it is laid out otherwise
+// than the program writes it: such a store loads without a word and nothing is kept aside.
+TEST_F(SessionWindowTest, WholeStoresLaidOutOtherwiseLoadWithoutAWord) {
+    const std::wstring file = MakeFile(L"listed.txt", "listed\n");
+    const std::string session = Utf16ToUtf8(FormatSessionJson({{file, L""}, {L"", L"only here"}}, 1));
+    const std::string crash = Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    struct Case {
+        const char* Name;
+        std::string Session, Crash;
+        bool Mark;
+    } cases[] = {
+        {"no final line end", session.substr(0, session.size() - 1), crash.substr(0, crash.size() - 1), true},
+        {"another editor's line ends, no mark", crlf(session), crlf(crash), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string mark = c.Mark ? "\xEF\xBB\xBF" : "";
+        WriteFileBytes(GetSessionFilePath(), mark + c.Session);
+        WriteFileBytes(GetCrashFilePath(), mark + c.Crash);
+        CloseAllTabs();
+        Messages.clear();
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+        RecoverCrashSnapshot();
+        WaitForCrashSnapshotWriter();
+        EXPECT_TRUE(Messages.empty()) << Narrow(Messages.empty() ? L"" : Messages[0]);
+        EXPECT_FALSE(FileExists(Folder + L"session.damaged.json"));
+        EXPECT_FALSE(FileExists(Folder + L"crash.damaged.json"));
+        ASSERT_EQ(DocumentTabs.size(), 3u);
+        EXPECT_EQ(DocumentTabs[0].Path, file);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"only here");
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[2].Editor), L"only in the snapshot");
+    }
+}
+
 TEST_F(SessionWindowTest, RecoveredEditReachesAReadOnlyFile) {
     const std::wstring a = MakeFile(L"locked.txt", "original\n");
     SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_READONLY);
