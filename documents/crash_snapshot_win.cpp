@@ -106,6 +106,16 @@ template <class Work> void ForEachInParallel(size_t count, const Work& work) {
     ReleaseSRWLockExclusive(&h.Lock);
 }
 
+// A modified tab is kept. One shown in the hex view only when its hidden editor holds text
+// edits no file has (typed before the switch, or byte edits taken back into the text): edits
+// made to the bytes in the hex view are not text, and an editor still at its save point holds
+// only what the file held.
+bool SnapshotKeeps(const DocumentTab& tab) {
+    if (!tab.Modified) return false;
+    if (!tab.Hex.Shown) return true;
+    return tab.Editor && (tab.SavePointStale || Sci(tab.Editor, SCI_GETMODIFY, 0, 0) != 0);
+}
+
 // force: write even when nothing changed since the last write.
 void WriteCrashSnapshotFromTabs(bool force) {
     // The running instance's snapshot may be all that holds its unsaved work.
@@ -120,7 +130,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     std::vector<int> saved;
     int active = -1;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!DocumentTabs[i].Modified || DocumentTabs[i].Hex.Shown) continue;
+        if (!SnapshotKeeps(DocumentTabs[i])) continue;
         if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
         saved.push_back(static_cast<int>(i));
     }
@@ -236,12 +246,14 @@ void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
     tab.SavedTextValid = 0;
 }
 
-void RecoverIntoNewTab(const std::wstring& text) {
+// The new tab's title, empty when none could be opened.
+std::wstring RecoverIntoNewTab(const std::wstring& text) {
     OpenNewTab(L"", DocumentOwnerWindow());
     DocumentTab* tab = ActiveTab();
-    if (!tab) return;
+    if (!tab) return std::wstring();
     PutRecoveredText(*tab, text);
     ActiveDocumentChanged();
+    return tab->Title;
 }
 
 }  // namespace
@@ -260,11 +272,12 @@ void RecoverCrashSnapshot() {
     if (text.empty()) return;
     const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
     if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, CrashFileHeld);
-    std::wstring notPutBack;
+    std::wstring notPutBack, cutUntitled;
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {
         if (entry.Path.empty()) {
-            RecoverIntoNewTab(entry.Text);
+            const std::wstring title = RecoverIntoNewTab(entry.Text);
+            if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
             continue;
         }
         OpenFileInTab(entry.Path);
@@ -287,7 +300,11 @@ void RecoverCrashSnapshot() {
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
     // crash before the next tick loses nothing.
     WriteCrashSnapshotFromTabs(true);
-    if (!notPutBack.empty()) {
-        NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), MB_ICONWARNING);
+    std::wstring notice;
+    if (!notPutBack.empty()) notice = FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack);
+    if (!cutUntitled.empty()) {
+        if (!notice.empty()) notice += L"\n\n";
+        notice += FillPlaceholder(Localized(CrashRecoveryTexts, 1), cutUntitled);
     }
+    if (!notice.empty()) NotifyUser(DocumentOwnerWindow(), notice, MB_ICONWARNING);
 }

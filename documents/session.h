@@ -206,8 +206,9 @@ extern std::string CrashSnapshotBuffer;
 
 // Column 0: the message after recovery when a file's recovered text could not be put back
 // into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);
-// %s is the list of names, one per line.
-extern LocalizedTable<1> CrashRecoveryTexts;
+// %s is the list of names, one per line. Column 1: the same for untitled documents whose
+// recovered text was cut at 8 MiB.
+extern LocalizedTable<2> CrashRecoveryTexts;
 // Column 0: the message after start-up when session.json or crash.json could not be read
 // whole; the entries read were restored and the file was kept, %s is where it now lies.
 extern LocalizedTable<1> StoreSetAsideTexts;

@@ -12,6 +12,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
+#include "editor/hex_view.h"
 #include "editor/languages.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
@@ -475,7 +476,7 @@ TEST_F(SessionWindowTest, SessionWithOnlyEmptyUntitledTabsIsDeleted) {
     EXPECT_FALSE(FileExists(GetSessionFilePath()));
 }
 
-TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
+TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexByteEdits) {
     const std::wstring a = MakeFile(L"a.txt", "on disk\n");
     OpenFileInTab(a);
     DocumentTab& fileTab = DocumentTabs[ActiveTabIndex];
@@ -486,7 +487,10 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     fileTab.Modified = 1;
     const std::wstring untitled = std::wstring(L"a") + std::wstring(1, L'\0') + L"b\x1b";
     NewUntitledTab(untitled);
-    NewUntitledTab(L"hex").Hex.Shown = 1;
+    // Changed by byte edits alone: its text is what it was at its save point.
+    DocumentTab& bytesOnly = NewUntitledTab(L"hex");
+    SendMessageW(bytesOnly.Editor, SCI_SETSAVEPOINT, 0, 0);
+    bytesOnly.Hex.Shown = 1;
     SnapshotTick();
 
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
@@ -657,23 +661,74 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
     big += "\xE2\x82\xAC";  // the 8 MiB line falls inside this character
     big += std::string(1024 * 1024, 'y');
     SetTabBytes(tab, big);
+    SetTabBytes(NewUntitledTab(L""), big);  // an untitled one cut as well
+    SetTabBytes(NewUntitledTab(L""), "whole");
     SnapshotTick();
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
-    ASSERT_EQ(snapshot.size(), 1u);
+    ASSERT_EQ(snapshot.size(), 3u);
     EXPECT_EQ(snapshot[0].Cut, 1);
     EXPECT_EQ(snapshot[0].Text.size(), CrashSnapshotTextLimit - 1);
+    EXPECT_EQ(snapshot[1].Cut, 1);
+    EXPECT_EQ(snapshot[2].Cut, 0);
+
+    CloseAllTabs();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 4u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(DocumentTabs[i].Path, L"");
+        EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[i].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
+        EXPECT_EQ(DocumentTabs[i].Modified, 1);
+    }
+    // One notice names the file left as it was and the untitled document that came back cut.
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"8 MiB"), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"\n" + DocumentTabs[2].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(Messages[0].find(L"\n" + DocumentTabs[3].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
+}
+
+// The text typed into a tab before it was switched to the hex view exists nowhere else: the
+// snapshot keeps it. Edits made to the bytes themselves are not text and are not kept.
+TEST_F(SessionWindowTest, HexViewTabsAreKeptWithTheTextTypedBeforeTheSwitch) {
+    const std::wstring a = MakeFile(L"typed.txt", "on disk\n");
+    const std::wstring b = MakeFile(L"bytes.txt", "bytes\n");
+    OpenFileInTab(a);
+    SetEditorTextW(DocumentTabs[ActiveTabIndex].Editor, L"typed into the file\n");
+    DocumentTabs[ActiveTabIndex].Modified = 1;
+    ToggleHexView();
+    NewUntitledTab(L"typed untitled");
+    ToggleHexView();
+    OpenFileInTab(b);
+    ToggleHexView();
+    DocumentTab& byteEdited = DocumentTabs[ActiveTabIndex];
+    ASSERT_TRUE(HexApplyDigit(byteEdited, 4));
+    HexMarkEdited(byteEdited);
+    NewUntitledTab(L"", false);
+    ToggleHexView();
+    DocumentTabs[ActiveTabIndex].Hex.Bytes = {'z'};  // bytes typed into the empty view
+    HexMarkEdited(DocumentTabs[ActiveTabIndex]);
+    for (const DocumentTab& tab : DocumentTabs) {
+        ASSERT_EQ(tab.Hex.Shown, 1);
+        ASSERT_EQ(tab.Modified, 1);
+    }
+    SnapshotTick();
+
+    const std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(snapshot[0].Path, a);
+    EXPECT_EQ(snapshot[0].Text, L"typed into the file\n");
+    EXPECT_EQ(snapshot[1].Path, L"");
+    EXPECT_EQ(snapshot[1].Text, L"typed untitled");
 
     CloseAllTabs();
     RecoverCrashSnapshot();
     ASSERT_EQ(DocumentTabs.size(), 2u);
-    EXPECT_EQ(DocumentTabs[0].Path, a);
-    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
-    EXPECT_EQ(DocumentTabs[1].Path, L"");
-    EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[1].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
-    EXPECT_EQ(DocumentTabs[1].Modified, 1);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
-    EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"typed into the file\n");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"typed untitled");
+    EXPECT_EQ(ReadFileBytes(a), "on disk\n");
 }
 
 // A store is damaged when its reading stops before its end, not when it is laid out otherwise
