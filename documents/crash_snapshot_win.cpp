@@ -148,6 +148,9 @@ void WriteCrashSnapshotFromTabs(bool force) {
         CrashSnapshotEntry& entry = entries[k];
         entry.Path = tab.Path;
         entry.Title = tab.Title;
+        entry.Base.FileTime = tab.FileTime;
+        entry.Base.FileSize = tab.FileSize;
+        entry.Base.FileUnread = tab.FileUnread;
         size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
         if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
             // The editor holds a large file's code-page bytes: the snapshot keeps the text they
@@ -198,6 +201,8 @@ void WriteCrashSnapshotFromTabs(bool force) {
         const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
+        const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread)};
+        signature = SnapshotHash(base, sizeof(base), signature);
         signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
         for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
     }
@@ -289,6 +294,11 @@ void RecoverCrashSnapshot() {
         if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
             if (index != ActiveTabIndex) ActivateTab(index);
             PutRecoveredText(*tab, entry.Text);
+            // The text stands on the version of the file it was based on, not on the one just
+            // read: a save asks as it would have before the crash.
+            tab->FileTime = entry.Base.FileTime;
+            tab->FileSize = entry.Base.FileSize;
+            tab->FileUnread = entry.Base.FileUnread;
             ActiveDocumentChanged();
             TabBarChanged();
             continue;

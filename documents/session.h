@@ -65,11 +65,22 @@ int RestoredActiveEntry(int active, int count);
 // (other blanks, no final line end) does not.
 bool StoreTextReadWhole(const std::wstring& text);
 
+// What a file tab's text was based on, for the save-time checks of the recovered tab: the
+// file's stamp and size when the tab read or last saved it (a time of 0: no stamp known, so a
+// file found there counts as another program's), and whether the file could not be read.
+// An entry without them (an older snapshot) reads as based on an unknown version.
+struct CrashSnapshotBase {
+    uint64_t FileTime = 0;
+    uint64_t FileSize = 0;
+    int FileUnread = 0;
+};
+
 struct CrashSnapshotTab {
     std::wstring Path;  // empty for an untitled tab
     std::wstring Title;
     std::wstring Text;
     int Cut = 0;        // the text is only the first 8 MiB of the document
+    CrashSnapshotBase Base;  // file tabs only
 };
 
 // One entry as the snapshot writer sees it: the text is the document's UTF-8 bytes.
@@ -79,6 +90,7 @@ struct CrashSnapshotEntry {
     const char* Text = nullptr;
     size_t TextBytes = 0;
     int Cut = 0;
+    CrashSnapshotBase Base;  // file entries only
 };
 
 // Most bytes of a document that go into the snapshot.
@@ -86,7 +98,8 @@ constexpr size_t CrashSnapshotTextLimit = 8388608;
 
 // crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
 // (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
-// same text in UTF-16. A cut entry carries "cut": true after its text.
+// same text in UTF-16. A file entry carries "stamp", "size" and, when its file was not read,
+// "unread": true after its text; a cut entry then "cut": true.
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same, appended to out (whose capacity a caller may keep from one tick to the next).
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active);

@@ -153,6 +153,68 @@ struct JsonScan {
     }
 };
 
+// The text of the value of the member key of the object text ("{" to its "}"), as it stands;
+// false when the object does not read as members up to it or has no such member.
+bool MemberValue(const std::wstring& object, const std::wstring& key, std::wstring& value) {
+    JsonScan scan{object};
+    scan.SkipBlanks();
+    if (!scan.More() || object[scan.At] != L'{') return false;
+    ++scan.At;
+    for (;;) {
+        scan.SkipBlanks();
+        const size_t quote = scan.At;
+        if (!scan.String()) return false;
+        const bool wanted = UnquoteJsonString(object, quote) == key;
+        scan.SkipBlanks();
+        if (!scan.More() || object[scan.At] != L':') return false;
+        ++scan.At;
+        scan.SkipBlanks();
+        const size_t start = scan.At;
+        if (!scan.Value()) return false;
+        if (wanted) {
+            value = object.substr(start, scan.At - start);
+            return true;
+        }
+        scan.SkipBlanks();
+        if (!scan.More() || object[scan.At] != L',') return false;
+        ++scan.At;
+    }
+}
+
+// A member holding a whole number that fits 64 bits.
+bool MemberUnsigned(const std::wstring& object, const std::wstring& key, uint64_t& number) {
+    std::wstring value;
+    if (!MemberValue(object, key, value) || value.empty()) return false;
+    uint64_t n = 0;
+    for (wchar_t c : value) {
+        if (c < L'0' || c > L'9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - L'0');
+        if (n > (UINT64_MAX - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    number = n;
+    return true;
+}
+
+// Unknown for an entry that does not say (an older snapshot, or a member that does not read).
+CrashSnapshotBase ParseSnapshotBase(const std::wstring& object) {
+    CrashSnapshotBase base;
+    uint64_t time = 0, size = 0;
+    if (MemberUnsigned(object, L"stamp", time) && MemberUnsigned(object, L"size", size)) {
+        base.FileTime = time;
+        base.FileSize = time ? size : 0;
+    }
+    std::wstring unread;
+    base.FileUnread = MemberValue(object, L"unread", unread) && unread == L"true" ? 1 : 0;
+    return base;
+}
+
+template <class Text> Text FormatSnapshotBase(const CrashSnapshotBase& base) {
+    const std::string members = ", \"stamp\": " + std::to_string(base.FileTime) + ", \"size\": " +
+                                std::to_string(base.FileSize) + (base.FileUnread ? ", \"unread\": true" : "");
+    return Text(members.begin(), members.end());
+}
+
 }  // namespace
 
 bool StoreTextReadWhole(const std::wstring& text) {
@@ -364,6 +426,7 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
         holeAt[k] = frame.size();
         total += holeSize[k];
         frame += '"';
+        if (!entries[k].Path.empty()) frame += FormatSnapshotBase<std::string>(entries[k].Base);
         if (entries[k].Cut) frame += ", \"cut\": true";
         frame += " }";
     }
@@ -391,6 +454,7 @@ std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, 
         if (i) out += L',';
         out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
                QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
+        if (!tabs[i].Path.empty()) out += FormatSnapshotBase<std::wstring>(tabs[i].Base);
         if (tabs[i].Cut) out += L", \"cut\": true";
         out += L" }";
     }
@@ -406,6 +470,7 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
         tab.Title = JsonGetStringValueWithUnicode(object, L"title");
         tab.Text = JsonGetStringValueWithUnicode(object, L"text");
         tab.Cut = HasTrueValue(object, L"cut") ? 1 : 0;
+        if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(object);
         tabs.push_back(std::move(tab));
     }
     return tabs;

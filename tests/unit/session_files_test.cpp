@@ -306,12 +306,13 @@ TEST(SessionFileText, MalformedFilesGiveWhatTheScanFinds) {
 }
 
 TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
-    std::vector<CrashSnapshotTab> tabs = {{L"C:\\a.txt", L"a.txt", L"one\ntwo", 0}, {L"", L"New File 1", L"\"x\"", 0}};
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\a.txt", L"a.txt", L"one\ntwo", 0, {133155552000000000ull, 8, 0}},
+                                          {L"", L"New File 1", L"\"x\"", 0}};
     const std::wstring golden =
         L"{\n"
         L"  \"active\": -1,\n"
         L"  \"tabs\": [\n"
-        L"    { \"path\": \"C:\\\\a.txt\", \"title\": \"a.txt\", \"text\": \"one\\ntwo\" },\n"
+        L"    { \"path\": \"C:\\\\a.txt\", \"title\": \"a.txt\", \"text\": \"one\\ntwo\", \"stamp\": 133155552000000000, \"size\": 8 },\n"
         L"    { \"path\": \"\", \"title\": \"New File 1\", \"text\": \"\\\"x\\\"\" }\n"
         L"  ]\n"
         L"}\n";
@@ -320,7 +321,8 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
     std::vector<std::string> bytes;
     for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
     std::vector<CrashSnapshotEntry> entries;
-    for (size_t i = 0; i < tabs.size(); ++i) entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0});
+    for (size_t i = 0; i < tabs.size(); ++i)
+        entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0, tabs[i].Base});
     EXPECT_EQ(FormatCrashSnapshotUtf8(entries, -1), Utf16ToUtf8(golden));
 
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(golden);
@@ -334,13 +336,53 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
 TEST(CrashFileText, CutEntriesAreMarkedAndReadBackAsCut) {
     std::vector<CrashSnapshotTab> tabs = {{L"C:\\big.log", L"big.log", L"abc", 1}, {L"C:\\small.txt", L"small.txt", L"cut", 0}};
     const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
-    EXPECT_NE(text.find(L"\"text\": \"abc\", \"cut\": true }"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\"text\": \"abc\", \"stamp\": 0, \"size\": 0, \"cut\": true }"), std::wstring::npos) << Narrow(text);
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].Cut, 1);
     EXPECT_EQ(back[1].Cut, 0);  // the word in the text is no key
     // A snapshot from before the mark reads as not cut.
     EXPECT_EQ(ParseCrashSnapshotJson(L"{ \"tabs\": [ { \"path\": \"\", \"text\": \"a\" } ] }")[0].Cut, 0);
+}
+
+// What a file entry's text was based on comes back with it; an entry that does not say (an older
+// snapshot, a member that does not read) is based on no known version of the file.
+TEST(CrashFileText, FileEntriesCarryWhatTheirTextWasBasedOn) {
+    const CrashSnapshotBase read = {133155552001234567ull, 18446744073709551615ull, 0};
+    const CrashSnapshotBase unread = {0, 0, 1};
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\stamp", L"stamp", L"\"stamp\": 5, \"unread\": true", 0, read},
+                                          {L"C:\\b.txt", L"b.txt", L"typed", 1, unread},
+                                          {L"", L"New 1", L"x", 0, read}};
+    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
+    ASSERT_EQ(back.size(), 3u);
+    auto same = [](const CrashSnapshotBase& a, const CrashSnapshotBase& b) {
+        return a.FileTime == b.FileTime && a.FileSize == b.FileSize && a.FileUnread == b.FileUnread;
+    };
+    EXPECT_TRUE(same(back[0].Base, read)) << Narrow(text);
+    EXPECT_TRUE(same(back[1].Base, unread)) << Narrow(text);
+    EXPECT_EQ(back[1].Cut, 1);
+    EXPECT_TRUE(same(back[2].Base, CrashSnapshotBase{})) << "an untitled tab has no file";
+    EXPECT_NE(text.find(L"\"title\": \"New 1\", \"text\": \"x\" }"), std::wstring::npos) << Narrow(text);
+    EXPECT_TRUE(StoreTextReadWhole(text));
+
+    struct Case {
+        const char* Name;
+        std::wstring Object;
+    } unknown[] = {
+        {"older snapshot", L"{ \"path\": \"C:\\\\a\", \"title\": \"a\", \"text\": \"t\" }"},
+        {"only the stamp", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": 7 }"},
+        {"a stamp that is no number", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": \"7\", \"size\": 1 }"},
+        {"a stamp past 64 bits", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": 18446744073709551616, \"size\": 1 }"},
+        {"the keys only inside the text", L"{ \"path\": \"C:\\\\a\", \"text\": \"x\\\", \\\"stamp\\\": 7, \\\"size\\\": 1\" }"},
+    };
+    for (const Case& c : unknown) {
+        SCOPED_TRACE(c.Name);
+        back = ParseCrashSnapshotJson(L"{ \"tabs\": [ " + c.Object + L" ] }");
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].Path, L"C:\\a");
+        EXPECT_TRUE(same(back[0].Base, CrashSnapshotBase{}));
+    }
 }
 
 TEST(CrashSnapshotCut, CutFallsOnACharacterBoundary) {

@@ -731,6 +731,78 @@ TEST_F(SessionWindowTest, HexViewTabsAreKeptWithTheTextTypedBeforeTheSwitch) {
     EXPECT_EQ(ReadFileBytes(a), "on disk\n");
 }
 
+// A recovered tab's save asks exactly when the same tab would have asked before the crash: the
+// snapshot keeps the version of the file its text was based on. An older snapshot, which does
+// not say, counts as based on an unknown version.
+TEST_F(SessionWindowTest, RecoveredTabAsksBeforeReplacingAFileItWasNotBasedOn) {
+    const std::wstring path = Folder + L"based.txt";
+    const std::wstring changed = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetChangedOnDisk), path);
+    const std::wstring unread = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), path);
+    enum Snapshot { Ticked, TickedWhileUnread, OlderFormat };
+    struct Case {
+        const char* Name;
+        Snapshot Taken;
+        const char* AfterSnapshot;  // what another program leaves in the file (null: deleted)
+        std::wstring Question;      // empty: saved without one
+    } cases[] = {
+        {"changed after the snapshot", Ticked, "version 2, longer", changed},
+        {"unchanged since the snapshot", Ticked, "version 1", L""},
+        {"deleted after the snapshot", Ticked, nullptr, L""},
+        {"not read before the crash", TickedWhileUnread, "version 1", unread},
+        {"an older snapshot", OlderFormat, "version 1", changed},
+        {"an older snapshot, the file deleted", OlderFormat, nullptr, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        WaitForCrashSnapshotWriter();
+        DeleteFileW(GetCrashFilePath().c_str());
+        WriteFileBytes(path, "version 1");
+        if (c.Taken == OlderFormat) {
+            WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " +
+                                                   Utf16ToUtf8(QuoteJsonStringForCrashFile(path)) +
+                                                   ", \"title\": \"based.txt\", \"text\": \"recovered\" }\n  ]\n}\n");
+        } else {
+            if (c.Taken == TickedWhileUnread) {
+                // Locked while the session was restored: an empty tab bound to the path.
+                HANDLE hold = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+                RestoreFiles({path}, 0);
+                CloseHandle(hold);
+                ASSERT_EQ(DocumentTabs.at(0).FileUnread, 1);
+            } else {
+                OpenFileInTab(path);
+            }
+            SetEditorTextW(DocumentTabs[ActiveTabIndex].Editor, L"recovered");
+            DocumentTabs[ActiveTabIndex].Modified = 1;
+            SnapshotTick();
+            CloseAllTabs();
+        }
+        if (!c.AfterSnapshot) DeleteFileW(path.c_str());
+        else if (std::string(c.AfterSnapshot) != "version 1") WriteFileBytes(path, c.AfterSnapshot);
+        const std::string onDisk = c.AfterSnapshot ? c.AfterSnapshot : "";
+
+        // Start-up: the session opens the file as it is now, then the snapshot is recovered.
+        RestoreFiles({path}, 0);
+        RecoverCrashSnapshot();
+        WaitForCrashSnapshotWriter();
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        ASSERT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"recovered");
+        Messages.clear();
+        SaveDocument(0, 0);  // the answer is No
+        if (c.Question.empty()) {
+            EXPECT_TRUE(Messages.empty()) << Narrow(Messages.empty() ? L"" : Messages[0]);
+            EXPECT_EQ(ReadFileBytes(path), "recovered");
+            EXPECT_EQ(DocumentTabs[0].Modified, 0);
+        } else {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0], c.Question) << Narrow(Messages[0]);
+            EXPECT_EQ(ReadFileBytes(path), onDisk);
+            EXPECT_EQ(DocumentTabs[0].Modified, 1);
+        }
+    }
+}
+
 // A store is damaged when its reading stops before its end, not when it is laid out otherwise
 // than the program writes it: such a store loads without a word and nothing is kept aside.
 TEST_F(SessionWindowTest, WholeStoresLaidOutOtherwiseLoadWithoutAWord) {
