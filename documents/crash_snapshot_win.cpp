@@ -106,6 +106,16 @@ template <class Work> void ForEachInParallel(size_t count, const Work& work) {
     ReleaseSRWLockExclusive(&h.Lock);
 }
 
+// A modified tab is kept. One shown in the hex view only when its hidden editor holds text
+// edits no file has (typed before the switch, or byte edits taken back into the text): edits
+// made to the bytes in the hex view are not text, and an editor still at its save point holds
+// only what the file held.
+bool SnapshotKeeps(const DocumentTab& tab) {
+    if (!tab.Modified) return false;
+    if (!tab.Hex.Shown) return true;
+    return tab.Editor && (tab.SavePointStale || Sci(tab.Editor, SCI_GETMODIFY, 0, 0) != 0);
+}
+
 // force: write even when nothing changed since the last write.
 void WriteCrashSnapshotFromTabs(bool force) {
     // The running instance's snapshot may be all that holds its unsaved work.
@@ -120,7 +130,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     std::vector<int> saved;
     int active = -1;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!DocumentTabs[i].Modified || DocumentTabs[i].Hex.Shown) continue;
+        if (!SnapshotKeeps(DocumentTabs[i])) continue;
         if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
         saved.push_back(static_cast<int>(i));
     }
@@ -138,6 +148,9 @@ void WriteCrashSnapshotFromTabs(bool force) {
         CrashSnapshotEntry& entry = entries[k];
         entry.Path = tab.Path;
         entry.Title = tab.Title;
+        entry.Base.FileTime = tab.FileTime;
+        entry.Base.FileSize = tab.FileSize;
+        entry.Base.FileUnread = tab.FileUnread;
         size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
         if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
             // The editor holds a large file's code-page bytes: the snapshot keeps the text they
@@ -188,6 +201,8 @@ void WriteCrashSnapshotFromTabs(bool force) {
         const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
+        const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread)};
+        signature = SnapshotHash(base, sizeof(base), signature);
         signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
         for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
     }
@@ -236,12 +251,14 @@ void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
     tab.SavedTextValid = 0;
 }
 
-void RecoverIntoNewTab(const std::wstring& text) {
+// The new tab's title, empty when none could be opened.
+std::wstring RecoverIntoNewTab(const std::wstring& text) {
     OpenNewTab(L"", DocumentOwnerWindow());
     DocumentTab* tab = ActiveTab();
-    if (!tab) return;
+    if (!tab) return std::wstring();
     PutRecoveredText(*tab, text);
     ActiveDocumentChanged();
+    return tab->Title;
 }
 
 }  // namespace
@@ -259,12 +276,13 @@ void RecoverCrashSnapshot() {
     if (unreadable) SetStoreAside(path, CrashFileHeld);
     if (text.empty()) return;
     const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
-    if (!valid || !CrashSnapshotReadWhole(text, entries)) SetStoreAside(path, CrashFileHeld);
-    std::wstring notPutBack;
+    if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, CrashFileHeld);
+    std::wstring notPutBack, cutUntitled;
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {
         if (entry.Path.empty()) {
-            RecoverIntoNewTab(entry.Text);
+            const std::wstring title = RecoverIntoNewTab(entry.Text);
+            if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
             continue;
         }
         OpenFileInTab(entry.Path);
@@ -276,6 +294,11 @@ void RecoverCrashSnapshot() {
         if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
             if (index != ActiveTabIndex) ActivateTab(index);
             PutRecoveredText(*tab, entry.Text);
+            // The text stands on the version of the file it was based on, not on the one just
+            // read: a save asks as it would have before the crash.
+            tab->FileTime = entry.Base.FileTime;
+            tab->FileSize = entry.Base.FileSize;
+            tab->FileUnread = entry.Base.FileUnread;
             ActiveDocumentChanged();
             TabBarChanged();
             continue;
@@ -287,7 +310,11 @@ void RecoverCrashSnapshot() {
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
     // crash before the next tick loses nothing.
     WriteCrashSnapshotFromTabs(true);
-    if (!notPutBack.empty()) {
-        NotifyUser(DocumentOwnerWindow(), FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack), MB_ICONWARNING);
+    std::wstring notice;
+    if (!notPutBack.empty()) notice = FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack);
+    if (!cutUntitled.empty()) {
+        if (!notice.empty()) notice += L"\n\n";
+        notice += FillPlaceholder(Localized(CrashRecoveryTexts, 1), cutUntitled);
     }
+    if (!notice.empty()) NotifyUser(DocumentOwnerWindow(), notice, MB_ICONWARNING);
 }

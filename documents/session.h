@@ -59,16 +59,28 @@ SessionContents ParseSessionJson(const std::wstring& text);
 // The tab to activate after a restore: the entry's tab when 0 <= active < count, else the
 // last (-1 when count is 0).
 int RestoredActiveEntry(int active, int count);
-// Whether the text read was the whole file as written: writing back what was read gives the
-// text again. A damaged file (cut short, a bad escape, a stray byte) fails this even when
-// some of its entries were read.
-bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read);
+// Whether a store's text reads to its end: one JSON value with nothing but blanks after it, its
+// strings closed and their escapes sound. A file cut short or with a bad escape fails this
+// even when some of its entries were read; one laid out otherwise than the program writes it
+// (other blanks, no final line end) does not.
+bool StoreTextReadWhole(const std::wstring& text);
+
+// What a file tab's text was based on, for the save-time checks of the recovered tab: the
+// file's stamp and size when the tab read or last saved it (a time of 0: no stamp known, so a
+// file found there counts as another program's), and whether the file could not be read.
+// An entry without them (an older snapshot) reads as based on an unknown version.
+struct CrashSnapshotBase {
+    uint64_t FileTime = 0;
+    uint64_t FileSize = 0;
+    int FileUnread = 0;
+};
 
 struct CrashSnapshotTab {
     std::wstring Path;  // empty for an untitled tab
     std::wstring Title;
     std::wstring Text;
     int Cut = 0;        // the text is only the first 8 MiB of the document
+    CrashSnapshotBase Base;  // file tabs only
 };
 
 // One entry as the snapshot writer sees it: the text is the document's UTF-8 bytes.
@@ -78,6 +90,7 @@ struct CrashSnapshotEntry {
     const char* Text = nullptr;
     size_t TextBytes = 0;
     int Cut = 0;
+    CrashSnapshotBase Base;  // file entries only
 };
 
 // Most bytes of a document that go into the snapshot.
@@ -85,15 +98,14 @@ constexpr size_t CrashSnapshotTextLimit = 8388608;
 
 // crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
 // (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
-// same text in UTF-16. A cut entry carries "cut": true after its text.
+// same text in UTF-16. A file entry carries "stamp", "size" and, when its file was not read,
+// "unread": true after its text; a cut entry then "cut": true.
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same, appended to out (whose capacity a caller may keep from one tick to the next).
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same text from UTF-16 records (used by tests and small callers).
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
 std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
-// As SessionJsonReadWhole, for crash.json.
-bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read);
 // The name a store that could not be read whole is kept under: "crash.json" becomes
 // "crash.damaged.json", then "crash.damaged-2.json" and so on for later attempts (from 1).
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt);
@@ -207,8 +219,9 @@ extern std::string CrashSnapshotBuffer;
 
 // Column 0: the message after recovery when a file's recovered text could not be put back
 // into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);
-// %s is the list of names, one per line.
-extern LocalizedTable<1> CrashRecoveryTexts;
+// %s is the list of names, one per line. Column 1: the same for untitled documents whose
+// recovered text was cut at 8 MiB.
+extern LocalizedTable<2> CrashRecoveryTexts;
 // Column 0: the message after start-up when session.json or crash.json could not be read
 // whole; the entries read were restored and the file was kept, %s is where it now lies.
 extern LocalizedTable<1> StoreSetAsideTexts;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <emmintrin.h>
+#include <string_view>
 
 namespace {
 
@@ -54,7 +56,173 @@ bool DecodeProjectString(const std::wstring& text, size_t start, std::wstring& v
     return false;
 }
 
+// Reads JSON strictly from a position: where a value ends, or that it does not.
+struct JsonScan {
+    const std::wstring& Text;
+    size_t At = 0;
+
+    bool More() const { return At < Text.size(); }
+    void SkipBlanks() {
+        while (More() && (Text[At] == L' ' || Text[At] == L'\t' || Text[At] == L'\n' || Text[At] == L'\r')) ++At;
+    }
+    static bool IsHexDigit(wchar_t c) {
+        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+    }
+    // At an opening quote: past its closing one. Control characters are taken as they stand
+    // (the reader takes them too); an unknown escape or a missing quote is damage.
+    bool String() {
+        if (!More() || Text[At] != L'"') return false;
+        for (++At; More();) {
+            const wchar_t c = Text[At++];
+            if (c == L'"') return true;
+            if (c != L'\\') continue;
+            if (!More()) return false;
+            const wchar_t e = Text[At++];
+            if (e == L'u') {
+                for (int k = 0; k < 4; ++k, ++At)
+                    if (!More() || !IsHexDigit(Text[At])) return false;
+            } else if (std::wstring_view(L"\"\\/bfnrt").find(e) == std::wstring_view::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool Digits() {
+        const size_t from = At;
+        while (More() && Text[At] >= L'0' && Text[At] <= L'9') ++At;
+        return At > from;
+    }
+    bool Number() {
+        if (More() && Text[At] == L'-') ++At;
+        if (!Digits()) return false;
+        if (More() && Text[At] == L'.') {
+            ++At;
+            if (!Digits()) return false;
+        }
+        if (More() && (Text[At] == L'e' || Text[At] == L'E')) {
+            ++At;
+            if (More() && (Text[At] == L'+' || Text[At] == L'-')) ++At;
+            if (!Digits()) return false;
+        }
+        return true;
+    }
+    bool Word(const wchar_t* word) {
+        const size_t n = std::wcslen(word);
+        if (Text.compare(At, n, word) != 0) return false;
+        At += n;
+        return true;
+    }
+    // One value after blanks; objects and arrays with everything in them. The stores nest two
+    // levels; far deeper nesting is no store of this program's.
+    bool Value(int depth = 0) {
+        SkipBlanks();
+        if (!More() || depth > 64) return false;
+        const wchar_t c = Text[At];
+        if (c == L'"') return String();
+        if (c == L'{' || c == L'[') {
+            const wchar_t close = c == L'{' ? L'}' : L']';
+            ++At;
+            SkipBlanks();
+            if (More() && Text[At] == close) {
+                ++At;
+                return true;
+            }
+            for (;;) {
+                if (c == L'{') {
+                    SkipBlanks();
+                    if (!String()) return false;
+                    SkipBlanks();
+                    if (!More() || Text[At] != L':') return false;
+                    ++At;
+                }
+                if (!Value(depth + 1)) return false;
+                SkipBlanks();
+                if (!More()) return false;
+                if (Text[At] == close) {
+                    ++At;
+                    return true;
+                }
+                if (Text[At] != L',') return false;
+                ++At;
+            }
+        }
+        if (c == L't') return Word(L"true");
+        if (c == L'f') return Word(L"false");
+        if (c == L'n') return Word(L"null");
+        return Number();
+    }
+};
+
+// The text of the value of the member key of the object text ("{" to its "}"), as it stands;
+// false when the object does not read as members up to it or has no such member.
+bool MemberValue(const std::wstring& object, const std::wstring& key, std::wstring& value) {
+    JsonScan scan{object};
+    scan.SkipBlanks();
+    if (!scan.More() || object[scan.At] != L'{') return false;
+    ++scan.At;
+    for (;;) {
+        scan.SkipBlanks();
+        const size_t quote = scan.At;
+        if (!scan.String()) return false;
+        const bool wanted = UnquoteJsonString(object, quote) == key;
+        scan.SkipBlanks();
+        if (!scan.More() || object[scan.At] != L':') return false;
+        ++scan.At;
+        scan.SkipBlanks();
+        const size_t start = scan.At;
+        if (!scan.Value()) return false;
+        if (wanted) {
+            value = object.substr(start, scan.At - start);
+            return true;
+        }
+        scan.SkipBlanks();
+        if (!scan.More() || object[scan.At] != L',') return false;
+        ++scan.At;
+    }
+}
+
+// A member holding a whole number that fits 64 bits.
+bool MemberUnsigned(const std::wstring& object, const std::wstring& key, uint64_t& number) {
+    std::wstring value;
+    if (!MemberValue(object, key, value) || value.empty()) return false;
+    uint64_t n = 0;
+    for (wchar_t c : value) {
+        if (c < L'0' || c > L'9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - L'0');
+        if (n > (UINT64_MAX - digit) / 10) return false;
+        n = n * 10 + digit;
+    }
+    number = n;
+    return true;
+}
+
+// Unknown for an entry that does not say (an older snapshot, or a member that does not read).
+CrashSnapshotBase ParseSnapshotBase(const std::wstring& object) {
+    CrashSnapshotBase base;
+    uint64_t time = 0, size = 0;
+    if (MemberUnsigned(object, L"stamp", time) && MemberUnsigned(object, L"size", size)) {
+        base.FileTime = time;
+        base.FileSize = time ? size : 0;
+    }
+    std::wstring unread;
+    base.FileUnread = MemberValue(object, L"unread", unread) && unread == L"true" ? 1 : 0;
+    return base;
+}
+
+template <class Text> Text FormatSnapshotBase(const CrashSnapshotBase& base) {
+    const std::string members = ", \"stamp\": " + std::to_string(base.FileTime) + ", \"size\": " +
+                                std::to_string(base.FileSize) + (base.FileUnread ? ", \"unread\": true" : "");
+    return Text(members.begin(), members.end());
+}
+
 }  // namespace
+
+bool StoreTextReadWhole(const std::wstring& text) {
+    JsonScan scan{text};
+    if (!scan.Value()) return false;
+    scan.SkipBlanks();
+    return !scan.More();
+}
 
 // ---- session.json
 
@@ -85,10 +253,6 @@ SessionContents ParseSessionJson(const std::wstring& text) {
         contents.Tabs.push_back(std::move(tab));
     }
     return contents;
-}
-
-bool SessionJsonReadWhole(const std::wstring& text, const SessionContents& read) {
-    return FormatSessionJson(read.Tabs, read.Active) == text;
 }
 
 int RestoredActiveEntry(int active, int count) {
@@ -262,6 +426,7 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
         holeAt[k] = frame.size();
         total += holeSize[k];
         frame += '"';
+        if (!entries[k].Path.empty()) frame += FormatSnapshotBase<std::string>(entries[k].Base);
         if (entries[k].Cut) frame += ", \"cut\": true";
         frame += " }";
     }
@@ -289,6 +454,7 @@ std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, 
         if (i) out += L',';
         out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
                QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
+        if (!tabs[i].Path.empty()) out += FormatSnapshotBase<std::wstring>(tabs[i].Base);
         if (tabs[i].Cut) out += L", \"cut\": true";
         out += L" }";
     }
@@ -304,15 +470,10 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
         tab.Title = JsonGetStringValueWithUnicode(object, L"title");
         tab.Text = JsonGetStringValueWithUnicode(object, L"text");
         tab.Cut = HasTrueValue(object, L"cut") ? 1 : 0;
+        if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(object);
         tabs.push_back(std::move(tab));
     }
     return tabs;
-}
-
-bool CrashSnapshotReadWhole(const std::wstring& text, const std::vector<CrashSnapshotTab>& read) {
-    size_t at = text.find(L"\"active\":");
-    const int active = at == std::wstring::npos ? 0 : ReadSettingsInteger(text, at + 9);
-    return FormatCrashSnapshotJson(read, active) == text;
 }
 
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt) {

@@ -163,7 +163,7 @@ void RestoreSession() {
     if (unreadable) SetStoreAside(path, SessionFileHeld);
     if (text.empty()) return;
     const SessionContents session = ParseSessionJson(text);
-    if (!valid || !SessionJsonReadWhole(text, session)) SetStoreAside(path, SessionFileHeld);
+    if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, SessionFileHeld);
     if (session.Tabs.empty()) return;
     // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);

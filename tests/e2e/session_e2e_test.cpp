@@ -204,6 +204,74 @@ TEST(SessionE2E, EditsComeBackMarkedModifiedAfterTheProcessIsKilled) {
 
 namespace {
 
+constexpr WPARAM SaveCommand = 103, PreviousTabCommand = 111, HexViewCommand = 185;
+
+// Answers the next dialog of the process with No; its text, empty when none came.
+std::wstring AnswerNextDialogNo(const RunningApp& app, DWORD timeoutMs) {
+    HWND dialog = WaitForDialog(app, timeoutMs);
+    if (!dialog) return L"";
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(dialog, 0xFFFF, text, 1024);
+    PostMessageW(dialog, WM_COMMAND, IDNO, 0);
+    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
+    return text;
+}
+
+}  // namespace
+
+// Text typed into a file tab and an untitled tab that were then switched to the hex view comes
+// back after the process is killed; the recovered file tab still knows which version of the
+// file its text was based on, so its save asks before replacing another program's change.
+TEST(SessionE2E, HexViewTabsComeBackAndTheirSaveAsksAboutAnotherProgramsChange) {
+    std::wstring folder = PrepareAppFolder(L"crash-based");
+    std::wstring file = folder + L"\\based.txt";
+    WriteFileBytes(file, "version 1\n");
+    std::wstring crashFile = folder + L"\\temp\\Tarvelo\\crash.json";
+
+    RunningApp app = StartApp(folder, L"\"" + file + L"\"");
+    KillAppOnExit endFirst{app};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    HWND editor = FindVisibleEditor(app.Window);
+    ASSERT_NE(editor, nullptr);
+    TypeText(editor, L"typed ");
+    SendAndWait(app.Window, WM_COMMAND, HexViewCommand);
+    SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
+    HWND untitled = FindVisibleEditor(app.Window);
+    ASSERT_NE(untitled, nullptr);
+    TypeText(untitled, L"scratch pad");
+    SendAndWait(app.Window, WM_COMMAND, HexViewCommand);
+    EXPECT_EQ(FindVisibleEditor(app.Window), nullptr) << "both tabs show the hex view";
+    SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
+    ASSERT_TRUE(WaitForFileText(crashFile, L"scratch pad", 5000));
+    WriteFileBytes(file, "version 2, written by another program\n");
+    KillApp(app);
+
+    RunningApp again = StartApp(folder, L"");
+    KillAppOnExit endSecond{again};
+    ScreenshotOnFailure shot{again.Window};
+    ASSERT_NE(again.Window, nullptr);
+    std::vector<std::wstring> texts = EditorTexts(again.Window);
+    EXPECT_EQ(CountText(texts, L"typed version 1\n"), 1);
+    EXPECT_EQ(CountText(texts, L"scratch pad"), 1);
+    // The file tab is first; showing it offers to reload the changed file, as it would have
+    // before the crash.
+    // Then the save, answered No, leaves the file as the other program wrote it.
+    PostMessageW(again.Window, WM_COMMAND, PreviousTabCommand, 0);
+    std::wstring question;
+    bool savePosted = false;
+    for (int i = 0; i < 6 && question.empty(); ++i) {
+        const std::wstring text = AnswerNextDialogNo(again, savePosted ? 10000 : 3000);
+        if (text.empty() && savePosted) break;
+        if (!text.empty() && text.find(L"modified externally") == std::wstring::npos) question = text;
+        if (!savePosted) PostMessageW(again.Window, WM_COMMAND, SaveCommand, 0);
+        savePosted = true;
+    }
+    EXPECT_NE(question.find(L"changed by another program"), std::wstring::npos) << Narrow(question);
+    EXPECT_EQ(ReadFileBytes(file), "version 2, written by another program\n");
+}
+
+namespace {
+
 // Types a path into an open or save dialog and confirms it.
 bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
     bool set = false;

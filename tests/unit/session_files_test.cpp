@@ -306,12 +306,13 @@ TEST(SessionFileText, MalformedFilesGiveWhatTheScanFinds) {
 }
 
 TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
-    std::vector<CrashSnapshotTab> tabs = {{L"C:\\a.txt", L"a.txt", L"one\ntwo", 0}, {L"", L"New File 1", L"\"x\"", 0}};
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\a.txt", L"a.txt", L"one\ntwo", 0, {133155552000000000ull, 8, 0}},
+                                          {L"", L"New File 1", L"\"x\"", 0}};
     const std::wstring golden =
         L"{\n"
         L"  \"active\": -1,\n"
         L"  \"tabs\": [\n"
-        L"    { \"path\": \"C:\\\\a.txt\", \"title\": \"a.txt\", \"text\": \"one\\ntwo\" },\n"
+        L"    { \"path\": \"C:\\\\a.txt\", \"title\": \"a.txt\", \"text\": \"one\\ntwo\", \"stamp\": 133155552000000000, \"size\": 8 },\n"
         L"    { \"path\": \"\", \"title\": \"New File 1\", \"text\": \"\\\"x\\\"\" }\n"
         L"  ]\n"
         L"}\n";
@@ -320,7 +321,8 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
     std::vector<std::string> bytes;
     for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
     std::vector<CrashSnapshotEntry> entries;
-    for (size_t i = 0; i < tabs.size(); ++i) entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0});
+    for (size_t i = 0; i < tabs.size(); ++i)
+        entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0, tabs[i].Base});
     EXPECT_EQ(FormatCrashSnapshotUtf8(entries, -1), Utf16ToUtf8(golden));
 
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(golden);
@@ -334,13 +336,53 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
 TEST(CrashFileText, CutEntriesAreMarkedAndReadBackAsCut) {
     std::vector<CrashSnapshotTab> tabs = {{L"C:\\big.log", L"big.log", L"abc", 1}, {L"C:\\small.txt", L"small.txt", L"cut", 0}};
     const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
-    EXPECT_NE(text.find(L"\"text\": \"abc\", \"cut\": true }"), std::wstring::npos) << Narrow(text);
+    EXPECT_NE(text.find(L"\"text\": \"abc\", \"stamp\": 0, \"size\": 0, \"cut\": true }"), std::wstring::npos) << Narrow(text);
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].Cut, 1);
     EXPECT_EQ(back[1].Cut, 0);  // the word in the text is no key
     // A snapshot from before the mark reads as not cut.
     EXPECT_EQ(ParseCrashSnapshotJson(L"{ \"tabs\": [ { \"path\": \"\", \"text\": \"a\" } ] }")[0].Cut, 0);
+}
+
+// What a file entry's text was based on comes back with it; an entry that does not say (an older
+// snapshot, a member that does not read) is based on no known version of the file.
+TEST(CrashFileText, FileEntriesCarryWhatTheirTextWasBasedOn) {
+    const CrashSnapshotBase read = {133155552001234567ull, 18446744073709551615ull, 0};
+    const CrashSnapshotBase unread = {0, 0, 1};
+    std::vector<CrashSnapshotTab> tabs = {{L"C:\\stamp", L"stamp", L"\"stamp\": 5, \"unread\": true", 0, read},
+                                          {L"C:\\b.txt", L"b.txt", L"typed", 1, unread},
+                                          {L"", L"New 1", L"x", 0, read}};
+    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
+    ASSERT_EQ(back.size(), 3u);
+    auto same = [](const CrashSnapshotBase& a, const CrashSnapshotBase& b) {
+        return a.FileTime == b.FileTime && a.FileSize == b.FileSize && a.FileUnread == b.FileUnread;
+    };
+    EXPECT_TRUE(same(back[0].Base, read)) << Narrow(text);
+    EXPECT_TRUE(same(back[1].Base, unread)) << Narrow(text);
+    EXPECT_EQ(back[1].Cut, 1);
+    EXPECT_TRUE(same(back[2].Base, CrashSnapshotBase{})) << "an untitled tab has no file";
+    EXPECT_NE(text.find(L"\"title\": \"New 1\", \"text\": \"x\" }"), std::wstring::npos) << Narrow(text);
+    EXPECT_TRUE(StoreTextReadWhole(text));
+
+    struct Case {
+        const char* Name;
+        std::wstring Object;
+    } unknown[] = {
+        {"older snapshot", L"{ \"path\": \"C:\\\\a\", \"title\": \"a\", \"text\": \"t\" }"},
+        {"only the stamp", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": 7 }"},
+        {"a stamp that is no number", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": \"7\", \"size\": 1 }"},
+        {"a stamp past 64 bits", L"{ \"path\": \"C:\\\\a\", \"text\": \"t\", \"stamp\": 18446744073709551616, \"size\": 1 }"},
+        {"the keys only inside the text", L"{ \"path\": \"C:\\\\a\", \"text\": \"x\\\", \\\"stamp\\\": 7, \\\"size\\\": 1\" }"},
+    };
+    for (const Case& c : unknown) {
+        SCOPED_TRACE(c.Name);
+        back = ParseCrashSnapshotJson(L"{ \"tabs\": [ " + c.Object + L" ] }");
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(back[0].Path, L"C:\\a");
+        EXPECT_TRUE(same(back[0].Base, CrashSnapshotBase{}));
+    }
 }
 
 TEST(CrashSnapshotCut, CutFallsOnACharacterBoundary) {
@@ -453,15 +495,29 @@ TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
         {"cut inside the last entry", cutAt(sessionText, L"hree"), cutAt(crashText, L"hree"), 2, L"", false},
         {"no closing bracket", cutAt(sessionText, L"\n  ]"), cutAt(crashText, L"\n  ]"), 3, L"three", false},
         {"a bad escape", replaced(sessionText, L"\\n", L"\\q"), replaced(crashText, L"\\t", L"\\q"), 3, L"three", false},
+        {"a short unicode escape", replaced(sessionText, L"\\n", L"\\u00a"), replaced(crashText, L"\\t", L"\\u9"), 3,
+         L"three", false},
+        {"something after the end", sessionText + L"}", crashText + L"x", 3, L"three", false},
+        {"two stray letters", replaced(sessionText, L"\"tabs\"", L"xx\"tabs\""), replaced(crashText, L" ]", L" ]xx"), 3,
+         L"three", false},
+        // Whole files laid out otherwise than the program writes them.
+        {"no final line end", sessionText.substr(0, sessionText.size() - 1), crashText.substr(0, crashText.size() - 1), 3,
+         L"three", true},
+        {"another editor's line ends and blanks", replaced(replaced(sessionText, L"\n  ]", L"\r\n\t]  "), L"[", L"[ "),
+         replaced(replaced(crashText, L"\n  ]", L"\r\n\t]\r\n"), L"\"active\": 0", L"\"active\":\t0.0e0"), 3, L"three", true},
+        {"on one line", replaced(replaced(sessionText, L"\n    ", L""), L"\n  ", L" "),
+         replaced(replaced(crashText, L"\n    ", L""), L"\n  ", L" "), 3, L"three", true},
+        {"members of its own", replaced(sessionText, L"\"active\"", L"\"note\": [true, false, null, {}], \"active\""),
+         replaced(crashText, L"\"active\"", L"\"written\": \"\\u00e9\\/\", \"active\""), 3, L"three", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const SessionContents s = ParseSessionJson(c.Session);
         EXPECT_EQ(s.Tabs.size(), c.Entries);
-        EXPECT_EQ(SessionJsonReadWhole(c.Session, s), c.Whole);
+        EXPECT_EQ(StoreTextReadWhole(c.Session), c.Whole);
         const std::vector<CrashSnapshotTab> t = ParseCrashSnapshotJson(c.Crash);
         EXPECT_EQ(t.size(), c.Entries);
-        EXPECT_EQ(CrashSnapshotReadWhole(c.Crash, t), c.Whole);
+        EXPECT_EQ(StoreTextReadWhole(c.Crash), c.Whole);
         if (c.Entries == 3) {
             EXPECT_EQ(s.Tabs[2].Text, c.LastText);
             EXPECT_EQ(t[2].Text, c.LastText);

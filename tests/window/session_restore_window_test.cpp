@@ -12,6 +12,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
+#include "editor/hex_view.h"
 #include "editor/languages.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
@@ -475,7 +476,7 @@ TEST_F(SessionWindowTest, SessionWithOnlyEmptyUntitledTabsIsDeleted) {
     EXPECT_FALSE(FileExists(GetSessionFilePath()));
 }
 
-TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
+TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexByteEdits) {
     const std::wstring a = MakeFile(L"a.txt", "on disk\n");
     OpenFileInTab(a);
     DocumentTab& fileTab = DocumentTabs[ActiveTabIndex];
@@ -486,7 +487,10 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexViews) {
     fileTab.Modified = 1;
     const std::wstring untitled = std::wstring(L"a") + std::wstring(1, L'\0') + L"b\x1b";
     NewUntitledTab(untitled);
-    NewUntitledTab(L"hex").Hex.Shown = 1;
+    // Changed by byte edits alone: its text is what it was at its save point.
+    DocumentTab& bytesOnly = NewUntitledTab(L"hex");
+    SendMessageW(bytesOnly.Editor, SCI_SETSAVEPOINT, 0, 0);
+    bytesOnly.Hex.Shown = 1;
     SnapshotTick();
 
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
@@ -657,23 +661,186 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
     big += "\xE2\x82\xAC";  // the 8 MiB line falls inside this character
     big += std::string(1024 * 1024, 'y');
     SetTabBytes(tab, big);
+    SetTabBytes(NewUntitledTab(L""), big);  // an untitled one cut as well
+    SetTabBytes(NewUntitledTab(L""), "whole");
     SnapshotTick();
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
-    ASSERT_EQ(snapshot.size(), 1u);
+    ASSERT_EQ(snapshot.size(), 3u);
     EXPECT_EQ(snapshot[0].Cut, 1);
     EXPECT_EQ(snapshot[0].Text.size(), CrashSnapshotTextLimit - 1);
+    EXPECT_EQ(snapshot[1].Cut, 1);
+    EXPECT_EQ(snapshot[2].Cut, 0);
+
+    CloseAllTabs();
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 4u);
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
+    for (int i : {1, 2}) {
+        EXPECT_EQ(DocumentTabs[i].Path, L"");
+        EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[i].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
+        EXPECT_EQ(DocumentTabs[i].Modified, 1);
+    }
+    // One notice names the file left as it was and the untitled document that came back cut.
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"8 MiB"), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"\n" + DocumentTabs[2].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(Messages[0].find(L"\n" + DocumentTabs[3].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
+}
+
+// The text typed into a tab before it was switched to the hex view exists nowhere else: the
+// snapshot keeps it. Edits made to the bytes themselves are not text and are not kept.
+TEST_F(SessionWindowTest, HexViewTabsAreKeptWithTheTextTypedBeforeTheSwitch) {
+    const std::wstring a = MakeFile(L"typed.txt", "on disk\n");
+    const std::wstring b = MakeFile(L"bytes.txt", "bytes\n");
+    OpenFileInTab(a);
+    SetEditorTextW(DocumentTabs[ActiveTabIndex].Editor, L"typed into the file\n");
+    DocumentTabs[ActiveTabIndex].Modified = 1;
+    ToggleHexView();
+    NewUntitledTab(L"typed untitled");
+    ToggleHexView();
+    OpenFileInTab(b);
+    ToggleHexView();
+    DocumentTab& byteEdited = DocumentTabs[ActiveTabIndex];
+    ASSERT_TRUE(HexApplyDigit(byteEdited, 4));
+    HexMarkEdited(byteEdited);
+    NewUntitledTab(L"", false);
+    ToggleHexView();
+    DocumentTabs[ActiveTabIndex].Hex.Bytes = {'z'};  // bytes typed into the empty view
+    HexMarkEdited(DocumentTabs[ActiveTabIndex]);
+    for (const DocumentTab& tab : DocumentTabs) {
+        ASSERT_EQ(tab.Hex.Shown, 1);
+        ASSERT_EQ(tab.Modified, 1);
+    }
+    SnapshotTick();
+
+    const std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(snapshot[0].Path, a);
+    EXPECT_EQ(snapshot[0].Text, L"typed into the file\n");
+    EXPECT_EQ(snapshot[1].Path, L"");
+    EXPECT_EQ(snapshot[1].Text, L"typed untitled");
 
     CloseAllTabs();
     RecoverCrashSnapshot();
     ASSERT_EQ(DocumentTabs.size(), 2u);
-    EXPECT_EQ(DocumentTabs[0].Path, a);
-    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
-    EXPECT_EQ(DocumentTabs[1].Path, L"");
-    EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[1].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
-    EXPECT_EQ(DocumentTabs[1].Modified, 1);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
-    EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"typed into the file\n");
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"typed untitled");
+    EXPECT_EQ(ReadFileBytes(a), "on disk\n");
+}
+
+// A recovered tab's save asks exactly when the same tab would have asked before the crash: the
+// snapshot keeps the version of the file its text was based on. An older snapshot, which does
+// not say, counts as based on an unknown version.
+TEST_F(SessionWindowTest, RecoveredTabAsksBeforeReplacingAFileItWasNotBasedOn) {
+    const std::wstring path = Folder + L"based.txt";
+    const std::wstring changed = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetChangedOnDisk), path);
+    const std::wstring unread = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetUnread), path);
+    enum Snapshot { Ticked, TickedWhileUnread, OlderFormat };
+    struct Case {
+        const char* Name;
+        Snapshot Taken;
+        const char* AfterSnapshot;  // what another program leaves in the file (null: deleted)
+        std::wstring Question;      // empty: saved without one
+    } cases[] = {
+        {"changed after the snapshot", Ticked, "version 2, longer", changed},
+        {"unchanged since the snapshot", Ticked, "version 1", L""},
+        {"deleted after the snapshot", Ticked, nullptr, L""},
+        {"not read before the crash", TickedWhileUnread, "version 1", unread},
+        {"an older snapshot", OlderFormat, "version 1", changed},
+        {"an older snapshot, the file deleted", OlderFormat, nullptr, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        WaitForCrashSnapshotWriter();
+        DeleteFileW(GetCrashFilePath().c_str());
+        WriteFileBytes(path, "version 1");
+        if (c.Taken == OlderFormat) {
+            WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " +
+                                                   Utf16ToUtf8(QuoteJsonStringForCrashFile(path)) +
+                                                   ", \"title\": \"based.txt\", \"text\": \"recovered\" }\n  ]\n}\n");
+        } else {
+            if (c.Taken == TickedWhileUnread) {
+                // Locked while the session was restored: an empty tab bound to the path.
+                HANDLE hold = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+                ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+                RestoreFiles({path}, 0);
+                CloseHandle(hold);
+                ASSERT_EQ(DocumentTabs.at(0).FileUnread, 1);
+            } else {
+                OpenFileInTab(path);
+            }
+            SetEditorTextW(DocumentTabs[ActiveTabIndex].Editor, L"recovered");
+            DocumentTabs[ActiveTabIndex].Modified = 1;
+            SnapshotTick();
+            CloseAllTabs();
+        }
+        if (!c.AfterSnapshot) DeleteFileW(path.c_str());
+        else if (std::string(c.AfterSnapshot) != "version 1") WriteFileBytes(path, c.AfterSnapshot);
+        const std::string onDisk = c.AfterSnapshot ? c.AfterSnapshot : "";
+
+        // Start-up: the session opens the file as it is now, then the snapshot is recovered.
+        RestoreFiles({path}, 0);
+        RecoverCrashSnapshot();
+        WaitForCrashSnapshotWriter();
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        ASSERT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"recovered");
+        Messages.clear();
+        SaveDocument(0, 0);  // the answer is No
+        if (c.Question.empty()) {
+            EXPECT_TRUE(Messages.empty()) << Narrow(Messages.empty() ? L"" : Messages[0]);
+            EXPECT_EQ(ReadFileBytes(path), "recovered");
+            EXPECT_EQ(DocumentTabs[0].Modified, 0);
+        } else {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0], c.Question) << Narrow(Messages[0]);
+            EXPECT_EQ(ReadFileBytes(path), onDisk);
+            EXPECT_EQ(DocumentTabs[0].Modified, 1);
+        }
+    }
+}
+
+// A store is damaged when its reading stops before its end, not when it is laid out otherwise
+// than the program writes it: such a store loads without a word and nothing is kept aside.
+TEST_F(SessionWindowTest, WholeStoresLaidOutOtherwiseLoadWithoutAWord) {
+    const std::wstring file = MakeFile(L"listed.txt", "listed\n");
+    const std::string session = Utf16ToUtf8(FormatSessionJson({{file, L""}, {L"", L"only here"}}, 1));
+    const std::string crash = Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+    auto crlf = [](const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    struct Case {
+        const char* Name;
+        std::string Session, Crash;
+        bool Mark;
+    } cases[] = {
+        {"no final line end", session.substr(0, session.size() - 1), crash.substr(0, crash.size() - 1), true},
+        {"another editor's line ends, no mark", crlf(session), crlf(crash), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string mark = c.Mark ? "\xEF\xBB\xBF" : "";
+        WriteFileBytes(GetSessionFilePath(), mark + c.Session);
+        WriteFileBytes(GetCrashFilePath(), mark + c.Crash);
+        CloseAllTabs();
+        Messages.clear();
+        OpenNewTab(L"", MainWindow);
+        RestoreSession();
+        RecoverCrashSnapshot();
+        WaitForCrashSnapshotWriter();
+        EXPECT_TRUE(Messages.empty()) << Narrow(Messages.empty() ? L"" : Messages[0]);
+        EXPECT_FALSE(FileExists(Folder + L"session.damaged.json"));
+        EXPECT_FALSE(FileExists(Folder + L"crash.damaged.json"));
+        ASSERT_EQ(DocumentTabs.size(), 3u);
+        EXPECT_EQ(DocumentTabs[0].Path, file);
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"only here");
+        EXPECT_EQ(GetEditorTextW(DocumentTabs[2].Editor), L"only in the snapshot");
+    }
 }
 
 TEST_F(SessionWindowTest, RecoveredEditReachesAReadOnlyFile) {
