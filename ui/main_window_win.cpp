@@ -138,23 +138,21 @@ bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
     return true;
 }
 
-// Closes tab 0 without asking again about changes the user chose to discard; work left unsaved
-// since the questions is asked about like any close. A pinned tab closes too (it must not make
-// the window impossible to close) and keeps its pin when the close is refused.
+// Closes tab 0 without asking again about changes the user chose to discard (nor marking a
+// tab whose file went away unsaved again); work left unsaved since the questions is asked about
+// like any close. A pinned tab closes too (it must not make the window impossible to close) and
+// keeps its pin when the close is refused.
 bool CloseFirstTabForShutdown(const std::vector<HWND>& discarded) {
     if (DocumentTabs.empty()) return true;
     DocumentTab& tab = DocumentTabs[0];
     const HWND editor = tab.Editor;
-    const int wasPinned = tab.Pinned, wasModified = tab.Modified;
-    const bool discard = editor && std::find(discarded.begin(), discarded.end(), editor) != discarded.end();
+    if (editor && std::find(discarded.begin(), discarded.end(), editor) != discarded.end())
+        return CloseTabDiscardingChanges(0, 0) != 0;
+    const int wasPinned = tab.Pinned;
     tab.Pinned = 0;
-    if (discard) tab.Modified = 0;
     if (CloseTab(0, 0)) return true;
     const int index = editor ? FindTabOfEditor(editor, 0) : 0;
-    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) {
-        DocumentTabs[index].Pinned = wasPinned;
-        if (discard) DocumentTabs[index].Modified = wasModified;
-    }
+    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) DocumentTabs[index].Pinned = wasPinned;
     return false;
 }
 

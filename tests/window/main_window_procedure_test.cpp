@@ -355,6 +355,21 @@ TEST_F(MainWindowTest, ALogOffWhileACloseOrASaveAsksAsksNothingMore) {
     EXPECT_FALSE(IsWindow(window)) << "the close goes on with the answers given to it";
 }
 
+// Asked about before the close, a tab whose file went away is not marked unsaved and asked about
+// again as it closes.
+TEST_F(MainWindowTest, ATabWhoseFileWentAwayIsAskedAboutOnceWhenTheWindowCloses) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring path = WriteFile(L"gone.txt", "only copy");
+    OpenFileInTab(path);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    AnswerMessageBoxes({IDNO, IDCANCEL});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(FileExists(path)) << "No leaves the file gone";
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
     CreateDeferredWindows(MainWindow);
     const std::wstring folder = Folder + L"\\sub";
