@@ -70,3 +70,6 @@ void LargeFileLoaded();
 // A document was written to `path`; stores kept in files above this layer (key bindings, build
 // rules) read theirs again when it is one of them.
 void DocumentFileSaved(const std::wstring& path);
+// SaveDocument has ended, saved or not, and SaveInProgress is clear again: what waited for the
+// save (a close of the window) may go on.
+void DocumentSaveEnded();

@@ -40,6 +40,17 @@ bool IsSameFileOfSize(HANDLE opened, HANDLE mapped, uint64_t size) {
            a.nFileIndexLow == b.nFileIndexLow;
 }
 
+// Whether the file at path is still the mapped one at its mapped size: since it was mapped it
+// may have been deleted, moved away or replaced, while the mapping still holds its bytes.
+bool MappedFileStillAt(const std::wstring& path, HANDLE mapped, uint64_t size) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool same = IsSameFileOfSize(file, mapped, size);
+    CloseHandle(file);
+    return same;
+}
+
 HANDLE OpenForPatching(const std::wstring& path) {
     return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -91,6 +102,10 @@ int SaveLargeFileInPlace(DocumentTab& tab) {
         AddDifferenceRange(ranges, first, last);
     }
     if (EditorLength(editor) != a) return 0;
+    // Nothing at the path to patch, or another file: the ranges found against the mapping do
+    // not describe it, and no differences is no save. The save that writes a whole new file
+    // from the editor and the mapping applies instead.
+    if (!MappedFileStillAt(tab.Path, tab.LargeFileView.File, tab.LargeFileView.Size)) return 0;
     if (ranges.empty()) return 1;
 
     HANDLE file = OpenForPatching(tab.Path);
@@ -174,11 +189,18 @@ int SaveLargeFileWithTail(DocumentTab& tab, const std::wstring& path) {
     if (ok) ok = EditorLength(editor) == b;  // text changed while messages ran: not what was written
     ok = CloseTempFile(temp, ok);
 
+    // The mapped file must be let go of before it can be replaced. One no longer at the path
+    // (moved away, deleted, replaced by another) stays mapped until the new file stands: its
+    // mapping may hold the only copy of the rest, and a failed rename must not lose it.
     bool unmapped = false;
     if (ok) {
-        UnmapLargeFile(tab);
-        unmapped = true;
+        const bool renameFirst = !MappedFileStillAt(path, tab.LargeFileView.File, size);
+        if (!renameFirst) {
+            UnmapLargeFile(tab);
+            unmapped = true;
+        }
         ok = ReplaceTargetWithTempFile(temp);
+        if (!ok && renameFirst) return -1;  // nothing was let go of: the tab stays as it was
     }
     nesting.Finish();
     if (ok) {
@@ -252,7 +274,10 @@ bool SaveHexDocument(DocumentTab& tab, const std::wstring& target) {
 
     // The tab must never be left bound to its path without bytes: a later save would write an
     // empty file there. A copy to another path keeps the old mapping until the new one stands.
-    const bool ownPath = target == tab.Path;
+    // The mapped file itself is let go of before it is replaced; one no longer at the path
+    // (moved away, deleted) keeps its mapping, the only copy of its bytes, until the new file
+    // stands, as a copy to another path does.
+    const bool ownPath = target == tab.Path && MappedFileStillAt(target, tab.Hex.View.File, size);
     DocumentTab old;
     std::swap(old.Hex.View, tab.Hex.View);
     std::swap(old.Hex.Patches, tab.Hex.Patches);

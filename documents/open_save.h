@@ -85,8 +85,9 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 bool FileChangedOnDisk(const DocumentTab& tab);
 // Whether the file the tab read or saved is no longer there (deleted or moved away since).
 bool FileGoneSinceRead(const DocumentTab& tab);
-// An unmodified text tab whose file is gone holds the only copy: it is marked unsaved, so a
-// close asks and the crash snapshot keeps it. True when it was marked now.
+// An unmodified tab whose file is gone holds the only copy, as text, as a large file's mapping
+// or as the hex view's bytes: it is marked unsaved, so a close asks (and a save writes the file
+// anew) and the crash snapshot keeps a text. True when it was marked now.
 bool KeepTextOfGoneFile(DocumentTab& tab);
 // Re-reads a tab from its file without asking, classifying the file as an open does (text,
 // large file, hex view). False when the file could not be read: the tab is then unchanged.

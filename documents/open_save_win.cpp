@@ -379,18 +379,33 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size) {
     return (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
 }
 
+namespace {
+
+// A file deleted while a mapping holds it may keep its name until the mapping lets go of it,
+// and then goes with the bytes.
+bool DeletePending(const MappedFileView& view) {
+    if (!view.File || view.File == INVALID_HANDLE_VALUE) return false;
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(view.File, FileStandardInfo, &info, sizeof info) && info.DeletePending;
+}
+
+}  // namespace
+
 bool FileGoneSinceRead(const DocumentTab& tab) {
     if (tab.Path.empty() || tab.FileTime == 0) return false;
+    if (DeletePending(tab.LargeFileView) || DeletePending(tab.Hex.View)) return true;
     if (GetFileAttributesW(tab.Path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     const DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool KeepTextOfGoneFile(DocumentTab& tab) {
-    if (tab.Modified || tab.LargeFile || tab.Hex.Shown || !tab.Editor || !FileGoneSinceRead(tab)) return false;
+    if (tab.Modified || (!tab.Editor && !tab.Hex.Shown) || !FileGoneSinceRead(tab)) return false;
     tab.Modified = 1;
-    // No undo step holds the loss: undoing back to the save point is no save.
+    // No undo step holds the loss: undoing back to the save point is no save, nor is undoing
+    // every byte edit in the hex view.
     tab.SavePointStale = 1;
+    if (tab.Hex.Shown) tab.Hex.SavedStateValid = 0;
     DocumentTitleChanged();
     TabBarChanged();
     return true;

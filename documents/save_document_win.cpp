@@ -25,10 +25,13 @@ namespace {
 constexpr int ReadOnlyUseSaveAsMessage = 13;
 constexpr int UnableToSaveMessage = 14;
 
-// Clears SaveInProgress on every way out of SaveDocument.
+// Clears SaveInProgress on every way out of SaveDocument, then says the save has ended.
 struct SaveInProgressGuard {
     SaveInProgressGuard() { SaveInProgress = 1; }
-    ~SaveInProgressGuard() { ClearSaveInProgress(); }
+    ~SaveInProgressGuard() {
+        ClearSaveInProgress();
+        DocumentSaveEnded();
+    }
 };
 
 void ShowGeneralMessage(int column, UINT icon) {

@@ -51,6 +51,9 @@ int GetNextNewFileNumber();
 // 1 when the tab was closed; 0 when the index is invalid, the tab is pinned, or the user
 // cancelled or the save the user asked for left the tab modified.
 int CloseTab(int tabIndex, int openEmptyWhenLast);
+// Closes a tab without a question, pinned or not, dropping its unsaved changes (the user already
+// chose to discard them). 0 when the index is invalid or a save is under way.
+int CloseTabDiscardingChanges(int tabIndex, int openEmptyWhenLast);
 // The index of the tab whose editor is `editor`, trying `hint` first; -1 when there is none.
 // Dialogs and message boxes pump messages, during which tabs can open, close or move.
 int FindTabOfEditor(HWND editor, int hint = -1);

@@ -117,6 +117,37 @@ int FindTabOfEditor(HWND editor, int hint) {
     return -1;
 }
 
+namespace {
+
+// Releases the tab's mappings and editor and removes it; the next tab takes its place.
+void RemoveTab(int tabIndex, int openEmptyWhenLast) {
+    const int activeBefore = ActiveTabIndex;
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    UnmapHexView(tab);
+    UnmapLargeFile(tab);
+    if (tab.Editor) DestroyWindow(tab.Editor);
+    tab.Editor = nullptr;
+    DocumentTabs.erase(DocumentTabs.begin() + tabIndex);
+
+    if (DocumentTabs.empty()) {
+        ActiveTabIndex = -1;
+        if (openEmptyWhenLast) OpenNewTab(L"", DocumentOwnerWindow());
+    } else {
+        ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
+        CompletePendingTab(ActiveTabIndex);
+        if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size())) return;
+        DocumentTab& active = DocumentTabs[ActiveTabIndex];
+        ConfigurePendingEditor(active);
+        if (active.Editor) ShowWindow(active.Editor, active.Hex.Shown ? SW_HIDE : SW_SHOW);
+    }
+    ActiveDocumentChanged();
+    SyncSplitView();
+    // The newly shown editor may have been hidden through a resize of the window.
+    TabSetChanged();
+}
+
+}  // namespace
+
 int CloseTab(int tabIndex, int openEmptyWhenLast) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return 0;
     // A save in progress pumps messages and still reads the tab's editor and mappings.
@@ -138,30 +169,14 @@ int CloseTab(int tabIndex, int openEmptyWhenLast) {
         }
         if (DocumentTabs[tabIndex].Pinned) return 0;
     }
+    RemoveTab(tabIndex, openEmptyWhenLast);
+    return 1;
+}
 
-    const int activeBefore = ActiveTabIndex;
-    DocumentTab& tab = DocumentTabs[tabIndex];
-    UnmapHexView(tab);
-    UnmapLargeFile(tab);
-    if (tab.Editor) DestroyWindow(tab.Editor);
-    tab.Editor = nullptr;
-    DocumentTabs.erase(DocumentTabs.begin() + tabIndex);
-
-    if (DocumentTabs.empty()) {
-        ActiveTabIndex = -1;
-        if (openEmptyWhenLast) OpenNewTab(L"", DocumentOwnerWindow());
-    } else {
-        ActiveTabIndex = ActiveIndexAfterClose(activeBefore, tabIndex, static_cast<int>(DocumentTabs.size()));
-        CompletePendingTab(ActiveTabIndex);
-        if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size())) return 1;
-        DocumentTab& active = DocumentTabs[ActiveTabIndex];
-        ConfigurePendingEditor(active);
-        if (active.Editor) ShowWindow(active.Editor, active.Hex.Shown ? SW_HIDE : SW_SHOW);
-    }
-    ActiveDocumentChanged();
-    SyncSplitView();
-    // The newly shown editor may have been hidden through a resize of the window.
-    TabSetChanged();
+int CloseTabDiscardingChanges(int tabIndex, int openEmptyWhenLast) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return 0;
+    if (SaveInProgress) return 0;
+    RemoveTab(tabIndex, openEmptyWhenLast);
     return 1;
 }
 

@@ -118,3 +118,5 @@ void DocumentFileSaved(const std::wstring& path) {
         LoadBuildRules();
     }
 }
+
+void DocumentSaveEnded() { CloseWindowWaitingForSave(); }

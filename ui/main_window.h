@@ -23,6 +23,10 @@ void OpenDroppedFiles(HDROP drop);
 // The split view's second editor's previous window procedure (its own is EditorSubclassProc).
 extern WNDPROC SplitEditorPrevWndProc;
 
+// A close asked for while a save was under way is carried out now (posted, so it runs once
+// the save's caller is done with its tab); nothing happens when none waits.
+void CloseWindowWaitingForSave();
+
 // ---- State of the window procedure (UI thread).
 extern int DeferredWindowsCreated;
 extern int SessionStateSaved;

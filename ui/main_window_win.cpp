@@ -138,32 +138,38 @@ bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
     return true;
 }
 
-// Closes tab 0 without asking again about changes the user chose to discard; work left unsaved
-// since the questions is asked about like any close. A pinned tab closes too (it must not make
-// the window impossible to close) and keeps its pin when the close is refused.
+// Closes tab 0 without asking again about changes the user chose to discard (nor marking a
+// tab whose file went away unsaved again); work left unsaved since the questions is asked about
+// like any close. A pinned tab closes too (it must not make the window impossible to close) and
+// keeps its pin when the close is refused.
 bool CloseFirstTabForShutdown(const std::vector<HWND>& discarded) {
     if (DocumentTabs.empty()) return true;
     DocumentTab& tab = DocumentTabs[0];
     const HWND editor = tab.Editor;
-    const int wasPinned = tab.Pinned, wasModified = tab.Modified;
-    const bool discard = editor && std::find(discarded.begin(), discarded.end(), editor) != discarded.end();
+    if (editor && std::find(discarded.begin(), discarded.end(), editor) != discarded.end())
+        return CloseTabDiscardingChanges(0, 0) != 0;
+    const int wasPinned = tab.Pinned;
     tab.Pinned = 0;
-    if (discard) tab.Modified = 0;
     if (CloseTab(0, 0)) return true;
     const int index = editor ? FindTabOfEditor(editor, 0) : 0;
-    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) {
-        DocumentTabs[index].Pinned = wasPinned;
-        if (discard) DocumentTabs[index].Modified = wasModified;
-    }
+    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) DocumentTabs[index].Pinned = wasPinned;
     return false;
 }
 
-// Set while a close runs: a second close from inside its questions would ask them again.
+// Set while a close or a log-off asks its questions: a second close from inside them would ask
+// them again.
 int ShutdownUnderWay = 0;
+// A close arrived while a save was under way; it is carried out once the save has ended.
+int CloseWaitingForSave = 0;
 
 LRESULT OnClose(HWND window) {
-    // A save under way still reads its tab's editor; the window closes once it is done.
-    if (ShutdownUnderWay || SaveInProgress) return 0;
+    if (ShutdownUnderWay) return 0;
+    if (SaveInProgress) {
+        // The save still reads its tab's editor: the window closes once it has ended.
+        CloseWaitingForSave = 1;
+        return 0;
+    }
+    CloseWaitingForSave = 0;
     ShutdownUnderWay = 1;
     std::vector<HWND> editorsAsked;
     for (const DocumentTab& tab : DocumentTabs) editorsAsked.push_back(tab.Editor);
@@ -209,12 +215,22 @@ void SnapshotUnsavedWorkNow() {
 
 // Log-off: ask about every unsaved tab (without closing any) and keep the session. The system
 // ends a program that holds the log-off up once the user tells it to, questions and all, so the
-// session and the unsaved text are on disk before the first question.
+// session and the unsaved text are on disk before the first question. While a close or a save
+// is already asking, its questions stand for these: the answer is what is still unsaved now.
 LRESULT OnQueryEndSession() {
+    const int sessionWritten = SessionStateSaved;
     SaveSessionOnce();
     if (AnyTabModified()) SnapshotUnsavedWorkNow();
+    if (ShutdownUnderWay || SaveInProgress) {
+        // A close still asking writes the session again after its questions, with the files
+        // they saved; one already closing tabs wrote it before the first closed.
+        SessionStateSaved = sessionWritten;
+        return AnyTabModified() ? FALSE : TRUE;
+    }
+    ShutdownUnderWay = 1;
     std::vector<HWND> discarded;
     const bool agreed = AskAboutUnsavedTabs(discarded);
+    ShutdownUnderWay = 0;
     // Again, for the files saved from untitled tabs; a refusal writes it at the next close.
     SessionStateSaved = 0;
     if (!agreed) return FALSE;
@@ -318,6 +334,12 @@ LRESULT OnHitTest(HWND window, LPARAM lParam) {
 }
 
 }  // namespace
+
+void CloseWindowWaitingForSave() {
+    if (!CloseWaitingForSave || SaveInProgress) return;
+    CloseWaitingForSave = 0;
+    if (MainWindow && IsWindow(MainWindow)) PostMessageW(MainWindow, WM_CLOSE, 0, 0);
+}
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // A control's notification (the editors send WM_COMMAND when they take the focus) is no

@@ -319,6 +319,78 @@ TEST_F(LargeFileWindowTest, InPlaceSaveOverAFileReplacedOnDiskWritesTheWholeDocu
     EXPECT_EQ(saved.LargeFileLoaded, 32 * MiB);
 }
 
+// A large file's mapping holds its bytes when the file goes away: closing the tab asks, and a
+// save writes the whole file anew from the editor and the mapping, never patches into nothing.
+TEST_F(LargeFileWindowTest, ALargeFileGoneFromItsPathAsksWhenClosedAndItsSaveWritesItAnew) {
+    const struct {
+        const char* Name;
+        bool Moved;           // moved away, else deleted
+        bool InPlaceAllowed;  // large enough for the in-place save to be tried first
+    } cases[] = {
+        {"moved away", true, false},
+        {"moved away, in-place save tried first", true, true},
+        {"deleted", false, false},
+    };
+    const std::string bytes = NumberedLines(9 * MiB, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LargeFileInPlaceMinimum = c.InPlaceAllowed ? MiB : 268435456;
+        const std::wstring path = WriteFile(L"gone.txt", bytes), aside = path + L".aside";
+        OpenFileInTab(path);
+        ASSERT_EQ(DocumentTabs[0].LargeFile, 1);
+        ASSERT_TRUE(c.Moved ? MoveFileW(path.c_str(), aside.c_str()) : DeleteFileW(path.c_str())) << GetLastError();
+        if (FileExists(path)) {
+            // Here a deleted file keeps its name until the last handle lets go of it, and no
+            // handle tells that its deletion is pending.
+            ASSERT_FALSE(c.Moved);
+            TabWindowTest::CloseAllTabs();
+            continue;
+        }
+
+        Boxes.clear();
+        Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+        EXPECT_EQ(CloseTab(0, 0), 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(DocumentTabs[0].Modified, 1);
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        EXPECT_EQ(CloseTab(0, 0), 1);
+        EXPECT_EQ(Boxes.size(), 2u) << "no failure reported";
+        EXPECT_TRUE(ReadFileBytes(path) == bytes) << "the whole file is back";  // not printed: megabytes
+        EXPECT_FALSE(TemporaryLeft(path));
+        DeleteFileW(path.c_str());
+        DeleteFileW(aside.c_str());
+    }
+}
+
+// The rest not yet loaded lives only in the mapping of a file moved away: a save whose new
+// file cannot take the path keeps that mapping instead of letting go of it first.
+TEST_F(LargeFileWindowTest, AFailedSaveOfALargeFileMovedAwayKeepsTheRestItMaps) {
+    const std::string bytes = NumberedLines(40 * MiB, false);
+    const std::wstring path = WriteFile(L"moved.txt", bytes), aside = path + L".aside";
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs[0].LargeFile, 1);
+    ASSERT_LT(DocumentTabs[0].LargeFileLoaded, bytes.size());
+    ASSERT_TRUE(MoveFileW(path.c_str(), aside.c_str())) << GetLastError();
+    WriteFileBytes(path, "in the way");
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    {
+        HANDLE inTheWay = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(inTheWay, INVALID_HANDLE_VALUE);
+        SaveDocument(0, 0);
+        CloseHandle(inTheWay);
+    }
+    ASSERT_FALSE(Boxes.empty());
+    EXPECT_NE(Boxes.back().Text.find(L"Unable to save"), std::wstring::npos) << Boxes.back().Text;
+    EXPECT_EQ(ReadFileBytes(path), "in the way");
+    EXPECT_EQ(DocumentTabs[0].LargeFileTruncated, 0);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+
+    SaveDocument(0, 0);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_TRUE(ReadFileBytes(path) == bytes) << "every byte, the rest from the mapping";  // not printed: megabytes
+    DeleteFileW(aside.c_str());
+}
+
 TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyLoadingAligned) {
     std::string bytes = NumberedLines(40 * MiB, true);
     const std::wstring path = WriteFile(L"tail.txt", bytes);

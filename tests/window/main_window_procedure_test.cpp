@@ -275,6 +275,101 @@ TEST_F(MainWindowTest, LogOffAsksAboutUnsavedWorkWithoutClosingTabs) {
     DeleteFileW(crash.c_str());
 }
 
+// The save pumps messages while its question is up; a close then waits for the save to end.
+TEST_F(MainWindowTest, ACloseDuringASaveClosesTheWindowOnceTheSaveHasEnded) {
+    const SettingsFolderAt settingsHere(Folder);
+    Type(ActiveEditor(), "draft");
+    const std::wstring path = WriteFile(L"theirs.txt", "old");
+    OpenFileInTab(path);
+    SetText(ActiveEditor(), "ours");
+    WriteFileBytes(path, "their change");
+    HWND window = MainWindow;
+    size_t tabsWhileSaving = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() > 1) return IDNO;  // the close's question about the draft
+        SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        tabsWhileSaving = DocumentTabs.size();
+        return IDYES;  // replace their change
+    };
+    SaveDocument(ActiveTabIndex, 0);
+    EXPECT_EQ(tabsWhileSaving, 2u) << "nothing closes under the save";
+    EXPECT_EQ(ReadFileBytes(path), "ours");
+    for (int i = 0; i < 50 && IsWindow(window); ++i) PumpMessagesFor(10);
+    EXPECT_FALSE(IsWindow(window)) << "the close is carried out once the save has ended";
+    ASSERT_EQ(Asked.size(), 2u) << "the unsaved draft is asked about as in any close";
+    EXPECT_NE(Asked[1].find(L"New File"), std::wstring::npos) << Asked[1];
+}
+
+// A log-off while a close or a save asks is answered from the work still unsaved, and a close
+// while a log-off asks is left to it: no second set of questions, nested inside the first.
+TEST_F(MainWindowTest, ALogOffWhileACloseOrASaveAsksAsksNothingMore) {
+    const SettingsFolderAt settingsHere(Folder);
+    Type(ActiveEditor(), "draft");
+    const std::wstring path = WriteFile(L"theirs.txt", "old");
+    OpenFileInTab(path);
+    SetText(ActiveEditor(), "ours");
+    Modal().SaveFileDialog = [](OPENFILENAMEW*) -> BOOL { return FALSE; };
+    std::vector<LRESULT> logOffAnswers;
+    int depth = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (depth++ == 0) logOffAnswers.push_back(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0));
+        --depth;
+        // Yes replaces the other program's change; No leaves the tabs unsaved.
+        return text.find(L"changed by another program") != std::wstring::npos ? IDYES : IDNO;
+    };
+
+    // Inside a save's question: the tab is still unsaved, so the log-off is refused.
+    WriteFileBytes(path, "their change");
+    SaveDocument(ActiveTabIndex, 0);
+    ASSERT_EQ(Asked.size(), 1u) << Asked.back();
+    ASSERT_EQ(logOffAnswers.size(), 1u);
+    EXPECT_EQ(logOffAnswers[0], FALSE);
+    EXPECT_EQ(ReadFileBytes(path), "ours") << "the save's own Yes still counts";
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+
+    // A close inside the log-off's own questions asks them no second time.
+    SetText(ActiveEditor(), "ours again");
+    Asked.clear();
+    const auto answers = Modal().MessageBox;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (depth++ == 0) SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        --depth;
+        return IDCANCEL;
+    };
+    EXPECT_EQ(SendMessageW(MainWindow, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(Asked.size(), 1u);
+    ASSERT_TRUE(IsWindow(MainWindow));
+    EXPECT_EQ(DocumentTabs.size(), 2u);
+
+    // Inside the close's questions (two unsaved tabs: two questions, not four).
+    Asked.clear();
+    logOffAnswers.clear();
+    Modal().MessageBox = answers;
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(logOffAnswers, std::vector<LRESULT>(Asked.size(), FALSE));
+    EXPECT_FALSE(IsWindow(window)) << "the close goes on with the answers given to it";
+}
+
+// Asked about before the close, a tab whose file went away is not marked unsaved and asked about
+// again as it closes.
+TEST_F(MainWindowTest, ATabWhoseFileWentAwayIsAskedAboutOnceWhenTheWindowCloses) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring path = WriteFile(L"gone.txt", "only copy");
+    OpenFileInTab(path);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    AnswerMessageBoxes({IDNO, IDCANCEL});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(FileExists(path)) << "No leaves the file gone";
+}
+
 TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
     CreateDeferredWindows(MainWindow);
     const std::wstring folder = Folder + L"\\sub";

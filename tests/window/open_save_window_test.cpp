@@ -932,6 +932,81 @@ TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheTextAsUnsaved) {
     EXPECT_EQ(DocumentTabs[index].Path, behind);
 }
 
+// The hex view's bytes are the only copy as much as a text is.
+TEST_F(OpenSaveWindowTest, AHexTabWhoseFileWentAwayAsksWhenClosedAndItsSaveWritesTheBytesBack) {
+    const std::string binary("\x01\x00\x02\xFF", 4);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Moved;          // moved away, else deleted
+        bool HexBeforeGone;  // a text tab switched to hex (over its file's mapping) before
+        bool HexAfterGone;   // a text tab switched to hex after
+    } cases[] = {
+        {"binary deleted", binary, false, false, false},
+        {"binary moved away", binary, true, false, false},
+        {"text switched to hex, then deleted", "text\r\n", false, true, false},
+        {"text switched to hex, then moved away", "text\r\n", true, true, false},
+        {"text deleted, then switched to hex", "text\r\n", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring path = WriteFile(L"gone.bin", c.Bytes), aside = path + L".aside";
+        OpenFileInTab(path);
+        if (c.HexBeforeGone) ToggleHexView();
+        ASSERT_TRUE(c.Moved ? MoveFileW(path.c_str(), aside.c_str()) : DeleteFileW(path.c_str())) << GetLastError();
+        if (FileExists(path)) {
+            // Here a deleted file keeps its name until the last handle (the hex view's mapping)
+            // lets go of it, and no handle tells that its deletion is pending.
+            ASSERT_TRUE(c.HexBeforeGone && !c.Moved);
+            TabWindowTest::CloseAllTabs();
+            continue;
+        }
+        if (c.HexAfterGone) ToggleHexView();
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        ASSERT_EQ(DocumentTabs[0].Hex.Shown, 1);
+
+        Boxes.clear();
+        Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+        EXPECT_EQ(CloseTab(0, 0), 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].Text.find(L"save the changes to"), std::wstring::npos) << Boxes[0].Text;
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        EXPECT_EQ(CloseTab(0, 0), 1);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(ReadFileBytes(path), c.Bytes) << "Yes writes the bytes back";
+        DeleteFileW(path.c_str());
+        DeleteFileW(aside.c_str());
+    }
+}
+
+// The mapping of a file moved away holds the only copy: a save that cannot put the new file at
+// the path keeps it, and the tab stays bound to its path.
+TEST_F(OpenSaveWindowTest, AFailedSaveOfAHexViewWhoseFileMovedAwayKeepsItsMapping) {
+    const std::wstring path = WriteFile(L"moved.txt", "text\r\n"), aside = path + L".aside";
+    OpenFileInTab(path);
+    ToggleHexView();
+    ASSERT_EQ(DocumentTabs[0].Hex.Mapped, 1);
+    ASSERT_TRUE(MoveFileW(path.c_str(), aside.c_str())) << GetLastError();
+    WriteFileBytes(path, "in the way");
+    DocumentTabs[0].Modified = 1;
+    {
+        ExclusiveLock inTheWay(path);
+        SaveDocument(0, 0);
+    }
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadFileBytes(path), "in the way");
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    EXPECT_EQ(DocumentTabs[0].Hex.Mapped, 1);
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+
+    SaveDocument(0, 0);
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(ReadFileBytes(path), "text\r\n");
+    TabWindowTest::CloseAllTabs();
+    DeleteFileW(aside.c_str());
+}
+
 TEST_F(OpenSaveWindowTest, ReloadOfALockedFileKeepsTheTextAndTheStamp) {
     const std::wstring path = WriteFile(L"writer.txt", "first");
     OpenFileInTab(path);
