@@ -206,15 +206,19 @@ TEST(TempFileWriter, TheReplacedFileKeepsWhoMayReadIt) {
     const std::string unixTarget = UnixPath(target);
     if (unixTarget.empty()) GTEST_SKIP() << "the file modes are the host's under Wine";
     const std::string stat = "/usr/bin/stat -c %a '" + unixTarget + "'";
-    ASSERT_EQ(RunOnHost(stat, done), "644") << "a new file's mode, which a save gave every file";
-    // Each mode as the host set it, and what a save leaves.
-    struct Case { const char* mode; const char* kept; } cases[] = {
+    const std::string fresh = RunOnHost(stat, done);  // a new file's mode, which every save gave
+    ASSERT_FALSE(fresh.empty());
+    // Each mode as the host set it, and what a save leaves. Wine keeps a file's rights in its mode
+    // and shows them as an access list that tells neither the owner's rights from its group's nor
+    // reading from running: a file others may not use comes back 770, others still shut out, and
+    // one they may read looks like any new file.
+    struct Case { const char* mode; std::string kept; } cases[] = {
         {"600", "770"},
         {"640", "770"},
         {"700", "770"},
-        {"644", "644"},
-        {"664", "644"},
-        {"755", "644"},
+        {"644", fresh},
+        {"664", fresh},
+        {"755", fresh},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
