@@ -102,8 +102,9 @@ int DrawSegment(HDC dc, const wchar_t* text, int count, int x, const RECT& clip)
 }
 
 void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, bool hover) {
-    const COLORREF fill = selected ? ThemeColors[UiColorSelection] : hover ? ThemeColors[UiColorHover]
-                                                                     : ThemeColors[UiColorEditorArea];
+    const COLORREF fill = selected ? ThemeColors[UiColorSelection]
+                          : hover  ? ThemeColors[UiColorHover]
+                                   : ThemeColors[UiColorEditorArea];
     FillRectWithColor(dc, row, fill);
     wchar_t number[24];
     swprintf(number, 24, L"%d:", hit.Line);
