@@ -72,20 +72,32 @@ bool SameOwnerAndAccess(std::vector<BYTE>& a, std::vector<BYTE>& b) {
     return true;
 }
 
-// Gives the new file the owner and access list of the file it replaces, before any text is in it:
-// the rename would otherwise leave a private file open to whoever the folder's default lets in.
-// A file whose security is already the target's is left alone: under Wine a descriptor is only a
-// view of the file's mode, and setting one is lossy (read brings execute, the owner's rights go to
-// its group too), so a file of the common mode would change for nothing. An owner the user may not
-// assign stays as it is; the access list alone still holds. Without security nothing is done.
-void TakeSecurityOf(const std::wstring& path, std::vector<BYTE>& target) {
+HANDLE CreateNewFile(const std::wstring& path, DWORD disposition, void* descriptor) {
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, 0, descriptor ? &attributes : nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Gives the new, still empty file the owner and access list of the file it replaces: the rename
+// would otherwise leave a private file open to whoever the folder's default lets in. It is made
+// again with the target's descriptor, as a new file takes one (under Wine, whose descriptors only
+// show a file's mode, that mode then passes the file-creation mask like any new file's, so no
+// write right comes to the group). Where the owner may not be assigned, the access list alone is
+// set. A file whose security is already the target's is left alone: under Wine setting one is
+// lossy (read brings execute, the owner's rights go to its group too), so a file of the common
+// mode would change for nothing.
+void TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
     if (target.empty()) return;
-    std::vector<BYTE> now = SecurityOf(path);
+    std::vector<BYTE> now = SecurityOf(temp.Path);
     if (!now.empty() && SameOwnerAndAccess(now, target)) return;
-    if (SetFileSecurityW(path.c_str(), OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                         target.data()))
-        return;
-    SetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, target.data());
+    CloseHandle(temp.Handle);
+    DeleteFileW(temp.Path.c_str());
+    temp.Handle = CreateNewFile(temp.Path, CREATE_NEW, target.data());
+    if (temp.Handle == INVALID_HANDLE_VALUE) {
+        temp.Handle = CreateNewFile(temp.Path, CREATE_ALWAYS, nullptr);
+        if (temp.Handle != INVALID_HANDLE_VALUE) SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
+    }
+    temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -104,10 +116,9 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
     const DWORD attributes = GetFileAttributesW(temp.Target.c_str());
     std::vector<BYTE> security;
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) security = SecurityOf(temp.Target);
-    temp.Handle =
-        CreateFileW(temp.Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    temp.Handle = CreateNewFile(temp.Path, CREATE_ALWAYS, nullptr);
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
-    if (temp.OnDisk) TakeSecurityOf(temp.Path, security);
+    if (temp.OnDisk) TakeSecurityOf(temp, security);
     return temp.OnDisk;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include "documents/temp_file_writer.h"
 #include "support/test_support.h"
@@ -208,14 +209,17 @@ TEST(TempFileWriter, TheReplacedFileKeepsWhoMayReadIt) {
     const std::string stat = "/usr/bin/stat -c %a '" + unixTarget + "'";
     const std::string fresh = RunOnHost(stat, done);  // a new file's mode, which every save gave
     ASSERT_FALSE(fresh.empty());
-    // Each mode as the host set it, and what a save leaves. Wine keeps a file's rights in its mode
-    // and shows them as an access list that tells neither the owner's rights from its group's nor
-    // reading from running: a file others may not use comes back 770, others still shut out, and
-    // one they may read looks like any new file.
+    // Wine keeps a file's rights in its mode and shows them as an access list that tells neither
+    // the owner's rights from its group's nor reading from running: a file others may not use comes
+    // back as 770 through the file-creation mask (others still shut out, the group not let write),
+    // and one they may read looks like any new file.
+    const int masked = 0666 & ~std::stoi(fresh, nullptr, 8);
+    char privateMode[8];
+    snprintf(privateMode, sizeof privateMode, "%o", 0770 & ~(masked | ((masked & 0444) >> 2)));
     struct Case { const char* mode; std::string kept; } cases[] = {
-        {"600", "770"},
-        {"640", "770"},
-        {"700", "770"},
+        {"600", privateMode},
+        {"640", privateMode},
+        {"700", privateMode},
         {"644", fresh},
         {"664", fresh},
         {"755", fresh},
