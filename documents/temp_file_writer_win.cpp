@@ -72,7 +72,8 @@ bool SameOwnerAndAccess(std::vector<BYTE>& a, std::vector<BYTE>& b) {
     return true;
 }
 
-HANDLE CreateNewFile(const std::wstring& path, DWORD disposition, void* descriptor) {
+// The temporary file, open for writing and shared with nobody; with a descriptor when given one.
+HANDLE CreateForWriting(const std::wstring& path, DWORD disposition, void* descriptor) {
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
     return CreateFileW(path.c_str(), GENERIC_WRITE, 0, descriptor ? &attributes : nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -92,9 +93,9 @@ void TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
     if (!now.empty() && SameOwnerAndAccess(now, target)) return;
     CloseHandle(temp.Handle);
     DeleteFileW(temp.Path.c_str());
-    temp.Handle = CreateNewFile(temp.Path, CREATE_NEW, target.data());
+    temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, target.data());
     if (temp.Handle == INVALID_HANDLE_VALUE) {
-        temp.Handle = CreateNewFile(temp.Path, CREATE_ALWAYS, nullptr);
+        temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
         if (temp.Handle != INVALID_HANDLE_VALUE) SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
     }
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
@@ -116,7 +117,7 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
     const DWORD attributes = GetFileAttributesW(temp.Target.c_str());
     std::vector<BYTE> security;
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) security = SecurityOf(temp.Target);
-    temp.Handle = CreateNewFile(temp.Path, CREATE_ALWAYS, nullptr);
+    temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
     if (temp.OnDisk) TakeSecurityOf(temp, security);
     return temp.OnDisk;
