@@ -61,6 +61,15 @@ struct HexViewState {
     int64_t FirstRow = 0;
 };
 
+// A change on disk the user chose not to reload over a tab's unsaved edits: the file's stamp
+// then and the tab's own stamp it differed from.
+struct DeclinedDiskChange {
+    uint64_t Time = 0;
+    uint64_t Size = 0;
+    uint64_t TabTime = 0;
+    uint64_t TabSize = 0;
+};
+
 struct DocumentTab {
     HWND Editor = nullptr;
     WNDPROC EditorPrevWndProc = nullptr;
@@ -84,6 +93,8 @@ struct DocumentTab {
     int SavedTextValid = 0;
     uint64_t FileTime = 0;
     uint64_t FileSize = 0;
+    // Not asked about again while the edits are there; the stamp above stays, so a save still asks.
+    DeclinedDiskChange DeclinedChange;
     // Bound to Path although its file could not be read (a restored entry): the text is not the
     // file's, so the tab reads the file when it can and a save to Path asks first.
     int FileUnread = 0;

@@ -14,27 +14,47 @@ int KeepUnreadableFilesBound = 0;
 int SkipNextActivationCheck = 0;
 
 LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts = {
-    {L"تم تعديل الملف خارجيًا:\n", L"هل تريد إعادة التحميل؟", L"المخزن المؤقت كبير. هل تريد إعادة التحميل على أي حال؟"},
-    {L"File telah diubah dari luar:\n", L"Muat ulang?", L"Buffer berukuran besar. Tetap muat ulang?"},
-    {L"文件已在外部被修改：\n", L"是否重新加载？", L"缓冲区很大。仍要重新加载吗？"},
-    {L"Die Datei wurde extern geändert:\n", L"Neu laden?", L"Der Puffer ist groß. Trotzdem neu laden?"},
-    {L"File has been modified externally:\n", L"Reload?", L"The buffer is large. Reload anyway?"},
-    {L"El archivo se ha modificado externamente:\n", L"¿Recargar?", L"El búfer es grande. ¿Recargar de todos modos?"},
+    {L"تم تعديل الملف خارجيًا:\n", L"هل تريد إعادة التحميل؟", L"المخزن المؤقت كبير. هل تريد إعادة التحميل على أي حال؟",
+     L"ستؤدي إعادة التحميل إلى فقدان التغييرات غير المحفوظة في علامة التبويب هذه."},
+    {L"File telah diubah dari luar:\n", L"Muat ulang?", L"Buffer berukuran besar. Tetap muat ulang?",
+     L"Memuat ulang akan membuang perubahan yang belum disimpan di tab ini."},
+    {L"文件已在外部被修改：\n", L"是否重新加载？", L"缓冲区很大。仍要重新加载吗？",
+     L"重新加载将丢弃此标签页中未保存的更改。"},
+    {L"Die Datei wurde extern geändert:\n", L"Neu laden?", L"Der Puffer ist groß. Trotzdem neu laden?",
+     L"Beim Neuladen gehen die ungespeicherten Änderungen in diesem Tab verloren."},
+    {L"File has been modified externally:\n", L"Reload?", L"The buffer is large. Reload anyway?",
+     L"Reloading will discard the unsaved changes in this tab."},
+    {L"El archivo se ha modificado externamente:\n", L"¿Recargar?", L"El búfer es grande. ¿Recargar de todos modos?",
+     L"Al recargar se descartarán los cambios sin guardar de esta pestaña."},
     {L"Le fichier a été modifié en dehors de l'éditeur :\n", L"Recharger ?",
-     L"Le tampon est volumineux. Recharger quand même ?"},
-    {L"फ़ाइल बाहर से बदली गई है:\n", L"फिर से लोड करें?", L"बफ़र बड़ा है। फिर भी लोड करें?"},
-    {L"Il file è stato modificato esternamente:\n", L"Ricaricare?", L"Il buffer è grande. Ricaricare comunque?"},
-    {L"ファイルが外部で変更されました:\n", L"再読み込みしますか?", L"バッファが大きいです。それでも再読み込みしますか?"},
-    {L"파일이 외부에서 수정되었습니다:\n", L"다시 불러오시겠습니까?", L"버퍼가 큽니다. 그래도 다시 불러오시겠습니까?"},
-    {L"Het bestand is extern gewijzigd:\n", L"Opnieuw laden?", L"De buffer is groot. Toch opnieuw laden?"},
-    {L"فایل بیرون از برنامه تغییر کرده است:\n", L"دوباره بارگذاری شود؟", L"حافظه بزرگ است. باز هم بارگذاری شود؟"},
-    {L"Plik został zmieniony poza edytorem:\n", L"Wczytać ponownie?", L"Bufor jest duży. Mimo to wczytać ponownie?"},
-    {L"O arquivo foi modificado externamente:\n", L"Recarregar?", L"O buffer é grande. Recarregar mesmo assim?"},
-    {L"Файл был изменён извне:\n", L"Перезагрузить?", L"Буфер большой. Всё равно перезагрузить?"},
-    {L"ไฟล์ถูกแก้ไขจากภายนอก:\n", L"โหลดใหม่หรือไม่", L"บัฟเฟอร์มีขนาดใหญ่ ยังคงโหลดใหม่หรือไม่"},
-    {L"Dosya dışarıda değiştirildi:\n", L"Yeniden yüklensin mi?", L"Arabellek büyük. Yine de yeniden yüklensin mi?"},
-    {L"Файл було змінено ззовні:\n", L"Перезавантажити?", L"Буфер великий. Усе одно перезавантажити?"},
-    {L"Tệp đã bị thay đổi từ bên ngoài:\n", L"Tải lại?", L"Bộ đệm lớn. Vẫn tải lại?"},
+     L"Le tampon est volumineux. Recharger quand même ?",
+     L"Le rechargement supprimera les modifications non enregistrées de cet onglet."},
+    {L"फ़ाइल बाहर से बदली गई है:\n", L"फिर से लोड करें?", L"बफ़र बड़ा है। फिर भी लोड करें?",
+     L"फिर से लोड करने पर इस टैब के बिना सहेजे बदलाव खो जाएँगे।"},
+    {L"Il file è stato modificato esternamente:\n", L"Ricaricare?", L"Il buffer è grande. Ricaricare comunque?",
+     L"Ricaricando, le modifiche non salvate di questa scheda andranno perse."},
+    {L"ファイルが外部で変更されました:\n", L"再読み込みしますか?", L"バッファが大きいです。それでも再読み込みしますか?",
+     L"再読み込みすると、このタブの未保存の変更は失われます。"},
+    {L"파일이 외부에서 수정되었습니다:\n", L"다시 불러오시겠습니까?", L"버퍼가 큽니다. 그래도 다시 불러오시겠습니까?",
+     L"다시 불러오면 이 탭의 저장되지 않은 변경 내용이 사라집니다."},
+    {L"Het bestand is extern gewijzigd:\n", L"Opnieuw laden?", L"De buffer is groot. Toch opnieuw laden?",
+     L"Bij het herladen gaan de niet-opgeslagen wijzigingen in dit tabblad verloren."},
+    {L"فایل بیرون از برنامه تغییر کرده است:\n", L"دوباره بارگذاری شود؟", L"حافظه بزرگ است. باز هم بارگذاری شود؟",
+     L"با بارگذاری دوباره، تغییرات ذخیره‌نشده این زبانه از دست می‌رود."},
+    {L"Plik został zmieniony poza edytorem:\n", L"Wczytać ponownie?", L"Bufor jest duży. Mimo to wczytać ponownie?",
+     L"Ponowne wczytanie odrzuci niezapisane zmiany w tej karcie."},
+    {L"O arquivo foi modificado externamente:\n", L"Recarregar?", L"O buffer é grande. Recarregar mesmo assim?",
+     L"Recarregar descartará as alterações não salvas desta aba."},
+    {L"Файл был изменён извне:\n", L"Перезагрузить?", L"Буфер большой. Всё равно перезагрузить?",
+     L"При перезагрузке несохранённые изменения в этой вкладке будут потеряны."},
+    {L"ไฟล์ถูกแก้ไขจากภายนอก:\n", L"โหลดใหม่หรือไม่", L"บัฟเฟอร์มีขนาดใหญ่ ยังคงโหลดใหม่หรือไม่",
+     L"การโหลดใหม่จะทิ้งการเปลี่ยนแปลงที่ยังไม่ได้บันทึกในแท็บนี้"},
+    {L"Dosya dışarıda değiştirildi:\n", L"Yeniden yüklensin mi?", L"Arabellek büyük. Yine de yeniden yüklensin mi?",
+     L"Yeniden yükleme bu sekmedeki kaydedilmemiş değişiklikleri atar."},
+    {L"Файл було змінено ззовні:\n", L"Перезавантажити?", L"Буфер великий. Усе одно перезавантажити?",
+     L"Під час перезавантаження незбережені зміни в цій вкладці буде втрачено."},
+    {L"Tệp đã bị thay đổi từ bên ngoài:\n", L"Tải lại?", L"Bộ đệm lớn. Vẫn tải lại?",
+     L"Tải lại sẽ bỏ các thay đổi chưa lưu trong tab này."},
 };
 
 LocalizedTable<SaveTargetTextCount> SaveTargetTexts = {
@@ -175,14 +195,32 @@ std::wstring FillPlaceholder(const std::wstring& format, const std::wstring& val
     return text;
 }
 
-std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize) {
-    return std::wstring(Localized(ExternalChangeTexts, ExternalChangeModified)) + path + L"\n" +
+std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize, int modified) {
+    std::wstring question = std::wstring(Localized(ExternalChangeTexts, ExternalChangeModified)) + path + L"\n";
+    if (modified) question += std::wstring(Localized(ExternalChangeTexts, ExternalChangeLosesEdits)) + L"\n";
+    return question +
            Localized(ExternalChangeTexts,
                      storedSize > LargeBufferQuestionSize ? ExternalChangeReloadLarge : ExternalChangeReload);
 }
 
+UINT ExternalChangeQuestionType(int modified) {
+    return MB_ICONQUESTION | MB_YESNO | (modified ? MB_DEFBUTTON2 : 0);
+}
+
 bool ExternalChangeNeedsQuestion(int autoReload, int modified, uint64_t storedSize) {
     return !autoReload || modified || storedSize > LargeBufferQuestionSize;
+}
+
+bool ExternalChangeDeclinedBefore(const DocumentTab& tab, uint64_t time, uint64_t size) {
+    const DeclinedDiskChange& declined = tab.DeclinedChange;
+    // Only while the edits it was declined for are there and the tab's own stamp is the one it
+    // was compared with (a load or save since takes a new stamp).
+    return tab.Modified && declined.Time != 0 && declined.Time == time && declined.Size == size &&
+           declined.TabTime == tab.FileTime && declined.TabSize == tab.FileSize;
+}
+
+void DeclineExternalChange(DocumentTab& tab, uint64_t time, uint64_t size) {
+    tab.DeclinedChange = {time, size, tab.FileTime, tab.FileSize};
 }
 
 void ClampHexCursor(DocumentTab& tab, uint64_t size) {

@@ -24,6 +24,7 @@ enum ExternalChangeColumn : size_t {
     ExternalChangeModified,     // "File has been modified externally:\n"
     ExternalChangeReload,       // "Reload?"
     ExternalChangeReloadLarge,  // "The buffer is large. Reload anyway?"
+    ExternalChangeLosesEdits,   // "Reloading will discard the unsaved changes in this tab."
     ExternalChangeTextCount
 };
 extern LocalizedTable<ExternalChangeTextCount> ExternalChangeTexts;
@@ -120,10 +121,18 @@ enum WholeFileKind {
 int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes);
 // The first tab whose path names the same file as path (SameFilePath); -1 when none.
 int FindTabByPath(const std::vector<DocumentTab>& tabs, const std::wstring& path);
-// The external-change question for a path and the stored size.
-std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize);
+// The external-change question for a path and the stored size; over unsaved edits it says that
+// a reload discards them.
+std::wstring ExternalChangeQuestion(const std::wstring& path, uint64_t storedSize, int modified);
+// The question's buttons: over unsaved edits No is the default, so Enter keeps them.
+UINT ExternalChangeQuestionType(int modified);
 // Whether a changed file is reloaded only after asking.
 bool ExternalChangeNeedsQuestion(int autoReload, int modified, uint64_t storedSize);
+// Whether the file's stamp (time, size) is the change the user already declined to reload over
+// the tab's unsaved edits, so it is not asked about again; a later change is.
+bool ExternalChangeDeclinedBefore(const DocumentTab& tab, uint64_t time, uint64_t size);
+// Keeps the file's stamp (time, size) as declined over the tab's unsaved edits.
+void DeclineExternalChange(DocumentTab& tab, uint64_t time, uint64_t size);
 // A hex cursor kept across a reload, clamped to a document of size bytes.
 void ClampHexCursor(DocumentTab& tab, uint64_t size);
 // Bytes the over-8-MiB fallback hands to the editor unchanged: the UTF-8 mark is skipped,

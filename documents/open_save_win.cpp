@@ -630,15 +630,24 @@ void CheckExternalChange(int tabIndex) {
     }
     if (time == DocumentTabs[tabIndex].FileTime && size == DocumentTabs[tabIndex].FileSize) return;
 
+    // Declined over these edits already: asking at every activation would only train a Yes.
+    if (ExternalChangeDeclinedBefore(DocumentTabs[tabIndex], time, size)) return;
+
     HWND editor = DocumentTabs[tabIndex].Editor;
     {
         const DocumentTab& tab = DocumentTabs[tabIndex];
         if (ExternalChangeNeedsQuestion(UiIni.AutoReloadExternalChanges, tab.Modified, tab.FileSize)) {
-            const std::wstring question = ExternalChangeQuestion(tab.Path, tab.FileSize);
+            const int modified = tab.Modified;
+            const std::wstring question = ExternalChangeQuestion(tab.Path, tab.FileSize, modified);
             SkipNextActivationCheck = 1;
-            if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONQUESTION | MB_YESNO) != IDYES) return;
+            const int answer = ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", ExternalChangeQuestionType(modified));
             tabIndex = FindTabOfEditor(editor, tabIndex);
             if (tabIndex < 0) return;
+            if (answer != IDYES) {
+                // The tab keeps its stamp, so a save still asks before replacing the new file.
+                if (modified && DocumentTabs[tabIndex].Modified) DeclineExternalChange(DocumentTabs[tabIndex], time, size);
+                return;
+            }
         }
     }
 

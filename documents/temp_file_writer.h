@@ -32,7 +32,8 @@ struct TempFile {
 
 // Creates the temporary file beside the target, with no sharing: a second save of the same
 // target fails here and leaves the other's file alone. A target reached through a symbolic link
-// is the file the link names, so the link stays. False when nothing was created.
+// is the file the link names, so the link stays. The file takes an existing target's owner and
+// access list, so the rename keeps who may read it. False when nothing was created.
 bool CreateTempFile(TempFile& temp, const std::wstring& target);
 
 // Writes every byte in calls of at most 16 MiB; false on a failed or short write.

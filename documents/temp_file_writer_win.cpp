@@ -2,6 +2,8 @@
 #include "documents/temp_file_writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "base/paths.h"
 
@@ -33,6 +35,72 @@ std::wstring FileBehindTarget(const std::wstring& target) {
     return plain.size() + 8 < MAX_PATH ? plain : found;
 }
 
+// Who owns a file and who may do what with it (owner, group, access list); empty when there is
+// no such file or its file system keeps none.
+std::vector<BYTE> SecurityOf(const std::wstring& path) {
+    const SECURITY_INFORMATION parts = OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetFileSecurityW(path.c_str(), parts, nullptr, 0, &needed);
+    if (needed == 0) return {};
+    std::vector<BYTE> descriptor(needed);
+    if (!GetFileSecurityW(path.c_str(), parts, descriptor.data(), needed, &needed)) return {};
+    return descriptor;
+}
+
+// Whether two descriptors name the same owner and hold the same access entries in the same order.
+bool SameOwnerAndAccess(std::vector<BYTE>& a, std::vector<BYTE>& b) {
+    PSID ownerA = nullptr, ownerB = nullptr;
+    BOOL defaulted = FALSE, presentA = FALSE, presentB = FALSE;
+    if (!GetSecurityDescriptorOwner(a.data(), &ownerA, &defaulted) ||
+        !GetSecurityDescriptorOwner(b.data(), &ownerB, &defaulted))
+        return false;
+    if ((ownerA == nullptr) != (ownerB == nullptr) || (ownerA && !EqualSid(ownerA, ownerB))) return false;
+    PACL aclA = nullptr, aclB = nullptr;
+    if (!GetSecurityDescriptorDacl(a.data(), &presentA, &aclA, &defaulted) ||
+        !GetSecurityDescriptorDacl(b.data(), &presentB, &aclB, &defaulted))
+        return false;
+    if (presentA != presentB || (aclA == nullptr) != (aclB == nullptr)) return false;
+    if (!aclA) return true;
+    if (aclA->AceCount != aclB->AceCount) return false;
+    for (WORD i = 0; i < aclA->AceCount; ++i) {
+        void* aceA = nullptr;
+        void* aceB = nullptr;
+        if (!GetAce(aclA, i, &aceA) || !GetAce(aclB, i, &aceB)) return false;
+        const WORD size = static_cast<const ACE_HEADER*>(aceA)->AceSize;
+        if (size != static_cast<const ACE_HEADER*>(aceB)->AceSize || memcmp(aceA, aceB, size) != 0) return false;
+    }
+    return true;
+}
+
+// The temporary file, open for writing and shared with nobody; with a descriptor when given one.
+HANDLE CreateForWriting(const std::wstring& path, DWORD disposition, void* descriptor) {
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
+    return CreateFileW(path.c_str(), GENERIC_WRITE, 0, descriptor ? &attributes : nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Gives the new, still empty file the owner and access list of the file it replaces: the rename
+// would otherwise leave a private file open to whoever the folder's default lets in. It is made
+// again with the target's descriptor, as a new file takes one (under Wine, whose descriptors only
+// show a file's mode, that mode then passes the file-creation mask like any new file's, so no
+// write right comes to the group). Where the owner may not be assigned, the access list alone is
+// set. A file whose security is already the target's is left alone: under Wine setting one is
+// lossy (read brings execute, the owner's rights go to its group too), so a file of the common
+// mode would change for nothing.
+void TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
+    if (target.empty()) return;
+    std::vector<BYTE> now = SecurityOf(temp.Path);
+    if (!now.empty() && SameOwnerAndAccess(now, target)) return;
+    CloseHandle(temp.Handle);
+    DeleteFileW(temp.Path.c_str());
+    temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, target.data());
+    if (temp.Handle == INVALID_HANDLE_VALUE) {
+        temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
+        if (temp.Handle != INVALID_HANDLE_VALUE) SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
+    }
+    temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 TempFile::~TempFile() {
@@ -44,9 +112,14 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
     temp.Target = target.empty() ? target : FileBehindTarget(target);
     temp.Path = TemporaryPathFor(temp.Target);
     if (temp.Path.empty()) return false;
-    temp.Handle =
-        CreateFileW(temp.Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A read-only target is refused at the rename, and its access list would make the temporary
+    // file one that cannot be deleted then.
+    const DWORD attributes = GetFileAttributesW(temp.Target.c_str());
+    std::vector<BYTE> security;
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) security = SecurityOf(temp.Target);
+    temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
+    if (temp.OnDisk) TakeSecurityOf(temp, security);
     return temp.OnDisk;
 }
 

@@ -34,7 +34,11 @@ void AppendHitText(std::wstring& text, const FindHit& hit) {
     text += L':';
     text += std::to_wstring(hit.Line);
     text += L": ";
+    const size_t from = text.size();
     text += hit.LineText;
+    // The clipboard's text ends at its first NUL, so a line of a binary file would cut off
+    // every later row of a paste.
+    std::replace(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), L'\0', CopiedNulStandIn);
     text += L"\r\n";
 }
 
@@ -122,4 +126,12 @@ ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int le
     kept.Column = column - from + (from > 0 ? 1 : 0);
     kept.Length = std::max(0, std::min(length, to - column));
     return kept;
+}
+
+COLORREF ResultMatchFill(COLORREF rowFill, COLORREF accent) {
+    // Three tenths of the accent: over the Dark theme's editor area that is the fill the list
+    // has always had there.
+    const auto mix = [](int row, int over) { return static_cast<BYTE>((row * 7 + over * 3 + 5) / 10); };
+    return RGB(mix(GetRValue(rowFill), GetRValue(accent)), mix(GetGValue(rowFill), GetGValue(accent)),
+               mix(GetBValue(rowFill), GetBValue(accent)));
 }

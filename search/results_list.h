@@ -50,7 +50,9 @@ void CopyAllHits();
 void CopySelectedHits();
 
 // ---- Pure parts.
-// "path:line: text" and CR LF (the title when the path is empty).
+// "path:line: text" and CR LF (the title when the path is empty); a NUL in the text is copied as
+// CopiedNulStandIn.
+constexpr wchar_t CopiedNulStandIn = L'\u2400';  // SYMBOL FOR NULL
 void AppendHitText(std::wstring& text, const FindHit& hit);
 // The hits of the rows in [anchor, active] (either order) that are hit rows; all hits with no selection.
 std::wstring SelectedHitsText(int anchor, int active);
@@ -77,5 +79,9 @@ struct ResultLineExcerpt {
     int Length = 0;
 };
 ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int length);
+// The fill behind a hit's match: the theme's accent laid over the row's own fill (plain, hovered
+// or selected), so it stands out of the row and the match, drawn in the theme's text colour,
+// reads on it in the light themes as in the dark ones.
+COLORREF ResultMatchFill(COLORREF rowFill, COLORREF accent);
 // The match segment of a hit's text: start and length clamped to the text.
 void ResultMatchSpan(int textLength, int column, int length, int* start, int* count);

@@ -34,7 +34,6 @@ namespace {
 
 PaintBuffer ResultListBuffer;
 
-constexpr COLORREF MatchBackground = 0x57412B;
 constexpr COLORREF CopiedColor = 0x7AC98C;
 
 struct ClientExtent {
@@ -103,8 +102,9 @@ int DrawSegment(HDC dc, const wchar_t* text, int count, int x, const RECT& clip)
 }
 
 void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, bool hover) {
-    COLORREF fill = selected ? ThemeColors[UiColorSelection] : hover ? ThemeColors[UiColorHover]
-                                                                     : ThemeColors[UiColorEditorArea];
+    const COLORREF fill = selected ? ThemeColors[UiColorSelection]
+                          : hover  ? ThemeColors[UiColorHover]
+                                   : ThemeColors[UiColorEditorArea];
     FillRectWithColor(dc, row, fill);
     wchar_t number[24];
     swprintf(number, 24, L"%d:", hit.Line);
@@ -119,16 +119,19 @@ void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, boo
     if (clip.right <= clip.left) return;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-    SetTextColor(dc, ThemeColors[selected ? UiColorText : UiColorTextSecondary]);
+    const COLORREF lineColor = ThemeColors[selected ? UiColorText : UiColorTextSecondary];
+    SetTextColor(dc, lineColor);
     int x = 48 - ResultListScrollX;
     x = DrawSegment(dc, text.data(), start, x, clip);
     if (count > 0) {
         SIZE size{};
         GetTextExtentPoint32W(dc, text.data() + start, count, &size);
         RECT back{x, row.top + 3, x + size.cx, row.bottom - 3};
-        FillRectWithColor(dc, back, MatchBackground);
+        FillRectWithColor(dc, back, ResultMatchFill(fill, ThemeColors[UiColorAccent]));
+        SetTextColor(dc, ThemeColors[UiColorText]);
     }
     x = DrawSegment(dc, text.data() + start, count, x, clip);
+    SetTextColor(dc, lineColor);
     DrawSegment(dc, text.data() + start + count, static_cast<int>(text.size()) - start - count, x, clip);
     RestoreDC(dc, saved);
 }
@@ -483,6 +486,9 @@ LRESULT CALLBACK ResultListWndProc(HWND window, UINT message, WPARAM wParam, LPA
         return 1;
     case WM_PAINT:
         Paint(window);
+        return 0;
+    case WM_PRINTCLIENT:  // PrintWindow and window snapshots: the whole client area into their DC
+        PaintList(window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HDC>(wParam));
         return 0;
     case WM_KEYDOWN:
         if (wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000)) {

@@ -67,10 +67,27 @@ TEST(OpenTabLookup, FullPathsCompareWithoutSeparatorAndLengthPrefixDifferences) 
 }
 
 TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {
-    EXPECT_EQ(ExternalChangeQuestion(L"C:\\d\\a.txt", 10), L"File has been modified externally:\nC:\\d\\a.txt\nReload?");
-    EXPECT_EQ(ExternalChangeQuestion(L"a", 209715200), L"File has been modified externally:\na\nReload?");
-    EXPECT_EQ(ExternalChangeQuestion(L"a", 209715201),
-              L"File has been modified externally:\na\nThe buffer is large. Reload anyway?");
+    struct Question {
+        const wchar_t* path;
+        uint64_t size;
+        int modified;
+        const wchar_t* text;
+    };
+    const Question questions[] = {
+        {L"C:\\d\\a.txt", 10, 0, L"File has been modified externally:\nC:\\d\\a.txt\nReload?"},
+        {L"a", 209715200, 0, L"File has been modified externally:\na\nReload?"},
+        {L"a", 209715201, 0, L"File has been modified externally:\na\nThe buffer is large. Reload anyway?"},
+        {L"a", 10, 1,
+         L"File has been modified externally:\na\nReloading will discard the unsaved changes in this tab.\nReload?"},
+        {L"a", 209715201, 1,
+         L"File has been modified externally:\na\nReloading will discard the unsaved changes in this tab.\n"
+         L"The buffer is large. Reload anyway?"},
+    };
+    for (const Question& q : questions)
+        EXPECT_EQ(ExternalChangeQuestion(q.path, q.size, q.modified), q.text) << q.size << " " << q.modified;
+    // Over unsaved edits Enter answers No.
+    EXPECT_EQ(ExternalChangeQuestionType(0), static_cast<UINT>(MB_ICONQUESTION | MB_YESNO));
+    EXPECT_EQ(ExternalChangeQuestionType(1), static_cast<UINT>(MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2));
 
     struct Case {
         int autoReload, modified;
@@ -84,6 +101,37 @@ TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {
     for (const Case& c : cases)
         EXPECT_EQ(ExternalChangeNeedsQuestion(c.autoReload, c.modified, c.size), c.asks)
             << c.autoReload << c.modified << " " << c.size;
+}
+
+TEST(ExternalChangeQuestion, ADeclinedChangeIsNotAskedAboutAgainOverTheSameEdits) {
+    DocumentTab tab;
+    tab.FileTime = 100;
+    tab.FileSize = 5;
+    tab.Modified = 1;
+    EXPECT_FALSE(ExternalChangeDeclinedBefore(tab, 200, 7));
+    DeclineExternalChange(tab, 200, 7);
+    EXPECT_EQ(tab.FileTime, 100u);  // the save still compares with the stamp the tab read
+    struct Case {
+        const char* name;
+        uint64_t time, size, tabTime;
+        int modified;
+        bool declined;
+    };
+    const Case cases[] = {
+        {"the same change", 200, 7, 100, 1, true},
+        {"written again later", 300, 7, 100, 1, false},
+        {"the same time, another size", 200, 8, 100, 1, false},
+        {"the edits are gone", 200, 7, 100, 0, false},
+        {"the tab took a new stamp since", 200, 7, 150, 1, false},
+    };
+    for (const Case& c : cases) {
+        tab.FileTime = c.tabTime;
+        tab.Modified = c.modified;
+        EXPECT_EQ(ExternalChangeDeclinedBefore(tab, c.time, c.size), c.declined) << c.name;
+    }
+    DocumentTab fresh;  // nothing declined yet, whatever the stamps
+    fresh.Modified = 1;
+    EXPECT_FALSE(ExternalChangeDeclinedBefore(fresh, 0, 0));
 }
 
 TEST(HexCursorAfterReload, ClampedToTheNewSize) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include "documents/temp_file_writer.h"
 #include "support/test_support.h"
@@ -25,6 +26,43 @@ struct MappedFile {
     }
 };
 
+// The host's name for a file under Wine; empty elsewhere.
+std::string UnixPath(const std::wstring& path) {
+    using ToUnixName = char*(CDECL*)(const wchar_t*);
+    const auto toUnix = reinterpret_cast<ToUnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix) return std::string();
+    char* name = toUnix(path.c_str());
+    if (!name) return std::string();
+    std::string unixName = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return unixName;
+}
+
+// Runs a host shell command under Wine (output and errors to the file done, whose Windows name
+// is given) and waits for it to end; returns what it wrote. Empty when it could not run.
+std::string RunOnHost(const std::string& command, const std::wstring& done) {
+    const std::string out = UnixPath(done);
+    if (out.empty()) return std::string();
+    DeleteFileW(done.c_str());
+    const std::string script = "(" + command + ") >'" + out + ".part' 2>&1; mv '" + out + ".part' '" + out + "'";
+    std::string line = "/bin/sh -c \"" + script + "\"";
+    std::wstring wide(line.begin(), line.end());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return std::string();
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A host program's handle does not say when it ends: wait for its output to appear.
+    for (int i = 0; i < 200 && !FileExists(done); ++i) Sleep(50);
+    std::string result = ReadFileBytes(done);
+    DeleteFileW(done.c_str());
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) result.pop_back();
+    return result;
+}
+
 // A symbolic link at link naming target: the system's own where it may make one, else (under
 // Wine, whose own links do not resolve) one of the host's file system. False when neither works.
 bool MakeSymbolicLink(const std::wstring& link, const std::wstring& target) {
@@ -32,26 +70,9 @@ bool MakeSymbolicLink(const std::wstring& link, const std::wstring& target) {
     if (CreateSymbolicLinkW(link.c_str(), target.c_str(), unprivileged) && ReadFileBytes(link) == ReadFileBytes(target))
         return true;
     DeleteFileW(link.c_str());
-    using ToUnixName = char*(CDECL*)(const wchar_t*);
-    const auto toUnix = reinterpret_cast<ToUnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!toUnix) return false;
-    char* unixTarget = toUnix(target.c_str());
-    char* unixLink = toUnix(link.c_str());
-    if (!unixTarget || !unixLink) return false;
-    const std::string command = std::string("/bin/ln -s \"") + unixTarget + "\" \"" + unixLink + "\"";
-    HeapFree(GetProcessHeap(), 0, unixTarget);
-    HeapFree(GetProcessHeap(), 0, unixLink);
-    std::wstring line(command.begin(), command.end());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    // A host program's handle does not say when it ends: wait for the link to appear.
-    for (int i = 0; i < 100 && GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) Sleep(50);
+    const std::string unixTarget = UnixPath(target), unixLink = UnixPath(link);
+    if (unixTarget.empty() || unixLink.empty()) return false;
+    RunOnHost("/bin/ln -s '" + unixTarget + "' '" + unixLink + "'", link + L".done");
     return ReadFileBytes(link) == ReadFileBytes(target);
 }
 
@@ -177,4 +198,37 @@ TEST(TempFileWriter, TheReplacedFileKeepsItsLinksAndAttributes) {
     EXPECT_EQ(ReadFileBytes(link), "changed at the file") << "the link was replaced by a copy";
     EXPECT_FALSE(FileExists(link + L".vyrtmp"));
     EXPECT_FALSE(FileExists(real + L".vyrtmp"));
+}
+
+TEST(TempFileWriter, TheReplacedFileKeepsWhoMayReadIt) {
+    const std::wstring folder = MakeTempFolder(L"temp-writer-modes");
+    const std::wstring target = folder + L"\\private.txt", done = folder + L"\\host.out";
+    WriteFileBytes(target, Original);
+    const std::string unixTarget = UnixPath(target);
+    if (unixTarget.empty()) GTEST_SKIP() << "the file modes are the host's under Wine";
+    const std::string stat = "/usr/bin/stat -c %a '" + unixTarget + "'";
+    const std::string fresh = RunOnHost(stat, done);  // a new file's mode, which every save gave
+    ASSERT_FALSE(fresh.empty());
+    // Wine keeps a file's rights in its mode and shows them as an access list that tells neither
+    // the owner's rights from its group's nor reading from running: a file others may not use comes
+    // back as 770 through the file-creation mask (others still shut out, the group not let write),
+    // and one they may read looks like any new file.
+    const int masked = 0666 & ~std::stoi(fresh, nullptr, 8);
+    char privateMode[8];
+    snprintf(privateMode, sizeof privateMode, "%o", 0770 & ~(masked | ((masked & 0444) >> 2)));
+    struct Case { const char* mode; std::string kept; } cases[] = {
+        {"600", privateMode},
+        {"640", privateMode},
+        {"700", privateMode},
+        {"644", fresh},
+        {"664", fresh},
+        {"755", fresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(RunOnHost(std::string("/bin/chmod ") + c.mode + " '" + unixTarget + "' && " + stat, done), c.mode);
+        EXPECT_TRUE(WriteFileReplacing(target, "secret", 6));
+        EXPECT_EQ(ReadFileBytes(target), "secret");
+        EXPECT_EQ(RunOnHost(stat, done), c.kept);
+    }
 }

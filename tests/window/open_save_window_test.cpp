@@ -891,6 +891,42 @@ TEST_F(OpenSaveWindowTest, ExternalChangeAsksUntilAnsweredAndAutoReloadsUnmodifi
     UiIni.AutoReloadExternalChanges = savedAuto;
 }
 
+TEST_F(OpenSaveWindowTest, ExternalChangeOverUnsavedEditsDefaultsToNoAndIsDeclinedOnce) {
+    const std::wstring path = WriteFile(L"edited.txt", "v1");
+    OpenFileInTab(path);
+    SetEditorTextW(DocumentTabs[0].Editor, L"mine");
+    DocumentTabs[0].Modified = 1;
+    TouchLater(path, "theirs");
+    CheckExternalChange(0);  // No
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, L"File has been modified externally:\n" + path +
+                                 L"\nReloading will discard the unsaved changes in this tab.\nReload?");
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"mine");
+
+    // The same change is not asked about again, at any later activation.
+    CheckExternalChange(0);
+    CheckExternalChange(0);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"mine");
+
+    // A save still asks before replacing the file the other program wrote.
+    SaveDocument(0, 0);
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_NE(Boxes[1].Text.find(L"changed by another program"), std::wstring::npos);
+    EXPECT_EQ(ReadFileBytes(path), "theirs");
+    EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+    // A later change is asked about, and Yes takes it.
+    TouchLater(path, "theirs again", 10);
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    CheckExternalChange(0);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[2].Type, static_cast<UINT>(MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"theirs again");
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+}
+
 TEST_F(OpenSaveWindowTest, DeletedFileAsksNothingAndKeepsTheTextAsUnsaved) {
     const std::wstring path = WriteFile(L"gone.txt", "still here");
     OpenFileInTab(path);

@@ -1,6 +1,9 @@
 // The results list's navigation, double-clicks and repainting inside a real main window.
 #include "window/main_window_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "search/find_all.h"
@@ -8,6 +11,7 @@
 #include "search/find_replace.h"
 #include "search/results_list.h"
 #include "ui/side_bar.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -51,6 +55,30 @@ protected:
 
     static void Send(UINT message, int x, int y) {
         SendMessageW(ResultListWindow, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+
+    // The clipboard's text as a paste sees it: up to its first NUL.
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = p;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+
+    static void PressCtrlC() {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        SendMessageW(ResultListWindow, WM_KEYDOWN, 'C', 0);
+        keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
     }
 
     // The rows band [top, bottom) waiting to be painted; {0, 0} when nothing is.
@@ -154,4 +182,83 @@ TEST_F(ResultListTest, MovingTheMouseRepaintsOnlyTheRowsThatChange) {
     Send(WM_MOUSEMOVE, x, at(4));
     EXPECT_EQ(PendingBand(), rows(4, 5)) << "the selection shrank by one row";
     Send(WM_LBUTTONUP, x, at(4));
+}
+
+TEST_F(ResultListTest, CopiedRowsKeepEveryHitAfterALineThatHoldsANul) {
+    // A binary file's lines hold NULs; the clipboard's text would end at the first one.
+    const char bytes[] = "\x89PNG needle\0\x01tail\nneedle two\n";
+    const std::wstring binary = WriteFile(L"a.bin", std::string(bytes, sizeof bytes - 1));
+    const std::wstring text = WriteFile(L"b.txt", "last needle\n");
+    OpenedFolder = Folder;
+    UiIni.FindAllOpenFiles = 1;
+    Search(L"needle");
+    ASSERT_EQ(FindHits.size(), 3u);
+    ASSERT_NE(FindHits[0].LineText.find(L'\0'), std::wstring::npos);
+    const std::wstring firstLine = FindHits[0].LineText;
+    std::wstring shown = firstLine;
+    std::replace(shown.begin(), shown.end(), L'\0', L'\u2400');
+    const std::wstring all = binary + L":1: " + shown + L"\r\n" + binary + L":2: needle two\r\n" + text +
+                             L":1: last needle\r\n";
+
+    CopyAllHits();
+    EXPECT_EQ(ClipboardText(), all);
+    // Ctrl+C over every row copies the same.
+    ResultListAnchorRow = 0;
+    ResultListActiveRow = static_cast<int>(ResultRows.size()) - 1;
+    PressCtrlC();
+    EXPECT_EQ(ClipboardText(), all);
+    EXPECT_EQ(FindHits[0].LineText, firstLine) << "the list itself keeps the line as found";
+}
+
+namespace {
+// Luminance difference two colours need to read as text on a fill.
+int LuminanceGap(COLORREF a, COLORREF b) { return std::abs(ColorLuminance(a) - ColorLuminance(b)); }
+}  // namespace
+
+TEST_F(ResultListTest, TheMatchFillReadsUnderTheThemesTextInEveryThemeAndRowState) {
+    SetText(ActiveEditor(), "needle first\nneedle second\n");
+    Search(L"needle");
+    ASSERT_EQ(ResultRows.size(), 4u);  // summary, group, two hits
+    ASSERT_EQ(FindHits[0].Column, 0);
+    COLORREF saved[UiThemeSlotCount];
+    std::copy(std::begin(ThemeColors), std::end(ThemeColors), saved);
+    RECT client{};
+    GetClientRect(ResultListWindow, &client);
+    HDC screen = GetDC(ResultListWindow);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const int row = 2, matchX = 49, matchY = row * ResultRowHeight + 3;  // the fill's top line, above the glyphs
+    struct State {
+        const char* Name;
+        int Selected, Hovered;
+        UiThemeSlot Fill;
+    };
+    const State states[] = {{"plain", 0, 0, UiColorEditorArea}, {"hovered", 0, 1, UiColorHover},
+                            {"selected", 1, 0, UiColorSelection}};
+    for (const UiTheme& theme : UiThemeTable) {
+        std::copy(std::begin(theme.Colors), std::end(theme.Colors), ThemeColors);
+        for (const State& state : states) {
+            SCOPED_TRACE(Narrow(theme.Name) + ", " + state.Name);
+            ResultListAnchorRow = ResultListActiveRow = state.Selected ? row : -1;
+            ResultListHover.ResultListHoverRow = state.Hovered ? row : -1;
+            SendMessageW(ResultListWindow, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+            const COLORREF rowFill = theme.Colors[state.Fill];
+            ASSERT_EQ(GetPixel(dc, matchX, row * ResultRowHeight + 1), rowFill);
+            const COLORREF match = GetPixel(dc, matchX, matchY);
+            EXPECT_GE(LuminanceGap(match, theme.Colors[UiColorText]), 75);
+            EXPECT_GE(LuminanceGap(match, rowFill), 20) << "the match stands out of its row";
+        }
+    }
+    // The Dark theme keeps the fill it has always had.
+    std::copy(std::begin(UiThemeTable[0].Colors), std::end(UiThemeTable[0].Colors), ThemeColors);
+    ResultListAnchorRow = ResultListActiveRow = ResultListHover.ResultListHoverRow = -1;
+    SendMessageW(ResultListWindow, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    const COLORREF dark = GetPixel(dc, matchX, matchY);
+    EXPECT_LE(LuminanceGap(dark, RGB(0x2B, 0x41, 0x57)), 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(ResultListWindow, screen);
+    std::copy(std::begin(saved), std::end(saved), ThemeColors);
 }
