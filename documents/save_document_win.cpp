@@ -345,6 +345,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     bool replaceChangedAsked = false;
     bool replaceLostBytesAsked = false;
     bool encodingChangeAsked = false;
+    bool largeFileRestChecked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
@@ -394,6 +395,16 @@ void SaveDocument(int tabIndex, int saveAs) {
                 if (!UserAllowsReplacing(SaveTargetUnread, name)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
+            }
+            // A large file's encoding was judged on its first part: before its text is converted
+            // over the file, the rest is checked for bytes that text cannot hold.
+            if (!largeFileRestChecked && plan.LeaveLargeFileMode && plan.Write == SaveWrite::EncodedText &&
+                !tab->TextLosesFileBytes && LargeFileSaveChecksRest(*tab) && SameFilePath(name, tab->Path)) {
+                largeFileRestChecked = true;
+                const int rest = LargeFileRestIsUtf8(*tab);
+                if (!(tab = FindSavedTab(editor, tabIndex)) || rest < 0) return;
+                if (rest == 0) tab->TextLosesFileBytes = 1;
+                break;  // planned again: the tab may have changed while the check ran
             }
             // A hex view built from the text holds what the text saves as, not the file's bytes.
             if (!replaceLostBytesAsked && tab->TextLosesFileBytes && (!tab->Hex.Shown || tab->Hex.TextBytes) &&
