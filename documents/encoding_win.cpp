@@ -72,12 +72,14 @@ bool EncodeTextAsSaved(const std::wstring& text, int encoding, std::string& save
     saved.clear();
     if (encoding == EncodingUtf16Le || encoding == EncodingUtf16Be) {
         const bool little = encoding == EncodingUtf16Le;
-        saved.reserve(2 + 2 * text.size());
-        saved = little ? "\xFF\xFE" : "\xFE\xFF";
+        saved.resize(2 + 2 * text.size());
+        saved[0] = little ? '\xFF' : '\xFE';
+        saved[1] = little ? '\xFE' : '\xFF';
+        char* out = saved.data() + 2;
         for (wchar_t unit : text) {
             const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
-            saved += little ? lo : hi;
-            saved += little ? hi : lo;
+            *out++ = little ? lo : hi;
+            *out++ = little ? hi : lo;
         }
     } else if (encoding == EncodingUtf8 || encoding == EncodingUtf8Bom) {
         if (encoding == EncodingUtf8Bom) saved = "\xEF\xBB\xBF";
