@@ -43,6 +43,11 @@ struct MappedFileView {
     uint64_t Size = 0;
 };
 
+// Hex view bytes built from the editor's text: what a save of the text in the tab's encoding
+// writes, mark included; or, when that encoding lacks some of its characters, the text's UTF-8,
+// which a save from the view writes only after asking, since it changes the file's encoding.
+enum HexTextBytes { HexBytesOfFile = 0, HexBytesEncodedText = 1, HexBytesUtf8Text = 2 };
+
 // A tab's hex view: its bytes (in memory, or a read-only mapping of the file with patches over
 // it), their undo history, the cursor and the first row shown.
 struct HexViewState {
@@ -59,6 +64,8 @@ struct HexViewState {
     int64_t Cursor = 0;  // mapped documents run past 4 GiB
     int32_t CursorLowNibble = 0;
     int64_t FirstRow = 0;
+    // Bytes built from the editor's text (HexTextBytes); 0 for a file's bytes.
+    int TextBytes = 0;
 };
 
 // A change on disk the user chose not to reload over a tab's unsaved edits: the file's stamp

@@ -59,6 +59,12 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
 // True when a save of text in encoding (its byte-order mark included) writes exactly bytes:
 // the text holds the bytes without loss.
 bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes);
+// The bytes a save of text in encoding writes, its byte-order mark included. False (saved
+// empty) when the encoding is a code page that lacks one of the text's characters.
+bool EncodeTextAsSaved(const std::wstring& text, int encoding, std::string& saved);
+// The text that a save in encoding writes back as exactly bytes, as the editor holds it (the
+// encoding's mark is required and not part of the text). False when there is none.
+bool DecodeBytesSavedAs(const std::vector<uint8_t>& bytes, int encoding, std::wstring& text);
 
 // DecodeBytesToText(ReadWholeFile(path), encoding, eol).
 std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol);

@@ -68,14 +68,18 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
     return ConvertToWide(CP_ACP, 0, chars, n);
 }
 
-bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes) {
-    std::string saved;
+bool EncodeTextAsSaved(const std::wstring& text, int encoding, std::string& saved) {
+    saved.clear();
     if (encoding == EncodingUtf16Le || encoding == EncodingUtf16Be) {
-        saved = encoding == EncodingUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        const bool little = encoding == EncodingUtf16Le;
+        saved.resize(2 + 2 * text.size());
+        saved[0] = little ? '\xFF' : '\xFE';
+        saved[1] = little ? '\xFE' : '\xFF';
+        char* out = saved.data() + 2;
         for (wchar_t unit : text) {
             const char lo = static_cast<char>(unit & 0xFF), hi = static_cast<char>(unit >> 8);
-            saved += encoding == EncodingUtf16Le ? lo : hi;
-            saved += encoding == EncodingUtf16Le ? hi : lo;
+            *out++ = little ? lo : hi;
+            *out++ = little ? hi : lo;
         }
     } else if (encoding == EncodingUtf8 || encoding == EncodingUtf8Bom) {
         if (encoding == EncodingUtf8Bom) saved = "\xEF\xBB\xBF";
@@ -91,10 +95,56 @@ bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<
         saved.resize((size_t)n);
         WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), (int)text.size(), saved.data(), n, nullptr,
                             &usedDefault);
-        if (usedDefault) return false;
+        if (usedDefault) {
+            saved.clear();
+            return false;
+        }
     }
+    return true;
+}
+
+bool TextSavesAsBytes(const std::wstring& text, int encoding, const std::vector<uint8_t>& bytes) {
+    std::string saved;
+    if (!EncodeTextAsSaved(text, encoding, saved)) return false;
     return saved.size() == bytes.size() && std::equal(saved.begin(), saved.end(), bytes.begin(),
                                                       [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
+}
+
+bool DecodeBytesSavedAs(const std::vector<uint8_t>& bytes, int encoding, std::wstring& text) {
+    text.clear();
+    const size_t n = bytes.size();
+    const uint8_t* b = bytes.data();
+    const char* chars = reinterpret_cast<const char*>(b);
+    std::wstring decoded;
+    if (encoding == EncodingUtf16Le || encoding == EncodingUtf16Be) {
+        const bool little = encoding == EncodingUtf16Le;
+        if (n < 2 || n % 2 || b[0] != (little ? 0xFF : 0xFE) || b[1] != (little ? 0xFE : 0xFF)) return false;
+        decoded.resize((n - 2) / 2);
+        for (size_t i = 0; i < decoded.size(); ++i) {
+            const uint8_t first = b[2 + 2 * i], second = b[3 + 2 * i];
+            decoded[i] = little ? (wchar_t)(first | second << 8) : (wchar_t)(second | first << 8);
+        }
+    } else if (encoding == EncodingUtf8 || encoding == EncodingUtf8Bom) {
+        size_t skip = 0;
+        if (encoding == EncodingUtf8Bom) {
+            if (n < 3 || b[0] != 0xEF || b[1] != 0xBB || b[2] != 0xBF) return false;
+            skip = 3;
+        }
+        decoded = ConvertToWide(CP_UTF8, MB_ERR_INVALID_CHARS, chars + skip, n - skip);
+        if (decoded.empty() && n > skip) return false;
+    } else if (n) {
+        const UINT codePage = encoding == EncodingGbk ? 936 : encoding == EncodingGb2312 ? 20936 : GetACP();
+        decoded = ConvertToWide(codePage, 0, chars, n);
+        if (decoded.empty()) return false;
+    }
+    // As the editor will hold it: its UTF-8 has no lone surrogates.
+    if (!decoded.empty()) {
+        const std::string utf8 = Utf16ToUtf8(decoded);
+        decoded = Utf8BytesToUtf16(utf8.data(), utf8.size());
+    }
+    if (!TextSavesAsBytes(decoded, encoding, bytes)) return false;
+    text = std::move(decoded);
+    return true;
 }
 
 std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol) {

@@ -1,6 +1,7 @@
 // Step sizes, difference ranges and size texts of large documents; no windows involved.
 #include "documents/large_file.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "documents/encoding.h"
@@ -47,6 +48,32 @@ size_t WithoutCutCharacter(const uint8_t* bytes, size_t length) {
     // Only a lead byte still waiting for its continuation bytes is cut off; anything else is
     // left for the scan to judge.
     return lead >= 0xC0 && needed > continuation + 1 ? length - continuation - 1 : length;
+}
+
+uint64_t LargeFileDetectedEnd(const uint8_t* data, uint64_t size) {
+    if (!data || size <= LargeFileDetectBytes) return size;
+    const size_t n = static_cast<size_t>(LargeFileDetectBytes);
+    const size_t skip = data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF ? 3 : 0;
+    return skip + WithoutCutCharacter(data + skip, n - skip);
+}
+
+int ScanUtf8InChunks(const uint8_t* data, uint64_t from, uint64_t to, uint64_t chunk, const std::atomic<bool>* stop,
+                     std::atomic<uint64_t>* done) {
+    if (chunk < 4) chunk = 4;  // room for a whole character
+    while (from < to) {
+        if (stop && *stop) return -1;
+        uint64_t length = std::min(to - from, chunk);
+        if (from + length < to) {
+            const size_t whole = WithoutCutCharacter(data + from, static_cast<size_t>(length));
+            if (whole > 0) length = whole;
+        }
+        int valid = 0;
+        ScanUtf8AndLineEnds(data + from, static_cast<size_t>(length), &valid, nullptr, nullptr, nullptr);
+        if (!valid) return 0;
+        from += length;
+        if (done) *done += length;
+    }
+    return 1;
 }
 
 std::wstring FormatByteSize(uint64_t bytes) {

@@ -3,6 +3,7 @@
 // such documents need. UI thread only.
 #pragma once
 #include <windows.h>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +46,14 @@ std::vector<ByteRange> GroupPatchRuns(const std::vector<uint64_t>& sortedOffsets
 // The length of bytes without a character cut off at its end: a window into a longer file
 // may end inside a UTF-8 sequence, whose first bytes are then not malformed text.
 size_t WithoutCutCharacter(const uint8_t* bytes, size_t length);
+// The file offset up to which the encoding of a mapped file of size bytes is judged at open:
+// the whole file, or its first LargeFileDetectBytes without a character cut off there.
+uint64_t LargeFileDetectedEnd(const uint8_t* data, uint64_t size);
+// Whether the bytes [from, to) are well-formed UTF-8: 1 yes, 0 no, -1 stopped. Scanned in
+// chunks of at most chunk bytes (a character a chunk cuts off starts the next one); stop (may
+// be null) is looked at and done (may be null) counts the bytes scanned, between chunks.
+int ScanUtf8InChunks(const uint8_t* data, uint64_t from, uint64_t to, uint64_t chunk, const std::atomic<bool>* stop,
+                     std::atomic<uint64_t>* done);
 // "%uK" below 1 MiB, "%uM" below 1 GiB (rounded down), else "%u.%uG" in tenths rounded half up.
 std::wstring FormatByteSize(uint64_t bytes);
 // Loaded / total for the status bar, e.g. 96M/1.5G.
@@ -73,6 +82,10 @@ void AppendMappedText(DocumentTab& tab, uint64_t upTo);
 void LoadNextLargeFileStep(DocumentTab& tab);
 // Loads steps until the editor has more lines than line (go to line).
 void LoadLargeFileUntilLine(DocumentTab& tab, int line);
+// Whether the large file's bytes past LargeFileDetectedEnd are well-formed UTF-8 too: 1 yes (or
+// nothing to check), 0 no, -1 cancelled. Scanned on a second thread; a long scan shows the save's
+// progress window, whose Cancel stops it.
+int LargeFileRestIsUtf8(const DocumentTab& tab);
 // 1 saved, 0 not applicable, -1 write error, -2 cancelled.
 int SaveLargeFileInPlace(DocumentTab& tab);
 // 1 saved, 0 not applicable (or failed with the old file mapped again), -1 failed.

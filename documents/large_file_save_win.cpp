@@ -5,6 +5,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <cstring>
 
@@ -66,7 +67,64 @@ void MarkLargeFileUnreachable(DocumentTab& tab, uint64_t loaded) {
     if (tab.Editor) Sci(tab.Editor, SCI_SETREADONLY, 1, 0);
 }
 
+// The check of a large file's rest, run on a second thread over a view of its own, so the
+// bytes stay mapped whatever happens to the tab while the window's messages are pumped.
+struct RestScan {
+    const uint8_t* Data = nullptr;
+    uint64_t From = 0;
+    uint64_t To = 0;
+    std::atomic<bool> Stop{false};
+    std::atomic<uint64_t> Done{0};
+    int Result = 0;
+
+    static DWORD WINAPI Run(void* self) {
+        RestScan& scan = *static_cast<RestScan*>(self);
+        scan.Result = ScanUtf8InChunks(scan.Data, scan.From, scan.To, LargeFileAppendChunk, &scan.Stop, &scan.Done);
+        return 0;
+    }
+};
+
 }  // namespace
+
+int LargeFileRestIsUtf8(const DocumentTab& tab) {
+    const MappedFileView& view = tab.LargeFileView;
+    if (!view.Data) return 1;
+    const uint64_t from = LargeFileDetectedEnd(view.Data, view.Size);
+    if (from >= view.Size) return 1;
+    const void* own = view.Mapping ? MapViewOfFile(view.Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (!own) return ScanUtf8InChunks(view.Data, from, view.Size, LargeFileAppendChunk, nullptr, nullptr);
+    RestScan scan;
+    scan.Data = static_cast<const uint8_t*>(own);
+    scan.From = from;
+    scan.To = view.Size;
+    SaveNesting nesting;
+    HANDLE thread = CreateThread(nullptr, 0, RestScan::Run, &scan, 0, nullptr);
+    bool cancelled = false;
+    if (!thread) {
+        RestScan::Run(&scan);
+    } else {
+        const uint64_t total = scan.To - scan.From;
+        if (nesting.Outermost) ShowSaveProgress(total);
+        for (;;) {
+            // A quit on its way is left for the main loop: pumping would only meet it again and again.
+            MSG quit;
+            const bool pump = SaveProgressHwnd && !PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+            const DWORD wait = pump ? MsgWaitForMultipleObjects(1, &thread, FALSE, 100, QS_ALLINPUT)
+                                    : WaitForSingleObject(thread, INFINITE);
+            if (wait == WAIT_OBJECT_0) break;
+            if ((SaveProgressHwnd && PumpSaveProgress(scan.Done, total)) || (nesting.Outermost && SaveCancelRequested)) {
+                cancelled = true;
+                scan.Stop = true;
+                WaitForSingleObject(thread, INFINITE);
+                break;
+            }
+        }
+        CloseHandle(thread);
+    }
+    UnmapViewOfFile(own);
+    nesting.Finish();
+    return cancelled || scan.Result < 0 ? -1 : scan.Result;
+}
 
 int SaveLargeFileInPlace(DocumentTab& tab) {
     if (!tab.LargeFile || !tab.LargeFileView.Mapping || !tab.LargeFileView.Data || tab.LargeFileTruncated) return 0;

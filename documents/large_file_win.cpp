@@ -86,12 +86,9 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
     if (std::memchr(data, 0, n)) return false;
     const bool bom = n > 2 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
     const size_t skip = bom ? 3 : 0;
-    size_t scanned = n - skip;
-    if (n < size) {
-        // The part looked at may end inside a character, or between the CR and LF of a line end.
-        scanned = WithoutCutCharacter(data + skip, scanned);
-        if (scanned > 0 && data[skip + scanned - 1] == '\r' && data[skip + scanned] == '\n') --scanned;
-    }
+    // The part looked at may end inside a character, or between the CR and LF of a line end.
+    size_t scanned = static_cast<size_t>(LargeFileDetectedEnd(data, size)) - skip;
+    if (n < size && scanned > 0 && data[skip + scanned - 1] == '\r' && data[skip + scanned] == '\n') --scanned;
     int valid = 0;
     int64_t crlf = 0, lf = 0, cr = 0;
     ScanUtf8AndLineEnds(data + skip, scanned, &valid, &crlf, &lf, &cr);

@@ -46,6 +46,9 @@ enum SaveTargetColumn : size_t {
     // Before a save over the file a tab was read from when its text cannot give back every byte
     // of the file (malformed or cut characters): %s is the path.
     SaveTargetBytesNotKept,
+    // Before a save from a hex view that holds the text as UTF-8 because the tab's encoding
+    // lacks some of its characters (%s: the encoding's name).
+    SaveTargetHexChangesEncoding,
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;

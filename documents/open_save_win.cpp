@@ -104,6 +104,7 @@ void ReplaceEditorBytes(HWND editor, const char* data, size_t length) {
 
 void HexReset(DocumentTab& tab) {
     tab.Hex.Patches.clear();
+    tab.Hex.TextBytes = HexBytesOfFile;
     tab.Hex.SavedStateValid = 1;
     tab.Hex.ChangeCount = 0;
     tab.Hex.ChangeCountAtSave = 0;

@@ -206,12 +206,19 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         tab->Hex.ChangeCountAtSave = tab->Hex.ChangeCount;
         const uint8_t* data = tab->Hex.Mapped ? tab->Hex.View.Data : tab->Hex.Bytes.data();
         const uint64_t size = tab->Hex.Mapped ? tab->Hex.View.Size : tab->Hex.Bytes.size();
-        if (data && size) {
+        std::wstring text;
+        if (!tab->Hex.Mapped && tab->Hex.TextBytes == HexBytesEncodedText &&
+            DecodeBytesSavedAs(tab->Hex.Bytes, tab->Encoding, text)) {
+            // Still the text in the tab's encoding: a code page the bytes cannot name stays.
+            tab->Eol = LineEndKindOfText(text);
+        } else if (data && size) {
             DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol);
         } else {
             tab->Encoding = 0;
             tab->Eol = 0;
         }
+        // The file now holds these bytes in the encoding just found.
+        if (tab->Hex.TextBytes) tab->Hex.TextBytes = HexBytesEncodedText;
     } else {
         if (plan.Write == SaveWrite::NoText) {
             ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
@@ -362,6 +369,8 @@ void SaveDocument(int tabIndex, int saveAs) {
     bool replaceUnreadAsked = false;
     bool replaceChangedAsked = false;
     bool replaceLostBytesAsked = false;
+    bool encodingChangeAsked = false;
+    bool largeFileRestChecked = false;
     // Every step marks itself done in the request, so the plan moves on and the loop ends.
     for (;;) {
         const SavePlan plan = PlanSave(*tab, request);
@@ -412,10 +421,32 @@ void SaveDocument(int tabIndex, int saveAs) {
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }
-            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && !tab->Hex.Shown &&
+            // A large file's encoding was judged on its first part: before its text is converted
+            // over the file, the rest is checked for bytes that text cannot hold.
+            if (!largeFileRestChecked && plan.LeaveLargeFileMode && plan.Write == SaveWrite::EncodedText &&
+                !tab->TextLosesFileBytes && LargeFileSaveChecksRest(*tab) && SameFilePath(name, tab->Path)) {
+                largeFileRestChecked = true;
+                const int rest = LargeFileRestIsUtf8(*tab);
+                if (!(tab = FindSavedTab(editor, tabIndex)) || rest < 0) return;
+                if (rest == 0) tab->TextLosesFileBytes = 1;
+                break;  // planned again: the tab may have changed while the check ran
+            }
+            // A hex view built from the text holds what the text saves as, not the file's bytes.
+            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && (!tab->Hex.Shown || tab->Hex.TextBytes) &&
                 SameFilePath(name, tab->Path)) {
                 replaceLostBytesAsked = true;
                 if (!UserAllowsReplacing(SaveTargetBytesNotKept, name)) return;
+                if (!(tab = FindSavedTab(editor, tabIndex))) return;
+                break;  // planned again: the tab may have changed during the question
+            }
+            if (!encodingChangeAsked && tab->Hex.Shown && tab->Hex.TextBytes == HexBytesUtf8Text &&
+                plan.Write == SaveWrite::HexBytes) {
+                encodingChangeAsked = true;
+                const std::wstring question = FillPlaceholder(Localized(SaveTargetTexts, SaveTargetHexChangesEncoding),
+                                                              GetEncodingDisplayName(tab->Encoding));
+                if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo",
+                                   MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+                    return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
                 break;  // planned again: the tab may have changed during the question
             }

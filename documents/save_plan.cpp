@@ -65,6 +65,12 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     return plan;
 }
 
+bool LargeFileSaveChecksRest(const DocumentTab& tab) {
+    // UTF-8 saves write the editor's bytes as they are; code-page bytes are decoded whole.
+    if (!tab.LargeFile || tab.Hex.Shown || tab.LargeFileCodePage || IsUtf8Encoding(tab.Encoding)) return false;
+    return LargeFileDetectedEnd(tab.LargeFileView.Data, tab.LargeFileView.Size) < tab.LargeFileView.Size;
+}
+
 LargeFileSaveOutcome JudgeLargeFileSave(int result, bool cancelRequested) {
     if (result > 0) return LargeFileSaveOutcome::Saved;
     if (result == -2) return LargeFileSaveOutcome::Cancelled;

@@ -50,6 +50,11 @@ struct SavePlan {
 
 SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request);
 
+// A save that turns a large file's text into another encoding, where the file has bytes past
+// those its encoding was judged on at open: the save checks them first (LargeFileRestIsUtf8),
+// which takes a while and may ask before replacing bytes the text cannot hold.
+bool LargeFileSaveChecksRest(const DocumentTab& tab);
+
 // What follows the in-place and tail saves of a large file.
 enum class LargeFileSaveOutcome {
     Saved,      // the tab stays in large-file mode over the new file

@@ -560,3 +560,16 @@ HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int en
     }
     return shown;
 }
+
+HexText HexSavedBytesAsText(const std::vector<uint8_t>& bytes, int encoding, int eol) {
+    HexText shown;
+    if (DecodeBytesSavedAs(bytes, encoding, shown.Text)) {
+        shown.Encoding = encoding;
+        shown.Eol = LineEndKindOfText(shown.Text);
+        shown.Exact = true;
+        return shown;
+    }
+    // Edited into bytes that no text saves as in the tab's encoding. UTF-8 ones are the editor's
+    // own bytes; others stand for a file, and a file's bytes say what they are.
+    return HexBytesAsText(bytes, encoding != EncodingUtf8, encoding, eol);
+}

@@ -90,6 +90,10 @@ struct HexText {
 // decode in. Without an exact decoding a file's bytes keep that decoding and other bytes are
 // read as UTF-8 (U+FFFD for what is not).
 HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int encoding, int eol);
+// The same for bytes built from the text as a save in encoding writes it: that text, in that
+// encoding, while the bytes still are what such a save writes; otherwise as the editor's bytes
+// (UTF-8) or a file's bytes (any other encoding).
+HexText HexSavedBytesAsText(const std::vector<uint8_t>& bytes, int encoding, int eol);
 
 // ---- Window side (hex_view_win.cpp).
 // After every change of the bytes: counted, Modified, title, side bar and bars repainted.

@@ -134,12 +134,28 @@ void TurnHexViewOn(DocumentTab* tab) {
         tab->SavedText.Utf8 = GetEditorTextUtf8(editor);
         tab->SavedTextValid = 1;
     }
+    // The text's bytes are what a save of it writes, so a save from the view keeps the encoding.
     auto editorBytes = [&]() {
         const std::string bytes = editor ? GetEditorTextUtf8(editor) : std::string();
+        tab->Hex.TextBytes = HexBytesEncodedText;
+        std::string saved;
+        if (tab->LargeFile) {
+            tab->Hex.TextBytes = HexBytesOfFile;  // the file's own bytes, as the editor holds them
+        } else if (tab->Encoding == EncodingUtf8 || tab->Encoding == EncodingUtf8Bom) {
+            // A UTF-8 save writes the editor's bytes as they are.
+            if (tab->Encoding == EncodingUtf8Bom) saved = "\xEF\xBB\xBF";
+            saved += bytes;
+            return std::vector<uint8_t>(saved.begin(), saved.end());
+        } else if (EncodeTextAsSaved(Utf8BytesToUtf16(bytes.data(), bytes.size()), tab->Encoding, saved)) {
+            return std::vector<uint8_t>(saved.begin(), saved.end());
+        } else {
+            tab->Hex.TextBytes = HexBytesUtf8Text;
+        }
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
     UnmapHexView(*tab);
     tab->Hex.Patches.clear();
+    tab->Hex.TextBytes = HexBytesOfFile;
     if (modified || tab->Path.empty()) {
         tab->Hex.Bytes = editorBytes();
     } else if (MapFileForHexView(*tab, tab->Path)) {
@@ -202,7 +218,9 @@ void TurnHexViewOff(DocumentTab* tab) {
                 return;
             }
         }
-        shown = HexBytesAsText(mapped ? fileBytes : tab->Hex.Bytes, mapped, tab->Encoding, tab->Eol);
+        shown = !mapped && tab->Hex.TextBytes == HexBytesEncodedText
+                    ? HexSavedBytesAsText(tab->Hex.Bytes, tab->Encoding, tab->Eol)
+                    : HexBytesAsText(mapped ? fileBytes : tab->Hex.Bytes, mapped, tab->Encoding, tab->Eol);
         if (!shown.Exact && !AcceptChangedBytes(tab)) return;
         fromBytes = !mapped;
     }
@@ -239,6 +257,7 @@ void TurnHexViewOff(DocumentTab* tab) {
         Sci(editor, SCI_SETSAVEPOINT, 0, 0);
     }
     tab->Hex.Bytes = std::vector<uint8_t>();
+    tab->Hex.TextBytes = HexBytesOfFile;
     tab->Hex.UndoStack.clear();
     tab->Hex.RedoStack.clear();
     tab->Hex.SavedStateValid = 1;

@@ -6,6 +6,7 @@
 
 #include "base/paint_buffer.h"
 #include "documents/open_save.h"
+#include "documents/save_plan.h"
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -266,14 +267,14 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     // saving then would answer the question before the user does.
     if (!UiIni.AutoSaveOnFocusLoss || !ActivationLeavesApplication(reinterpret_cast<HWND>(lParam))) return;
     // A tab whose file it could not read, whose file another program changed or deleted
-    // meanwhile, or whose text cannot give back all of its file's bytes, is saved only when the
-    // user says so: the check on returning asks about a change.
+    // meanwhile, or whose text cannot (or may not) give back all of its file's bytes, is saved
+    // only when the user says so: the check on returning asks about a change.
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         DocumentTab& tab = DocumentTabs[i];
         if (!tab.Modified || tab.Path.empty()) continue;
         RefreshReadOnlyState(tab);  // a file made read-only meanwhile is not saved behind the user's back
-        if (!tab.ReadOnlyByAttribute && !tab.FileUnread && !tab.TextLosesFileBytes && !FileChangedOnDisk(tab) &&
-            !FileGoneSinceRead(tab))
+        if (!tab.ReadOnlyByAttribute && !tab.FileUnread && !tab.TextLosesFileBytes && !LargeFileSaveChecksRest(tab) &&
+            !FileChangedOnDisk(tab) && !FileGoneSinceRead(tab))
             SaveDocument(static_cast<int>(i), 0);
     }
 }

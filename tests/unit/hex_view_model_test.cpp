@@ -596,3 +596,38 @@ TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
         EXPECT_EQ(TextSavesAsBytes(shown.Text, shown.Encoding, c.Bytes), c.SavedAsBytes);
     }
 }
+
+// Bytes built from the text as its encoding saves it come back as that text in that encoding,
+// also where the bytes alone would be read otherwise (a code page, a mark that is text).
+TEST(HexModel, TextSavedBytesComeBackInTheTabsEncoding) {
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        int TabEncoding;
+        bool Exact;
+        int Encoding;
+        std::wstring Text;
+        int Eol;
+    } cases[] = {
+        {"utf-16 le", {0xFF, 0xFE, 'a', 0, '\r', 0, '\n', 0}, EncodingUtf16Le, true, EncodingUtf16Le, L"a\r\n", EolCrlf},
+        {"utf-16 be", {0xFE, 0xFF, 0x20, 0xAC, 0, '\n'}, EncodingUtf16Be, true, EncodingUtf16Be, L"\u20ac\n", EolLf},
+        {"utf-8 mark", {0xEF, 0xBB, 0xBF, 'a'}, EncodingUtf8Bom, true, EncodingUtf8Bom, L"a", EolCrlf},
+        {"utf-8 whose text starts with a mark", {0xEF, 0xBB, 0xBF, 'a'}, EncodingUtf8, true, EncodingUtf8,
+         L"\ufeffa", EolCrlf},
+        {"gbk", {0xD6, 0xD0, 'a'}, EncodingGbk, true, EncodingGbk, L"\u4e2da", EolCrlf},
+        {"ascii in a code page", {'a', '\r'}, EncodingAnsi, true, EncodingAnsi, L"a\r", EolCr},
+        // Edited into what the encoding does not write: UTF-8 is read as the editor's bytes were,
+        // other bytes as a file's.
+        {"utf-8 made utf-16", {0xFF, 0xFE, 'A', 0}, EncodingUtf8, true, EncodingUtf16Le, L"A", EolCrlf},
+        {"utf-16 le without its mark", {'a', 0}, EncodingUtf16Le, true, EncodingUtf8, std::wstring(L"a\0", 2), EolCrlf},
+        {"utf-16 odd length", {0xFF, 0xFE, 'a'}, EncodingUtf16Le, false, EncodingUtf16Le, L"", EolCrlf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const HexText shown = HexSavedBytesAsText(c.Bytes, c.TabEncoding, EolLf);
+        EXPECT_EQ(shown.Exact, c.Exact);
+        EXPECT_EQ(shown.Encoding, c.Encoding);
+        EXPECT_EQ(shown.Text, c.Text);
+        EXPECT_EQ(shown.Eol, c.Eol);
+    }
+}

@@ -1,7 +1,10 @@
 // Lazy-loading steps, difference ranges, patch runs and size texts of large documents.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "documents/large_file.h"
 
@@ -44,6 +47,52 @@ TEST(LargeFileDetection, OnlyACharacterCutOffAtTheEndIsLeftOut) {
         const size_t length = strlen(c.Bytes);
         EXPECT_EQ(WithoutCutCharacter(reinterpret_cast<const uint8_t*>(c.Bytes), length), c.Kept) << c.Bytes;
     }
+}
+
+// A save that converts a large file checks the bytes its open did not look at; chunks cut
+// characters anywhere, and only malformed bytes, not the cuts, make the bytes fail.
+TEST(LargeFileDetection, TheRestIsScannedInChunksWithoutFailingOnCutCharacters) {
+    const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z";  // 1 + 2 + 3 + 4 + 1 bytes
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        int Result;
+    } cases[] = {
+        {"whole characters", text + text + text, 1},
+        {"a stray byte at the end", text + text + "\xE9", 0},
+        {"a stray byte in the middle", text + "\xE9" + text, 0},
+        {"a character cut off at the end", text + "\xE4\xB8", 0},
+        {"empty", "", 1},
+    };
+    for (const Case& c : cases) {
+        const auto* data = reinterpret_cast<const uint8_t*>(c.Bytes.data());
+        for (uint64_t chunk = 1; chunk <= c.Bytes.size() + 1; ++chunk) {
+            SCOPED_TRACE(testing::Message() << c.Name << ", chunks of " << chunk);
+            std::atomic<uint64_t> done{0};
+            const int result = ScanUtf8InChunks(data, 0, c.Bytes.size(), chunk, nullptr, &done);
+            EXPECT_EQ(result, c.Result);
+            if (result == 1) {
+                EXPECT_EQ(done, c.Bytes.size());
+            }
+        }
+    }
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(ScanUtf8InChunks(reinterpret_cast<const uint8_t*>(text.data()), 0, text.size(), 4, &stop, nullptr), -1);
+
+    // The open looks at the first 32 MiB, less a character cut off there, and after a UTF-8 mark.
+    std::vector<uint8_t> file(40 * MiB, 'x');
+    EXPECT_EQ(LargeFileDetectedEnd(file.data(), 32 * MiB), 32 * MiB);
+    EXPECT_EQ(LargeFileDetectedEnd(file.data(), file.size()), 32 * MiB);
+    file[32 * MiB - 1] = 0xE4;
+    file[32 * MiB] = 0xB8;
+    file[32 * MiB + 1] = 0xAD;
+    EXPECT_EQ(LargeFileDetectedEnd(file.data(), file.size()), 32 * MiB - 1);
+    file[0] = 0xEF;
+    file[1] = 0xBB;
+    file[2] = 0xBF;
+    EXPECT_EQ(LargeFileDetectedEnd(file.data(), file.size()), 32 * MiB - 1);
+    file[32 * MiB - 1] = 'x';
+    EXPECT_EQ(LargeFileDetectedEnd(file.data(), file.size()), 32 * MiB);
 }
 
 TEST(LargeFileSizeText, KilobytesMegabytesAndTenthsOfGigabytes) {

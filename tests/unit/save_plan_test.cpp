@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "documents/encoding.h"
 #include "documents/large_file.h"
@@ -270,4 +271,40 @@ TEST(SavePlan, AfterTheInPlaceAndTailSaves) {
     };
     for (const Outcome& c : cases)
         EXPECT_EQ(JudgeLargeFileSave(c.result, c.cancel), c.outcome) << c.result << " " << c.cancel;
+}
+
+// Only a save that converts a large file's text over bytes its open did not look at checks them
+// (and is therefore left out of the saves made while the user is elsewhere).
+TEST(SavePlan, ConvertingALargeFilesTextChecksTheBytesItsOpenDidNotLookAt) {
+    std::vector<uint8_t> bytes(40 * MiB, 'x');
+    struct Row {
+        const char* label;
+        int encoding;
+        uint64_t size;
+        bool codePage;
+        bool hex;
+        bool checks;
+    } rows[] = {
+        {"utf-16 over 40 MiB", EncodingUtf16Le, 40 * MiB, false, false, true},
+        {"code page over 40 MiB", EncodingAnsi, 40 * MiB, false, false, true},
+        {"utf-16 over the 32 MiB looked at", EncodingUtf16Le, 32 * MiB, false, false, false},
+        {"utf-8 keeps the bytes", EncodingUtf8, 40 * MiB, false, false, false},
+        {"utf-8 mark keeps the bytes", EncodingUtf8Bom, 40 * MiB, false, false, false},
+        {"code-page bytes are decoded whole", EncodingUtf16Le, 40 * MiB, true, false, false},
+        {"hex view", EncodingUtf16Le, 40 * MiB, false, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.label);
+        DocumentTab tab;
+        Fill(tab, With(LargeWhole, [](TabState& s) { s.size = 0; }));
+        tab.Encoding = r.encoding;
+        tab.LargeFileView.Data = bytes.data();
+        tab.LargeFileView.Size = r.size;
+        tab.LargeFileCodePage = r.codePage;
+        tab.Hex.Shown = r.hex;
+        EXPECT_EQ(LargeFileSaveChecksRest(tab), r.checks);
+    }
+    DocumentTab text;
+    Fill(text, With(Text, [](TabState& s) { s.encoding = EncodingUtf16Le; }));
+    EXPECT_FALSE(LargeFileSaveChecksRest(text));
 }

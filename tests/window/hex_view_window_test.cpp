@@ -4,6 +4,7 @@
 // painted rows.
 #include "tab_window_fixture.h"
 
+#include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "editor/hex_view.h"
 #include "ui/layout.h"
@@ -420,4 +421,74 @@ TEST_F(HexViewWindowTest, ReloadIntoHexForgetsTheOldText) {
     ASSERT_EQ(Tab().Hex.Mapped, 1);
     ToggleHexView();
     EXPECT_EQ(EditorBytes(Tab().Editor), shown);
+}
+
+// A modified tab's hex view holds what saving its text writes in the tab's encoding, mark
+// included, so a save from the view keeps the file's encoding. Where the encoding lacks a
+// character the view holds UTF-8 and a save asks first; where the text cannot give back the
+// file's bytes, a save over the file asks as a text save does. No (the default) writes nothing.
+TEST_F(HexViewWindowTest, EditedTextSavedFromTheHexViewKeepsItsEncoding) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* typed;  // UTF-8, inserted at the start
+        std::string shown;  // the hex view's bytes, and the file after the save
+        const wchar_t* asked;
+        int encoding;  // after the save
+    };
+    const std::string le("\xFF\xFE" "a\0b\0\xAC\x20\r\0\n\0", 12);
+    const Case cases[] = {
+        {"le", le, "X", std::string("\xFF\xFEX\0", 4) + le.substr(2), nullptr, EncodingUtf16Le},
+        {"be", std::string("\xFE\xFF\0a\0b\x20\xAC\0\r\0\n", 12), "X",
+         std::string("\xFE\xFF\0X\0a\0b\x20\xAC\0\r\0\n", 14), nullptr, EncodingUtf16Be},
+        {"utf8mark", "\xEF\xBB\xBF" "ab\xE2\x82\xAC\r\n", "X", "\xEF\xBB\xBF" "Xab\xE2\x82\xAC\r\n", nullptr,
+         EncodingUtf8Bom},
+        {"cp1252", "ab\x80\xE9\r\n", "X", "Xab\x80\xE9\r\n", nullptr, EncodingAnsi},
+        {"cp1252lacks", "ab\xE9", "\xE4\xB8\xAD", "\xE4\xB8\xAD" "ab\xC3\xA9", L"changes the file's encoding",
+         EncodingUtf8},
+        {"lesurrogate", std::string("\xFF\xFE\0\xD8" "a\0", 6), "X", std::string("\xFF\xFEX\0\xFD\xFF" "a\0", 8),
+         L"cannot show", EncodingUtf16Le},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool codePage = std::string(c.name).rfind("cp1252", 0) == 0;
+        if (codePage && GetACP() != 1252) continue;
+        const std::wstring path = WriteFile(std::wstring(c.name, c.name + strlen(c.name)) + L".txt", c.file);
+        OpenFileInTab(path);
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        const int encoding = Tab().Encoding;
+        SendMessageW(Tab().Editor, SCI_INSERTTEXT, 0, reinterpret_cast<LPARAM>(c.typed));
+        Tab().Modified = 1;  // what the main window's save-point handling would set
+        ToggleHexView();
+        ASSERT_EQ(Tab().Hex.Shown, 1);
+        EXPECT_EQ(std::string(Tab().Hex.Bytes.begin(), Tab().Hex.Bytes.end()), c.shown);
+        EXPECT_EQ(Tab().Encoding, encoding);
+
+        Boxes.clear();
+        Answer = [](const std::wstring&, UINT) { return IDNO; };
+        SaveDocument(0, 0);
+        if (c.asked) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_NE(Boxes[0].Text.find(c.asked), std::wstring::npos) << Boxes[0].Text;
+            EXPECT_EQ(Boxes[0].Type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+            EXPECT_EQ(ReadFileBytes(path), c.file);
+            EXPECT_EQ(Tab().Modified, 1);
+            Answer = [](const std::wstring&, UINT) { return IDYES; };
+            SaveDocument(0, 0);
+        }
+        EXPECT_EQ(Boxes.size(), c.asked ? 2u : 0u);
+        EXPECT_EQ(ReadFileBytes(path), c.shown);
+        EXPECT_EQ(Tab().Modified, 0);
+        EXPECT_EQ(Tab().Encoding, c.encoding);
+
+        // Back in the text view the text is what was typed, and a text save writes the same bytes.
+        ToggleHexView();
+        ASSERT_EQ(Tab().Hex.Shown, 0);
+        EXPECT_EQ(Boxes.size(), c.asked ? 2u : 0u);
+        EXPECT_EQ(Tab().Encoding, c.encoding);
+        Tab().Modified = 1;
+        SaveDocument(0, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.shown);
+        CloseAllTabs();
+    }
 }

@@ -391,3 +391,66 @@ TEST_F(LargeFileSafetyTest, LineEndingsChangeOnlyWhatTheSaveWritesWhole) {
     converted.erase(std::remove(converted.begin(), converted.end(), '\r'), converted.end());
     EXPECT_TRUE(SameBytes(ReadFileBytes(whole), converted));
 }
+
+// A large file is shown as UTF-8 from its first 32 MiB. A save that converts its text checks
+// the rest and, over a byte that text cannot hold, asks as for a small file (No by default,
+// which writes nothing); a Save As elsewhere leaves the file itself as it was and asks nothing.
+TEST_F(LargeFileSafetyTest, ConvertingSaveChecksTheBytesPastTheFirstPartAndAsksAboutAStrayOne) {
+    const std::string clean = RepeatedLines(std::string(62, 'a') + "\r\n", 40 * MiB);
+    std::string stray = clean;
+    const size_t at = 33 * MiB + 5;
+    stray[at] = '\xE9';
+    auto utf16 = [](const std::string& ascii, size_t replaced) {
+        std::string saved = "\xFF\xFE";
+        saved.reserve(2 + 2 * ascii.size());
+        for (size_t i = 0; i < ascii.size(); ++i) {
+            saved += i == replaced ? '\xFD' : ascii[i];
+            saved += i == replaced ? '\xFF' : '\0';
+        }
+        return saved;
+    };
+    struct Case {
+        const wchar_t* name;
+        const std::string& file;
+        bool saveAs;
+        bool asked;
+    } cases[] = {
+        {L"clean.txt", clean, false, false},
+        {L"stray.txt", stray, false, true},
+        {L"stray-elsewhere.txt", stray, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name);
+        Boxes.clear();
+        const std::wstring path = WriteFile(c.name, c.file);
+        OpenFileInTab(path);
+        DocumentTab* tab = ActiveTab();
+        ASSERT_EQ(tab->LargeFile, 1);
+        ASSERT_EQ(tab->Encoding, EncodingUtf8);
+        ExecuteCommand(CmdEncodingUtf16Le);
+        const std::wstring target = c.saveAs ? PathIn(L"copy.txt") : path;
+        SaveDialogChoice = [&] { return target; };
+        Answer = [](const std::wstring&, UINT) { return IDNO; };
+        SaveDocument(ActiveTabIndex, c.saveAs ? 1 : 0);
+        tab = ActiveTab();
+        const std::string saved = utf16(c.file, c.file == stray ? at : std::string::npos);
+        if (c.asked) {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_NE(Boxes[0].Text.find(L"cannot show"), std::wstring::npos) << Boxes[0].Text;
+            EXPECT_NE(Boxes[0].Text.find(path), std::wstring::npos);
+            EXPECT_EQ(Boxes[0].Type & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+            EXPECT_TRUE(SameBytes(ReadFileBytes(path), c.file));
+            EXPECT_EQ(tab->Modified, 1);
+            Answer = [](const std::wstring&, UINT) { return IDYES; };
+            SaveDocument(ActiveTabIndex, 0);
+            tab = ActiveTab();
+        }
+        EXPECT_EQ(Boxes.size(), c.asked ? 2u : 0u);
+        EXPECT_TRUE(SameBytes(ReadFileBytes(target), saved));
+        if (c.saveAs) {
+            EXPECT_TRUE(SameBytes(ReadFileBytes(path), c.file));
+        }
+        EXPECT_EQ(tab->Modified, 0);
+        CloseAllTabs();
+    }
+}

@@ -539,6 +539,28 @@ TEST_F(MainWindowTest, AutoSaveLeavesAFileWhoseBytesItsTextCannotGiveBackAlone) 
     EXPECT_EQ(ActiveTab()->Modified, 1);
 }
 
+// Converting a large file's text first reads its bytes past the first 32 MiB and may ask: left
+// to the user, like a file whose bytes its text cannot give back.
+TEST_F(MainWindowTest, AutoSaveLeavesALargeFileWhoseTextWouldBeConvertedAlone) {
+    std::string bytes;
+    while (bytes.size() < 40 * 1048576) bytes += std::string(62, 'a') + "\r\n";
+    bytes[33 * 1048576] = '\xE9';
+    const std::wstring file = WriteFile(L"large.txt", bytes);
+    AnswerMessageBoxes({IDNO});
+    OpenFileInTab(file);
+    ASSERT_EQ(ActiveTab()->LargeFile, 1);
+    ExecuteCommand(CmdEncodingUtf16Le);
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    Asked.clear();
+    const int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    UiIni.AutoSaveOnFocusLoss = saved;
+    EXPECT_TRUE(ReadFileBytes(file) == bytes) << "the file is left as it was";
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+}
+
 TEST_F(MainWindowTest, DeferredWindowsAreCreatedOnceOnTheirMessage) {
     // The editor's focus notifications (WM_COMMAND from a child) do not count as commands.
     SetFocus(ActiveEditor());
