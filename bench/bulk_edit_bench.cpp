@@ -89,6 +89,8 @@ HWND MakeBareEditor(HWND program, const std::string& text) {
         {SCI_GETTABINDENTS, SCI_SETTABINDENTS},     {SCI_GETWRAPMODE, SCI_SETWRAPMODE},
         {SCI_GETEOLMODE, SCI_SETEOLMODE},           {SCI_GETMODEVENTMASK, SCI_SETMODEVENTMASK},
         {SCI_GETMULTIPLESELECTION, SCI_SETMULTIPLESELECTION},
+        {SCI_GETADDITIONALSELECTIONTYPING, SCI_SETADDITIONALSELECTIONTYPING},
+        {SCI_GETMULTIPASTE, SCI_SETMULTIPASTE},
     };
     for (const auto& [get, set] : settings) Send(bare, set, static_cast<WPARAM>(Send(program, get)));
     Send(bare, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
