@@ -13,6 +13,8 @@ extern int HScrollWidthCache;
 // The advance width of "M" in HexViewFont, -1 until measured (again after a font change).
 extern int HScrollCharWidth;
 int MeasureLongestLineWidth(HWND editor);
+// The longest of lines [first, last] in bytes, line ends included.
+intptr_t LongestLineBytes(HWND editor, intptr_t first, intptr_t last);
 // An edit of the active editor's text (inserted or deleted bytes at position), noted in
 // constant time. FlushHorizontalExtentEdits takes the edits noted so far in at once (reading the
 // extent does so first): the cached extent widens to the lines they touched, and after a

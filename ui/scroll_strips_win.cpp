@@ -95,10 +95,15 @@ void CALLBACK RemeasureTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
     FlushHorizontalExtentRemeasure();
 }
 
-// The longest of lines [first, last] in bytes, line ends included. Through the direct entry
-// point: a window message per line costs more than the lookup itself (about 150 ms over the
-// lines of 8 MiB under Wine).
-sptr_t LongestLineLength(HWND editor, sptr_t first, sptr_t last) {
+int PixelsOf(sptr_t characters) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(characters) * CharWidth(), INT_MAX));
+}
+
+}  // namespace
+
+// Through the direct entry point: a window message per line costs more than the lookup itself
+// (about 150 ms over the lines of 8 MiB under Wine).
+intptr_t LongestLineBytes(HWND editor, intptr_t first, intptr_t last) {
     const auto direct = reinterpret_cast<SciFnDirect>(Sci(editor, SCI_GETDIRECTFUNCTION));
     const auto self = static_cast<sptr_t>(Sci(editor, SCI_GETDIRECTPOINTER));
     sptr_t longest = 0;
@@ -109,12 +114,6 @@ sptr_t LongestLineLength(HWND editor, sptr_t first, sptr_t last) {
     }
     return longest;
 }
-
-int PixelsOf(sptr_t characters) {
-    return static_cast<int>(std::min<long long>(static_cast<long long>(characters) * CharWidth(), INT_MAX));
-}
-
-}  // namespace
 
 namespace {
 
@@ -154,7 +153,7 @@ void FlushHorizontalExtentEdits() {
     if (edits.From >= 0) {
         const LRESULT first = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(edits.From));
         const LRESULT last = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(edits.To));
-        HScrollWidthCache = std::max(HScrollWidthCache, PixelsOf(LongestLineLength(editor, first, last)));
+        HScrollWidthCache = std::max(HScrollWidthCache, PixelsOf(LongestLineBytes(editor, first, last)));
     }
     // A deletion may have narrowed the widest line, which only a whole measure can tell.
     if (edits.Deleted) ScheduleHorizontalExtentRemeasure();
@@ -179,7 +178,7 @@ void FlushHorizontalExtentRemeasure() {
 int MeasureLongestLineWidth(HWND editor) {
     if (!editor) return 0;
     const LRESULT lines = Sci(editor, SCI_GETLINECOUNT);
-    return lines <= 0 ? 0 : PixelsOf(LongestLineLength(editor, 0, lines - 1));
+    return lines <= 0 ? 0 : PixelsOf(LongestLineBytes(editor, 0, lines - 1));
 }
 
 void ApplyPendingFirstVisibleLine() {

@@ -12,6 +12,7 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/whole_file.h"
+#include "editor/editor_config.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/outline.h"
@@ -210,4 +211,61 @@ TEST_F(BulkEditTest, EveryKindOfBulkChangeLeavesTheWindowStateRight) {
         EXPECT_EQ(SnapshotText(tab->Title),
                   c.Modified ? Utf8BytesToUtf16(text.data(), text.size()) : std::wstring(L"(absent)"));
     }
+}
+
+// Splitting a selection gives one caret at the end of each line it touches, whatever the
+// lines hold and however the editor is set, and typing then adds at every line end.
+TEST_F(BulkEditTest, SplittingASelectionPutsACaretAtEveryLineEnd) {
+    const std::string longLine(3000, 'w');
+    const struct {
+        const char* What;
+        std::string Text;
+        int SelectToLine;  // the selection runs from 0 to that line's start; -1: everything
+        int Carets;
+    } texts[] = {
+        {"mixed lines", "alpha\n\tbeta\t\n\n\xE5\xA4\x9A\xE5\xAD\x97\nx\x01y\n" + longLine + "\nend", -1, 7},
+        {"CR LF line ends", "one\r\ntwo\r\n\r\nfour", -1, 4},
+        {"a selection ending at a line start", "a\nbb\nccc\ndddd\n", 3, 3},
+        {"one line", "just one line", -1, 1},
+    };
+    const struct {
+        const char* What;
+        int Wrap;
+        bool Column;
+    } modes[] = {{"plain", 0, false}, {"word wrap", 1, false}, {"column mode", 0, true}};
+    const int savedWrap = CurrentSettings.WordWrap;
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.What);
+        CurrentSettings.WordWrap = mode.Wrap;
+        ApplyWordWrapSetting();
+        if (mode.Column) ExecuteCommand(CmdColumnEditMode);
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.What);
+            HWND editor = ActiveEditor();
+            SetText(editor, t.Text.c_str());
+            const LRESULT to = t.SelectToLine < 0 ? SendMessageW(editor, SCI_GETLENGTH, 0, 0)
+                                                  : SendMessageW(editor, SCI_POSITIONFROMLINE, t.SelectToLine, 0);
+            SendMessageW(editor, SCI_SETSEL, 0, to);
+            ExecuteCommand(CmdSplitSelectionIntoLines);
+
+            ASSERT_EQ(SendMessageW(editor, SCI_GETSELECTIONS, 0, 0), t.Carets);
+            EXPECT_EQ(SendMessageW(editor, SCI_GETMAINSELECTION, 0, 0), t.Carets - 1);
+            EXPECT_EQ(SendMessageW(editor, SCI_SELECTIONISRECTANGLE, 0, 0), 0);
+            EXPECT_EQ(SendMessageW(editor, SCI_GETMOVEEXTENDSSELECTION, 0, 0), 0);
+            std::string expected = t.Text;
+            for (int line = t.Carets - 1; line >= 0; --line) {
+                const LRESULT end = SendMessageW(editor, SCI_GETLINEENDPOSITION, line, 0);
+                EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONNCARET, line, 0), end) << "line " << line;
+                EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONNANCHOR, line, 0), end) << "line " << line;
+                EXPECT_EQ(SendMessageW(editor, SCI_GETSELECTIONNCARETVIRTUALSPACE, line, 0), 0) << "line " << line;
+                expected.insert(static_cast<size_t>(end), "!");
+            }
+            Type(editor, "!");
+            EXPECT_EQ(EditorText(editor), expected);
+            SendMessageW(editor, SCI_SETEMPTYSELECTION, 0, 0);
+        }
+        if (mode.Column) ExecuteCommand(CmdColumnEditMode);
+    }
+    CurrentSettings.WordWrap = savedWrap;
+    ApplyWordWrapSetting();
 }
