@@ -1,5 +1,6 @@
 // Commands that change a whole 4 MiB document (about 110,000 lines) in the real main window:
-// line-end conversion, indenting every line, Replace All with 20,000 hits, and undoing each.
+// line-end conversion, indenting every line, Replace All with 20,000 hits, and undoing each;
+// then carets at the ends of 20,000 lines, typing at all of them and undoing that.
 // Each is timed until the message queue is idle, against the same editor calls on a bare
 // editor (same text and settings, every modification reported to a parent that handles
 // nothing) in the same run.
@@ -230,6 +231,32 @@ int wmain() {
         ReportRatio(op.Name, "ms", program * 1000, baseline * 1000, "<= 1.5");
         ReportRatio(std::string(op.Name) + ", undo", "ms", programUndo * 1000, baselineUndo * 1000, "<= 1.5");
     }
+    // Carets at the ends of 20,000 lines, then one character typed at all of them and undone.
+    // The baseline adds one caret per line, which the editor makes quadratic.
+    constexpr int SplitLines = 20000;
+    double split = 1e30, bareSplit = 1e30, typing = 1e30, bareTyping = 1e30, typingUndo = 1e30, bareUndo = 1e30;
+    for (int r = 0; r < Repeats; ++r) {
+        Send(editor, SCI_SETSEL, 0, Send(editor, SCI_POSITIONFROMLINE, SplitLines));
+        split = std::min(split, Timed([] { ExecuteCommand(CmdSplitSelectionIntoLines); }));
+        same = same && Send(editor, SCI_GETSELECTIONS) == SplitLines;
+        typing = std::min(typing, Timed([editor] { SendMessageW(editor, WM_CHAR, 'x', 1); }));
+        typingUndo = std::min(typingUndo, Timed([] { ExecuteCommand(CmdUndo); }));
+        Send(editor, SCI_SETEMPTYSELECTION, 0);
+        bareSplit = std::min(bareSplit, Timed([bare] {
+            Send(bare, SCI_SETSELECTION, Send(bare, SCI_GETLINEENDPOSITION, 0), Send(bare, SCI_GETLINEENDPOSITION, 0));
+            for (int line = 1; line < SplitLines; ++line) {
+                const LRESULT at = Send(bare, SCI_GETLINEENDPOSITION, line);
+                Send(bare, SCI_ADDSELECTION, at, at);
+            }
+        }));
+        bareTyping = std::min(bareTyping, Timed([bare] { SendMessageW(bare, WM_CHAR, 'x', 1); }));
+        bareUndo = std::min(bareUndo, Timed([bare] { Send(bare, SCI_UNDO); }));
+        Send(bare, SCI_SETEMPTYSELECTION, 0);
+        same = same && Fingerprint(editor) == original && Fingerprint(bare) == original;
+    }
+    ReportRatio("carets at 20000 line ends (vs one added per line)", "ms", split * 1000, bareSplit * 1000, "<= 1.5");
+    ReportRatio("typing at 20000 carets", "ms", typing * 1000, bareTyping * 1000, "<= 1.5");
+    ReportRatio("typing at 20000 carets, undo", "ms", typingUndo * 1000, bareUndo * 1000, "<= 1.5");
     if (!same) std::printf("the program's text did not change and come back as expected\n");
     tab->Modified = 0;
     DestroyWindow(window);
