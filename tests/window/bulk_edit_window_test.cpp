@@ -9,6 +9,7 @@
 
 #include "documents/encoding.h"
 #include "documents/language_ids.h"
+#include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/whole_file.h"
@@ -268,4 +269,32 @@ TEST_F(BulkEditTest, SplittingASelectionPutsACaretAtEveryLineEnd) {
     }
     CurrentSettings.WordWrap = savedWrap;
     ApplyWordWrapSetting();
+}
+
+// A file past 8 MiB is in large-file mode; a bulk change there is noted the same way.
+TEST_F(BulkEditTest, ABulkChangeInLargeFileModeIsTakenInOnceItsRunEnds) {
+    std::string text;
+    for (int i = 0; text.size() < 9u << 20; ++i) text += "line " + std::to_string(i) + " of a large file\n";
+    OpenFileInTab(WriteFile(L"large.txt", text));
+    DocumentTab* tab = ActiveTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->LargeFile, 1);
+    HWND editor = tab->Editor;
+    ASSERT_EQ(EditorText(editor), text);
+    EndRunOfChanges();
+    KillTimer(editor, CompletionTimerId);
+
+    SendMessageW(editor, SCI_SETSEL, SendMessageW(editor, SCI_POSITIONFROMLINE, 10, 0),
+                 SendMessageW(editor, SCI_POSITIONFROMLINE, 5010, 0));
+    ExecuteCommand(CmdIndent);
+    EXPECT_FALSE(KillTimer(editor, CompletionTimerId)) << "a timer was set inside the run";
+    EndRunOfChanges();
+    EXPECT_TRUE(KillTimer(editor, CompletionTimerId)) << "completion was not restarted";
+    EXPECT_EQ(tab->Modified, 1);
+    EXPECT_EQ(HorizontalExtentOf(*tab), 0) << "no horizontal extent past 8 MiB";
+    const std::string edited = EditorText(editor);
+    ASSERT_NE(edited, text);
+    const std::wstring snapshot = SnapshotText(tab->Title);
+    const size_t kept = SnapshotCutLength(edited.data(), edited.size());
+    EXPECT_EQ(snapshot, Utf8BytesToUtf16(edited.data(), kept));
 }
