@@ -52,9 +52,9 @@ Deletion LastDeletion;
 void NoteDeletion(HWND editor, const SCNotification& n) {
     LastDeletion = Deletion();
     if (!(n.modificationType & SC_PERFORMED_USER) || n.length <= 0 || n.length > RestorableDeletionLimit) return;
-    const auto* range = reinterpret_cast<const char*>(Sci(editor, SCI_GETRANGEPOINTER, n.position, n.length));
+    const auto* range = reinterpret_cast<const char*>(SciDirect(editor, SCI_GETRANGEPOINTER, n.position, n.length));
     if (!range) return;
-    LastDeletion.Document = Sci(editor, SCI_GETDOCPOINTER);
+    LastDeletion.Document = SciDirect(editor, SCI_GETDOCPOINTER);
     LastDeletion.Position = n.position;
     LastDeletion.MessageTime = GetMessageTime();
     LastDeletion.Bytes.assign(range, static_cast<size_t>(n.length));
@@ -63,7 +63,7 @@ void NoteDeletion(HWND editor, const SCNotification& n) {
 // The text a refused insertion at position replaces, when it replaces one.
 const Deletion* ReplacedBy(HWND editor, Sci_Position position) {
     if (LastDeletion.Position != position || LastDeletion.MessageTime != GetMessageTime() ||
-        LastDeletion.Document != Sci(editor, SCI_GETDOCPOINTER))
+        LastDeletion.Document != SciDirect(editor, SCI_GETDOCPOINTER))
         return nullptr;
     return &LastDeletion;
 }
@@ -142,7 +142,7 @@ Sci_Position RefuseInsertion(HWND editor, const SCNotification& n) {
 }
 
 void CheckInsertion(HWND editor, const SCNotification& n) {
-    const uint64_t length = static_cast<uint64_t>(Sci(editor, SCI_GETLENGTH));
+    const uint64_t length = static_cast<uint64_t>(SciDirect(editor, SCI_GETLENGTH));
     uint64_t inserted = static_cast<uint64_t>(n.length);
     std::string converted;
     bool convert = false;

@@ -413,6 +413,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         OpenDroppedFiles((HDROP)wParam);
         return 0;
     }
+    if (message == WM_NCDESTROY) ForgetDirectEditor(window);
     const int tabIndex = FindTabOfEditor(window);
     DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
     if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);

@@ -22,11 +22,13 @@ constexpr int OutlineRowHeight = 20;
 
 // Called on every editor update notification: rebuilds stale rows and highlights the caret's row.
 void SyncOutlineWithCaret();
-// An edit of the active document at `position` that added linesAdded lines (negative: removed).
+// An edit of the active document at `position` that added linesAdded lines (negative: removed),
+// noted in constant time; FlushOutlineTextChanges takes the edits noted so far in at once.
 // Small documents get a fresh outline at the next synchronisation; larger ones, whose rebuild
 // takes longer than a keystroke may, keep their rows (moved with the lines) until typing
-// pauses for OutlineRebuildDelayMs.
+// pauses for OutlineRebuildDelayMs. Synchronising and painting take noted edits in first.
 void NoteOutlineTextChange(HWND editor, intptr_t position, int linesAdded);
+void FlushOutlineTextChanges();
 constexpr intptr_t OutlineImmediateRebuildBytes = 262144;
 constexpr UINT_PTR OutlineRebuildTimerId = 1;
 constexpr UINT OutlineRebuildDelayMs = 400;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/edited_span.h"
 #include "base/paint_buffer.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
@@ -24,6 +25,10 @@ int OutlineMouseTracked = 0;
 namespace {
 
 PaintBuffer OutlineBuffer;
+
+// Text changes not yet taken into the rows, and the editor they were made in.
+HWND PendingOutlineEditor = nullptr;
+EditedSpan PendingOutlineEdits;
 
 struct ClientExtent {
     int cx = 0;
@@ -48,6 +53,7 @@ bool OutlineIsStale(const DocumentTab& tab) {
 }
 
 void RebuildIfStale() {
+    FlushOutlineTextChanges();
     const DocumentTab* tab = ActiveTab();
     if (!tab || !OutlineIsStale(*tab)) return;
     BuildOutline(tab->Editor);
@@ -165,15 +171,32 @@ void OnMouseMove(HWND window, int x, int y) {
 }  // namespace
 
 void NoteOutlineTextChange(HWND editor, intptr_t position, int linesAdded) {
-    if (!editor || !OutlineWindow || Sci(editor, SCI_GETLENGTH, 0, 0) <= OutlineImmediateRebuildBytes) {
+    if (editor != PendingOutlineEditor) {
+        FlushOutlineTextChanges();
+        PendingOutlineEditor = editor;
+    }
+    // Only where the changes began and the lines they added count here.
+    NoteEditedSpan(PendingOutlineEdits, true, position, 0, linesAdded);
+}
+
+void FlushOutlineTextChanges() {
+    HWND editor = PendingOutlineEditor;
+    const EditedSpan edits = PendingOutlineEdits;
+    PendingOutlineEditor = nullptr;
+    PendingOutlineEdits = EditedSpan();
+    if (edits.Changes == 0) return;
+    if (!editor || !IsWindow(editor) || !OutlineWindow ||
+        Sci(editor, SCI_GETLENGTH, 0, 0) <= OutlineImmediateRebuildBytes) {
         OutlineParsedEditor = nullptr;
     } else {
-        if (editor == OutlineParsedEditor && linesAdded != 0) {
-            int line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position), 0));
+        if (editor == OutlineParsedEditor && edits.LinesAdded != 0) {
+            // One change moves the rows below it exactly; after many, the rows below the first
+            // changed line move by their net count until the rebuild.
+            int line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(edits.From), 0));
             // Lines inserted at the start of a line push that line's row down too.
-            if (linesAdded > 0 && position == Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line), 0))
+            if (edits.LinesAdded > 0 && edits.From == Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line), 0))
                 --line;
-            ShiftOutlineRows(OutlineEntries, line, linesAdded);
+            ShiftOutlineRows(OutlineEntries, line, static_cast<int>(edits.LinesAdded));
         }
         SetTimer(OutlineWindow, OutlineRebuildTimerId, OutlineRebuildDelayMs, nullptr);
     }
@@ -191,6 +214,7 @@ bool GetOutlineScrollThumbRect(RECT* r) {
 }
 
 void SyncOutlineWithCaret() {
+    FlushOutlineTextChanges();
     if (!UiIni.OutlineVisible || !OutlineWindow || DistractionFreeActive) return;
     const DocumentTab* tab = ActiveTab();
     if (!tab) return;

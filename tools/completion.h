@@ -25,6 +25,10 @@ constexpr UINT CompletionFinalMessage = WM_APP + 0x110;
 constexpr UINT CompletionPartialMessage = WM_APP + 0x111;
 
 void RestartCompletionTimer(HWND editor);
+// A change of the editor's text, in constant time: the suggestion and any exchange in progress
+// are dropped at once; the timer restarts once, at FlushCompletionRestart.
+void NoteCompletionTextChange(HWND editor);
+void FlushCompletionRestart();
 void StartCompletionRequest(HWND editor);
 void ClearGhostText(HWND editor);
 void PaintGhostText(HWND editor);

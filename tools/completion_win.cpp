@@ -30,6 +30,9 @@ namespace {
 // The request handle of the exchange in progress; whoever takes it out closes it.
 std::atomic<HINTERNET> CompletionRequestHandle{nullptr};
 
+// The editor whose timer waits to be restarted once its run of changes ends.
+HWND PendingRestartEditor = nullptr;
+
 constexpr int PrefixBytes = 2000;
 constexpr int SuffixBytes = 1000;
 constexpr size_t HealthBodyLimit = 65536;
@@ -257,10 +260,23 @@ void ClearGhostText(HWND editor) {
 }
 
 void RestartCompletionTimer(HWND editor) {
+    NoteCompletionTextChange(editor);
+    FlushCompletionRestart();
+}
+
+void NoteCompletionTextChange(HWND editor) {
+    if (PendingRestartEditor && PendingRestartEditor != editor) FlushCompletionRestart();
+    // Clearing an empty suggestion and closing no handle cost nothing: one change of many pays.
     ClearGhostText(editor);
     ++CompletionGeneration;
     if (HINTERNET request = CompletionRequestHandle.exchange(nullptr)) WinHttpCloseHandle(request);
-    SetTimer(editor, CompletionTimerId, 250, nullptr);
+    PendingRestartEditor = editor;
+}
+
+void FlushCompletionRestart() {
+    HWND editor = PendingRestartEditor;
+    PendingRestartEditor = nullptr;
+    if (editor && IsWindow(editor)) SetTimer(editor, CompletionTimerId, 250, nullptr);
 }
 
 void StartCompletionRequest(HWND editor) {

@@ -14,11 +14,14 @@
 #include "ui/commands_parts.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/scroll_strips.h"
 #include "base/modal.h"
 #include "ui/tab_bar.h"
 #include "ui/window_helpers.h"
 
 #include <Scintilla.h>
+
+#include <algorithm>
 
 LocalizedTable<1> PartlyLoadedLineEndingText = {
     {L"لا يمكن تغيير نهايات الأسطر إلا بعد تحميل الملف بالكامل."},
@@ -122,15 +125,45 @@ void SelectFirstLineOrWord(const Editor& sci) {
     sci(SCI_SETMAINSELECTION, 0);
 }
 
+// Virtual spaces that carry a column past the end of every line up to longest bytes: a byte
+// is at most a tab, or a control character's blob, wide. 0 when the column could not be drawn.
+Sci_Position ColumnPastLineEnds(const Editor& sci, Sci_Position longest) {
+    const Sci_Position perByte = std::max<Sci_Position>(sci(SCI_GETTABWIDTH), 8);
+    constexpr Sci_Position Most = 50000000;  // keeps the column's pixels within an int
+    return longest < Most / perByte ? longest * perByte + 1 : 0;
+}
+
+// A caret at the end of every line the selection touches, the last line's the main one.
+// The editor trims every selection it adds against all the others, so adding one caret per
+// line grows with the square of the lines; a column selection past every line end is laid
+// out line by line instead, where the lines end where the editor draws them (no wrapping)
+// and the column cannot stop inside virtual space (no column editing).
 void SplitSelectionIntoLines(const Editor& sci) {
     Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
     Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
     Sci_Position last = sci(SCI_LINEFROMPOSITION, start == end ? end : end - 1);
     Sci_Position at = sci(SCI_GETLINEENDPOSITION, first);
     sci(SCI_SETSELECTION, at, at);
-    for (Sci_Position line = first + 1; line <= last; ++line) {
-        at = sci(SCI_GETLINEENDPOSITION, line);
-        sci(SCI_ADDSELECTION, at, at);
+    const Sci_Position column = last > first && sci(SCI_GETWRAPMODE) == SC_WRAP_NONE &&
+                                        !(sci(SCI_GETVIRTUALSPACEOPTIONS) & SCVS_RECTANGULARSELECTION)
+                                    ? ColumnPastLineEnds(sci, LongestLineBytes(sci.Window, first, last))
+                                    : 0;
+    if (column > 0) {
+        // The column's corners go in before it becomes one: each step of a column selection
+        // lays out all its lines again.
+        sci(SCI_SETSELECTION, sci(SCI_GETLINEENDPOSITION, last), at);
+        sci(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, column);
+        sci(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, column);
+        sci(SCI_SETSELECTIONMODE, SC_SEL_RECTANGLE);
+        sci(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, column);
+        // Back to plain selections, kept; the second call stops caret moves extending them.
+        sci(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
+        sci(SCI_SETSELECTIONMODE, SC_SEL_STREAM);
+    } else {
+        for (Sci_Position line = first + 1; line <= last; ++line) {
+            at = sci(SCI_GETLINEENDPOSITION, line);
+            sci(SCI_ADDSELECTION, at, at);
+        }
     }
     sci(SCI_SETMAINSELECTION, sci(SCI_GETSELECTIONS) - 1);
 }

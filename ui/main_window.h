@@ -51,6 +51,13 @@ constexpr ULONG_PTR OpenFilesMessageTag = 0x5456;
 // Posted to itself after an OpenFilesMessage was answered: opens the paths it handed over.
 constexpr UINT OpenHandedOverFilesMessage = WM_APP + 0x3F6;
 
+// What the editors' text changes cost the window (strip and outline upkeep, the completion
+// timer) is noted in constant time per change and paid once the run of changes ends: at the
+// editor's next update notification, or at this message, posted to itself when a run begins.
+constexpr UINT EditorChangesEndMessage = WM_APP + 0x3E0;
+// Ends the run of text changes now (also done by reading the state the run touched).
+void FinishEditorChanges();
+
 // ---- Pure decisions (no windows).
 
 // The paths of an OpenFilesMessage block: UTF-16 strings each ended by a NUL. Reads nothing

@@ -1,5 +1,6 @@
 // Notifications of the editor views: folding, typing assistance, brace highlight, lazy loading
-// of large files, the modified state, outline and completion upkeep.
+// of large files, the modified state, outline and completion upkeep. A text change is only
+// noted; the upkeep runs once its run of changes ends (see EditorChangesEndMessage).
 #include "ui/main_window.h"
 
 #include "documents/insertion_guard.h"
@@ -51,6 +52,7 @@ void UpdateBraceHighlight(HWND editor) {
 }
 
 void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) {
+    FinishEditorChanges();
     UpdateBraceHighlight(editor);
     // A selection drops the suggestion too: Tab would replace the selected text with it. So do
     // further carets: Tab belongs to all of them, the suggestion to one.
@@ -92,20 +94,28 @@ void OnSavePoint(HWND window, bool reached) {
     Repaint(window, Layout.TabBar);
 }
 
+// The window the message that ends the current run of changes was posted to, if any.
+HWND ChangesEndPostedTo = nullptr;
+
+// Once per run of changes: a command may make a hundred thousand of them.
+void NoteRunOfChanges(HWND window) {
+    if (ChangesEndPostedTo != window && PostMessageW(window, EditorChangesEndMessage, 0, 0)) ChangesEndPostedTo = window;
+}
+
+// Constant time per change, touching no window, timer or other system object.
 void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
+    NoteRunOfChanges(window);
     if (ProgrammaticTextChange) {
         // A reload, leaving the hex view or a recovery is no edit, but the outline's rows
         // no longer match the text.
         NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
         return;
     }
-    if (n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) {
+    if (n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
         NoteHorizontalExtentEdit(editor, n.position, n.length, (n.modificationType & SC_MOD_INSERTTEXT) != 0);
-        Repaint(window, Layout.HScrollBar);
-    }
     NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
-    RestartCompletionTimer(editor);
+    NoteCompletionTextChange(editor);
 }
 
 void OnModifyAttemptReadOnly() {
@@ -117,7 +127,19 @@ void OnModifyAttemptReadOnly() {
 
 }  // namespace
 
+void FinishEditorChanges() {
+    FlushHorizontalExtentEdits();
+    FlushOutlineTextChanges();
+    FlushCompletionRestart();
+}
+
 bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == EditorChangesEndMessage) {
+        if (ChangesEndPostedTo == window) ChangesEndPostedTo = nullptr;
+        FinishEditorChanges();
+        *result = 0;
+        return true;
+    }
     if (message != WM_NOTIFY || !lParam) return false;
     const auto& n = *reinterpret_cast<const SCNotification*>(lParam);
     HWND sender = static_cast<HWND>(n.nmhdr.hwndFrom);

@@ -5,7 +5,8 @@
 
 // Keys, characters, WM_COMMAND, copy data and dropped files.
 bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-// WM_NOTIFY from the editors (always continues to the default: returns false).
+// WM_NOTIFY from the editors (always continues to the default: returns false), and
+// EditorChangesEndMessage.
 bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Timers and the private messages.
 bool HandleMainWindowPrivateMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -13,10 +13,15 @@ extern int HScrollWidthCache;
 // The advance width of "M" in HexViewFont, -1 until measured (again after a font change).
 extern int HScrollCharWidth;
 int MeasureLongestLineWidth(HWND editor);
-// An edit of the active editor's text (inserted or deleted bytes at position): the cached
-// extent widens at once to the lines an insertion touched; a deletion, which may narrow the
-// widest line, measures every line again once edits pause for HScrollRemeasureDelayMs.
+// The longest of lines [first, last] in bytes, line ends included.
+intptr_t LongestLineBytes(HWND editor, intptr_t first, intptr_t last);
+// An edit of the active editor's text (inserted or deleted bytes at position), noted in
+// constant time. FlushHorizontalExtentEdits takes the edits noted so far in at once (reading the
+// extent does so first): the cached extent widens to the lines they touched, and after a
+// deletion, which may narrow the widest line, every line is measured again once edits pause
+// for HScrollRemeasureDelayMs. Either way the strip is repainted.
 void NoteHorizontalExtentEdit(HWND editor, intptr_t position, intptr_t length, bool inserted);
+void FlushHorizontalExtentEdits();
 // Set while a whole measure waits for the edits to pause.
 extern int HScrollRemeasurePending;
 constexpr UINT HScrollRemeasureDelayMs = 300;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 
+#include "base/edited_span.h"
 #include "documents/scintilla_call.h"
 #include "editor/hex_view.h"
 #include "ui/hex_view_paint.h"
@@ -75,6 +76,7 @@ VerticalStripExtent VerticalExtentOf(const DocumentTab& tab) {
 }
 
 int HorizontalExtentOf(const DocumentTab& tab) {
+    FlushHorizontalExtentEdits();
     if (HScrollWidthDirty || HScrollWidthEditor != tab.Editor || HScrollCharFont != HexViewFont) {
         const LRESULT length = tab.Editor ? Sci(tab.Editor, SCI_GETLENGTH) : 0;
         HScrollWidthOverLimit = length > EightMiB;
@@ -93,10 +95,15 @@ void CALLBACK RemeasureTimerProc(HWND window, UINT, UINT_PTR id, DWORD) {
     FlushHorizontalExtentRemeasure();
 }
 
-// The longest of lines [first, last] in bytes, line ends included. Through the direct entry
-// point: a window message per line costs more than the lookup itself (about 150 ms over the
-// lines of 8 MiB under Wine).
-sptr_t LongestLineLength(HWND editor, sptr_t first, sptr_t last) {
+int PixelsOf(sptr_t characters) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(characters) * CharWidth(), INT_MAX));
+}
+
+}  // namespace
+
+// Through the direct entry point: a window message per line costs more than the lookup itself
+// (about 150 ms over the lines of 8 MiB under Wine).
+intptr_t LongestLineBytes(HWND editor, intptr_t first, intptr_t last) {
     const auto direct = reinterpret_cast<SciFnDirect>(Sci(editor, SCI_GETDIRECTFUNCTION));
     const auto self = static_cast<sptr_t>(Sci(editor, SCI_GETDIRECTPOINTER));
     sptr_t longest = 0;
@@ -108,15 +115,31 @@ sptr_t LongestLineLength(HWND editor, sptr_t first, sptr_t last) {
     return longest;
 }
 
-int PixelsOf(sptr_t characters) {
-    return static_cast<int>(std::min<long long>(static_cast<long long>(characters) * CharWidth(), INT_MAX));
-}
+namespace {
+
+// Edits not yet taken into the extent, and the editor they were made in.
+HWND PendingExtentEditor = nullptr;
+EditedSpan PendingExtentEdits;
 
 }  // namespace
 
 void NoteHorizontalExtentEdit(HWND editor, intptr_t position, intptr_t length, bool inserted) {
+    if (editor != PendingExtentEditor) {
+        FlushHorizontalExtentEdits();
+        PendingExtentEditor = editor;
+    }
+    NoteEditedSpan(PendingExtentEdits, inserted, position, length, 0);
+}
+
+void FlushHorizontalExtentEdits() {
+    HWND editor = PendingExtentEditor;
+    const EditedSpan edits = PendingExtentEdits;
+    PendingExtentEditor = nullptr;
+    PendingExtentEdits = EditedSpan();
+    if (!editor || edits.Changes == 0 || !IsWindow(editor)) return;
+    if (MainWindow) InvalidateRect(MainWindow, &Layout.HScrollBar, FALSE);
     // A cache measured for another editor or font is measured whole at the next use anyway.
-    if (!editor || HScrollWidthDirty || HScrollWidthEditor != editor || HScrollCharFont != HexViewFont) return;
+    if (HScrollWidthDirty || HScrollWidthEditor != editor || HScrollCharFont != HexViewFont) return;
     const LRESULT size = Sci(editor, SCI_GETLENGTH);
     if (size > EightMiB || HScrollWidthOverLimit) {
         // Past the limit the extent is 0 without measuring; back under it every line is measured.
@@ -126,12 +149,14 @@ void NoteHorizontalExtentEdit(HWND editor, intptr_t position, intptr_t length, b
         }
         return;
     }
-    // Text typed or pasted can only widen the lines it lands on; every other line keeps its width.
-    const LRESULT first = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position));
-    const LRESULT last = inserted ? Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position + length)) : first;
-    HScrollWidthCache = std::max(HScrollWidthCache, PixelsOf(LongestLineLength(editor, first, last)));
+    // Inserted text can only widen the lines it lands on; every other line keeps its width.
+    if (edits.From >= 0) {
+        const LRESULT first = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(edits.From));
+        const LRESULT last = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(edits.To));
+        HScrollWidthCache = std::max(HScrollWidthCache, PixelsOf(LongestLineBytes(editor, first, last)));
+    }
     // A deletion may have narrowed the widest line, which only a whole measure can tell.
-    if (!inserted) ScheduleHorizontalExtentRemeasure();
+    if (edits.Deleted) ScheduleHorizontalExtentRemeasure();
 }
 
 void ScheduleHorizontalExtentRemeasure() {
@@ -142,6 +167,7 @@ void ScheduleHorizontalExtentRemeasure() {
 }
 
 void FlushHorizontalExtentRemeasure() {
+    FlushHorizontalExtentEdits();
     if (MainWindow) KillTimer(MainWindow, HScrollRemeasureTimerId);
     if (!HScrollRemeasurePending) return;
     HScrollRemeasurePending = 0;
@@ -152,7 +178,7 @@ void FlushHorizontalExtentRemeasure() {
 int MeasureLongestLineWidth(HWND editor) {
     if (!editor) return 0;
     const LRESULT lines = Sci(editor, SCI_GETLINECOUNT);
-    return lines <= 0 ? 0 : PixelsOf(LongestLineLength(editor, 0, lines - 1));
+    return lines <= 0 ? 0 : PixelsOf(LongestLineBytes(editor, 0, lines - 1));
 }
 
 void ApplyPendingFirstVisibleLine() {

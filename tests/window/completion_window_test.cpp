@@ -87,6 +87,7 @@ protected:
         SetText(Editor, text);
         if (caret < 0) SendMessageW(Editor, SCI_DOCUMENTEND, 0, 0);
         else SendMessageW(Editor, SCI_GOTOPOS, caret, 0);
+        FinishEditorChanges();
         KillTimer(Editor, CompletionTimerId);
     }
     void TearDown() override {

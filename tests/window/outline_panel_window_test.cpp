@@ -102,6 +102,7 @@ TEST_F(OutlinePanelTest, EditsMakeTheOutlineStaleUpToSixteenMebibytes) {
         EXPECT_EQ(Names(), L"Head;");
         SendMessageW(editor, SCI_SETSEL, 0, 0);
         SendMessageW(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>("# New\n"));
+        FinishEditorChanges();
         if (size > static_cast<size_t>(OutlineImmediateRebuildBytes)) {
             // A large document keeps its rows, moved with the inserted line, while typing goes on;
             // the rebuild follows when typing pauses.

@@ -1,5 +1,6 @@
-// The horizontal strip's extent follows edits of the active document: insertions widen it at
-// once from the lines they touched, deletions narrow it after a whole measure once edits pause.
+// The horizontal strip's extent follows edits of the active document: once a run of changes
+// ends, insertions widen it from the lines they touched, deletions narrow it after a whole
+// measure once edits pause.
 #include <string>
 
 #include "documents/settings.h"
@@ -60,6 +61,7 @@ TEST_P(ScrollStripExtentTest, InsertionsWidenAtOnceFromTheLinesTheyTouch) {
         SendMessageW(editor, SCI_GOTOPOS, LineEnd(c.line), 0);
         if (std::string(c.text).find('\n') == std::string::npos) Type(editor, c.text);
         else SendMessageW(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(c.text));
+        FinishEditorChanges();
         // Only the touched lines were measured: no whole measure is due or waiting.
         EXPECT_EQ(HScrollWidthDirty, 0);
         EXPECT_EQ(HScrollRemeasurePending, 0);
@@ -76,6 +78,7 @@ TEST_P(ScrollStripExtentTest, DeletionsNarrowAfterTheWaitingMeasure) {
     // Deleting the widest line keeps the old extent until the measure that waits for a pause.
     Select(LineStart(1), LineStart(2));
     SendMessageW(editor, SCI_CLEAR, 0, 0);
+    FinishEditorChanges();
     EXPECT_EQ(HScrollRemeasurePending, 1);
     EXPECT_EQ(ExtentInCharacters(), 41);
     FlushHorizontalExtentRemeasure();
@@ -94,6 +97,7 @@ TEST_P(ScrollStripExtentTest, DeletionsNarrowAfterTheWaitingMeasure) {
     SendMessageW(editor, SCI_GOTOPOS, LineEnd(1), 0);
     for (int i = 0; i < 30; ++i) {
         SendMessageW(editor, SCI_DELETEBACK, 0, 0);
+        FinishEditorChanges();
     }
     EXPECT_EQ(HScrollRemeasurePending, 1);
     EXPECT_EQ(ExtentInCharacters(), 52);
