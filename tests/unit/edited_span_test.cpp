@@ -76,7 +76,9 @@ TEST(EditedSpan, CoversEveryChangedPlaceAfterManyChanges) {
             EXPECT_GE(static_cast<intptr_t>(at), span.From) << "run " << run;
             EXPECT_LE(static_cast<intptr_t>(at), span.To) << "run " << run;
         }
-        if (deletedAtEnd) EXPECT_GE(span.To, static_cast<intptr_t>(text.size())) << "run " << run;
+        if (deletedAtEnd) {
+            EXPECT_GE(span.To, static_cast<intptr_t>(text.size())) << "run " << run;
+        }
         EXPECT_LE(span.To, static_cast<intptr_t>(text.size()));
     }
 }
