@@ -18,6 +18,8 @@ bool FileExists(const std::wstring& path);
 bool SaveScreenshotPng(HWND window, const std::wstring& path);
 // Dispatches pending messages of this thread for about the given time.
 void PumpMessagesFor(DWORD milliseconds);
+// The clipboard's text as a paste sees it: up to its first NUL (empty when it holds none).
+std::wstring ClipboardText();
 // Bytes as upper-case hex pairs separated by blanks, for assertion messages.
 std::string Hex(const std::string& bytes);
 // Wide string to UTF-8 for assertion messages.

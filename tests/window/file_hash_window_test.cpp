@@ -15,16 +15,6 @@ struct Box {
     UINT Type;
 };
 
-std::wstring ClipboardText() {
-    std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) text = p;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
 
 bool WaitForIdleWorker() {
     for (int i = 0; i < 2000 && HashBusy.load(); ++i) Sleep(5);

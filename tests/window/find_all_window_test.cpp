@@ -85,19 +85,6 @@ protected:
         return out;
     }
 
-    static std::wstring ClipboardText() {
-        std::wstring text;
-        if (!OpenClipboard(nullptr)) return text;
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = p;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return text;
-    }
-
     static int RowOfHit(int hit) {
         for (size_t r = 0; r < ResultRows.size(); ++r) {
             if (ResultRows[r].Kind == ResultRowHit && ResultRows[r].Hit == hit) return static_cast<int>(r);

@@ -57,19 +57,6 @@ protected:
         SendMessageW(ResultListWindow, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
     }
 
-    // The clipboard's text as a paste sees it: up to its first NUL.
-    static std::wstring ClipboardText() {
-        std::wstring text;
-        if (!OpenClipboard(nullptr)) return text;
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-                text = p;
-                GlobalUnlock(data);
-            }
-        }
-        CloseClipboard();
-        return text;
-    }
 
     static void PressCtrlC() {
         BYTE keys[256] = {};
