@@ -32,8 +32,11 @@ TEST(BuildRules, ScannerTakesWhatItCanAndSkipsTheRest) {
         // A rule whose entries are all dropped, or without a command, is not kept.
         {L"{\"rules\":[{\"ext\":[\"\",\".\"],\"cmd\":\"a\"},{\"ext\":[\"b\"]},{\"ext\":[\"c\"],\"cmd\":\"c\"}]}",
          "[.c]=c;"},
-        // A '}' inside a command ends the object there: its cmd string is cut open.
+        // Braces inside a command belong to it, wherever the command stands in its object.
         {L"{\"rules\":[{\"ext\":[\"sh\"],\"cmd\":\"echo }\"},{\"ext\":[\"z\"],\"cmd\":\"zz\"}]}", "[.sh]=echo };[.z]=zz;"},
+        {L"{\"rules\":[{\"ext\":[\"ps1\"],\"cmd\":\"pwsh -c { ls } | more\"}]}", "[.ps1]=pwsh -c { ls } | more;"},
+        {L"{\"rules\":[{\"cmd\":\"pwsh -c \\\"& { $(file) }\\\"\", \"ext\":[\"ps1\"]},{\"ext\":[\"z\"],\"cmd\":\"}\"}]}",
+         "[.ps1]=pwsh -c \"& { $(file) }\";[.z]=};"},
         // An array that never closes yields no rules at all.
         {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc\"},", ""},
         // Brackets in strings do not close the array; nested arrays do not either.
