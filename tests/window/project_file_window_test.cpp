@@ -1,6 +1,7 @@
 // Opening project files written by hand: entries relative to the project file's folder.
 #include "tab_window_fixture.h"
 
+#include "base/general_messages.h"
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "ui/side_bar.h"
@@ -54,4 +55,35 @@ TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
     EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "a");
     EXPECT_EQ(DocumentTabs[1].Path, b) << "a parent folder and forward slashes";
     EXPECT_EQ(DocumentTabs[2].Path, c) << "an absolute entry stays as written";
+}
+
+TEST_F(ProjectFileTest, AProjectThatCannotBeWrittenOrReadIsSaidSo) {
+    const std::wstring file = WriteFile(L"a.txt", "a");
+    OpenFileInTab(file);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    struct Case {
+        const char* Name;
+        std::wstring Path;
+        const wchar_t* Message;
+    } saves[] = {
+        {"written", PathIn(L"p.tarvelo"), Localized(GeneralMessages, MessageProjectSaved)},
+        {"no such folder", PathIn(L"gone\\p.tarvelo"), Localized(GeneralMessages, MessageUnableToSave)},
+        {"a folder of that name", Folder, Localized(GeneralMessages, MessageUnableToSave)},
+    };
+    for (const Case& c : saves) {
+        Boxes.clear();
+        SaveProjectFile(c.Path);
+        ASSERT_EQ(Boxes.size(), 1u) << c.Name;
+        EXPECT_EQ(Boxes[0].Text, c.Message) << c.Name;
+    }
+    EXPECT_NE(Boxes[0].Type & MB_ICONERROR, 0u);
+
+    const std::wstring notAProject = WriteFile(L"notes.tarvelo", "{ \"open_files\": [\"a.txt\"] }");
+    for (const std::wstring& path : {notAProject, PathIn(L"missing.tarvelo")}) {
+        Boxes.clear();
+        OpenProjectFile(path);
+        ASSERT_EQ(Boxes.size(), 1u) << Narrow(path);
+        EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageProjectNotOpened));
+    }
+    EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing was opened";
 }
