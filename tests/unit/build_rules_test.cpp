@@ -42,6 +42,9 @@ TEST(BuildRules, ScannerTakesWhatItCanAndSkipsTheRest) {
         // Brackets in strings do not close the array; nested arrays do not either.
         {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"a ] b\"}]}", "[.c]=a ] b;"},
         {L"{\"rules\":[{\"ext\":[\"md\"],\"cmd\":\"type \\\"$(file)\\\"\"}]}", "[.md]=type \"$(file)\";"},
+        // As a JSON tool writes the command: characters spelled as four-digit escapes.
+        {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc \\u0022$(file)\\u0022 \\u0026\\u0026 a\"}]}",
+         "[.c]=cc \"$(file)\" && a;"},
     };
     for (const Case& c : cases) EXPECT_EQ(Describe(ParseBuildRules(c.Text)), c.Rules) << Narrow(c.Text);
 }
