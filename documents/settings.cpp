@@ -36,22 +36,6 @@ bool FindInteger(const std::wstring& text, const wchar_t* key, int& value) {
 
 bool IsJsonBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
-// Where the value of the first "name" followed by a colon begins, past the blanks after the
-// colon; npos when there is none. A hand-edited store may space its members any way JSON
-// allows, and a key it holds but the reader misses would be lost at the next save.
-size_t JsonMemberValue(const std::wstring& text, const wchar_t* name) {
-    const std::wstring quoted = std::wstring(L"\"") + name + L"\"";
-    for (size_t at = text.find(quoted); at != std::wstring::npos; at = text.find(quoted, at + 1)) {
-        size_t i = at + quoted.size();
-        while (i < text.size() && IsJsonBlank(text[i])) ++i;
-        if (i >= text.size() || text[i] != L':') continue;
-        ++i;
-        while (i < text.size() && IsJsonBlank(text[i])) ++i;
-        return i;
-    }
-    return std::wstring::npos;
-}
-
 bool FindMemberInteger(const std::wstring& text, const wchar_t* name, int& value) {
     const size_t at = JsonMemberValue(text, name);
     if (at == std::wstring::npos) return false;
@@ -95,6 +79,21 @@ std::wstring UnescapeSettingsString(const std::wstring& text) {
         }
     }
     return out;
+}
+
+// A hand-edited store may space its members any way JSON allows, and a key it holds but the
+// reader missed would be lost at the next save.
+size_t JsonMemberValue(const std::wstring& text, const wchar_t* name) {
+    const std::wstring quoted = std::wstring(L"\"") + name + L"\"";
+    for (size_t at = text.find(quoted); at != std::wstring::npos; at = text.find(quoted, at + 1)) {
+        size_t i = at + quoted.size();
+        while (i < text.size() && IsJsonBlank(text[i])) ++i;
+        if (i >= text.size() || text[i] != L':') continue;
+        ++i;
+        while (i < text.size() && IsJsonBlank(text[i])) ++i;
+        return i;
+    }
+    return std::wstring::npos;
 }
 
 int ReadSettingsInteger(const std::wstring& text, size_t pos) {

@@ -43,6 +43,9 @@ std::wstring UnescapeSettingsString(const std::wstring& text);
 // The integer right after position pos, read as the C library's wcstol reads decimal
 // (leading blanks, optional sign, digits; 0 when none; saturated at the int range).
 int ReadSettingsInteger(const std::wstring& text, size_t pos);
+// Where the value of the first "name" that a colon follows begins, past the blanks around the
+// colon (settings.json and project files); npos when there is none.
+size_t JsonMemberValue(const std::wstring& text, const wchar_t* name);
 
 std::wstring FormatSettingsJson(const EditorSettings& settings);
 // Reads a settings.json text over the given values: keys that are missing keep theirs,

@@ -466,7 +466,14 @@ TEST(ProjectFileText, WithoutAFolderNothingIsOpened) {
     EXPECT_EQ(noFolder.HasFolder, 0);
     EXPECT_TRUE(noFolder.Files.empty());
     EXPECT_EQ(ParseProjectFile(L"{ \"folder\": \"C:\\\\unclosed").HasFolder, 0);
-    EXPECT_EQ(ParseProjectFile(L"{ \"folder\":\"C:\\\\x\" }").HasFolder, 0);  // the key needs its one blank
+    EXPECT_EQ(ParseProjectFile(L"{ \"folder\": 5, \"open_files\": [\"C:\\\\a.txt\"] }").HasFolder, 0);
+    // Written by hand or by a JSON tool: the members may be spaced and ordered any way.
+    ProjectContents compact = ParseProjectFile(L"{\"open_files\":[\"C:\\\\a.txt\"],\"folder\":\"C:\\\\x\"}");
+    EXPECT_EQ(compact.HasFolder, 1);
+    EXPECT_EQ(compact.Folder, L"C:\\x");
+    EXPECT_EQ(compact.Files, (std::vector<std::wstring>{L"C:\\a.txt"}));
+    ProjectContents spread = ParseProjectFile(L"{\r\n\t\"folder\"\t:\r\n\"C:\\\\x\"\r\n}");
+    EXPECT_EQ(spread.Folder, L"C:\\x");
     // A folder without a file list opens the folder alone; empty entries are skipped.
     ProjectContents folderOnly = ParseProjectFile(L"{ \"folder\": \"C:\\\\x\" }");
     EXPECT_EQ(folderOnly.HasFolder, 1);
