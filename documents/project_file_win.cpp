@@ -55,5 +55,8 @@ void OpenProjectFile(const std::wstring& path) {
         return;
     }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
+    // The recent-files store is written once for the whole list, not once per file.
+    HoldRecentFileSaves();
     for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
+    ReleaseRecentFileSaves();
 }

@@ -87,3 +87,25 @@ TEST_F(ProjectFileTest, AProjectThatCannotBeWrittenOrReadIsSaidSo) {
     }
     EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing was opened";
 }
+
+TEST_F(ProjectFileTest, TheRecentFilesStoreIsWrittenOnceForTheWholeProject) {
+    const std::wstring settings = PathIn(L"settings.json");
+    const std::wstring a = WriteFile(L"a.txt", "a");
+    const std::wstring b = WriteFile(L"b.txt", "b");
+    CreateDirectoryW(PathIn(L"sub").c_str(), nullptr);
+    const std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
+    CurrentSettings.RecentFiles.clear();
+    // The folder entry cannot be read; its notice comes after a.txt opened and before b.txt.
+    int writtenAtNotice = -1;
+    Answer = [&](const std::wstring&, UINT) {
+        writtenAtNotice = GetFileAttributesW(settings.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return IDOK;
+    };
+    const std::wstring project = WriteFile(L"p.tarvelo", "{ \"folder\": \".\", \"open_files\": [\"a.txt\", \"sub\", \"b.txt\"] }");
+    OpenProjectFile(project);
+    EXPECT_EQ(writtenAtNotice, 0);
+    CurrentSettings.RecentFiles.clear();
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{b, a}));
+    CurrentSettings.RecentFiles = savedRecent;
+}
