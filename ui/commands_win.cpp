@@ -169,8 +169,10 @@ void CancelBuild() {
 void OpenProjectOrFolder() {
     std::wstring path = ChooseFileToOpen();
     if (path.empty()) return;
+    // File names on Windows ignore case: a renamed Project.TARVELO is still a project.
     const std::wstring extension = L".tarvelo";
-    if (path.size() >= 8 && path.compare(path.size() - extension.size(), extension.size(), extension) == 0) {
+    if (path.size() >= extension.size() &&
+        _wcsicmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0) {
         OpenProjectFile(path);
         return;
     }
@@ -182,7 +184,8 @@ void OpenProjectOrFolder() {
 }
 
 void SaveProject() {
-    std::wstring path = ChooseFileToSave(L"project.tarvelo");
+    // A name typed without the ending gets it, so that Open Project knows the file again.
+    std::wstring path = ChooseFileToSave(L"project.tarvelo", L"tarvelo");
     if (!path.empty()) SaveProjectFile(path);
 }
 

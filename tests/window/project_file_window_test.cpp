@@ -4,6 +4,7 @@
 #include "base/general_messages.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "ui/commands.h"
 #include "ui/side_bar.h"
 
 namespace {
@@ -108,4 +109,26 @@ TEST_F(ProjectFileTest, TheRecentFilesStoreIsWrittenOnceForTheWholeProject) {
     LoadSettings();
     EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{b, a}));
     CurrentSettings.RecentFiles = savedRecent;
+}
+
+TEST_F(ProjectFileTest, TheProjectCommandsKnowAProjectByItsEndingInAnyCase) {
+    const std::wstring a = WriteFile(L"a.txt", "a");
+    const std::wstring project = WriteFile(L"Renamed.TARVELO", "{ \"folder\": \".\", \"open_files\": [\"a.txt\"] }");
+    Modal().OpenFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        project.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[project.size()] = L'\0';
+        return TRUE;
+    };
+    ExecuteCommand(CmdOpenProject);
+    ASSERT_EQ(DocumentTabs.size(), 1u) << "opened as a project, not as a folder";
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+
+    // A name typed without the ending is given it, so that the saved project opens as one.
+    std::wstring defaultExtension = L"(none)";
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        defaultExtension = dialog->lpstrDefExt ? dialog->lpstrDefExt : L"";
+        return FALSE;
+    };
+    ExecuteCommand(CmdSaveProject);
+    EXPECT_EQ(defaultExtension, L"tarvelo");
 }
