@@ -49,7 +49,8 @@ size_t JsonMemberValue(const std::wstring& text, const wchar_t* name);
 
 std::wstring FormatSettingsJson(const EditorSettings& settings);
 // Reads a settings.json text over the given values: keys that are missing keep theirs,
-// except WordWrap (0 unless "\"wrap\": true") and RecentFiles (emptied, then read).
+// except WordWrap (0 unless "wrap" holds true) and RecentFiles (emptied, then read). Members
+// are found however they are spaced around their colon.
 void ParseSettingsJson(const std::wstring& text, EditorSettings& settings);
 
 std::wstring FormatUiIni(const UiPrefs& prefs);
