@@ -93,6 +93,11 @@ std::wstring ReadSettingsFile(const std::wstring& name);
 // Writes text atomically as UTF-8 with a byte-order mark; warns once per run on failure
 // while the main window exists.
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text);
+// Before a store is opened for editing: when settingsFolder lacks name, writes there the text in
+// effect (the copy beside the executable, when that is what is read) or else defaultText.
+// True when it wrote the file, so that the caller reads the store again.
+bool CreateStoreForEditing(const std::wstring& settingsFolder, const std::wstring& exeFolder, const std::wstring& name,
+                           const wchar_t* defaultText);
 std::wstring GetSettingsFilePath();
 void LoadSettings();
 bool SaveSettings();

@@ -189,12 +189,9 @@ void SaveProject() {
     if (!path.empty()) SaveProjectFile(path);
 }
 
-void EditStoreFile(const std::wstring& path, const wchar_t* defaultText, void (*reload)()) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        WriteSettingsFile(path, defaultText);
-        reload();
-    }
-    OpenFileInTab(path);
+void EditStoreFile(const std::wstring& name, const wchar_t* defaultText, void (*reload)()) {
+    if (CreateStoreForEditing(GetSettingsFolder(), GetExecutableFolder(), name, defaultText)) reload();
+    OpenFileInTab(GetSettingsFolder() + name);
 }
 
 void FindAll() {
@@ -268,8 +265,8 @@ void RunGeneralCommand(int id) {
     case CmdSaveProject: SaveProject(); break;
     case CmdSettings: RunSettingsDialog(); break;
     case CmdKeyBindingHelp: ShowKeyBindingHelp(); break;
-    case CmdEditKeyBindingsFile: EditStoreFile(GetKeyBindingsPath(), DefaultKeyBindingsText, LoadKeyBindings); break;
-    case CmdEditBuildConfig: EditStoreFile(GetBuildConfigPath(), DefaultBuildConfigText, LoadBuildRules); break;
+    case CmdEditKeyBindingsFile: EditStoreFile(L"keybindings.json", DefaultKeyBindingsText, LoadKeyBindings); break;
+    case CmdEditBuildConfig: EditStoreFile(L"build.json", DefaultBuildConfigText, LoadBuildRules); break;
     case CmdToggleAutoSave:
         Toggle(UiIni.AutoSaveOnFocusLoss);
         SaveUiPrefs();
