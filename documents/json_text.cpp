@@ -11,6 +11,15 @@ int HexDigitValue(wchar_t c) {
     return 0;
 }
 
+bool HasFourHexDigits(const std::wstring& text, size_t at) {
+    if (at + 4 > text.size()) return false;
+    for (size_t k = at; k < at + 4; ++k) {
+        const wchar_t c = text[k];
+        if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F'))) return false;
+    }
+    return true;
+}
+
 // Up to four hex digits after text[backslash + 1] == 'u' (fewer where the text ends).
 wchar_t ReadUnicodeEscape(const std::wstring& text, size_t backslash) {
     unsigned value = 0;
@@ -48,7 +57,9 @@ std::wstring DecodeJsonString(const std::wstring& text, size_t start, EscapeRule
         case L'b': out += rules == EscapeRules::Full ? L'\b' : L'b'; break;
         case L'f': out += rules == EscapeRules::Full ? L'\f' : L'f'; break;
         case L'u':
-            if (rules == EscapeRules::Plain) {
+            // Stores written by JSON tools spell characters such as '&' this way; a plain
+            // reader keeps anything short of four hex digits as the letter and what follows.
+            if (rules == EscapeRules::Plain && !HasFourHexDigits(text, i + 2)) {
                 out += L'u';
                 break;
             }

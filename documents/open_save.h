@@ -104,7 +104,8 @@ void CheckExternalChange(int tabIndex);
 
 // The chosen path, empty when cancelled.
 std::wstring ChooseFileToOpen();
-std::wstring ChooseFileToSave(const std::wstring& initialName);
+// defaultExtension (without the dot), when given, ends a name typed without an ending.
+std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension = nullptr);
 std::wstring ChooseFolder();
 // Opens the file's folder with the file selected (a folder or a missing file: the folder).
 void RevealInExplorer(const std::wstring& path);

@@ -38,13 +38,25 @@ void SaveProjectFile(const std::wstring& path) {
     for (const DocumentTab& tab : DocumentTabs) {
         if (!tab.Path.empty()) paths.push_back(tab.Path);
     }
-    if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) return;
+    // A failed write is said as plainly as a good one: the user must not think the project kept.
+    if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) {
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageUnableToSave), L"Tarvelo", MB_ICONERROR);
+        return;
+    }
     ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectSaved), L"Tarvelo", MB_ICONINFORMATION);
 }
 
 void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
-    if (!project.HasFolder) return;
+    if (!project.HasFolder) {
+        // An unreadable file or one that is no project opens nothing; the choice was not ignored.
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectNotOpened), L"Tarvelo",
+                       MB_ICONERROR);
+        return;
+    }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
+    // The recent-files store is written once for the whole list, not once per file.
+    HoldRecentFileSaves();
     for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
+    ReleaseRecentFileSaves();
 }

@@ -131,7 +131,9 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
 }
 
 void ReloadStoresAfterSave(const std::wstring& name) {
-    if (name == GetSettingsFilePath()) {
+    // Any spelling of the store's path: a store saved but not read back would be put back to the
+    // old values by the program's next write of it.
+    if (SameFilePath(name, GetSettingsFilePath())) {
         LoadSettings();
         for (DocumentTab& tab : DocumentTabs) {
             if (!tab.Editor) continue;

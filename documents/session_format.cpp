@@ -547,11 +547,10 @@ std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std
 
 ProjectContents ParseProjectFile(const std::wstring& text) {
     ProjectContents contents;
-    const std::wstring folderKey = L"\"folder\": \"";
-    size_t at = text.find(folderKey);
-    if (at == std::wstring::npos) return contents;
+    const size_t at = JsonMemberValue(text, L"folder");
+    if (at == std::wstring::npos || at >= text.size() || text[at] != L'"') return contents;
     size_t closing = 0;
-    if (!DecodeProjectString(text, at + folderKey.size(), contents.Folder, closing)) {
+    if (!DecodeProjectString(text, at + 1, contents.Folder, closing)) {
         contents.Folder.clear();
         return contents;
     }

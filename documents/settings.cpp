@@ -34,6 +34,15 @@ bool FindInteger(const std::wstring& text, const wchar_t* key, int& value) {
     return true;
 }
 
+bool IsJsonBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+bool FindMemberInteger(const std::wstring& text, const wchar_t* name, int& value) {
+    const size_t at = JsonMemberValue(text, name);
+    if (at == std::wstring::npos) return false;
+    value = ReadSettingsInteger(text, at);
+    return true;
+}
+
 void AppendEntryNumber(std::wstring& out, const wchar_t* prefix, int value) {
     out += prefix;
     out += std::to_wstring(value);
@@ -70,6 +79,21 @@ std::wstring UnescapeSettingsString(const std::wstring& text) {
         }
     }
     return out;
+}
+
+// A hand-edited store may space its members any way JSON allows, and a key it holds but the
+// reader missed would be lost at the next save.
+size_t JsonMemberValue(const std::wstring& text, const wchar_t* name) {
+    const std::wstring quoted = std::wstring(L"\"") + name + L"\"";
+    for (size_t at = text.find(quoted); at != std::wstring::npos; at = text.find(quoted, at + 1)) {
+        size_t i = at + quoted.size();
+        while (i < text.size() && IsJsonBlank(text[i])) ++i;
+        if (i >= text.size() || text[i] != L':') continue;
+        ++i;
+        while (i < text.size() && IsJsonBlank(text[i])) ++i;
+        return i;
+    }
+    return std::wstring::npos;
 }
 
 int ReadSettingsInteger(const std::wstring& text, size_t pos) {
@@ -123,22 +147,22 @@ std::wstring FormatSettingsJson(const EditorSettings& s) {
 
 void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     int value = 0;
-    if (FindInteger(text, L"\"fontSize\": ", value)) s.EditorFontSize = Clamp(value, 8, 32);
-    if (FindInteger(text, L"\"tabWidth\": ", value)) s.EditorTabWidth = Clamp(value, 1, 16);
-    if (FindInteger(text, L"\"zoom\": ", value)) s.Zoom = Clamp(value, -20, 40);
-    s.WordWrap = text.find(L"\"wrap\": true") != std::wstring::npos ? 1 : 0;
-    if (FindInteger(text, L"\"newEnc\": ", value)) s.NewFileEncoding = Clamp(value, 0, 6);
+    if (FindMemberInteger(text, L"fontSize", value)) s.EditorFontSize = Clamp(value, 8, 32);
+    if (FindMemberInteger(text, L"tabWidth", value)) s.EditorTabWidth = Clamp(value, 1, 16);
+    if (FindMemberInteger(text, L"zoom", value)) s.Zoom = Clamp(value, -20, 40);
+    const size_t wrap = JsonMemberValue(text, L"wrap");
+    s.WordWrap = wrap != std::wstring::npos && text.compare(wrap, 4, L"true") == 0 ? 1 : 0;
+    if (FindMemberInteger(text, L"newEnc", value)) s.NewFileEncoding = Clamp(value, 0, 6);
 
-    const std::wstring faceKey = L"\"fontFace\": \"";
-    size_t face = text.find(faceKey);
-    if (face != std::wstring::npos) {
-        size_t start = face + faceKey.size();
+    const size_t face = JsonMemberValue(text, L"fontFace");
+    if (face != std::wstring::npos && face < text.size() && text[face] == L'"') {
+        size_t start = face + 1;
         size_t end = FindStringEnd(text, start);
         if (end != std::wstring::npos) s.EditorFontFace = UnescapeSettingsString(text.substr(start, end - start));
     }
 
     s.RecentFiles.clear();
-    size_t key = text.find(L"\"recent\":");
+    size_t key = JsonMemberValue(text, L"recent");
     if (key == std::wstring::npos) return;
     size_t open = text.find(L'[', key);
     if (open == std::wstring::npos) return;

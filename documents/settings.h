@@ -43,10 +43,14 @@ std::wstring UnescapeSettingsString(const std::wstring& text);
 // The integer right after position pos, read as the C library's wcstol reads decimal
 // (leading blanks, optional sign, digits; 0 when none; saturated at the int range).
 int ReadSettingsInteger(const std::wstring& text, size_t pos);
+// Where the value of the first "name" that a colon follows begins, past the blanks around the
+// colon (settings.json and project files); npos when there is none.
+size_t JsonMemberValue(const std::wstring& text, const wchar_t* name);
 
 std::wstring FormatSettingsJson(const EditorSettings& settings);
 // Reads a settings.json text over the given values: keys that are missing keep theirs,
-// except WordWrap (0 unless "\"wrap\": true") and RecentFiles (emptied, then read).
+// except WordWrap (0 unless "wrap" holds true) and RecentFiles (emptied, then read). Members
+// are found however they are spaced around their colon.
 void ParseSettingsJson(const std::wstring& text, EditorSettings& settings);
 
 std::wstring FormatUiIni(const UiPrefs& prefs);
@@ -89,6 +93,11 @@ std::wstring ReadSettingsFile(const std::wstring& name);
 // Writes text atomically as UTF-8 with a byte-order mark; warns once per run on failure
 // while the main window exists.
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text);
+// Before a store is opened for editing: when settingsFolder lacks name, writes there the text in
+// effect (the copy beside the executable, when that is what is read) or else defaultText.
+// True when it wrote the file, so that the caller reads the store again.
+bool CreateStoreForEditing(const std::wstring& settingsFolder, const std::wstring& exeFolder, const std::wstring& name,
+                           const wchar_t* defaultText);
 std::wstring GetSettingsFilePath();
 void LoadSettings();
 bool SaveSettings();

@@ -104,6 +104,20 @@ bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
     return false;
 }
 
+bool CreateStoreForEditing(const std::wstring& settingsFolder, const std::wstring& exeFolder, const std::wstring& name,
+                           const wchar_t* defaultText) {
+    if (settingsFolder.empty()) return false;  // the name alone would land in the current folder
+    const std::wstring path = settingsFolder + name;
+    // Only a store that is not there is made: one that merely cannot be looked at now is kept.
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return false;
+    // The copy beside the executable is what is in effect; the default would silently replace it.
+    const std::wstring inEffect = ReadSettingsFileIn(settingsFolder, exeFolder, name);
+    WriteSettingsFile(path, inEffect.empty() ? std::wstring(defaultText) : inEffect);
+    return true;
+}
+
 std::wstring GetSettingsFilePath() { return GetSettingsFolder() + L"settings.json"; }
 
 int SettingsFileUnreadable = 0;

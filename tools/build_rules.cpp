@@ -40,6 +40,25 @@ size_t ClosingBracket(const std::wstring& text, size_t open) {
     return npos;
 }
 
+// The '}' closing the object whose '{' is at open, outside strings (a command may hold one);
+// npos when the text ends first.
+size_t ClosingBrace(const std::wstring& text, size_t open) {
+    bool inString = false, escaped = false;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == L'\\') escaped = true;
+            else if (c == L'"') inString = false;
+        } else if (c == L'"') {
+            inString = true;
+        } else if (c == L'}') {
+            return i;
+        }
+    }
+    return npos;
+}
+
 std::vector<std::wstring> RuleExtensions(const std::wstring& object) {
     std::vector<std::wstring> extensions;
     const size_t key = object.find(L"\"ext\"");
@@ -119,7 +138,7 @@ std::vector<BuildRule> ParseBuildRules(const std::wstring& text) {
     while (at < close) {
         const size_t brace = text.find(L'{', at);
         if (brace == npos || brace >= close) break;
-        const size_t end = text.find(L'}', brace + 1);
+        const size_t end = ClosingBrace(text, brace);
         if (end == npos || end > close) break;
         const std::wstring object = text.substr(brace, end - brace + 1);
         BuildRule rule;

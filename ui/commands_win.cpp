@@ -169,8 +169,10 @@ void CancelBuild() {
 void OpenProjectOrFolder() {
     std::wstring path = ChooseFileToOpen();
     if (path.empty()) return;
+    // File names on Windows ignore case: a renamed Project.TARVELO is still a project.
     const std::wstring extension = L".tarvelo";
-    if (path.size() >= 8 && path.compare(path.size() - extension.size(), extension.size(), extension) == 0) {
+    if (path.size() >= extension.size() &&
+        _wcsicmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0) {
         OpenProjectFile(path);
         return;
     }
@@ -182,16 +184,14 @@ void OpenProjectOrFolder() {
 }
 
 void SaveProject() {
-    std::wstring path = ChooseFileToSave(L"project.tarvelo");
+    // A name typed without the ending gets it, so that Open Project knows the file again.
+    std::wstring path = ChooseFileToSave(L"project.tarvelo", L"tarvelo");
     if (!path.empty()) SaveProjectFile(path);
 }
 
-void EditStoreFile(const std::wstring& path, const wchar_t* defaultText, void (*reload)()) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        WriteSettingsFile(path, defaultText);
-        reload();
-    }
-    OpenFileInTab(path);
+void EditStoreFile(const std::wstring& name, const wchar_t* defaultText, void (*reload)()) {
+    if (CreateStoreForEditing(GetSettingsFolder(), GetExecutableFolder(), name, defaultText)) reload();
+    OpenFileInTab(GetSettingsFolder() + name);
 }
 
 void FindAll() {
@@ -265,8 +265,8 @@ void RunGeneralCommand(int id) {
     case CmdSaveProject: SaveProject(); break;
     case CmdSettings: RunSettingsDialog(); break;
     case CmdKeyBindingHelp: ShowKeyBindingHelp(); break;
-    case CmdEditKeyBindingsFile: EditStoreFile(GetKeyBindingsPath(), DefaultKeyBindingsText, LoadKeyBindings); break;
-    case CmdEditBuildConfig: EditStoreFile(GetBuildConfigPath(), DefaultBuildConfigText, LoadBuildRules); break;
+    case CmdEditKeyBindingsFile: EditStoreFile(L"keybindings.json", DefaultKeyBindingsText, LoadKeyBindings); break;
+    case CmdEditBuildConfig: EditStoreFile(L"build.json", DefaultBuildConfigText, LoadBuildRules); break;
     case CmdToggleAutoSave:
         Toggle(UiIni.AutoSaveOnFocusLoss);
         SaveUiPrefs();

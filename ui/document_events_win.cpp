@@ -3,6 +3,7 @@
 
 #include <Scintilla.h>
 
+#include "base/paths.h"
 #include "documents/scintilla_call.h"
 #include "editor/editor_config.h"
 #include "editor/editor_subclass.h"
@@ -112,9 +113,9 @@ void DocumentTextLoaded() { HScrollWidthDirty = 1; }
 void LargeFileLoaded() { RepaintMainWindowPart(nullptr, TRUE); }
 
 void DocumentFileSaved(const std::wstring& path) {
-    if (path == GetKeyBindingsPath()) {
+    if (SameFilePath(path, GetKeyBindingsPath())) {
         LoadKeyBindings();
-    } else if (path == GetBuildConfigPath()) {
+    } else if (SameFilePath(path, GetBuildConfigPath())) {
         LoadBuildRules();
     }
 }

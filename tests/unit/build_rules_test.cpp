@@ -32,13 +32,19 @@ TEST(BuildRules, ScannerTakesWhatItCanAndSkipsTheRest) {
         // A rule whose entries are all dropped, or without a command, is not kept.
         {L"{\"rules\":[{\"ext\":[\"\",\".\"],\"cmd\":\"a\"},{\"ext\":[\"b\"]},{\"ext\":[\"c\"],\"cmd\":\"c\"}]}",
          "[.c]=c;"},
-        // A '}' inside a command ends the object there: its cmd string is cut open.
+        // Braces inside a command belong to it, wherever the command stands in its object.
         {L"{\"rules\":[{\"ext\":[\"sh\"],\"cmd\":\"echo }\"},{\"ext\":[\"z\"],\"cmd\":\"zz\"}]}", "[.sh]=echo };[.z]=zz;"},
+        {L"{\"rules\":[{\"ext\":[\"ps1\"],\"cmd\":\"pwsh -c { ls } | more\"}]}", "[.ps1]=pwsh -c { ls } | more;"},
+        {L"{\"rules\":[{\"cmd\":\"pwsh -c \\\"& { $(file) }\\\"\", \"ext\":[\"ps1\"]},{\"ext\":[\"z\"],\"cmd\":\"}\"}]}",
+         "[.ps1]=pwsh -c \"& { $(file) }\";[.z]=};"},
         // An array that never closes yields no rules at all.
         {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc\"},", ""},
         // Brackets in strings do not close the array; nested arrays do not either.
         {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"a ] b\"}]}", "[.c]=a ] b;"},
         {L"{\"rules\":[{\"ext\":[\"md\"],\"cmd\":\"type \\\"$(file)\\\"\"}]}", "[.md]=type \"$(file)\";"},
+        // As a JSON tool writes the command: characters spelled as four-digit escapes.
+        {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc \\u0022$(file)\\u0022 \\u0026\\u0026 a\"}]}",
+         "[.c]=cc \"$(file)\" && a;"},
     };
     for (const Case& c : cases) EXPECT_EQ(Describe(ParseBuildRules(c.Text)), c.Rules) << Narrow(c.Text);
 }

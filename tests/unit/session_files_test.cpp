@@ -32,10 +32,13 @@ TEST(JsonStringReaders, EachReaderKeepsItsOwnEscapeRules) {
         {L"\\b\"", L"b", L"b", L"\b"},
         {L"\\f\"", L"f", L"f", L"\f"},
         {L"\\x\"", L"x", L"x", L"\\x"},
-        {L"\\u0041\"", L"u0041", L"A", L"A"},
-        {L"\\u00E9\\u00e9\"", L"u00E9u00e9", L"\u00e9\u00e9", L"\u00e9\u00e9"},
-        {L"\\uzz41\"", L"uzz41", L"A", L"A"},  // a character that is no hex digit counts as 0
-        {L"\\u001b!\"", L"u001b!", L"\x1b!", L"\x1b!"},
+        {L"\\u0041\"", L"A", L"A", L"A"},
+        {L"\\u00E9\\u00e9\"", L"\u00e9\u00e9", L"\u00e9\u00e9", L"\u00e9\u00e9"},
+        // A character that is no hex digit counts as 0, except for the plain reader, which then
+        // keeps the letter (a Windows path written with single backslashes).
+        {L"\\uzz41\"", L"uzz41", L"A", L"A"},
+        {L"\\users\"", L"users", L"\u0E00", L"\u0E00"},
+        {L"\\u001b!\"", L"\x1b!", L"\x1b!", L"\x1b!"},
         {L"open", L"open", L"open", L"open"},          // no closing quote: the rest of the text
         {L"end\\", L"end\\", L"end\\", L"end\\"},      // a final backslash stays
         {L"\\u12", L"u12", L"\x12", L"\x12"},          // fewer digits where the text ends
@@ -49,6 +52,7 @@ TEST(JsonStringReaders, EachReaderKeepsItsOwnEscapeRules) {
         EXPECT_EQ(UnquoteJsonString(text, quote), c.Full) << Narrow(c.Raw);
     }
     const std::wstring pair = L"{ \"k\": \"\\uD83D\\uDE00\" }";
+    EXPECT_EQ(JsonGetStringValue(pair, L"k"), smile);
     EXPECT_EQ(JsonGetStringValueWithUnicode(pair, L"k"), smile);
     EXPECT_EQ(UnquoteJsonString(pair, pair.find(L"\"\\u")), smile);
     const std::wstring nul = L"{ \"k\": \"a\\u0000b\" }";
@@ -462,7 +466,14 @@ TEST(ProjectFileText, WithoutAFolderNothingIsOpened) {
     EXPECT_EQ(noFolder.HasFolder, 0);
     EXPECT_TRUE(noFolder.Files.empty());
     EXPECT_EQ(ParseProjectFile(L"{ \"folder\": \"C:\\\\unclosed").HasFolder, 0);
-    EXPECT_EQ(ParseProjectFile(L"{ \"folder\":\"C:\\\\x\" }").HasFolder, 0);  // the key needs its one blank
+    EXPECT_EQ(ParseProjectFile(L"{ \"folder\": 5, \"open_files\": [\"C:\\\\a.txt\"] }").HasFolder, 0);
+    // Written by hand or by a JSON tool: the members may be spaced and ordered any way.
+    ProjectContents compact = ParseProjectFile(L"{\"open_files\":[\"C:\\\\a.txt\"],\"folder\":\"C:\\\\x\"}");
+    EXPECT_EQ(compact.HasFolder, 1);
+    EXPECT_EQ(compact.Folder, L"C:\\x");
+    EXPECT_EQ(compact.Files, (std::vector<std::wstring>{L"C:\\a.txt"}));
+    ProjectContents spread = ParseProjectFile(L"{\r\n\t\"folder\"\t:\r\n\"C:\\\\x\"\r\n}");
+    EXPECT_EQ(spread.Folder, L"C:\\x");
     // A folder without a file list opens the folder alone; empty entries are skipped.
     ProjectContents folderOnly = ParseProjectFile(L"{ \"folder\": \"C:\\\\x\" }");
     EXPECT_EQ(folderOnly.HasFolder, 1);

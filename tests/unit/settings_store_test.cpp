@@ -78,13 +78,14 @@ TEST(SettingsJsonParse, ValuesAreClampedToTheirRanges) {
     }
 }
 
-TEST(SettingsJsonParse, WordWrapNeedsTheExactText) {
+TEST(SettingsJsonParse, WordWrapNeedsTheValueTrue) {
     struct Case {
         const wchar_t* text;
         int wrap;
     } cases[] = {
-        {L"{\"wrap\": true}", 1}, {L"{\"wrap\":true}", 0}, {L"{\"wrap\": True}", 0},
-        {L"{\"wrap\":  true}", 0}, {L"{\"wrap\": false}", 0}, {L"{}", 0},
+        {L"{\"wrap\": true}", 1}, {L"{\"wrap\":true}", 1}, {L"{\"wrap\" :\r\n\ttrue}", 1},
+        {L"{\"wrap\": True}", 0}, {L"{\"wrap\": \"true\"}", 0}, {L"{\"wrap\": false}", 0}, {L"{}", 0},
+        {L"{\"wrap\" true}", 0},
     };
     for (const Case& c : cases) {
         EditorSettings start;
@@ -93,25 +94,34 @@ TEST(SettingsJsonParse, WordWrapNeedsTheExactText) {
     }
 }
 
-TEST(SettingsJsonParse, WithoutBlanksOnlyTheRecentListIsRead) {
+// A store edited by hand or by another JSON tool: the members are read however they are spaced,
+// so the next save does not put the values the user wrote back to the old ones.
+TEST(SettingsJsonParse, MembersAreReadHoweverTheyAreSpaced) {
+    const wchar_t* const texts[] = {
+        L"{\"fontSize\":20,\"tabWidth\":8,\"zoom\":-2,\"wrap\":true,\"newEnc\":1,\"fontFace\":\"Arial\","
+        L"\"recent\":[\"C:\\\\a.txt\",\"C:\\\\b.txt\"]}",
+        L"{\r\n\t\"recent\" : [ \"C:\\\\a.txt\" ,\r\n \"C:\\\\b.txt\" ],\r\n\t\"fontFace\" :\t\"Arial\",\r\n"
+        L"\t\"newEnc\" : 1,\r\n\t\"wrap\"\r\n: true,\r\n\t\"zoom\"  :  -2,\r\n\t\"tabWidth\":\t8,\r\n\t\"fontSize\" :20\r\n}\r\n",
+    };
+    for (const wchar_t* text : texts) {
+        EditorSettings start;
+        start.EditorFontFace = L"Courier";
+        EditorSettings s = Parsed(text, start);
+        EXPECT_EQ(s.EditorFontSize, 20) << Narrow(text);
+        EXPECT_EQ(s.EditorTabWidth, 8);
+        EXPECT_EQ(s.Zoom, -2);
+        EXPECT_EQ(s.WordWrap, 1);
+        EXPECT_EQ(s.NewFileEncoding, 1);
+        EXPECT_EQ(s.EditorFontFace, L"Arial");
+        EXPECT_EQ(s.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
+    }
+    // A name without its colon, or a face that is no string, leaves the value as it was.
     EditorSettings start;
     start.EditorFontSize = 13;
-    start.EditorTabWidth = 3;
-    start.Zoom = 5;
-    start.WordWrap = 1;
-    start.NewFileEncoding = 4;
     start.EditorFontFace = L"Courier";
-    EditorSettings s = Parsed(
-        L"{\"fontSize\":20,\"tabWidth\":8,\"zoom\":2,\"wrap\":true,\"newEnc\":1,\"fontFace\":\"Arial\","
-        L"\"recent\":[\"C:\\\\a.txt\",\"C:\\\\b.txt\"]}",
-        start);
+    EditorSettings s = Parsed(L"{\"x\": \"fontSize\", \"fontFace\": 5, \"fontSize\" 20}", start);
     EXPECT_EQ(s.EditorFontSize, 13);
-    EXPECT_EQ(s.EditorTabWidth, 3);
-    EXPECT_EQ(s.Zoom, 5);
-    EXPECT_EQ(s.WordWrap, 0);
-    EXPECT_EQ(s.NewFileEncoding, 4);
     EXPECT_EQ(s.EditorFontFace, L"Courier");
-    EXPECT_EQ(s.RecentFiles, (std::vector<std::wstring>{L"C:\\a.txt", L"C:\\b.txt"}));
 }
 
 TEST(SettingsJsonParse, FontFaceCasesAndEmptyTextKeepValues) {

@@ -744,7 +744,9 @@ TEST_F(OpenSaveWindowTest, SaveAsOntoAFileOpenInAnotherTabLeavesOneTabOnIt) {
     }
 }
 
-TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExactName) {
+// Any spelling of the store's name reloads it; otherwise the program's next write of the store
+// would put back the values the user just replaced.
+TEST_F(OpenSaveWindowTest, SavingTheSettingsFileUnderAnySpellingReloadsTheSettings) {
     const std::wstring settingsPath = GetSettingsFilePath();
     const std::string before = ReadFileBytes(settingsPath);
     const bool existed = FileExists(settingsPath);
@@ -754,13 +756,13 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileReloadsTheSettingsOnlyForTheExac
     SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23,\n  \"tabWidth\": 7\n}\n");
     OpenNewTab(L"", Host);
 
-    std::wstring otherCase = settingsPath;
-    std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), ::towupper);
-    SaveDialogChoice = [&] { return otherCase; };
+    SaveDialogChoice = [&] { return PathIn(L"settings.json"); };  // another folder's file of that name
     SaveDocument(0, 1);
     EXPECT_EQ(CurrentSettings.EditorFontSize, fontSize);
 
-    SaveDialogChoice = [&] { return settingsPath; };
+    std::wstring otherCase = settingsPath;
+    std::transform(otherCase.begin(), otherCase.end(), otherCase.begin(), ::towupper);
+    SaveDialogChoice = [&] { return otherCase; };
     SaveDocument(0, 1);
     EXPECT_EQ(CurrentSettings.EditorFontSize, 23);
     // Every open editor is set up again from what was read, not only the one saved.
@@ -802,7 +804,10 @@ TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
         SaveDialogChoice = [&] { return PathIn(std::wstring(L"copy of ") + c.Name); };
         SaveDocument(ActiveTabIndex, 1);
         EXPECT_FALSE(c.Loaded()) << Narrow(c.Name);
-        SaveDialogChoice = [&] { return CachedSettingsFolder + c.Name; };
+        // Under any spelling of the store's path, the store is read again.
+        std::wstring otherSpelling = CachedSettingsFolder + c.Name;
+        std::transform(otherSpelling.begin(), otherSpelling.end(), otherSpelling.begin(), ::towupper);
+        SaveDialogChoice = [&] { return otherSpelling; };
         SaveDocument(ActiveTabIndex, 1);
         EXPECT_TRUE(c.Loaded()) << Narrow(c.Name);
     }

@@ -1,8 +1,10 @@
 // Opening project files written by hand: entries relative to the project file's folder.
 #include "tab_window_fixture.h"
 
+#include "base/general_messages.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "ui/commands.h"
 #include "ui/side_bar.h"
 
 namespace {
@@ -54,4 +56,79 @@ TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
     EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "a");
     EXPECT_EQ(DocumentTabs[1].Path, b) << "a parent folder and forward slashes";
     EXPECT_EQ(DocumentTabs[2].Path, c) << "an absolute entry stays as written";
+}
+
+TEST_F(ProjectFileTest, AProjectThatCannotBeWrittenOrReadIsSaidSo) {
+    const std::wstring file = WriteFile(L"a.txt", "a");
+    OpenFileInTab(file);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    struct Case {
+        const char* Name;
+        std::wstring Path;
+        const wchar_t* Message;
+    } saves[] = {
+        {"written", PathIn(L"p.tarvelo"), Localized(GeneralMessages, MessageProjectSaved)},
+        {"no such folder", PathIn(L"gone\\p.tarvelo"), Localized(GeneralMessages, MessageUnableToSave)},
+        {"a folder of that name", Folder, Localized(GeneralMessages, MessageUnableToSave)},
+    };
+    for (const Case& c : saves) {
+        Boxes.clear();
+        SaveProjectFile(c.Path);
+        ASSERT_EQ(Boxes.size(), 1u) << c.Name;
+        EXPECT_EQ(Boxes[0].Text, c.Message) << c.Name;
+    }
+    EXPECT_NE(Boxes[0].Type & MB_ICONERROR, 0u);
+
+    const std::wstring notAProject = WriteFile(L"notes.tarvelo", "{ \"open_files\": [\"a.txt\"] }");
+    for (const std::wstring& path : {notAProject, PathIn(L"missing.tarvelo")}) {
+        Boxes.clear();
+        OpenProjectFile(path);
+        ASSERT_EQ(Boxes.size(), 1u) << Narrow(path);
+        EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageProjectNotOpened));
+    }
+    EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing was opened";
+}
+
+TEST_F(ProjectFileTest, TheRecentFilesStoreIsWrittenOnceForTheWholeProject) {
+    const std::wstring settings = PathIn(L"settings.json");
+    const std::wstring a = WriteFile(L"a.txt", "a");
+    const std::wstring b = WriteFile(L"b.txt", "b");
+    CreateDirectoryW(PathIn(L"sub").c_str(), nullptr);
+    const std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
+    CurrentSettings.RecentFiles.clear();
+    // The folder entry cannot be read; its notice comes after a.txt opened and before b.txt.
+    int writtenAtNotice = -1;
+    Answer = [&](const std::wstring&, UINT) {
+        writtenAtNotice = GetFileAttributesW(settings.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return IDOK;
+    };
+    const std::wstring project = WriteFile(L"p.tarvelo", "{ \"folder\": \".\", \"open_files\": [\"a.txt\", \"sub\", \"b.txt\"] }");
+    OpenProjectFile(project);
+    EXPECT_EQ(writtenAtNotice, 0);
+    CurrentSettings.RecentFiles.clear();
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings.RecentFiles, (std::vector<std::wstring>{b, a}));
+    CurrentSettings.RecentFiles = savedRecent;
+}
+
+TEST_F(ProjectFileTest, TheProjectCommandsKnowAProjectByItsEndingInAnyCase) {
+    const std::wstring a = WriteFile(L"a.txt", "a");
+    const std::wstring project = WriteFile(L"Renamed.TARVELO", "{ \"folder\": \".\", \"open_files\": [\"a.txt\"] }");
+    Modal().OpenFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        project.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[project.size()] = L'\0';
+        return TRUE;
+    };
+    ExecuteCommand(CmdOpenProject);
+    ASSERT_EQ(DocumentTabs.size(), 1u) << "opened as a project, not as a folder";
+    EXPECT_EQ(DocumentTabs[0].Path, a);
+
+    // A name typed without the ending is given it, so that the saved project opens as one.
+    std::wstring defaultExtension = L"(none)";
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        defaultExtension = dialog->lpstrDefExt ? dialog->lpstrDefExt : L"";
+        return FALSE;
+    };
+    ExecuteCommand(CmdSaveProject);
+    EXPECT_EQ(defaultExtension, L"tarvelo");
 }

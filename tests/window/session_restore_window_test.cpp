@@ -16,6 +16,7 @@
 #include "editor/languages.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
+#include "base/general_messages.h"
 #include "base/modal.h"
 #include "ui/side_bar.h"
 #include "ui/themes.h"
@@ -922,7 +923,8 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
 
     Messages.clear();
     SaveProjectFile(Folder + L"missing\\sub\\x.tarvelo");
-    EXPECT_TRUE(Messages.empty()) << "no confirmation after a failed write";
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], Localized(GeneralMessages, MessageUnableToSave)) << "a failed write is said, not confirmed";
     OpenedFolder = savedFolder;
     UiIni.SideBarVisible = savedSideBar;
     ExpandedFolders.clear();

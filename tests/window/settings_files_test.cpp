@@ -360,3 +360,28 @@ TEST(RecentFiles, HeldSavesWriteTheListOnceWhenTheLastHoldEnds) {
     EXPECT_TRUE(FileExists(file)) << "without a hold each addition writes at once";
     SubmenuLists = savedLists;
 }
+
+// A store opened for editing that the settings folder lacks is made from the text in effect: the
+// copy beside the executable when that is what is read, else the default; one that is there stays.
+TEST(SettingsFiles, AStoreMadeForEditingHoldsWhatWasInEffect) {
+    SettingsFolderScope scope(L"settings-edit-store");
+    const std::wstring exe = MakeTempFolder(L"settings-edit-exe") + L"\\";
+    WriteFileBytes(exe + L"keybindings.json", "[{\"key\": \"F9\", \"command\": \"build\"}]");
+    struct Case {
+        const wchar_t* Name;
+        const char* Before;  // in the settings folder; null: none
+        bool Written;
+        std::string After;
+    } cases[] = {
+        {L"keybindings.json", nullptr, true, Bom + "[{\"key\": \"F9\", \"command\": \"build\"}]"},
+        {L"build.json", nullptr, true, Bom + "default"},
+        {L"ui.ini", "mine", false, "mine"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = scope.Folder + c.Name;
+        if (c.Before) WriteFileBytes(path, c.Before);
+        EXPECT_EQ(CreateStoreForEditing(scope.Folder, exe, c.Name, L"default"), c.Written) << Narrow(c.Name);
+        EXPECT_EQ(ReadFileBytes(path), c.After) << Narrow(c.Name);
+    }
+    EXPECT_FALSE(CreateStoreForEditing(L"", exe, L"keybindings.json", L"default")) << "no folder, no file";
+}
