@@ -112,6 +112,11 @@ TEST(OutlineTextOperations, DigitSeparatorsAreCodeNotCharacterLiterals) {
     // Other languages keep reading the quote as the start of a literal.
     bool flag = false;
     EXPECT_EQ(StripCommentsAndStrings(L"x = 1'000; {", flag), L"x = 1''");
+    // A 1 MiB line of separators (generated data) is read through once, not once per quote.
+    std::wstring number = L"n = ";
+    while (number.size() < 1048576) number += L"1'";
+    number += L"0; {";
+    EXPECT_EQ(StripCommentsAndStrings(number, flag, false, true), number);
 }
 
 TEST(OutlineLineSplit, LineEndsMatchTheEditorsLineNumbers) {
