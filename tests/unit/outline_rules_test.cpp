@@ -126,6 +126,11 @@ TEST(OutlineLineSplit, LineEndsMatchTheEditorsLineNumbers) {
     // Lines ended by a lone carriage return are lines of their own, as the editor numbers them.
     EXPECT_EQ(SplitOutlineLines(L"a\rb\r\rc"), (std::vector<std::wstring>{L"a", L"b", L"", L"c"}));
     EXPECT_TRUE(SplitOutlineLines(L"").empty());
+    // Only the lines asked for are cut out.
+    EXPECT_EQ(SplitOutlineLines(L"a\nb\nc", 2), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(SplitOutlineLines(L"a\nb", 2), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(SplitOutlineLines(L"\r\n\r\n\r\nd", 1), (std::vector<std::wstring>{L""}));
+    EXPECT_TRUE(SplitOutlineLines(L"a\nb", 0).empty());
 }
 
 TEST(OutlineRules, Python) {
@@ -220,6 +225,9 @@ TEST(OutlineLimits, OnlyTheFirstLinesAndRowsCount) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].line, OutlineMaxLines - 1);
     EXPECT_EQ(lines[0].name, L"inside");
+    // A 16 MiB document of line ends: the same row, the rest never cut into lines.
+    text.resize(OutlineMaxTextBytes, L'\n');
+    EXPECT_EQ(ExtractOutline(text, LangMarkdown).size(), 1u);
 
     std::wstring headings;
     for (int i = 0; i <= OutlineMaxRows; ++i) headings += L"# h" + std::to_wstring(i) + L"\n";
