@@ -279,32 +279,41 @@ TEST(HexModel, SearchSeesPatchesAndWrapsInBothDirections) {
 }
 
 TEST(HexModel, BulkScanAgreesWithByteByByteMatching) {
-    std::mt19937 random(7);
-    std::vector<uint8_t> file(3000);
-    for (uint8_t& b : file) b = static_cast<uint8_t>(random() % 3);
-    DocumentTab tab = MappedTab(file);
-    for (int i = 0; i < 40; ++i) tab.Hex.Patches[random() % file.size()] = static_cast<uint8_t>(random() % 3);
-    for (size_t length : {1u, 2u, 3u, 5u, 17u}) {
-        for (int trial = 0; trial < 30; ++trial) {
-            std::vector<uint8_t> pattern(length);
-            for (uint8_t& b : pattern) b = static_cast<uint8_t>(random() % 3);
-            const uint64_t from = random() % file.size(), to = from + random() % (file.size() - from + 1);
-            for (bool forward : {true, false}) {
-                bool want = false;
-                uint64_t wantAt = 0;
-                for (uint64_t k = 0; k < to - from; ++k) {
-                    const uint64_t p = forward ? from + k : to - 1 - k;
-                    if (HexMatchesAt(tab, p, pattern, false)) {
-                        want = true;
-                        wantAt = p;
-                        break;
+    // Exact bytes, and letters in both cases beside '@' and '`', which differ from 'A' and 'a'
+    // by the same bit but are no letters.
+    const struct {
+        bool Fold;
+        std::vector<uint8_t> Alphabet;
+    } cases[] = {{false, {0, 1, 2}}, {true, {'a', 'A', 'b', 'B', '@', '`'}}};
+    for (const auto& c : cases) {
+        std::mt19937 random(7);
+        auto pick = [&] { return c.Alphabet[random() % c.Alphabet.size()]; };
+        std::vector<uint8_t> file(3000);
+        for (uint8_t& b : file) b = pick();
+        DocumentTab tab = MappedTab(file);
+        for (int i = 0; i < 40; ++i) tab.Hex.Patches[random() % file.size()] = pick();
+        for (size_t length : {1u, 2u, 3u, 5u, 17u}) {
+            for (int trial = 0; trial < 30; ++trial) {
+                std::vector<uint8_t> pattern(length);
+                for (uint8_t& b : pattern) b = pick();
+                const uint64_t from = random() % file.size(), to = from + random() % (file.size() - from + 1);
+                for (bool forward : {true, false}) {
+                    bool want = false;
+                    uint64_t wantAt = 0;
+                    for (uint64_t k = 0; k < to - from; ++k) {
+                        const uint64_t p = forward ? from + k : to - 1 - k;
+                        if (HexMatchesAt(tab, p, pattern, c.Fold)) {
+                            want = true;
+                            wantAt = p;
+                            break;
+                        }
                     }
-                }
-                uint64_t at = 0;
-                ASSERT_EQ(HexFindInRange(tab, from, to, pattern, false, forward, at), want)
-                    << length << " " << from << ".." << to << " " << forward;
-                if (want) {
-                    ASSERT_EQ(at, wantAt);
+                    uint64_t at = 0;
+                    ASSERT_EQ(HexFindInRange(tab, from, to, pattern, c.Fold, forward, at), want)
+                        << c.Fold << " " << length << " " << from << ".." << to << " " << forward;
+                    if (want) {
+                        ASSERT_EQ(at, wantAt);
+                    }
                 }
             }
         }
