@@ -383,6 +383,14 @@ int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t 
     return std::max<int64_t>(first, 0);
 }
 
+int64_t HexFirstRowShowing(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
+    const int64_t visible = std::max(1, visibleRows);
+    const int64_t row = cursor < 0 ? 0 : std::min<int64_t>(cursor / HexBytesPerRow, std::max<int64_t>(HexTotalRows(size) - 1, 0));
+    if (row < firstRow) return row;
+    if (row >= firstRow + visible) return row - visible + 1;
+    return firstRow;
+}
+
 int HexCaretCell(int col, int lowNibble) {
     return HexDigitsColumn + 3 * col + (col >= HexBytesPerRow / 2 ? 1 : 0) + (lowNibble ? 1 : 0);
 }

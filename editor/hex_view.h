@@ -46,6 +46,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
                         int32_t& lowNibble);
 // Hex.FirstRow that centres the cursor when the document has more rows than fit.
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
+// Hex.FirstRow moved no further than it takes for the cursor's row to be among the visible rows.
+int64_t HexFirstRowShowing(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
 // Cell column of the caret for byte column col (0-15) and nibble.
 int HexCaretCell(int col, int lowNibble);
 // The three texts of the row at offset: "%08llX", the hex digits, the characters.
@@ -109,6 +111,9 @@ void HexRedo(DocumentTab& tab);
 // the strip and scrolling a match into view count in.
 int HexVisibleRows();
 void HexScrollIntoView(DocumentTab& tab);
+// After a key, a typed digit, an undo or a redo: the rows follow the cursor, so no byte is
+// changed out of sight.
+void HexKeepCursorInView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);
 void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all);

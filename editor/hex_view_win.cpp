@@ -282,11 +282,15 @@ void HexMarkEdited(DocumentTab& tab) {
 }
 
 void HexUndo(DocumentTab& tab) {
-    if (HexUndoStep(tab)) AfterUndoOrRedo();
+    if (!HexUndoStep(tab)) return;
+    HexKeepCursorInView(tab);
+    AfterUndoOrRedo();
 }
 
 void HexRedo(DocumentTab& tab) {
-    if (HexRedoStep(tab)) AfterUndoOrRedo();
+    if (!HexRedoStep(tab)) return;
+    HexKeepCursorInView(tab);
+    AfterUndoOrRedo();
 }
 
 void GetHexCellSize(int& width, int& height) {
@@ -322,6 +326,14 @@ void HexScrollIntoView(DocumentTab& tab) {
     EditorAreaChanged();
     EditorAreaScrolled();
     StatusChanged();
+}
+
+void HexKeepCursorInView(DocumentTab& tab) {
+    const int64_t first = HexFirstRowShowing(tab.Hex.Cursor, HexVisibleRows(), HexSizeOf(tab), tab.Hex.FirstRow);
+    if (first == tab.Hex.FirstRow) return;
+    tab.Hex.FirstRow = first;
+    EditorAreaChanged();
+    EditorAreaScrolled();
 }
 
 void HexFindNext(const std::wstring& text, int forward) {

@@ -384,6 +384,27 @@ TEST(HexModel, WheelNotchesAccumulatePartialDeltas) {
     EXPECT_EQ(HexFirstRowAfterNotches(5, 0, 0), 0);
 }
 
+TEST(HexModel, RowsFollowTheCursorOnlyAsFarAsNeeded) {
+    const struct {
+        int64_t Cursor;
+        int Visible;
+        uint64_t Size;
+        int64_t First, Want;
+    } cases[] = {
+        {16 * 12, 10, 16 * 100, 0, 3},        // one row below the last visible one
+        {16 * 9 + 15, 10, 16 * 100, 0, 0},    // on the last visible row
+        {16 * 4, 10, 16 * 100, 20, 4},        // above: that row comes first
+        {16 * 25, 10, 16 * 100, 20, 20},      // already in view
+        {16 * 100 - 1, 10, 16 * 100, 0, 90},  // End
+        {16 * 100, 10, 16 * 100, 0, 90},      // one past the end after a Delete of the last byte
+        {-1, 10, 16 * 100, 5, 0},
+        {5000, 0, 16 * 1000, 0, 312},         // no room: at least one row
+        {0, 10, 0, 0, 0},                     // empty document
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HexFirstRowShowing(c.Cursor, c.Visible, c.Size, c.First), c.Want) << c.Cursor << " " << c.First;
+}
+
 TEST(HexModel, RowTextsAndScrollTarget) {
     std::vector<uint8_t> bytes(40);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(0x3A + i);

@@ -307,6 +307,37 @@ TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
     Layout.EditorArea = savedArea;
 }
 
+// Keys, typed digits and undo move the rows with the cursor: no byte is changed out of sight.
+TEST_F(HexViewWindowTest, TheRowsFollowTheCursorOfKeysTypingAndUndo) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().Hex.Shown = 1;
+    Tab().Hex.Bytes.assign(16 * 1000, 0);
+    const RECT savedArea = Layout.EditorArea;
+    Layout.EditorArea = RECT{0, 0, 600, 300};
+    const int fit = HexVisibleRows();
+    ASSERT_GT(fit, 2);
+
+    for (int i = 0; i < fit; ++i) Key(Tab().Editor, VK_DOWN);
+    EXPECT_EQ(Tab().Hex.Cursor, 16 * fit);
+    EXPECT_EQ(Tab().Hex.FirstRow, 1);  // the cursor's row is the last one shown
+    // Typing on along the last shown row carries the rows on with it.
+    Tab().Hex.Cursor = 16 * fit + 15;
+    for (const char* digit = "abcd"; *digit; ++digit) Char(Tab().Editor, *digit);
+    EXPECT_EQ(Tab().Hex.Bytes[16 * fit + 15], 0xAB);
+    EXPECT_EQ(Tab().Hex.Bytes[16 * fit + 16], 0xCD);
+    EXPECT_EQ(Tab().Hex.FirstRow, 2);
+    Key(Tab().Editor, VK_END);
+    EXPECT_EQ(Tab().Hex.FirstRow, 1000 - fit);
+    // Undoing the digits takes the rows back to where they were typed.
+    HexUndo(Tab());
+    EXPECT_EQ(Tab().Hex.Cursor, 16 * fit + 16);
+    EXPECT_EQ(Tab().Hex.FirstRow, fit + 1);
+    Key(Tab().Editor, VK_HOME);
+    EXPECT_EQ(Tab().Hex.FirstRow, 0);
+    Layout.EditorArea = savedArea;
+}
+
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
     OpenNewTab(L"", MainWindow);
     ActiveTabIndex = 0;
