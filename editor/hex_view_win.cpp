@@ -158,8 +158,14 @@ void TurnHexViewOn(DocumentTab* tab) {
     tab->Hex.TextBytes = HexBytesOfFile;
     if (modified || tab->Path.empty()) {
         tab->Hex.Bytes = editorBytes();
-    } else if (MapFileForHexView(*tab, tab->Path)) {
+    } else if (MapFileForHexView(*tab, tab->Path) || MapHexViewOverLargeFile(*tab)) {
+        // A large file gone from its path (moved, or locked by another program) is still the
+        // file its text maps: its editor holds only the loaded part, which a save would cut
+        // the file to.
         tab->Hex.Bytes = std::vector<uint8_t>();
+    } else if (tab->LargeFile) {
+        ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), tab->Path), L"Tarvelo", MB_ICONERROR);
+        return;
     } else {
         tab->Hex.Bytes = ReadWholeFile(tab->Path);
         if (tab->Hex.Bytes.empty()) tab->Hex.Bytes = editorBytes();
@@ -196,8 +202,18 @@ void TurnHexViewOff(DocumentTab* tab) {
     const bool modified = tab->Modified != 0;
     const bool titled = !tab->Path.empty();
     // A hex save may have replaced the file under the large-file mapping: map it afresh, so
-    // the text shows what the file holds now.
-    const bool large = mapped && tab->LargeFile && titled && MapLargeFile(*tab, tab->Path);
+    // the text shows what the file holds now. A file gone from its path keeps the old mapping:
+    // the tab stays a large file, whose text can be shown once the file is back or saved.
+    bool large = false;
+    if (mapped && tab->LargeFile && titled) {
+        MappedFileView fresh;
+        if (MapFileView(tab->Path, fresh)) {
+            UnmapLargeFile(*tab);
+            tab->LargeFileView = fresh;
+            tab->LargeFile = 1;
+            large = true;
+        }
+    }
     const bool saved = !large && mapped && !modified && tab->SavedTextValid;
     // The text, decided before anything changes: a refusal or a No keeps the hex view as it is.
     HexText shown;

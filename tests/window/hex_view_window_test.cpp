@@ -152,6 +152,41 @@ TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
     EXPECT_EQ(Tab().Modified, 0);
 }
 
+// A large file's editor holds only its loaded part. When the file is no longer at its path, the
+// hex view still shows (and a save writes) the whole file its text maps, not that part.
+TEST_F(HexViewWindowTest, ALargeFileMovedAwayShowsAndSavesWholeInHex) {
+    std::string bytes(40 * MiB, 'x');
+    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    const std::wstring path = WriteFile(L"big.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().LargeFile, 1);
+    ASSERT_LT(Tab().LargeFileLoaded, bytes.size());
+    const std::wstring moved = PathIn(L"moved.txt");
+    ASSERT_TRUE(MoveFileExW(path.c_str(), moved.c_str(), 0));
+
+    ToggleHexView();
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Mapped, 1);
+    ASSERT_EQ(HexSizeOf(Tab()), bytes.size());
+    EXPECT_EQ(HexGetByte(Tab(), bytes.size() - 1), 'x');
+    Tab().Hex.Cursor = 1;
+    Char(Tab().Editor, '4');
+    Char(Tab().Editor, '1');
+    // The text cannot be shown from a file that is not there: the bytes stay in the hex view.
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    ToggleHexView();
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
+    SaveDocument(0, 0);
+    EXPECT_EQ(Tab().Modified, 0);
+    bytes[1] = 'A';
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(ReadFileBytes(moved).substr(0, 2), "xx");  // the moved file is left as it was
+    ToggleHexView();
+    EXPECT_EQ(Tab().Hex.Shown, 0);
+    EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 3), "xAx");
+}
+
 // After a mapped hex save, a mapping that cannot be made again must not leave the tab bound to
 // its path without bytes: the next save would write an empty file.
 TEST_F(HexViewWindowTest, FailedRemapAfterAHexSaveNeverLeadsToAnEmptyFile) {
