@@ -417,6 +417,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         OpenDroppedFiles((HDROP)wParam);
         return 0;
     }
+    if (message == HexFindDoneMessage) {  // also when the tab has left the hex view meanwhile
+        FinishHexFind(window, wParam);
+        return 0;
+    }
     const int tabIndex = FindTabOfEditor(window);
     DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
     if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);

@@ -533,6 +533,32 @@ bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, cons
            HexFindInRange(tab, start, size, pattern, foldCase, false, found);
 }
 
+bool HexSearchWrappedInSlices(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                              bool foldCase, uint64_t& found, uint64_t slice, const std::function<bool()>& keepGoing) {
+    const uint64_t size = HexSizeOf(tab);
+    const uint64_t length = pattern.size();
+    if (length == 0 || length > size) return false;
+    slice = std::max<uint64_t>(slice, 1);
+    start %= size;
+    // The same ranges in the same order as HexSearchWrapped, each walked a slice at a time.
+    auto range = [&](uint64_t from, uint64_t to) {
+        if (forward) {
+            for (uint64_t p = from; p < to; p += std::min(slice, to - p)) {
+                if (!keepGoing()) return false;
+                if (HexFindInRange(tab, p, p + std::min(slice, to - p), pattern, foldCase, true, found)) return true;
+            }
+        } else {
+            for (uint64_t hi = to; hi > from; hi -= std::min(slice, hi - from)) {
+                if (!keepGoing()) return false;
+                if (HexFindInRange(tab, hi - std::min(slice, hi - from), hi, pattern, foldCase, false, found)) return true;
+            }
+        }
+        return false;
+    };
+    if (forward) return range(start, size) || range(0, start);
+    return range(0, start) || range(start, size);
+}
+
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
     // Forward starts one past the cursor; backward the first position tried is the one before it.
     const uint64_t start = tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);

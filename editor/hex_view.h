@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uin
 // The first match in wrap order from start (see HexFindFromCursor); false when none.
 bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
                       bool foldCase, uint64_t& found);
+// HexSearchWrapped in slices of at most slice start positions, asking keepGoing before each;
+// false (nothing found) once it says to stop.
+bool HexSearchWrappedInSlices(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                              bool foldCase, uint64_t& found, uint64_t slice, const std::function<bool()>& keepGoing);
 // The first start position in [from, to) where the pattern matches (forward) or the last one
 // (backward). Unpatched runs are scanned in bulk; patches are looked at only where they lie.
 bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern,
@@ -116,4 +121,20 @@ void HexScrollIntoView(DocumentTab& tab);
 void HexKeepCursorInView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);
+
+// ---- Find Next over large mappings on a second thread (hex_find_win.cpp).
+// Mapped documents of at least this many bytes are searched there, so a search that reads a
+// file from the disk does not hold the window; tests lower it.
+extern uint64_t HexBackgroundFindMinimum;
+// Posted to the tab's editor when a background search ends: wParam its number.
+constexpr UINT HexFindDoneMessage = WM_APP + 0x112;
+// Starts the search from the cursor of a mapped tab (a running one is stopped first); false
+// when no thread could be had.
+bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
+// The search numbered `number` ended: its match takes the tab's cursor (when the bytes there
+// still match), or a beep says there was none. The thread is gone afterwards.
+void FinishHexFind(HWND editor, WPARAM number);
+// Stops a running search and waits for its thread; nothing is reported.
+void CancelHexFind();
+bool HexFindRunning();
 void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all);

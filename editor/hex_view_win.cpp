@@ -359,6 +359,12 @@ void HexFindNext(const std::wstring& text, int forward) {
     const std::vector<uint8_t> pattern = HexPatternFromText(text, fromText);
     if (pattern.empty()) return;
     const bool foldCase = fromText && !UiIni.FindMatchCase;
+    CancelHexFind();
+    // A large mapping may have to come from the disk: searched on a second thread, which ends
+    // in FinishHexFind (here when no thread can be had).
+    if (tab->Hex.Mapped && HexSizeOf(*tab) >= HexBackgroundFindMinimum &&
+        StartHexFind(*tab, pattern, foldCase, forward != 0))
+        return;
     if (HexFindFromCursor(*tab, pattern, foldCase, forward != 0)) HexScrollIntoView(*tab);
     else MessageBeep(MB_ICONASTERISK);
 }
@@ -370,6 +376,7 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
     const std::vector<uint8_t> find = HexPatternFromText(findText, fromText);
     const std::vector<uint8_t> replacement = HexPatternFromText(replacementText, replacementFromText);
     if (find.empty() || replacement.size() != find.size()) return;
+    CancelHexFind();  // its match would move the cursor away from the replacements
     const bool foldCase = fromText && !UiIni.FindMatchCase;
     if (tab->ReadOnlyByAttribute) {
         MessageBeep(MB_ICONEXCLAMATION);

@@ -320,6 +320,38 @@ TEST(HexModel, BulkScanAgreesWithByteByByteMatching) {
     }
 }
 
+TEST(HexModel, SearchInSlicesFindsWhatTheWholeSearchFindsAndStopsWhenAsked) {
+    std::mt19937 random(11);
+    std::vector<uint8_t> file(5000);
+    for (uint8_t& b : file) b = static_cast<uint8_t>('a' + random() % 3);
+    DocumentTab tab = MappedTab(file);
+    for (int i = 0; i < 20; ++i) tab.Hex.Patches[random() % file.size()] = static_cast<uint8_t>('A' + random() % 3);
+    for (uint64_t slice : {1ull, 7ull, 64ull, 4999ull, 100000ull}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<uint8_t> pattern(1 + random() % 4);
+            for (uint8_t& b : pattern) b = static_cast<uint8_t>('a' + random() % 3);
+            const uint64_t start = random() % file.size();
+            for (bool forward : {true, false}) {
+                for (bool fold : {false, true}) {
+                    uint64_t whole = 0, sliced = 0;
+                    const bool want = HexSearchWrapped(tab, start, forward, pattern, fold, whole);
+                    ASSERT_EQ(HexSearchWrappedInSlices(tab, start, forward, pattern, fold, sliced, slice, [] { return true; }),
+                              want)
+                        << slice << " " << start << " " << forward;
+                    if (want) {
+                        ASSERT_EQ(sliced, whole) << slice << " " << start << " " << forward;
+                    }
+                }
+            }
+        }
+    }
+    // Told to stop after two slices: nothing found, and no slice looked at after that.
+    int asked = 0;
+    uint64_t at = 0;
+    EXPECT_FALSE(HexSearchWrappedInSlices(tab, 0, true, {'x'}, false, at, 100, [&] { return ++asked <= 2; }));
+    EXPECT_EQ(asked, 3);
+}
+
 TEST(HexModel, ReplaceAllCountsAndStops) {
     DocumentTab zeros = MemoryTab(std::vector<uint8_t>(200000, 0));
     EXPECT_EQ(HexReplaceAllFrom(zeros, 0, {0x00}, {0xFF}, false), HexReplaceAllLimit + 1);

@@ -27,6 +27,8 @@ protected:
         TabWindowTest::TearDown();
         HexInPlaceMinimum = 268435456;
         MapFileAfterHexSave = MapFileForHexView;
+        CancelHexFind();
+        HexBackgroundFindMinimum = 64 * MiB;
     }
     DocumentTab& Tab() { return DocumentTabs[0]; }
 };
@@ -371,6 +373,48 @@ TEST_F(HexViewWindowTest, TheRowsFollowTheCursorOfKeysTypingAndUndo) {
     Key(Tab().Editor, VK_HOME);
     EXPECT_EQ(Tab().Hex.FirstRow, 0);
     Layout.EditorArea = savedArea;
+}
+
+// Find Next over a large mapping runs on a second thread: the window's thread returns at once,
+// the match takes the cursor when it arrives (patches counted), and no thread is left.
+TEST_F(HexViewWindowTest, FindNextOverALargeMappingEndsOnASecondThread) {
+    std::string bytes(9 * MiB, 'h');
+    bytes[0] = '\xFF';
+    bytes[1] = '\xFE';
+    bytes[1 * MiB] = 'q';
+    bytes[8 * MiB + 3] = 'Q';
+    OpenFileInTab(WriteFile(L"big.bin", bytes));
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
+    Tab().Hex.Patches[2 * MiB] = 'Z';
+    HexBackgroundFindMinimum = 1 * MiB;
+    const struct {
+        const wchar_t* Text;
+        int Forward;
+        int64_t From, Want;
+    } cases[] = {
+        {L"51", 1, 0, 8 * MiB + 3},            // the byte 51 exactly
+        {L"q", 1, 0, 1 * MiB},                 // a text in either case
+        {L"q", 1, 1 * MiB, 8 * MiB + 3},
+        {L"q", 0, 1 * MiB, 8 * MiB + 3},       // backward, wrapping past the start
+        {L"5A", 1, 8 * MiB + 3, 2 * MiB},      // the patched byte, wrapping past the end
+        {L"68 68 5A", 0, 0, 2 * MiB - 2},
+        {L"zzz", 1, 5, 5},                     // none: the cursor stays
+    };
+    for (const auto& c : cases) {
+        Tab().Hex.Cursor = c.From;
+        HexFindNext(c.Text, c.Forward);
+        EXPECT_EQ(Tab().Hex.Cursor, c.From) << "the search waits for the window's next messages";
+        for (int i = 0; i < 1000 && HexFindRunning(); ++i) PumpMessagesFor(5);
+        EXPECT_FALSE(HexFindRunning());
+        EXPECT_EQ(Tab().Hex.Cursor, c.Want) << c.Text << " " << c.Forward;
+    }
+    // A search stopped before it ends leaves the cursor and no thread.
+    Tab().Hex.Cursor = 0;
+    HexFindNext(L"51", 1);
+    CancelHexFind();
+    EXPECT_FALSE(HexFindRunning());
+    PumpMessagesFor(50);
+    EXPECT_EQ(Tab().Hex.Cursor, 0);
 }
 
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {
