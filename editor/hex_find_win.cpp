@@ -1,7 +1,7 @@
-// Find Next over a large mapped hex document on a second thread. The thread searches its own
-// view of the file's mapping and a copy of the patches, so neither a closed tab nor typing
-// while it runs can pull the bytes from under it; its match is checked against the bytes the
-// tab holds when it arrives.
+// Find Next (and the search after a single replacement) over a large mapped hex document on a
+// second thread. The thread searches its own view of the file's mapping and a copy of the
+// patches, so neither a closed tab nor typing while it runs can pull the bytes from under it;
+// its match is checked against the bytes the tab holds when it arrives.
 #include "editor/hex_view.h"
 
 #include <atomic>
@@ -54,7 +54,7 @@ void Search(HexFindJob* job) {
 
 }  // namespace
 
-bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
+bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward, uint64_t start) {
     CancelHexFind();
     if (!tab.Hex.Mapped || !tab.Hex.View.Mapping || !tab.Editor) return false;
     auto job = std::make_unique<HexFindJob>();
@@ -71,8 +71,7 @@ bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool fo
     job->Pattern = pattern;
     job->FoldCase = foldCase;
     job->Forward = forward;
-    // As HexFindFromCursor: forward starts one past the cursor, backward just before it.
-    job->Start = tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
+    job->Start = start;
     HexFindJob* running = job.get();
     if (!TryStartThread(FindThread, [running] { Search(running); })) return false;
     RunningJob = std::move(job);

@@ -559,11 +559,13 @@ bool HexSearchWrappedInSlices(const DocumentTab& tab, uint64_t start, bool forwa
     return range(0, start) || range(start, size);
 }
 
+uint64_t HexFindStart(const DocumentTab& tab, bool forward) {
+    return tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
+}
+
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
-    // Forward starts one past the cursor; backward the first position tried is the one before it.
-    const uint64_t start = tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
     uint64_t found = 0;
-    if (!HexSearchWrapped(tab, start, forward, pattern, foldCase, found)) return false;
+    if (!HexSearchWrapped(tab, HexFindStart(tab, forward), forward, pattern, foldCase, found)) return false;
     tab.Hex.Cursor = static_cast<int64_t>(found);
     tab.Hex.CursorLowNibble = 0;
     return true;

@@ -74,6 +74,9 @@ bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const st
                     bool foldCase, bool forward, uint64_t& found);
 // The first occurrence of pattern in data; null when none.
 const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length);
+// Where Find Next (forward) or Find Previous starts: one past the cursor, or the cursor (the
+// first position tried is the one before it).
+uint64_t HexFindStart(const DocumentTab& tab, bool forward);
 // Find next (forward) or previous from the cursor, wrapping; a match takes the cursor (high
 // digit). False when there is none.
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
@@ -122,15 +125,16 @@ void HexKeepCursorInView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);
 
-// ---- Find Next over large mappings on a second thread (hex_find_win.cpp).
+// ---- Find Next, and the search after one replacement, over large mappings on a second thread
+// (hex_find_win.cpp).
 // Mapped documents of at least this many bytes are searched there, so a search that reads a
 // file from the disk does not hold the window; tests lower it.
 extern uint64_t HexBackgroundFindMinimum;
 // Posted to the tab's editor when a background search ends: wParam its number.
 constexpr UINT HexFindDoneMessage = WM_APP + 0x112;
-// Starts the search from the cursor of a mapped tab (a running one is stopped first); false
+// Starts the search of a mapped tab at start, wrapping (a running one is stopped first); false
 // when no thread could be had.
-bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
+bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward, uint64_t start);
 // The search numbered `number` ended: its match takes the tab's cursor (when the bytes there
 // still match), or a beep says there was none. The thread is gone afterwards.
 void FinishHexFind(HWND editor, WPARAM number);

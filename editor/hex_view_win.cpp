@@ -363,7 +363,7 @@ void HexFindNext(const std::wstring& text, int forward) {
     // A large mapping may have to come from the disk: searched on a second thread, which ends
     // in FinishHexFind (here when no thread can be had).
     if (tab->Hex.Mapped && HexSizeOf(*tab) >= HexBackgroundFindMinimum &&
-        StartHexFind(*tab, pattern, foldCase, forward != 0))
+        StartHexFind(*tab, pattern, foldCase, forward != 0, HexFindStart(*tab, forward != 0)))
         return;
     if (HexFindFromCursor(*tab, pattern, foldCase, forward != 0)) HexScrollIntoView(*tab);
     else MessageBeep(MB_ICONASTERISK);
@@ -393,8 +393,10 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
             HexReplaceAt(*tab, p, replacement);
             HexMarkEdited(*tab);
         }
+        const uint64_t next = (p + find.size()) % size;
+        if (tab->Hex.Mapped && size >= HexBackgroundFindMinimum && StartHexFind(*tab, find, foldCase, true, next)) return;
         uint64_t found = 0;
-        if (HexSearchWrapped(*tab, (p + find.size()) % size, true, find, foldCase, found)) {
+        if (HexSearchWrapped(*tab, next, true, find, foldCase, found)) {
             tab->Hex.Cursor = static_cast<int64_t>(found);
             tab->Hex.CursorLowNibble = 0;
             HexScrollIntoView(*tab);

@@ -408,6 +408,13 @@ TEST_F(HexViewWindowTest, FindNextOverALargeMappingEndsOnASecondThread) {
         EXPECT_FALSE(HexFindRunning());
         EXPECT_EQ(Tab().Hex.Cursor, c.Want) << c.Text << " " << c.Forward;
     }
+    // Replacing the match under the cursor searches on for the next one the same way.
+    Tab().Hex.Cursor = 1 * MiB;
+    HexReplace(L"q", L"x", 0);
+    EXPECT_EQ(HexGetByte(Tab(), 1 * MiB), 'x');
+    EXPECT_EQ(Tab().Hex.Cursor, 1 * MiB);
+    for (int i = 0; i < 1000 && HexFindRunning(); ++i) PumpMessagesFor(5);
+    EXPECT_EQ(Tab().Hex.Cursor, 8 * MiB + 3);
     // A search stopped before it ends leaves the cursor and no thread.
     Tab().Hex.Cursor = 0;
     HexFindNext(L"51", 1);
