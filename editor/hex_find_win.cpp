@@ -31,10 +31,14 @@ struct HexFindJob {
     bool Found = false;
     uint64_t At = 0;
 
-    ~HexFindJob() {
+    // Lets go of the file, which another program may then replace or delete.
+    void Release() {
         if (Bytes.Hex.View.Data) UnmapViewOfFile(Bytes.Hex.View.Data);
         if (Mapping) CloseHandle(Mapping);
+        Bytes.Hex.View.Data = nullptr;
+        Mapping = nullptr;
     }
+    ~HexFindJob() { Release(); }
 };
 
 std::thread FindThread;
@@ -49,6 +53,9 @@ struct ThreadJoiner {
 void Search(HexFindJob* job) {
     job->Found = HexSearchWrappedInSlices(job->Bytes, job->Start, job->Forward, job->Pattern, job->FoldCase, job->At,
                                           FindSlice, [job] { return !job->Stop.load(); });
+    // Nothing reads the bytes after this; a tab closed meanwhile leaves no reason to keep its
+    // file open until the next search.
+    job->Release();
     if (!job->Stop.load()) PostMessageW(job->Editor, HexFindDoneMessage, job->Number, 0);
 }
 
