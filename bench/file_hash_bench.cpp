@@ -89,7 +89,7 @@ int wmain() {
     const std::string outPath = unixPath + ".openssl";
     for (bool sha3 : {true, false}) {
         uint8_t digest[32];
-        double program = BestSeconds(repeats, [&] { ok &= HashFileKeccak(path, sha3, digest); });
+        double program = BestSeconds(repeats, [&] { ok &= HashFileKeccak(path, sha3, digest) == HashOk; });
         const char* name = sha3 ? "SHA3-256 of 1 GiB vs openssl sha3-256" : "Keccak-256 of 1 GiB vs openssl sha3-256";
         double native = 0;
         if (!unixPath.empty()) {

@@ -1,6 +1,7 @@
-// The hex view over mapped files: searching 1 GiB with a few patches against a plain
-// memmem-class pass (a Boyer-Moore-Horspool search) over the same mapping, and opening a
-// sparse 3 GiB file to its first painted screen against reading its first 32 MiB.
+// The hex view over mapped files: searching 1 GiB with a few patches (exact bytes, and a text in
+// either case) against a plain memmem-class pass (a Boyer-Moore-Horspool search) over the same
+// mapping, and opening a sparse 3 GiB file to its first painted screen against reading its
+// first 32 MiB.
 #include "bench_support.h"
 
 #include <psapi.h>
@@ -107,6 +108,12 @@ void SearchBench(const std::wstring& folder) {
     if (found != at || baselineFound != at) std::printf("hex search: wrong match\n");
     ReportRatio("search 8 bytes in 1 GiB mapped, 5 patches", "GB/s", size / program / 1e9, size / baseline / 1e9,
                 ">= 0.5 of a Boyer-Moore-Horspool pass");
+    // A find text is matched in either case unless Match case is on: the same pass over the
+    // same bytes, which hold letters of both cases everywhere.
+    const std::vector<uint8_t> text{'q', 'U', 'i', 'x', 'o', 't', 'e'};
+    const double folded = BestSeconds(3, [&] { found = HexSearchWrapped(tab, 0, true, text, true, found) ? 1 : 0; });
+    ReportRatio("search a 7-letter text, either case, 1 GiB", "GB/s", size / folded / 1e9, size / baseline / 1e9,
+                ">= 1.5 of a Boyer-Moore-Horspool pass");
     UnmapHexView(tab);
     DeleteFileW(path.c_str());
 }

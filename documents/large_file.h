@@ -70,6 +70,9 @@ bool MapLargeFile(DocumentTab& tab, const std::wstring& path);
 void UnmapLargeFile(DocumentTab& tab);
 // Maps the file for the hex view (discarding patches); false for a missing or empty file.
 bool MapFileForHexView(DocumentTab& tab, const std::wstring& path);
+// Maps for the hex view the file a large-file tab's text is mapped from, wherever it now is
+// (discarding patches); false when the tab has no such mapping.
+bool MapHexViewOverLargeFile(DocumentTab& tab);
 // How a hex save maps the file it wrote: MapFileForHexView. Tests put in one that fails, as a
 // full disk or a file locked by a scanner would.
 extern bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path);

@@ -14,10 +14,11 @@
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 
-bool MapFileView(const std::wstring& path, MappedFileView& view) {
-    uint64_t size = 0;
-    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
-    if (file == INVALID_HANDLE_VALUE) return false;
+namespace {
+
+// Maps the open file as a whole into view, which then owns the handle; false (the handle
+// closed, view left as it was) for an empty file or a failed mapping.
+bool MapOpenFile(HANDLE file, uint64_t size, MappedFileView& view) {
     if (size == 0) {
         CloseHandle(file);
         return false;
@@ -38,6 +39,15 @@ bool MapFileView(const std::wstring& path, MappedFileView& view) {
     view.Data = static_cast<const uint8_t*>(data);
     view.Size = size;
     return true;
+}
+
+}  // namespace
+
+bool MapFileView(const std::wstring& path, MappedFileView& view) {
+    uint64_t size = 0;
+    HANDLE file = OpenAndMeasure(path, FILE_ATTRIBUTE_NORMAL, size);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    return MapOpenFile(file, size, view);
 }
 
 void ReleaseFileView(MappedFileView& view) {
@@ -66,6 +76,24 @@ bool MapFileForHexView(DocumentTab& tab, const std::wstring& path) {
     UnmapHexView(tab);
     tab.Hex.Patches.clear();
     if (!MapFileView(path, tab.Hex.View)) return false;
+    tab.Hex.Mapped = 1;
+    return true;
+}
+
+bool MapHexViewOverLargeFile(DocumentTab& tab) {
+    const HANDLE text = tab.LargeFileView.File;
+    if (!tab.LargeFile || !tab.LargeFileView.Data || !text || text == INVALID_HANDLE_VALUE) return false;
+    HANDLE file = nullptr;
+    LARGE_INTEGER size{};
+    if (!DuplicateHandle(GetCurrentProcess(), text, GetCurrentProcess(), &file, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        return false;
+    if (!GetFileSizeEx(file, &size)) {
+        CloseHandle(file);
+        return false;
+    }
+    UnmapHexView(tab);
+    tab.Hex.Patches.clear();
+    if (!MapOpenFile(file, static_cast<uint64_t>(size.QuadPart), tab.Hex.View)) return false;
     tab.Hex.Mapped = 1;
     return true;
 }

@@ -66,8 +66,9 @@ void HexKeyDown(DocumentTab& tab, int vk) {
     switch (HexApplyKey(tab, vk)) {
     case HexKeyMoved: EditorAreaChanged(); break;
     case HexKeyEdited: HexMarkEdited(tab); break;
-    default: break;
+    default: return;
     }
+    HexKeepCursorInView(tab);
 }
 
 bool IsInputMessage(UINT message) {
@@ -86,7 +87,10 @@ LRESULT HexViewMessage(HWND window, DocumentTab& tab, UINT message, WPARAM wPara
         HexKeyDown(tab, (int)wParam);
         return 0;
     case WM_CHAR: {
-        if (HexApplyDigit(tab, HexDigitValue(static_cast<int>(wParam)))) HexMarkEdited(tab);
+        if (HexApplyDigit(tab, HexDigitValue(static_cast<int>(wParam)))) {
+            HexMarkEdited(tab);
+            HexKeepCursorInView(tab);
+        }
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -414,6 +418,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         return 0;
     }
     if (message == WM_NCDESTROY) ForgetDirectEditor(window);
+    if (message == HexFindDoneMessage) {  // also when the tab has left the hex view meanwhile
+        FinishHexFind(window, wParam);
+        return 0;
+    }
     const int tabIndex = FindTabOfEditor(window);
     DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
     if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);

@@ -103,6 +103,66 @@ const uint8_t* FindBytesBackward(const uint8_t* data, size_t size, const uint8_t
     return nullptr;
 }
 
+// The pattern with ASCII letters folded, and both cases of its first and last bytes, so that 16
+// candidate positions are tested at once as in FindBytes.
+struct FoldedPattern {
+    std::vector<uint8_t> Bytes;
+    __m128i FirstLower, FirstUpper, LastLower, LastUpper;
+    explicit FoldedPattern(const std::vector<uint8_t>& pattern) : Bytes(pattern) {
+        for (uint8_t& b : Bytes) b = Fold(b);
+        auto upper = [](uint8_t b) { return (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 32) : b; };
+        FirstLower = _mm_set1_epi8(static_cast<char>(Bytes.front()));
+        FirstUpper = _mm_set1_epi8(static_cast<char>(upper(Bytes.front())));
+        LastLower = _mm_set1_epi8(static_cast<char>(Bytes.back()));
+        LastUpper = _mm_set1_epi8(static_cast<char>(upper(Bytes.back())));
+    }
+    bool MatchesAt(const uint8_t* at) const {
+        for (size_t i = 0; i < Bytes.size(); ++i)
+            if (Fold(at[i]) != Bytes[i]) return false;
+        return true;
+    }
+    // Bit k: the start position at + k may match.
+    unsigned Candidates(const uint8_t* at) const {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + Bytes.size() - 1));
+        const __m128i first = _mm_or_si128(_mm_cmpeq_epi8(a, FirstLower), _mm_cmpeq_epi8(a, FirstUpper));
+        const __m128i last = _mm_or_si128(_mm_cmpeq_epi8(b, LastLower), _mm_cmpeq_epi8(b, LastUpper));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(first, last)));
+    }
+};
+
+// The first (forward) or last start position in [from, to) over raw where the folded pattern
+// matches; the windows may reach length - 1 bytes past to.
+bool ScanFolded(const uint8_t* raw, uint64_t from, uint64_t to, const FoldedPattern& pattern, bool forward,
+                uint64_t& found) {
+    if (forward) {
+        uint64_t p = from;
+        for (; p + 16 <= to; p += 16) {
+            for (unsigned mask = pattern.Candidates(raw + p); mask; mask &= mask - 1) {
+                const uint64_t at = p + static_cast<unsigned>(__builtin_ctz(mask));
+                if (pattern.MatchesAt(raw + at)) return found = at, true;
+            }
+        }
+        for (; p < to; ++p)
+            if (pattern.MatchesAt(raw + p)) return found = p, true;
+        return false;
+    }
+    uint64_t end = to;  // start positions [from, end) not yet looked at
+    for (; end - from >= 16; end -= 16) {
+        const uint64_t p = end - 16;
+        for (unsigned mask = pattern.Candidates(raw + p); mask;) {
+            const int bit = 31 - __builtin_clz(mask);
+            if (pattern.MatchesAt(raw + p + bit)) return found = p + bit, true;
+            mask &= ~(1u << bit);
+        }
+    }
+    while (end > from) {
+        --end;
+        if (pattern.MatchesAt(raw + end)) return found = end, true;
+    }
+    return false;
+}
+
 // Scans unpatched bytes: start positions [from, to) over raw, whose windows hold no patch.
 bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern, bool foldCase,
              bool forward, uint64_t& found) {
@@ -116,21 +176,7 @@ bool ScanRaw(const uint8_t* raw, uint64_t from, uint64_t to, const std::vector<u
         found = static_cast<uint64_t>(hit - raw);
         return true;
     }
-    std::vector<uint8_t> folded(pattern);
-    for (uint8_t& b : folded) b = Fold(b);
-    auto matches = [&](uint64_t p) {
-        for (size_t i = 0; i < length; ++i)
-            if (Fold(raw[p + i]) != folded[i]) return false;
-        return true;
-    };
-    if (forward) {
-        for (uint64_t p = from; p < to; ++p)
-            if (matches(p)) return found = p, true;
-    } else {
-        for (uint64_t p = to; p > from; --p)
-            if (matches(p - 1)) return found = p - 1, true;
-    }
-    return false;
+    return ScanFolded(raw, from, to, FoldedPattern(pattern), forward, found);
 }
 
 }  // namespace
@@ -337,6 +383,14 @@ int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t 
     return std::max<int64_t>(first, 0);
 }
 
+int64_t HexFirstRowShowing(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow) {
+    const int64_t visible = std::max(1, visibleRows);
+    const int64_t row = cursor < 0 ? 0 : std::min<int64_t>(cursor / HexBytesPerRow, std::max<int64_t>(HexTotalRows(size) - 1, 0));
+    if (row < firstRow) return row;
+    if (row >= firstRow + visible) return row - visible + 1;
+    return firstRow;
+}
+
 int HexCaretCell(int col, int lowNibble) {
     return HexDigitsColumn + 3 * col + (col >= HexBytesPerRow / 2 ? 1 : 0) + (lowNibble ? 1 : 0);
 }
@@ -479,11 +533,39 @@ bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, cons
            HexFindInRange(tab, start, size, pattern, foldCase, false, found);
 }
 
+bool HexSearchWrappedInSlices(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                              bool foldCase, uint64_t& found, uint64_t slice, const std::function<bool()>& keepGoing) {
+    const uint64_t size = HexSizeOf(tab);
+    const uint64_t length = pattern.size();
+    if (length == 0 || length > size) return false;
+    slice = std::max<uint64_t>(slice, 1);
+    start %= size;
+    // The same ranges in the same order as HexSearchWrapped, each walked a slice at a time.
+    auto range = [&](uint64_t from, uint64_t to) {
+        if (forward) {
+            for (uint64_t p = from; p < to; p += std::min(slice, to - p)) {
+                if (!keepGoing()) return false;
+                if (HexFindInRange(tab, p, p + std::min(slice, to - p), pattern, foldCase, true, found)) return true;
+            }
+        } else {
+            for (uint64_t hi = to; hi > from; hi -= std::min(slice, hi - from)) {
+                if (!keepGoing()) return false;
+                if (HexFindInRange(tab, hi - std::min(slice, hi - from), hi, pattern, foldCase, false, found)) return true;
+            }
+        }
+        return false;
+    };
+    if (forward) return range(start, size) || range(0, start);
+    return range(0, start) || range(start, size);
+}
+
+uint64_t HexFindStart(const DocumentTab& tab, bool forward) {
+    return tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
+}
+
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward) {
-    // Forward starts one past the cursor; backward the first position tried is the one before it.
-    const uint64_t start = tab.Hex.Cursor < 0 ? 0 : static_cast<uint64_t>(tab.Hex.Cursor) + (forward ? 1 : 0);
     uint64_t found = 0;
-    if (!HexSearchWrapped(tab, start, forward, pattern, foldCase, found)) return false;
+    if (!HexSearchWrapped(tab, HexFindStart(tab, forward), forward, pattern, foldCase, found)) return false;
     tab.Hex.Cursor = static_cast<int64_t>(found);
     tab.Hex.CursorLowNibble = 0;
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ bool HexCursorFromPoint(int x, int y, int cw, int ch, int64_t firstRow, uint64_t
                         int32_t& lowNibble);
 // Hex.FirstRow that centres the cursor when the document has more rows than fit.
 int64_t HexScrollTarget(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
+// Hex.FirstRow moved no further than it takes for the cursor's row to be among the visible rows.
+int64_t HexFirstRowShowing(int64_t cursor, int visibleRows, uint64_t size, int64_t firstRow);
 // Cell column of the caret for byte column col (0-15) and nibble.
 int HexCaretCell(int col, int lowNibble);
 // The three texts of the row at offset: "%08llX", the hex digits, the characters.
@@ -61,12 +64,19 @@ bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uin
 // The first match in wrap order from start (see HexFindFromCursor); false when none.
 bool HexSearchWrapped(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
                       bool foldCase, uint64_t& found);
+// HexSearchWrapped in slices of at most slice start positions, asking keepGoing before each;
+// false (nothing found) once it says to stop.
+bool HexSearchWrappedInSlices(const DocumentTab& tab, uint64_t start, bool forward, const std::vector<uint8_t>& pattern,
+                              bool foldCase, uint64_t& found, uint64_t slice, const std::function<bool()>& keepGoing);
 // The first start position in [from, to) where the pattern matches (forward) or the last one
 // (backward). Unpatched runs are scanned in bulk; patches are looked at only where they lie.
 bool HexFindInRange(const DocumentTab& tab, uint64_t from, uint64_t to, const std::vector<uint8_t>& pattern,
                     bool foldCase, bool forward, uint64_t& found);
 // The first occurrence of pattern in data; null when none.
 const uint8_t* FindBytes(const uint8_t* data, size_t size, const uint8_t* pattern, size_t length);
+// Where Find Next (forward) or Find Previous starts: one past the cursor, or the cursor (the
+// first position tried is the one before it).
+uint64_t HexFindStart(const DocumentTab& tab, bool forward);
 // Find next (forward) or previous from the cursor, wrapping; a match takes the cursor (high
 // digit). False when there is none.
 bool HexFindFromCursor(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward);
@@ -109,6 +119,26 @@ void HexRedo(DocumentTab& tab);
 // the strip and scrolling a match into view count in.
 int HexVisibleRows();
 void HexScrollIntoView(DocumentTab& tab);
+// After a key, a typed digit, an undo or a redo: the rows follow the cursor, so no byte is
+// changed out of sight.
+void HexKeepCursorInView(DocumentTab& tab);
 // Search and replace in the active hex-view tab (forward / all: non-zero).
 void HexFindNext(const std::wstring& text, int forward);
+
+// ---- Find Next, and the search after one replacement, over large mappings on a second thread
+// (hex_find_win.cpp).
+// Mapped documents of at least this many bytes are searched there, so a search that reads a
+// file from the disk does not hold the window; tests lower it.
+extern uint64_t HexBackgroundFindMinimum;
+// Posted to the tab's editor when a background search ends: wParam its number.
+constexpr UINT HexFindDoneMessage = WM_APP + 0x112;
+// Starts the search of a mapped tab at start, wrapping (a running one is stopped first); false
+// when no thread could be had.
+bool StartHexFind(DocumentTab& tab, const std::vector<uint8_t>& pattern, bool foldCase, bool forward, uint64_t start);
+// The search numbered `number` ended: its match takes the tab's cursor (when the bytes there
+// still match), or a beep says there was none. The thread is gone afterwards.
+void FinishHexFind(HWND editor, WPARAM number);
+// Stops a running search and waits for its thread; nothing is reported.
+void CancelHexFind();
+bool HexFindRunning();
 void HexReplace(const std::wstring& findText, const std::wstring& replacementText, int all);

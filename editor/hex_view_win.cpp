@@ -158,8 +158,14 @@ void TurnHexViewOn(DocumentTab* tab) {
     tab->Hex.TextBytes = HexBytesOfFile;
     if (modified || tab->Path.empty()) {
         tab->Hex.Bytes = editorBytes();
-    } else if (MapFileForHexView(*tab, tab->Path)) {
+    } else if (MapFileForHexView(*tab, tab->Path) || MapHexViewOverLargeFile(*tab)) {
+        // A large file gone from its path (moved, or locked by another program) is still the
+        // file its text maps: its editor holds only the loaded part, which a save would cut
+        // the file to.
         tab->Hex.Bytes = std::vector<uint8_t>();
+    } else if (tab->LargeFile) {
+        ShowMessageBox(MainWindow, FillPlaceholder(Localized(FileReadErrorText, 0), tab->Path), L"Tarvelo", MB_ICONERROR);
+        return;
     } else {
         tab->Hex.Bytes = ReadWholeFile(tab->Path);
         if (tab->Hex.Bytes.empty()) tab->Hex.Bytes = editorBytes();
@@ -196,8 +202,18 @@ void TurnHexViewOff(DocumentTab* tab) {
     const bool modified = tab->Modified != 0;
     const bool titled = !tab->Path.empty();
     // A hex save may have replaced the file under the large-file mapping: map it afresh, so
-    // the text shows what the file holds now.
-    const bool large = mapped && tab->LargeFile && titled && MapLargeFile(*tab, tab->Path);
+    // the text shows what the file holds now. A file gone from its path keeps the old mapping:
+    // the tab stays a large file, whose text can be shown once the file is back or saved.
+    bool large = false;
+    if (mapped && tab->LargeFile && titled) {
+        MappedFileView fresh;
+        if (MapFileView(tab->Path, fresh)) {
+            UnmapLargeFile(*tab);
+            tab->LargeFileView = fresh;
+            tab->LargeFile = 1;
+            large = true;
+        }
+    }
     const bool saved = !large && mapped && !modified && tab->SavedTextValid;
     // The text, decided before anything changes: a refusal or a No keeps the hex view as it is.
     HexText shown;
@@ -282,11 +298,15 @@ void HexMarkEdited(DocumentTab& tab) {
 }
 
 void HexUndo(DocumentTab& tab) {
-    if (HexUndoStep(tab)) AfterUndoOrRedo();
+    if (!HexUndoStep(tab)) return;
+    HexKeepCursorInView(tab);
+    AfterUndoOrRedo();
 }
 
 void HexRedo(DocumentTab& tab) {
-    if (HexRedoStep(tab)) AfterUndoOrRedo();
+    if (!HexRedoStep(tab)) return;
+    HexKeepCursorInView(tab);
+    AfterUndoOrRedo();
 }
 
 void GetHexCellSize(int& width, int& height) {
@@ -324,6 +344,14 @@ void HexScrollIntoView(DocumentTab& tab) {
     StatusChanged();
 }
 
+void HexKeepCursorInView(DocumentTab& tab) {
+    const int64_t first = HexFirstRowShowing(tab.Hex.Cursor, HexVisibleRows(), HexSizeOf(tab), tab.Hex.FirstRow);
+    if (first == tab.Hex.FirstRow) return;
+    tab.Hex.FirstRow = first;
+    EditorAreaChanged();
+    EditorAreaScrolled();
+}
+
 void HexFindNext(const std::wstring& text, int forward) {
     DocumentTab* tab = ActiveTab();
     if (!tab) return;
@@ -331,6 +359,12 @@ void HexFindNext(const std::wstring& text, int forward) {
     const std::vector<uint8_t> pattern = HexPatternFromText(text, fromText);
     if (pattern.empty()) return;
     const bool foldCase = fromText && !UiIni.FindMatchCase;
+    CancelHexFind();
+    // A large mapping may have to come from the disk: searched on a second thread, which ends
+    // in FinishHexFind (here when no thread can be had).
+    if (tab->Hex.Mapped && HexSizeOf(*tab) >= HexBackgroundFindMinimum &&
+        StartHexFind(*tab, pattern, foldCase, forward != 0, HexFindStart(*tab, forward != 0)))
+        return;
     if (HexFindFromCursor(*tab, pattern, foldCase, forward != 0)) HexScrollIntoView(*tab);
     else MessageBeep(MB_ICONASTERISK);
 }
@@ -342,6 +376,7 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
     const std::vector<uint8_t> find = HexPatternFromText(findText, fromText);
     const std::vector<uint8_t> replacement = HexPatternFromText(replacementText, replacementFromText);
     if (find.empty() || replacement.size() != find.size()) return;
+    CancelHexFind();  // its match would move the cursor away from the replacements
     const bool foldCase = fromText && !UiIni.FindMatchCase;
     if (tab->ReadOnlyByAttribute) {
         MessageBeep(MB_ICONEXCLAMATION);
@@ -358,8 +393,10 @@ void HexReplace(const std::wstring& findText, const std::wstring& replacementTex
             HexReplaceAt(*tab, p, replacement);
             HexMarkEdited(*tab);
         }
+        const uint64_t next = (p + find.size()) % size;
+        if (tab->Hex.Mapped && size >= HexBackgroundFindMinimum && StartHexFind(*tab, find, foldCase, true, next)) return;
         uint64_t found = 0;
-        if (HexSearchWrapped(*tab, (p + find.size()) % size, true, find, foldCase, found)) {
+        if (HexSearchWrapped(*tab, next, true, find, foldCase, found)) {
             tab->Hex.Cursor = static_cast<int64_t>(found);
             tab->Hex.CursorLowNibble = 0;
             HexScrollIntoView(*tab);

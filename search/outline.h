@@ -1,6 +1,7 @@
 // Outline extraction.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,8 @@ void BuildOutline(HWND editor);
 // Whether a tab's text of that many bytes is parsed at all.
 bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLength);
 // Lines as the editor numbers them (LF, CR LF or a lone CR end a line); the text after the
-// last line end is a line only when it is not empty.
-std::vector<std::wstring> SplitOutlineLines(const std::wstring& text);
+// last line end is a line only when it is not empty. At most maxLines, the first ones.
+std::vector<std::wstring> SplitOutlineLines(const std::wstring& text, size_t maxLines = SIZE_MAX);
 // The rows the language's rules give for the text, limits applied; no shared state is read or set.
 std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language);
 

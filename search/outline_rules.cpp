@@ -215,22 +215,24 @@ void RunRules(const std::vector<std::wstring>& lines, int count, int language, R
 
 }  // namespace
 
-std::vector<std::wstring> SplitOutlineLines(const std::wstring& text) {
+std::vector<std::wstring> SplitOutlineLines(const std::wstring& text, size_t maxLines) {
     std::vector<std::wstring> lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != L'\n' && text[i] != L'\r') continue;
+        if (lines.size() == maxLines) return lines;
         lines.push_back(text.substr(start, i - start));
         if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size() && lines.size() < maxLines) lines.push_back(text.substr(start));
     return lines;
 }
 
 std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language) {
-    const std::vector<std::wstring> lines = SplitOutlineLines(text);
-    const int count = lines.size() > (size_t)OutlineMaxLines ? OutlineMaxLines : (int)lines.size();
+    // Lines past the limit are not even cut out: 16 MiB of line ends would be millions of strings.
+    const std::vector<std::wstring> lines = SplitOutlineLines(text, OutlineMaxLines);
+    const int count = (int)lines.size();
     std::vector<OutlineEntry> rows;
     RunRules(lines, count, language, rows);
     if (rows.size() > (size_t)OutlineMaxRows) rows.resize(OutlineMaxRows);

@@ -64,12 +64,23 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
 
 namespace {
 
-// The quote at the end of `code` continues a number: the run of identifier characters and
-// earlier separators before it starts with a digit (1'000, 0x1F'FF; not u8'a' or L'x').
-bool QuoteContinuesNumber(const std::wstring& code, const std::wstring& line, size_t quote) {
+// Where the run of identifier characters and quotes at the end of the code begins. The code
+// only grows, so each character is looked at once: a line of 1'1'1'... stays linear.
+struct CodeRun {
+    size_t Start = 0;
+    size_t Seen = 0;
+    size_t StartIn(const std::wstring& code) {
+        for (; Seen < code.size(); ++Seen)
+            if (!IsIdentifierChar(code[Seen]) && code[Seen] != L'\'') Start = Seen + 1;
+        return Start;
+    }
+};
+
+// The quote after `code` continues a number: the run of identifier characters and earlier
+// separators before it starts with a digit (1'000, 0x1F'FF; not u8'a' or L'x').
+bool QuoteContinuesNumber(const std::wstring& code, CodeRun& run, const std::wstring& line, size_t quote) {
     if (quote + 1 >= line.size() || !iswalnum(line[quote + 1])) return false;
-    size_t start = code.size();
-    while (start > 0 && (IsIdentifierChar(code[start - 1]) || code[start - 1] == L'\'')) --start;
+    const size_t start = run.StartIn(code);
     return start < code.size() && iswdigit(code[start]);
 }
 
@@ -80,6 +91,7 @@ std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComm
     std::wstring out;
     out.reserve(line.size());
     const size_t size = line.size();
+    CodeRun run;
     size_t i = 0;
     while (i < size) {
         if (inBlockComment) {
@@ -102,7 +114,7 @@ std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComm
             ++i;
             continue;
         }
-        if (digitSeparators && ch == L'\'' && QuoteContinuesNumber(out, line, i)) {
+        if (digitSeparators && ch == L'\'' && QuoteContinuesNumber(out, run, line, i)) {
             out += ch;
             ++i;
             continue;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ enum HashStatus {
     HashOk,
     HashCannotRead,    // the file could not be opened or read
     HashUnavailable,   // no cryptographic provider offers the algorithm, or it failed
+    HashFileChanged,   // the file was written to while it was read
 };
 
 // One finished job. The worker posts it (new) as lParam of HashResultMessage and the receiver
@@ -55,7 +57,9 @@ HashStatus HashFileCryptoApi(const std::wstring& path, int algorithm, std::wstri
 HashStatus HashFileCryptoApi(const std::wstring& path, int algorithm, const std::vector<CryptoProvider>& providers,
                              std::wstring& hex);
 // SHA3-256 (sha3 set) or Keccak-256 of a file.
-bool HashFileKeccak(const std::wstring& path, bool sha3, uint8_t digest[32]);
+HashStatus HashFileKeccak(const std::wstring& path, bool sha3, uint8_t digest[32]);
+// Called with the count of bytes read so far after each block; tests change the file there.
+extern std::function<void(uint64_t bytesRead)> HashBlockRead;
 std::wstring DigestHex(const uint8_t* bytes, size_t count);
 // One job on the calling thread.
 HashOutcome ComputeFileHash(const std::wstring& path, int algorithm);

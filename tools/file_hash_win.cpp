@@ -1,6 +1,7 @@
 // Hashing a file as stored on disk, on the worker thread.
 #include "tools/file_hash.h"
 
+#include <io.h>
 #include <wincrypt.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@ std::atomic<int> HashBusy{0};
 int CurrentHashAlgorithm = 0;
 std::wstring HashAlgorithmTitle;
 std::wstring HashResultText;
+std::function<void(uint64_t bytesRead)> HashBlockRead;
 
 namespace {
 
@@ -25,6 +27,46 @@ struct FileCloser {
 using File = std::unique_ptr<FILE, FileCloser>;
 
 File OpenForReading(const std::wstring& path) { return File(_wfopen(path.c_str(), L"rb")); }
+
+// What tells one state of an open file from another: its size and its last write.
+struct FileStamp {
+    uint64_t Size = 0;
+    FILETIME Written{};
+};
+
+bool StampOf(FILE* file, FileStamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
+    stamp.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    stamp.Written = info.ftLastWriteTime;
+    return true;
+}
+
+bool StillAsBefore(FILE* file, const FileStamp& before, uint64_t bytesRead) {
+    FileStamp now;
+    return bytesRead == before.Size && StampOf(file, now) && now.Size == before.Size &&
+           CompareFileTime(&now.Written, &before.Written) == 0;
+}
+
+// Reads the open file through, block by block, into absorb (false: the hash failed). A file
+// written to meanwhile gives HashFileChanged rather than a digest of bytes no version of it
+// held. (It cannot be replaced or removed: it is open without delete sharing.)
+HashStatus ReadBlocks(FILE* file, const std::function<bool(const uint8_t*, size_t)>& absorb) {
+    FileStamp before;
+    const bool stamped = StampOf(file, before);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[ReadChunk]);
+    if (!buffer) return HashCannotRead;
+    uint64_t total = 0;
+    while (size_t got = fread(buffer.get(), 1, ReadChunk, file)) {
+        total += got;
+        if (!absorb(buffer.get(), got)) return HashUnavailable;
+        if (HashBlockRead) HashBlockRead(total);
+    }
+    if (ferror(file)) return HashCannotRead;
+    if (stamped && !StillAsBefore(file, before, total)) return HashFileChanged;
+    return HashOk;
+}
 
 ALG_ID CryptoAlgorithm(int algorithm) {
     switch (algorithm) {
@@ -80,17 +122,9 @@ HashStatus HashFileCryptoApi(const std::wstring& path, int algorithm, const std:
     }
     if (!hash) return HashUnavailable;
 
-    HashStatus status = HashOk;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[ReadChunk]);
-    if (!buffer) status = HashCannotRead;
-    while (status == HashOk) {
-        size_t got = fread(buffer.get(), 1, ReadChunk, file.get());
-        if (got == 0) {
-            if (ferror(file.get())) status = HashCannotRead;
-            break;
-        }
-        if (!CryptHashData(hash, buffer.get(), static_cast<DWORD>(got), 0)) status = HashUnavailable;
-    }
+    HashStatus status = ReadBlocks(file.get(), [hash](const uint8_t* bytes, size_t count) {
+        return CryptHashData(hash, bytes, static_cast<DWORD>(count), 0) != FALSE;
+    });
     uint8_t digest[64];
     DWORD length = sizeof digest;
     if (status == HashOk && (!CryptGetHashParam(hash, HP_HASHVAL, digest, &length, 0) || length > sizeof digest))
@@ -101,16 +135,16 @@ HashStatus HashFileCryptoApi(const std::wstring& path, int algorithm, const std:
     return status;
 }
 
-bool HashFileKeccak(const std::wstring& path, bool sha3, uint8_t digest[32]) {
+HashStatus HashFileKeccak(const std::wstring& path, bool sha3, uint8_t digest[32]) {
     File file = OpenForReading(path);
-    if (!file) return false;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[ReadChunk]);
-    if (!buffer) return false;
+    if (!file) return HashCannotRead;
     KeccakSponge sponge;
-    while (size_t got = fread(buffer.get(), 1, ReadChunk, file.get())) KeccakAbsorb(sponge, buffer.get(), got);
-    if (ferror(file.get())) return false;
-    KeccakFinish(sponge, sha3 ? Sha3PaddingByte : KeccakPaddingByte, digest);
-    return true;
+    const HashStatus status = ReadBlocks(file.get(), [&sponge](const uint8_t* bytes, size_t count) {
+        KeccakAbsorb(sponge, bytes, count);
+        return true;
+    });
+    if (status == HashOk) KeccakFinish(sponge, sha3 ? Sha3PaddingByte : KeccakPaddingByte, digest);
+    return status;
 }
 
 HashOutcome ComputeFileHash(const std::wstring& path, int algorithm) {
@@ -118,12 +152,8 @@ HashOutcome ComputeFileHash(const std::wstring& path, int algorithm) {
     outcome.Algorithm = algorithm;
     if (algorithm == HashAlgorithmSha3_256 || algorithm == HashAlgorithmKeccak256) {
         uint8_t digest[32];
-        if (HashFileKeccak(path, algorithm == HashAlgorithmSha3_256, digest)) {
-            outcome.Status = HashOk;
-            outcome.Digest = DigestHex(digest, sizeof digest);
-        } else {
-            outcome.Status = HashCannotRead;
-        }
+        outcome.Status = HashFileKeccak(path, algorithm == HashAlgorithmSha3_256, digest);
+        if (outcome.Status == HashOk) outcome.Digest = DigestHex(digest, sizeof digest);
     } else {
         outcome.Status = HashFileCryptoApi(path, algorithm, outcome.Digest);
     }

@@ -11,6 +11,7 @@ enum HashMessageColumn : size_t {
     HashReadFailed,        // "Cannot read the file."
     HashAlgorithmMissing,  // "This hash algorithm is not available on this system."
     HashCopyFailed,        // "Could not copy to the clipboard."
+    HashChangedWhileRead,  // "The file changed while it was being read. Try again."
     HashMessageCount
 };
 extern LocalizedTable<HashMessageCount> HashMessageTexts;

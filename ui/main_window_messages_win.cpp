@@ -45,6 +45,8 @@ void OnHashResult(HWND window, LPARAM lParam) {
         ShowMessageBox(window, text, title, copied ? MB_ICONINFORMATION : MB_ICONWARNING);
     } else if (status == HashUnavailable) {
         ShowMessageBox(window, title + L": " + Localized(HashMessageTexts, HashAlgorithmMissing), L"Tarvelo", MB_ICONWARNING);
+    } else if (status == HashFileChanged) {
+        ShowMessageBox(window, Localized(HashMessageTexts, HashChangedWhileRead), L"Tarvelo", MB_ICONWARNING);
     } else {
         ShowMessageBox(window, Localized(HashMessageTexts, HashReadFailed), L"Tarvelo", MB_ICONWARNING);
     }

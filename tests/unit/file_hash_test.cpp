@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <functional>
 #include <string>
 
 #include "support/test_support.h"
@@ -139,6 +140,57 @@ TEST_F(FileHashTest, AMissingFileCannotBeReadWithAnyAlgorithm) {
         HashOutcome outcome = ComputeFileHash(Folder + L"\\gone.txt", algorithm);
         EXPECT_EQ(outcome.Status, HashCannotRead) << algorithm;
         EXPECT_TRUE(outcome.Digest.empty());
+    }
+}
+
+// Another program writes to the file after the first block was read (replacing or deleting it
+// is refused while it is open): no digest is reported, from the CryptoAPI nor from the sponge.
+TEST_F(FileHashTest, AFileChangedWhileReadGivesNoDigest) {
+    const std::string bytes(200000, 'x');
+    // Writes at offset at, or at the end when at is negative.
+    auto write = [](const std::wstring& path, int64_t at, const std::string& with) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        LARGE_INTEGER position{};
+        position.QuadPart = at < 0 ? 0 : at;
+        DWORD written = 0;
+        const bool ok = SetFilePointerEx(file, position, nullptr, at < 0 ? FILE_END : FILE_BEGIN) &&
+                        WriteFile(file, with.data(), static_cast<DWORD>(with.size()), &written, nullptr);
+        CloseHandle(file);
+        return ok;
+    };
+    const struct {
+        const char* Change;
+        std::function<bool(const std::wstring& path)> Apply;
+    } cases[] = {
+        {"a byte ahead overwritten", [&](const std::wstring& path) { return write(path, 150000, "y"); }},
+        {"a byte already read overwritten", [&](const std::wstring& path) { return write(path, 10, "y"); }},
+        {"bytes appended", [&](const std::wstring& path) { return write(path, -1, "tail"); }},
+    };
+    for (const auto& c : cases) {
+        for (int algorithm : {HashAlgorithmMd5, HashAlgorithmSha3_256}) {
+            const std::wstring path = Write(L"changing.bin", bytes);
+            // An old last write, so that any write now shows.
+            FILETIME old{};
+            SYSTEMTIME year2000{2000, 1, 6, 1, 0, 0, 0, 0};
+            SystemTimeToFileTime(&year2000, &old);
+            HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &old));
+            CloseHandle(file);
+            bool changed = false;
+            HashBlockRead = [&](uint64_t) {
+                if (!changed) changed = c.Apply(path);
+            };
+            const HashOutcome outcome = ComputeFileHash(path, algorithm);
+            HashBlockRead = nullptr;
+            EXPECT_TRUE(changed) << c.Change;
+            EXPECT_EQ(outcome.Status, HashFileChanged) << c.Change << " " << algorithm;
+            EXPECT_TRUE(outcome.Digest.empty()) << c.Change;
+            // Left alone, the same file hashes.
+            EXPECT_EQ(ComputeFileHash(path, algorithm).Status, HashOk) << c.Change;
+        }
     }
 }
 

@@ -279,36 +279,77 @@ TEST(HexModel, SearchSeesPatchesAndWrapsInBothDirections) {
 }
 
 TEST(HexModel, BulkScanAgreesWithByteByByteMatching) {
-    std::mt19937 random(7);
-    std::vector<uint8_t> file(3000);
-    for (uint8_t& b : file) b = static_cast<uint8_t>(random() % 3);
-    DocumentTab tab = MappedTab(file);
-    for (int i = 0; i < 40; ++i) tab.Hex.Patches[random() % file.size()] = static_cast<uint8_t>(random() % 3);
-    for (size_t length : {1u, 2u, 3u, 5u, 17u}) {
-        for (int trial = 0; trial < 30; ++trial) {
-            std::vector<uint8_t> pattern(length);
-            for (uint8_t& b : pattern) b = static_cast<uint8_t>(random() % 3);
-            const uint64_t from = random() % file.size(), to = from + random() % (file.size() - from + 1);
-            for (bool forward : {true, false}) {
-                bool want = false;
-                uint64_t wantAt = 0;
-                for (uint64_t k = 0; k < to - from; ++k) {
-                    const uint64_t p = forward ? from + k : to - 1 - k;
-                    if (HexMatchesAt(tab, p, pattern, false)) {
-                        want = true;
-                        wantAt = p;
-                        break;
+    // Exact bytes, and letters in both cases beside '@' and '`', which differ from 'A' and 'a'
+    // by the same bit but are no letters.
+    const struct {
+        bool Fold;
+        std::vector<uint8_t> Alphabet;
+    } cases[] = {{false, {0, 1, 2}}, {true, {'a', 'A', 'b', 'B', '@', '`'}}};
+    for (const auto& c : cases) {
+        std::mt19937 random(7);
+        auto pick = [&] { return c.Alphabet[random() % c.Alphabet.size()]; };
+        std::vector<uint8_t> file(3000);
+        for (uint8_t& b : file) b = pick();
+        DocumentTab tab = MappedTab(file);
+        for (int i = 0; i < 40; ++i) tab.Hex.Patches[random() % file.size()] = pick();
+        for (size_t length : {1u, 2u, 3u, 5u, 17u}) {
+            for (int trial = 0; trial < 30; ++trial) {
+                std::vector<uint8_t> pattern(length);
+                for (uint8_t& b : pattern) b = pick();
+                const uint64_t from = random() % file.size(), to = from + random() % (file.size() - from + 1);
+                for (bool forward : {true, false}) {
+                    bool want = false;
+                    uint64_t wantAt = 0;
+                    for (uint64_t k = 0; k < to - from; ++k) {
+                        const uint64_t p = forward ? from + k : to - 1 - k;
+                        if (HexMatchesAt(tab, p, pattern, c.Fold)) {
+                            want = true;
+                            wantAt = p;
+                            break;
+                        }
                     }
-                }
-                uint64_t at = 0;
-                ASSERT_EQ(HexFindInRange(tab, from, to, pattern, false, forward, at), want)
-                    << length << " " << from << ".." << to << " " << forward;
-                if (want) {
-                    ASSERT_EQ(at, wantAt);
+                    uint64_t at = 0;
+                    ASSERT_EQ(HexFindInRange(tab, from, to, pattern, c.Fold, forward, at), want)
+                        << c.Fold << " " << length << " " << from << ".." << to << " " << forward;
+                    if (want) {
+                        ASSERT_EQ(at, wantAt);
+                    }
                 }
             }
         }
     }
+}
+
+TEST(HexModel, SearchInSlicesFindsWhatTheWholeSearchFindsAndStopsWhenAsked) {
+    std::mt19937 random(11);
+    std::vector<uint8_t> file(5000);
+    for (uint8_t& b : file) b = static_cast<uint8_t>('a' + random() % 3);
+    DocumentTab tab = MappedTab(file);
+    for (int i = 0; i < 20; ++i) tab.Hex.Patches[random() % file.size()] = static_cast<uint8_t>('A' + random() % 3);
+    for (uint64_t slice : {1ull, 7ull, 64ull, 4999ull, 100000ull}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            std::vector<uint8_t> pattern(1 + random() % 4);
+            for (uint8_t& b : pattern) b = static_cast<uint8_t>('a' + random() % 3);
+            const uint64_t start = random() % file.size();
+            for (bool forward : {true, false}) {
+                for (bool fold : {false, true}) {
+                    uint64_t whole = 0, sliced = 0;
+                    const bool want = HexSearchWrapped(tab, start, forward, pattern, fold, whole);
+                    ASSERT_EQ(HexSearchWrappedInSlices(tab, start, forward, pattern, fold, sliced, slice, [] { return true; }),
+                              want)
+                        << slice << " " << start << " " << forward;
+                    if (want) {
+                        ASSERT_EQ(sliced, whole) << slice << " " << start << " " << forward;
+                    }
+                }
+            }
+        }
+    }
+    // Told to stop after two slices: nothing found, and no slice looked at after that.
+    int asked = 0;
+    uint64_t at = 0;
+    EXPECT_FALSE(HexSearchWrappedInSlices(tab, 0, true, {'x'}, false, at, 100, [&] { return ++asked <= 2; }));
+    EXPECT_EQ(asked, 3);
 }
 
 TEST(HexModel, ReplaceAllCountsAndStops) {
@@ -373,6 +414,27 @@ TEST(HexModel, WheelNotchesAccumulatePartialDeltas) {
     EXPECT_EQ(HexFirstRowAfterNotches(0, 1, 1600), 0);
     EXPECT_EQ(HexFirstRowAfterNotches(98, -3, 1600), 99);
     EXPECT_EQ(HexFirstRowAfterNotches(5, 0, 0), 0);
+}
+
+TEST(HexModel, RowsFollowTheCursorOnlyAsFarAsNeeded) {
+    const struct {
+        int64_t Cursor;
+        int Visible;
+        uint64_t Size;
+        int64_t First, Want;
+    } cases[] = {
+        {16 * 12, 10, 16 * 100, 0, 3},        // one row below the last visible one
+        {16 * 9 + 15, 10, 16 * 100, 0, 0},    // on the last visible row
+        {16 * 4, 10, 16 * 100, 20, 4},        // above: that row comes first
+        {16 * 25, 10, 16 * 100, 20, 20},      // already in view
+        {16 * 100 - 1, 10, 16 * 100, 0, 90},  // End
+        {16 * 100, 10, 16 * 100, 0, 90},      // one past the end after a Delete of the last byte
+        {-1, 10, 16 * 100, 5, 0},
+        {5000, 0, 16 * 1000, 0, 312},         // no room: at least one row
+        {0, 10, 0, 0, 0},                     // empty document
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HexFirstRowShowing(c.Cursor, c.Visible, c.Size, c.First), c.Want) << c.Cursor << " " << c.First;
 }
 
 TEST(HexModel, RowTextsAndScrollTarget) {

@@ -112,6 +112,11 @@ TEST(OutlineTextOperations, DigitSeparatorsAreCodeNotCharacterLiterals) {
     // Other languages keep reading the quote as the start of a literal.
     bool flag = false;
     EXPECT_EQ(StripCommentsAndStrings(L"x = 1'000; {", flag), L"x = 1''");
+    // A 1 MiB line of separators (generated data) is read through once, not once per quote.
+    std::wstring number = L"n = ";
+    while (number.size() < 1048576) number += L"1'";
+    number += L"0; {";
+    EXPECT_EQ(StripCommentsAndStrings(number, flag, false, true), number);
 }
 
 TEST(OutlineLineSplit, LineEndsMatchTheEditorsLineNumbers) {
@@ -121,6 +126,11 @@ TEST(OutlineLineSplit, LineEndsMatchTheEditorsLineNumbers) {
     // Lines ended by a lone carriage return are lines of their own, as the editor numbers them.
     EXPECT_EQ(SplitOutlineLines(L"a\rb\r\rc"), (std::vector<std::wstring>{L"a", L"b", L"", L"c"}));
     EXPECT_TRUE(SplitOutlineLines(L"").empty());
+    // Only the lines asked for are cut out.
+    EXPECT_EQ(SplitOutlineLines(L"a\nb\nc", 2), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(SplitOutlineLines(L"a\nb", 2), (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(SplitOutlineLines(L"\r\n\r\n\r\nd", 1), (std::vector<std::wstring>{L""}));
+    EXPECT_TRUE(SplitOutlineLines(L"a\nb", 0).empty());
 }
 
 TEST(OutlineRules, Python) {
@@ -215,6 +225,9 @@ TEST(OutlineLimits, OnlyTheFirstLinesAndRowsCount) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].line, OutlineMaxLines - 1);
     EXPECT_EQ(lines[0].name, L"inside");
+    // A 16 MiB document of line ends: the same row, the rest never cut into lines.
+    text.resize(OutlineMaxTextBytes, L'\n');
+    EXPECT_EQ(ExtractOutline(text, LangMarkdown).size(), 1u);
 
     std::wstring headings;
     for (int i = 0; i <= OutlineMaxRows; ++i) headings += L"# h" + std::to_wstring(i) + L"\n";

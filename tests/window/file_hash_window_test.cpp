@@ -86,6 +86,14 @@ TEST_F(FileHashWindowTest, FailuresSayWhatWentWrong) {
     EXPECT_EQ(Boxes[0].Text, L"SHA-256: " + std::wstring(Localized(HashMessageTexts, HashAlgorithmMissing)));
     EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_EQ(HashResultText, L"earlier digest") << "a failure leaves the last digest";
+
+    // A file written to while it was read: no digest, and a reason that asks for another try.
+    Boxes.clear();
+    SendMessageW(MainWindow, HashResultMessage, 0, reinterpret_cast<LPARAM>(new HashOutcome{HashAlgorithmMd5, HashFileChanged, L""}));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, Localized(HashMessageTexts, HashChangedWhileRead));
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING));
+    EXPECT_EQ(HashResultText, L"earlier digest");
 }
 
 TEST_F(FileHashWindowTest, AClipboardHeldByAnotherProgramIsReportedNotClaimed) {

@@ -27,6 +27,8 @@ protected:
         TabWindowTest::TearDown();
         HexInPlaceMinimum = 268435456;
         MapFileAfterHexSave = MapFileForHexView;
+        CancelHexFind();
+        HexBackgroundFindMinimum = 64 * MiB;
     }
     DocumentTab& Tab() { return DocumentTabs[0]; }
 };
@@ -150,6 +152,41 @@ TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
     EXPECT_EQ(Tab().LargeFile, 1);
     EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 4), "QZxx");
     EXPECT_EQ(Tab().Modified, 0);
+}
+
+// A large file's editor holds only its loaded part. When the file is no longer at its path, the
+// hex view still shows (and a save writes) the whole file its text maps, not that part.
+TEST_F(HexViewWindowTest, ALargeFileMovedAwayShowsAndSavesWholeInHex) {
+    std::string bytes(40 * MiB, 'x');
+    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    const std::wstring path = WriteFile(L"big.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(Tab().LargeFile, 1);
+    ASSERT_LT(Tab().LargeFileLoaded, bytes.size());
+    const std::wstring moved = PathIn(L"moved.txt");
+    ASSERT_TRUE(MoveFileExW(path.c_str(), moved.c_str(), 0));
+
+    ToggleHexView();
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(Tab().Hex.Mapped, 1);
+    ASSERT_EQ(HexSizeOf(Tab()), bytes.size());
+    EXPECT_EQ(HexGetByte(Tab(), bytes.size() - 1), 'x');
+    Tab().Hex.Cursor = 1;
+    Char(Tab().Editor, '4');
+    Char(Tab().Editor, '1');
+    // The text cannot be shown from a file that is not there: the bytes stay in the hex view.
+    Answer = [](const std::wstring&, UINT) { return IDNO; };
+    ToggleHexView();
+    ASSERT_EQ(Tab().Hex.Shown, 1);
+    EXPECT_EQ(HexSizeOf(Tab()), bytes.size());
+    SaveDocument(0, 0);
+    EXPECT_EQ(Tab().Modified, 0);
+    bytes[1] = 'A';
+    EXPECT_EQ(ReadFileBytes(path), bytes);
+    EXPECT_EQ(ReadFileBytes(moved).substr(0, 2), "xx");  // the moved file is left as it was
+    ToggleHexView();
+    EXPECT_EQ(Tab().Hex.Shown, 0);
+    EXPECT_EQ(EditorBytes(Tab().Editor).substr(0, 3), "xAx");
 }
 
 // After a mapped hex save, a mapping that cannot be made again must not leave the tab bound to
@@ -305,6 +342,86 @@ TEST_F(HexViewWindowTest, ScrollingCountsRowsOfThePaintedHeight) {
     HexScrollIntoView(Tab());
     EXPECT_EQ(Tab().Hex.FirstRow, 500 - fit / 2);
     Layout.EditorArea = savedArea;
+}
+
+// Keys, typed digits and undo move the rows with the cursor: no byte is changed out of sight.
+TEST_F(HexViewWindowTest, TheRowsFollowTheCursorOfKeysTypingAndUndo) {
+    OpenNewTab(L"", MainWindow);
+    ActiveTabIndex = 0;
+    Tab().Hex.Shown = 1;
+    Tab().Hex.Bytes.assign(16 * 1000, 0);
+    const RECT savedArea = Layout.EditorArea;
+    Layout.EditorArea = RECT{0, 0, 600, 300};
+    const int fit = HexVisibleRows();
+    ASSERT_GT(fit, 2);
+
+    for (int i = 0; i < fit; ++i) Key(Tab().Editor, VK_DOWN);
+    EXPECT_EQ(Tab().Hex.Cursor, 16 * fit);
+    EXPECT_EQ(Tab().Hex.FirstRow, 1);  // the cursor's row is the last one shown
+    // Typing on along the last shown row carries the rows on with it.
+    Tab().Hex.Cursor = 16 * fit + 15;
+    for (const char* digit = "abcd"; *digit; ++digit) Char(Tab().Editor, *digit);
+    EXPECT_EQ(Tab().Hex.Bytes[16 * fit + 15], 0xAB);
+    EXPECT_EQ(Tab().Hex.Bytes[16 * fit + 16], 0xCD);
+    EXPECT_EQ(Tab().Hex.FirstRow, 2);
+    Key(Tab().Editor, VK_END);
+    EXPECT_EQ(Tab().Hex.FirstRow, 1000 - fit);
+    // Undoing the digits takes the rows back to where they were typed.
+    HexUndo(Tab());
+    EXPECT_EQ(Tab().Hex.Cursor, 16 * fit + 16);
+    EXPECT_EQ(Tab().Hex.FirstRow, fit + 1);
+    Key(Tab().Editor, VK_HOME);
+    EXPECT_EQ(Tab().Hex.FirstRow, 0);
+    Layout.EditorArea = savedArea;
+}
+
+// Find Next over a large mapping runs on a second thread: the window's thread returns at once,
+// the match takes the cursor when it arrives (patches counted), and no thread is left.
+TEST_F(HexViewWindowTest, FindNextOverALargeMappingEndsOnASecondThread) {
+    std::string bytes(9 * MiB, 'h');
+    bytes[0] = '\xFF';
+    bytes[1] = '\xFE';
+    bytes[1 * MiB] = 'q';
+    bytes[8 * MiB + 3] = 'Q';
+    OpenFileInTab(WriteFile(L"big.bin", bytes));
+    ASSERT_EQ(Tab().Hex.Mapped, 1);
+    Tab().Hex.Patches[2 * MiB] = 'Z';
+    HexBackgroundFindMinimum = 1 * MiB;
+    const struct {
+        const wchar_t* Text;
+        int Forward;
+        int64_t From, Want;
+    } cases[] = {
+        {L"51", 1, 0, 8 * MiB + 3},            // the byte 51 exactly
+        {L"q", 1, 0, 1 * MiB},                 // a text in either case
+        {L"q", 1, 1 * MiB, 8 * MiB + 3},
+        {L"q", 0, 1 * MiB, 8 * MiB + 3},       // backward, wrapping past the start
+        {L"5A", 1, 8 * MiB + 3, 2 * MiB},      // the patched byte, wrapping past the end
+        {L"68 68 5A", 0, 0, 2 * MiB - 2},
+        {L"zzz", 1, 5, 5},                     // none: the cursor stays
+    };
+    for (const auto& c : cases) {
+        Tab().Hex.Cursor = c.From;
+        HexFindNext(c.Text, c.Forward);
+        EXPECT_EQ(Tab().Hex.Cursor, c.From) << "the search waits for the window's next messages";
+        for (int i = 0; i < 1000 && HexFindRunning(); ++i) PumpMessagesFor(5);
+        EXPECT_FALSE(HexFindRunning());
+        EXPECT_EQ(Tab().Hex.Cursor, c.Want) << c.Text << " " << c.Forward;
+    }
+    // Replacing the match under the cursor searches on for the next one the same way.
+    Tab().Hex.Cursor = 1 * MiB;
+    HexReplace(L"q", L"x", 0);
+    EXPECT_EQ(HexGetByte(Tab(), 1 * MiB), 'x');
+    EXPECT_EQ(Tab().Hex.Cursor, 1 * MiB);
+    for (int i = 0; i < 1000 && HexFindRunning(); ++i) PumpMessagesFor(5);
+    EXPECT_EQ(Tab().Hex.Cursor, 8 * MiB + 3);
+    // A search stopped before it ends leaves the cursor and no thread.
+    Tab().Hex.Cursor = 0;
+    HexFindNext(L"51", 1);
+    CancelHexFind();
+    EXPECT_FALSE(HexFindRunning());
+    PumpMessagesFor(50);
+    EXPECT_EQ(Tab().Hex.Cursor, 0);
 }
 
 TEST_F(HexViewWindowTest, FindNextAndReplaceMoveTheCursorToMatches) {

@@ -433,7 +433,9 @@ TEST_F(QuickOpenTest, GoToBoxFindAndTypingReachBytesPastFourGibibytes) {
     EXPECT_EQ(HexGetByte(*tab, target), 0x41);
     EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(target) + 1);
     EXPECT_EQ(tab->Modified, 1);
-    HexFindNext(L"de ad be ef", 1);
+    HexFindNext(L"de ad be ef", 1);  // a mapping this large is searched on a second thread
+    for (int i = 0; i < 2000 && HexFindRunning(); ++i) PumpMessagesFor(5);
+    EXPECT_FALSE(HexFindRunning());
     EXPECT_EQ(tab->Hex.Cursor, static_cast<int64_t>(match));
 
     HexUndo(*tab);
