@@ -38,7 +38,11 @@ void SaveProjectFile(const std::wstring& path) {
     for (const DocumentTab& tab : DocumentTabs) {
         if (!tab.Path.empty()) paths.push_back(tab.Path);
     }
-    if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) return;
+    // A failed write is said: without the confirmation alone the user would take the project for saved.
+    if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) {
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageUnableToSave), L"Tarvelo", MB_ICONERROR);
+        return;
+    }
     ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectSaved), L"Tarvelo", MB_ICONINFORMATION);
 }
 

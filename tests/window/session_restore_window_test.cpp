@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/general_messages.h"
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
@@ -922,7 +923,8 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
 
     Messages.clear();
     SaveProjectFile(Folder + L"missing\\sub\\x.tarvelo");
-    EXPECT_TRUE(Messages.empty()) << "no confirmation after a failed write";
+    ASSERT_EQ(Messages.size(), 1u) << "a failed write is said, and not confirmed";
+    EXPECT_EQ(Messages[0], Localized(GeneralMessages, MessageUnableToSave));
     OpenedFolder = savedFolder;
     UiIni.SideBarVisible = savedSideBar;
     ExpandedFolders.clear();
