@@ -48,7 +48,13 @@ void SaveProjectFile(const std::wstring& path) {
 
 void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
-    if (!project.HasFolder) return;
+    // Unreadable, missing or without its folder: nothing is opened, and the user is told why
+    // the command seemed to do nothing.
+    if (!project.HasFolder) {
+        ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectNotOpened), L"Tarvelo",
+                       MB_ICONWARNING);
+        return;
+    }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
     for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
 }

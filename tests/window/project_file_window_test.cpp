@@ -1,6 +1,7 @@
 // Opening project files written by hand: entries relative to the project file's folder.
 #include "tab_window_fixture.h"
 
+#include "base/general_messages.h"
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "ui/side_bar.h"
@@ -54,4 +55,28 @@ TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
     EXPECT_EQ(EditorBytes(DocumentTabs[0].Editor), "a");
     EXPECT_EQ(DocumentTabs[1].Path, b) << "a parent folder and forward slashes";
     EXPECT_EQ(DocumentTabs[2].Path, c) << "an absolute entry stays as written";
+}
+
+TEST_F(ProjectFileTest, AProjectThatCannotBeReadSaysSoAndOpensNothing) {
+    std::string listed;
+    for (wchar_t ch : WriteFile(L"listed.txt", "x")) listed += ch == L'\\' ? "\\\\" : std::string(1, static_cast<char>(ch));
+    struct Case {
+        const wchar_t* File;
+        bool Exists;
+        std::string Bytes;
+    } cases[] = {
+        {L"missing.tarvelo", false, ""},
+        {L"empty.tarvelo", true, ""},
+        {L"nofolder.tarvelo", true, "{\n  \"open_files\": [\n    \"" + listed + "\"\n  ]\n}\n"},
+    };
+    for (const Case& c : cases) {
+        Boxes.clear();
+        OpenedFolder = L"before";
+        if (c.Exists) WriteFile(c.File, c.Bytes);
+        OpenProjectFile(PathIn(c.File));
+        EXPECT_TRUE(DocumentTabs.empty()) << Narrow(c.File);
+        EXPECT_EQ(OpenedFolder, L"before") << Narrow(c.File);
+        ASSERT_EQ(Boxes.size(), 1u) << Narrow(c.File);
+        EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageProjectNotOpened)) << Narrow(c.File);
+    }
 }
