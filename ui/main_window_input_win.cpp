@@ -15,6 +15,8 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <Scintilla.h>
@@ -121,7 +123,7 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-// Paths handed over by a second instance and not opened yet.
+// Paths handed over by a second instance or dropped, not opened yet, in the order given.
 std::vector<std::wstring> HandedOverPaths;
 
 void OpenHandedOverPaths(HWND window) {
@@ -134,7 +136,15 @@ void OpenHandedOverPaths(HWND window) {
     KillTimer(window, TimerHandedOverFiles);
     std::vector<std::wstring> paths;
     paths.swap(HandedOverPaths);
-    for (const std::wstring& path : paths) OpenFileInTab(path);
+    // Hundreds of files take seconds to open: they open a slice at a time, and the rest wait
+    // on a timer, which comes after the input and painting that arrived meanwhile.
+    const size_t next = std::min(paths.size(), HandedOverFilesPerSlice);
+    for (size_t k = 0; k < next; ++k) OpenFileInTab(paths[k]);
+    if (next == paths.size()) return;
+    // Paths handed over while these opened (a question's own loop) stay after them.
+    HandedOverPaths.insert(HandedOverPaths.begin(), std::make_move_iterator(paths.begin() + static_cast<std::ptrdiff_t>(next)),
+                           std::make_move_iterator(paths.end()));
+    SetTimer(window, TimerHandedOverFiles, USER_TIMER_MINIMUM, nullptr);
 }
 
 // The sender waits two seconds for the answer and then opens its files itself, in a second
@@ -194,7 +204,18 @@ bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return false;
 }
 
+void OpenFilesInSlices(std::vector<std::wstring> paths) {
+    if (!MainWindow) {
+        for (const std::wstring& path : paths) OpenFileInTab(path);
+        return;
+    }
+    HandedOverPaths.insert(HandedOverPaths.end(), std::make_move_iterator(paths.begin()),
+                           std::make_move_iterator(paths.end()));
+    OpenHandedOverPaths(MainWindow);
+}
+
 void OpenDroppedFiles(HDROP drop) {
+    std::vector<std::wstring> paths;
     UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         UINT length = DragQueryFileW(drop, i, nullptr, 0);
@@ -204,7 +225,8 @@ void OpenDroppedFiles(HDROP drop) {
         path.resize(copied);
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        OpenFileInTab(path);
+        paths.push_back(std::move(path));
     }
     DragFinish(drop);
+    OpenFilesInSlices(std::move(paths));
 }
