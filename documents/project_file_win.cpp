@@ -56,5 +56,7 @@ void OpenProjectFile(const std::wstring& path) {
         return;
     }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
-    for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
+    std::vector<std::wstring> files;
+    for (const std::wstring& file : project.Files) files.push_back(FromProjectFolder(path, file));
+    OpenFilesInTurn(std::move(files));
 }

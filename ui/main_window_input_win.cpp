@@ -123,7 +123,8 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-// Paths handed over by a second instance or dropped, not opened yet, in the order given.
+// Paths handed over by a second instance, dropped or listed by a project, not opened yet, in
+// the order given.
 std::vector<std::wstring> HandedOverPaths;
 
 void OpenHandedOverPaths(HWND window) {

@@ -8,6 +8,8 @@
 #include "tools/build_output.h"
 #include "ui/commands.h"
 #include "ui/main_window_parts.h"
+#include "ui/side_bar.h"
+#include "ui/ui_prefs.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
 
@@ -419,6 +421,28 @@ TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
     for (const DocumentTab& tab : DocumentTabs) paths.push_back(tab.Path);
     EXPECT_EQ(paths, expected);
     EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "later");
+}
+
+TEST_F(MainWindowTest, AProjectListingManyFilesOpensThemInSlicesInItsOrder) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring savedFolder = OpenedFolder;
+    const int savedSideBar = UiIni.SideBarVisible;
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < 2 * HandedOverFilesPerSlice + 3; ++k)
+        files.push_back(WriteFile(L"listed-" + std::to_wstring(k) + L".txt", "listed"));
+    const std::wstring project = Folder + L"\\many.tarvelo";
+    WriteFileBytes(project, Narrow(FormatProjectFile(Folder, files)));
+    OpenProjectFile(project);
+    EXPECT_EQ(OpenedFolder, Folder);
+    EXPECT_LE(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
+    for (int i = 0; i < 500 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(10);
+    std::vector<std::wstring> expected{L""}, paths;
+    expected.insert(expected.end(), files.begin(), files.end());
+    for (const DocumentTab& tab : DocumentTabs) paths.push_back(tab.Path);
+    EXPECT_EQ(paths, expected);
+    OpenedFolder = savedFolder;
+    ExpandedFolders.clear();
+    UiIni.SideBarVisible = savedSideBar;
 }
 
 TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {
