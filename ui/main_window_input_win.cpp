@@ -128,9 +128,10 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 std::vector<std::wstring> HandedOverPaths;
 
 void OpenHandedOverPaths(HWND window) {
-    // A save under way holds its tab across the messages it pumps: new tabs would move the list
-    // under it. The files wait for it, on a timer (posted messages would keep its pump busy).
-    if (SaveInProgress) {
+    // A save under way holds its tab across the messages it pumps, and a question or dialog (the
+    // window disabled under it) may hold one too: new tabs would move the list under them. The
+    // files wait for them, on a timer (posted messages would keep their pumps busy).
+    if (SaveInProgress || !IsWindowEnabled(window)) {
         SetTimer(window, TimerHandedOverFiles, 100, nullptr);
         return;
     }

@@ -423,6 +423,23 @@ TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
     EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "later");
 }
 
+TEST_F(MainWindowTest, DroppedFilesStillToOpenWaitWhileAQuestionIsUp) {
+    // A question holds the window disabled and may hold a tab across its own message loop:
+    // tabs opened from that loop would move the list under it.
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < HandedOverFilesPerSlice + 2; ++k)
+        files.push_back(WriteFile(L"waiting-" + std::to_wstring(k) + L".txt", "waiting"));
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);
+    ASSERT_EQ(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
+    EnableWindow(MainWindow, FALSE);
+    PumpMessagesFor(300);
+    EXPECT_EQ(DocumentTabs.size(), 1 + HandedOverFilesPerSlice) << "nothing opened under the question";
+    EnableWindow(MainWindow, TRUE);
+    for (int i = 0; i < 100 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(20);
+    ASSERT_EQ(DocumentTabs.size(), 1 + files.size());
+    EXPECT_EQ(DocumentTabs.back().Path, files.back());
+}
+
 TEST_F(MainWindowTest, AProjectListingManyFilesOpensThemInSlicesInItsOrder) {
     const SettingsFolderAt settingsHere(Folder);
     const std::wstring savedFolder = OpenedFolder;
