@@ -17,7 +17,8 @@ const wchar_t SaveFilter[] = L"All Files\0*.*\0";
 namespace {
 
 // Runs the open or save dialog over one path buffer; empty when cancelled.
-std::wstring RunFileDialog(bool save, const wchar_t* filter, DWORD flags, const std::wstring& initialName) {
+std::wstring RunFileDialog(bool save, const wchar_t* filter, DWORD flags, const std::wstring& initialName,
+                           const wchar_t* defaultExtension = nullptr) {
     wchar_t buffer[PathBufferLength] = {};
     initialName.copy(buffer, PathBufferLength - 1);
     OPENFILENAMEW dialog{};
@@ -28,6 +29,7 @@ std::wstring RunFileDialog(bool save, const wchar_t* filter, DWORD flags, const 
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = PathBufferLength;
     dialog.Flags = flags;
+    dialog.lpstrDefExt = defaultExtension;
     if (!(save ? Modal().SaveFileDialog(&dialog) : Modal().OpenFileDialog(&dialog))) return std::wstring();
     buffer[PathBufferLength - 1] = L'\0';
     return buffer;
@@ -39,8 +41,9 @@ std::wstring ChooseFileToOpen() {
     return RunFileDialog(false, OpenFilter, OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, std::wstring());
 }
 
-std::wstring ChooseFileToSave(const std::wstring& initialName) {
-    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, initialName);
+std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension) {
+    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, initialName,
+                         defaultExtension);
 }
 
 std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), L"\u9009\u62e9\u6587\u4ef6\u5939"); }

@@ -102,9 +102,10 @@ void ConfirmAndReloadTab(int tabIndex);
 // Compares the active tab's stamp with its file and offers a reload.
 void CheckExternalChange(int tabIndex);
 
-// The chosen path, empty when cancelled.
+// The chosen path, empty when cancelled. A name typed without an extension gets
+// defaultExtension (given without its dot) when there is one.
 std::wstring ChooseFileToOpen();
-std::wstring ChooseFileToSave(const std::wstring& initialName);
+std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension = nullptr);
 std::wstring ChooseFolder();
 // Opens the file's folder with the file selected (a folder or a missing file: the folder).
 void RevealInExplorer(const std::wstring& path);

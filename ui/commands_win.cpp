@@ -182,8 +182,21 @@ void OpenProjectOrFolder() {
 }
 
 void SaveProject() {
-    std::wstring path = ChooseFileToSave(L"project.tarvelo");
-    if (!path.empty()) SaveProjectFile(path);
+    // Only a name ending in .tarvelo opens as a project again: a project written over any other
+    // file (main.cpp picked in the list) would destroy that file for nothing. Such a name comes
+    // back to the dialog with the ending added, where replacing that name is asked about.
+    const std::wstring extension = L".tarvelo";
+    std::wstring name = L"project.tarvelo";
+    for (;;) {
+        const std::wstring path = ChooseFileToSave(name, L"tarvelo");
+        if (path.empty()) return;
+        if (path.size() >= extension.size() &&
+            path.compare(path.size() - extension.size(), extension.size(), extension) == 0) {
+            SaveProjectFile(path);
+            return;
+        }
+        name = path + extension;
+    }
 }
 
 void EditStoreFile(const std::wstring& path, const wchar_t* defaultText, void (*reload)()) {

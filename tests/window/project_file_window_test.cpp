@@ -3,6 +3,7 @@
 
 #include "base/general_messages.h"
 #include "documents/session.h"
+#include "ui/commands.h"
 #include "documents/settings.h"
 #include "ui/side_bar.h"
 
@@ -78,5 +79,38 @@ TEST_F(ProjectFileTest, AProjectThatCannotBeReadSaysSoAndOpensNothing) {
         EXPECT_EQ(OpenedFolder, L"before") << Narrow(c.File);
         ASSERT_EQ(Boxes.size(), 1u) << Narrow(c.File);
         EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageProjectNotOpened)) << Narrow(c.File);
+    }
+}
+
+TEST_F(ProjectFileTest, SavingAProjectNeverWritesOverAFileOfAnotherKind) {
+    const std::wstring source = WriteFile(L"main.cpp", "int main() {}\n");
+    const std::wstring project = source + L".tarvelo";
+    struct Case {
+        const char* Name;
+        bool TakesOfferedName;  // else the second dialog is cancelled
+    } cases[] = {{"cancelled", false}, {"name with the ending taken", true}};
+    for (const Case& c : cases) {
+        Boxes.clear();
+        DeleteFileW(project.c_str());
+        std::vector<std::wstring> offered;
+        std::vector<std::wstring> extensions;
+        Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+            offered.push_back(dialog->lpstrFile);
+            extensions.push_back(dialog->lpstrDefExt ? dialog->lpstrDefExt : L"");
+            // First main.cpp is picked in the list (the dialog asked about replacing it).
+            const std::wstring choice = offered.size() == 1 ? source : c.TakesOfferedName ? offered.back() : L"";
+            if (choice.empty() || offered.size() > 2) return FALSE;
+            choice.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+            dialog->lpstrFile[choice.size()] = L'\0';
+            return TRUE;
+        };
+        ExecuteCommand(CmdSaveProject);
+        EXPECT_EQ(ReadFileBytes(source), "int main() {}\n") << c.Name;
+        ASSERT_EQ(offered.size(), 2u) << c.Name;
+        EXPECT_EQ(offered[0], L"project.tarvelo") << c.Name;
+        EXPECT_EQ(offered[1], project) << c.Name << ": the dialog comes back with the ending added";
+        EXPECT_EQ(extensions, (std::vector<std::wstring>{L"tarvelo", L"tarvelo"})) << c.Name;
+        EXPECT_EQ(GetFileAttributesW(project.c_str()) != INVALID_FILE_ATTRIBUTES, c.TakesOfferedName) << c.Name;
+        EXPECT_EQ(Boxes.size(), c.TakesOfferedName ? 1u : 0u) << c.Name;
     }
 }
