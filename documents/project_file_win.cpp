@@ -57,6 +57,13 @@ void OpenProjectFile(const std::wstring& path) {
     }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
     std::vector<std::wstring> files;
-    for (const std::wstring& file : project.Files) files.push_back(FromProjectFolder(path, file));
+    for (const std::wstring& file : project.Files) {
+        // A folder among the files (written by hand) is passed over, as a dropped one is; a
+        // missing file still opens as an empty tab of that name.
+        std::wstring full = FromProjectFolder(path, file);
+        const DWORD attributes = GetFileAttributesW(full.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        files.push_back(std::move(full));
+    }
     OpenFilesInTurn(std::move(files));
 }

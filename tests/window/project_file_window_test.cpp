@@ -48,8 +48,9 @@ TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
     }
     const std::wstring project = WriteFile(L"proj\\p.tarvelo",
                                            "{\n  \"folder\": \".\",\n  \"open_files\": [\n    \"src\\\\a.txt\",\n"
-                                           "    \"../b.txt\",\n    \"" + cUtf8 + "\"\n  ]\n}\n");
+                                           "    \"src\",\n    \"../b.txt\",\n    \"" + cUtf8 + "\"\n  ]\n}\n");
     OpenProjectFile(project);
+    EXPECT_TRUE(Boxes.empty()) << "a listed folder is passed over, as in a drop, not reported as unreadable";
     EXPECT_EQ(OpenedFolder, PathIn(L"proj"));
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
