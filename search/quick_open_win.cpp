@@ -260,6 +260,10 @@ void ExecutePaletteItem(const PaletteItem& row) {
         int tabIndex = -1, line = 0;
         if (!ParseTextHitData(row.data, &tabIndex, &line)) break;
         if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) break;
+        // The popup stays open while tabs close behind it: a row whose index now names another
+        // tab (its label no longer starts with that tab's title) would jump in the wrong document.
+        const std::wstring prefix = TextHitLabel(DocumentTabs[tabIndex].Title, line, std::wstring());
+        if (row.label.compare(0, prefix.size(), prefix) != 0) break;
         ActivateTab(tabIndex);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && line > 0) {
