@@ -250,7 +250,7 @@ void ExecutePaletteItem(const PaletteItem& row) {
     case PaletteItemGoToLine: {
         const int line = ParseLeadingInt(row.data);
         DocumentTab* tab = ActiveTab();
-        if (tab && tab->Editor && line >= 1) {
+        if (tab && tab->Editor && tab->Editor == SymbolRowsEditor && line >= 1) {
             Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
             Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         }

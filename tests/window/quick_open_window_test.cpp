@@ -484,3 +484,20 @@ TEST_F(QuickOpenTest, ATextHitRowWhoseTabMovedDoesNotJumpInAnotherTab) {
     ExecutePaletteItem(second);
     EXPECT_EQ(ActiveTabIndex, 0);
 }
+
+TEST_F(QuickOpenTest, ASymbolRowDoesNothingInATabSwitchedToBehindThePopup) {
+    SetText(ActiveEditor(), "void alpha() {\n}\nvoid beta() {\n}\n");
+    ExecuteCommand(CmdNewFile);
+    SetText(ActiveEditor(), "x\ny\nz\nw\n");
+    ActivateTab(0);
+    OpenPalette(PaletteModeGoToSymbol);
+    Query(L"beta");
+    ASSERT_EQ(PaletteItems.size(), 1u);
+    const PaletteItem beta = PaletteItems[0];
+    ActivateTab(1);
+    ExecutePaletteItem(beta);
+    EXPECT_EQ(CaretLine(ActiveEditor()), 0) << "the symbol's line is not looked up in another document";
+    ActivateTab(0);
+    ExecutePaletteItem(beta);
+    EXPECT_EQ(CaretLine(ActiveEditor()), 2);
+}
