@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // The main window, owner of the documents' dialogs and message boxes; null before it exists.
 HWND DocumentOwnerWindow();
@@ -17,6 +18,9 @@ std::wstring DocumentProjectFolder();
 // A project names `folder`: show it expanded in the side bar, keep that in ui.ini and lay the
 // window out again.
 void ProjectFolderOpened(const std::wstring& folder);
+// Opens the files in order, as OpenFileInTab does; many of them a slice at a time between the
+// window's input and painting.
+void OpenFilesInTurn(std::vector<std::wstring> paths);
 // The recent-files list changed: rebuild its submenu and repaint the menu bar.
 void RecentFilesChanged();
 // The active document or its state (name, modified mark) changed: retitle the window and

@@ -38,7 +38,7 @@ void SaveProjectFile(const std::wstring& path) {
     for (const DocumentTab& tab : DocumentTabs) {
         if (!tab.Path.empty()) paths.push_back(tab.Path);
     }
-    // A failed write is said as plainly as a good one: the user must not think the project kept.
+    // A failed write is said: without the confirmation alone the user would take the project for saved.
     if (!SaveTextAtomically(path, FormatProjectFile(DocumentProjectFolder(), paths), EncodingUtf8Bom)) {
         ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageUnableToSave), L"Tarvelo", MB_ICONERROR);
         return;
@@ -48,15 +48,22 @@ void SaveProjectFile(const std::wstring& path) {
 
 void OpenProjectFile(const std::wstring& path) {
     const ProjectContents project = ParseProjectFile(DecodeBytesToText(ReadWholeFile(path), nullptr, nullptr));
+    // Unreadable, missing or without its folder: nothing is opened, and the user is told why
+    // the command seemed to do nothing.
     if (!project.HasFolder) {
-        // An unreadable file or one that is no project opens nothing; the choice was not ignored.
         ShowMessageBox(DocumentOwnerWindow(), Localized(GeneralMessages, MessageProjectNotOpened), L"Tarvelo",
-                       MB_ICONERROR);
+                       MB_ICONWARNING);
         return;
     }
     ProjectFolderOpened(FromProjectFolder(path, project.Folder));
-    // The recent-files store is written once for the whole list, not once per file.
-    HoldRecentFileSaves();
-    for (const std::wstring& file : project.Files) OpenFileInTab(FromProjectFolder(path, file));
-    ReleaseRecentFileSaves();
+    std::vector<std::wstring> files;
+    for (const std::wstring& file : project.Files) {
+        // A folder among the files (written by hand) is passed over, as a dropped one is; a
+        // missing file still opens as an empty tab of that name.
+        std::wstring full = FromProjectFolder(path, file);
+        const DWORD attributes = GetFileAttributesW(full.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        files.push_back(std::move(full));
+    }
+    OpenFilesInTurn(std::move(files));
 }

@@ -38,6 +38,9 @@ extern int CurrentPaletteMode;
 // The rows in the list box (row i is element i) and the unfiltered command rows.
 extern std::vector<PaletteItem> PaletteItems;
 extern std::vector<PaletteItem> PaletteAllItems;
+// The editor whose symbols the go-to-line rows name; a row does nothing in another editor (the
+// popup stays open while the user switches tabs behind it).
+extern HWND SymbolRowsEditor;
 
 // Columns of GoToBoxTexts.
 enum GoToBoxColumn : size_t { GoToBoxLabel, GoToBoxButton, GoToBoxTextCount };  // "Line:", "Go"

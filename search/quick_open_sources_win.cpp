@@ -13,6 +13,7 @@
 
 std::vector<PaletteItem> PaletteItems;
 std::vector<PaletteItem> PaletteAllItems;
+HWND SymbolRowsEditor = nullptr;
 
 std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const std::wstring& query) {
     const std::wstring q = FoldAscii(query);
@@ -74,6 +75,7 @@ void BuildGoToFileItems(const std::wstring& query) {
 void BuildGoToSymbolItems(const std::wstring& query) {
     PaletteItems.clear();
     DocumentTab* tab = ActiveTab();
+    SymbolRowsEditor = tab ? tab->Editor : nullptr;
     if (!tab || !tab->Editor) {
         AddHint(MessageNoFolderHint);
         return;

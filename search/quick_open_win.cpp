@@ -250,7 +250,7 @@ void ExecutePaletteItem(const PaletteItem& row) {
     case PaletteItemGoToLine: {
         const int line = ParseLeadingInt(row.data);
         DocumentTab* tab = ActiveTab();
-        if (tab && tab->Editor && line >= 1) {
+        if (tab && tab->Editor && tab->Editor == SymbolRowsEditor && line >= 1) {
             Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
             Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
         }
@@ -260,6 +260,10 @@ void ExecutePaletteItem(const PaletteItem& row) {
         int tabIndex = -1, line = 0;
         if (!ParseTextHitData(row.data, &tabIndex, &line)) break;
         if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) break;
+        // The popup stays open while tabs close behind it: a row whose index now names another
+        // tab (its label no longer starts with that tab's title) would jump in the wrong document.
+        const std::wstring prefix = TextHitLabel(DocumentTabs[tabIndex].Title, line, std::wstring());
+        if (row.label.compare(0, prefix.size(), prefix) != 0) break;
         ActivateTab(tabIndex);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && line > 0) {

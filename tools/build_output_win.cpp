@@ -17,7 +17,11 @@ int BuildOutputVisible = 0;
 
 namespace {
 
-bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+// A folder named like the path is no place to jump to: opening it would only report a read error.
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 // The current line of the output editor, at most its first 1024 bytes.
 std::wstring CurrentOutputLine() {
@@ -72,9 +76,9 @@ void GotoBuildOutputLocation() {
         const std::wstring& active = DocumentTabs[ActiveTabIndex].Path;
         const size_t slash = active.find_last_of(L"\\/");
         const std::wstring joined = (slash == std::wstring::npos ? std::wstring() : active.substr(0, slash + 1)) + path;
-        if (Exists(joined)) path = joined;
+        if (IsFile(joined)) path = joined;
     }
-    if (!Exists(path)) return;
+    if (!IsFile(path)) return;
     OpenFileInTab(path);
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor) return;

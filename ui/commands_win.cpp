@@ -166,13 +166,17 @@ void CancelBuild() {
     TerminateBuildProcessTree();
 }
 
+// File names on Windows ignore case: a renamed Project.TARVELO is still a project.
+bool IsProjectFileName(const std::wstring& path) {
+    const std::wstring extension = L".tarvelo";
+    return path.size() >= extension.size() &&
+           _wcsicmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0;
+}
+
 void OpenProjectOrFolder() {
     std::wstring path = ChooseFileToOpen();
     if (path.empty()) return;
-    // File names on Windows ignore case: a renamed Project.TARVELO is still a project.
-    const std::wstring extension = L".tarvelo";
-    if (path.size() >= extension.size() &&
-        _wcsicmp(path.c_str() + path.size() - extension.size(), extension.c_str()) == 0) {
+    if (IsProjectFileName(path)) {
         OpenProjectFile(path);
         return;
     }
@@ -184,9 +188,19 @@ void OpenProjectOrFolder() {
 }
 
 void SaveProject() {
-    // A name typed without the ending gets it, so that Open Project knows the file again.
-    std::wstring path = ChooseFileToSave(L"project.tarvelo", L"tarvelo");
-    if (!path.empty()) SaveProjectFile(path);
+    // Only a name ending in .tarvelo opens as a project again: a project written over any other
+    // file (main.cpp picked in the list) would destroy that file for nothing. Such a name comes
+    // back to the dialog with the ending added, where replacing that name is asked about.
+    std::wstring name = L"project.tarvelo";
+    for (;;) {
+        const std::wstring path = ChooseFileToSave(name, L"tarvelo");
+        if (path.empty()) return;
+        if (IsProjectFileName(path)) {
+            SaveProjectFile(path);
+            return;
+        }
+        name = path + L".tarvelo";
+    }
 }
 
 void EditStoreFile(const std::wstring& name, const wchar_t* defaultText, void (*reload)()) {

@@ -46,6 +46,8 @@ void ProjectFolderOpened(const std::wstring& folder) {
     SaveUiPrefs();
 }
 
+void OpenFilesInTurn(std::vector<std::wstring> paths) { OpenFilesInSlices(std::move(paths)); }
+
 void ActiveDocumentChanged() {
     UpdateMainWindowTitle();
     RefreshSideBar();

@@ -17,7 +17,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 // Creates the second group of windows (palette, drop-down and sub-menu pop-ups, find panel,
 // split editor, build output) once.
 void CreateDeferredWindows(HWND mainWindow);
-// Opens every dropped file (folders are skipped), then releases the drop.
+// Opens the files in order after those still waiting, the first slice at once and the rest
+// from the message loop.
+void OpenFilesInSlices(std::vector<std::wstring> paths);
+// Releases the drop and opens every dropped file (folders are skipped), in slices like the
+// files a second instance hands over.
 void OpenDroppedFiles(HDROP drop);
 
 // The split view's second editor's previous window procedure (its own is EditorSubclassProc).
@@ -41,8 +45,11 @@ constexpr UINT_PTR TimerCrashSnapshot = 7;
 constexpr UINT_PTR TimerTooltipDelay = 11;
 constexpr UINT_PTR TimerTooltipHide = 12;
 constexpr UINT_PTR TimerActivationCheck = 13;
-// Retries opening handed-over files that waited for a save under way.
+// Opens handed-over or dropped files that waited for a save under way or for their slice.
 constexpr UINT_PTR TimerHandedOverFiles = 14;
+// Handed-over, dropped or project files open at most this many between two looks at the
+// window's input and painting.
+constexpr size_t HandedOverFilesPerSlice = 16;
 constexpr UINT CrashSnapshotIntervalMs = 20000;
 constexpr UINT ActivationCheckDelayMs = 250;
 

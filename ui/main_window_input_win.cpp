@@ -4,6 +4,7 @@
 
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
 #include "search/find_panel.h"
@@ -15,6 +16,8 @@
 #include "base/modal.h"
 #include "ui/shortcuts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include <Scintilla.h>
@@ -121,20 +124,33 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     }
 }
 
-// Paths handed over by a second instance and not opened yet.
+// Paths handed over by a second instance, dropped or listed by a project, not opened yet, in
+// the order given.
 std::vector<std::wstring> HandedOverPaths;
 
 void OpenHandedOverPaths(HWND window) {
-    // A save under way holds its tab across the messages it pumps: new tabs would move the list
-    // under it. The files wait for it, on a timer (posted messages would keep its pump busy).
-    if (SaveInProgress) {
+    // A save under way holds its tab across the messages it pumps, and a question or dialog (the
+    // window disabled under it) may hold one too: new tabs would move the list under them. The
+    // files wait for them, on a timer (posted messages would keep their pumps busy).
+    if (SaveInProgress || !IsWindowEnabled(window)) {
         SetTimer(window, TimerHandedOverFiles, 100, nullptr);
         return;
     }
     KillTimer(window, TimerHandedOverFiles);
     std::vector<std::wstring> paths;
     paths.swap(HandedOverPaths);
-    for (const std::wstring& path : paths) OpenFileInTab(path);
+    // Hundreds of files take seconds to open: they open a slice at a time, and the rest wait
+    // on a timer, which comes after the input and painting that arrived meanwhile.
+    const size_t next = std::min(paths.size(), HandedOverFilesPerSlice);
+    // The recent-files store is written once for the slice, not once per file.
+    HoldRecentFileSaves();
+    for (size_t k = 0; k < next; ++k) OpenFileInTab(paths[k]);
+    ReleaseRecentFileSaves();
+    if (next == paths.size()) return;
+    // Paths handed over while these opened (a question's own loop) stay after them.
+    HandedOverPaths.insert(HandedOverPaths.begin(), std::make_move_iterator(paths.begin() + static_cast<std::ptrdiff_t>(next)),
+                           std::make_move_iterator(paths.end()));
+    SetTimer(window, TimerHandedOverFiles, USER_TIMER_MINIMUM, nullptr);
 }
 
 // The sender waits two seconds for the answer and then opens its files itself, in a second
@@ -194,7 +210,20 @@ bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return false;
 }
 
+void OpenFilesInSlices(std::vector<std::wstring> paths) {
+    if (!MainWindow) {
+        HoldRecentFileSaves();
+        for (const std::wstring& path : paths) OpenFileInTab(path);
+        ReleaseRecentFileSaves();
+        return;
+    }
+    HandedOverPaths.insert(HandedOverPaths.end(), std::make_move_iterator(paths.begin()),
+                           std::make_move_iterator(paths.end()));
+    OpenHandedOverPaths(MainWindow);
+}
+
 void OpenDroppedFiles(HDROP drop) {
+    std::vector<std::wstring> paths;
     UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
         UINT length = DragQueryFileW(drop, i, nullptr, 0);
@@ -204,7 +233,8 @@ void OpenDroppedFiles(HDROP drop) {
         path.resize(copied);
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        OpenFileInTab(path);
+        paths.push_back(std::move(path));
     }
     DragFinish(drop);
+    OpenFilesInSlices(std::move(paths));
 }

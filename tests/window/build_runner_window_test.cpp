@@ -228,6 +228,8 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
     for (int i = 1; i <= 30; ++i) source += "line" + std::to_string(i) + " = " + std::to_string(i * 11) + ";\n";
     const std::wstring file = WriteFile(L"file.c", source);
     const std::wstring other = WriteFile(L"other.txt", "x\n");
+    CreateDirectoryW((Folder + L"\\sub").c_str(), nullptr);
+    AnswerMessageBoxes({IDOK});
     struct Case {
         const char* Line;
         int ExpectedLine;  // 0-based; -1: nothing opens
@@ -239,6 +241,7 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {"file.c:500:3: beyond the end", 30, 2, 2},      // the last (empty) line, column clamped
         {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
         {"missing.c:3:1: error", -1, 0, 0},
+        {"sub:3:1: a folder of that name", -1, 0, 0},
         // Other spellings of the open file go to its tab, not to a second one.
         {".\\file.c:2:1: note", 1, 0, 0},
         {"./FILE.C:5: warning", 4, 0, -1},
@@ -271,6 +274,7 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         EXPECT_EQ(anchor, std::min<intptr_t>(start + c.Anchor, end)) << c.Line;
         EXPECT_EQ(caret, c.Caret < 0 ? end : std::min<intptr_t>(start + c.Caret, end)) << c.Line;
     }
+    EXPECT_TRUE(Asked.empty()) << Narrow(Asked.empty() ? L"" : Asked[0]);
     int tabsOnFile = 0;
     for (const DocumentTab& tab : DocumentTabs) tabsOnFile += _wcsicmp(PathLeafName(tab.Path).c_str(), L"file.c") == 0;
     EXPECT_EQ(tabsOnFile, 1);

@@ -7,6 +7,9 @@
 #include "documents/settings.h"
 #include "tools/build_output.h"
 #include "ui/commands.h"
+#include "ui/main_window_parts.h"
+#include "ui/side_bar.h"
+#include "ui/ui_prefs.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
 
@@ -393,6 +396,70 @@ TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
         EXPECT_EQ(DocumentTabs.back().Path, file);
     }
     for (const DocumentTab& tab : DocumentTabs) EXPECT_NE(tab.Path, folder);
+}
+
+TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
+    // Hundreds of files would hold the window for seconds: the drop returns after a slice and
+    // the rest open from the message loop, after a later drop's files only if dropped later.
+    std::vector<std::wstring> first, second;
+    for (size_t k = 0; k < 3 * HandedOverFilesPerSlice + 5; ++k)
+        first.push_back(WriteFile(L"many-" + std::to_wstring(k) + L".txt", "file " + std::to_string(k)));
+    for (int k = 0; k < 3; ++k) second.push_back(WriteFile(L"later-" + std::to_wstring(k) + L".txt", "later"));
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(first)), 0);
+    EXPECT_GT(DocumentTabs.size(), 1u) << "the first slice opens at once";
+    EXPECT_LE(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
+    EXPECT_TRUE(HandedOverFilesWaiting());
+    SendMessageW(ActiveEditor(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(second)), 0);
+
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(MainWindow)) << "files still to be shown keep the window open";
+    for (int i = 0; i < 500 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(10);
+    std::vector<std::wstring> expected{L""};
+    expected.insert(expected.end(), first.begin(), first.end());
+    expected.insert(expected.end(), second.begin(), second.end());
+    std::vector<std::wstring> paths;
+    for (const DocumentTab& tab : DocumentTabs) paths.push_back(tab.Path);
+    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "later");
+}
+
+TEST_F(MainWindowTest, DroppedFilesStillToOpenWaitWhileAQuestionIsUp) {
+    // A question holds the window disabled and may hold a tab across its own message loop:
+    // tabs opened from that loop would move the list under it.
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < HandedOverFilesPerSlice + 2; ++k)
+        files.push_back(WriteFile(L"waiting-" + std::to_wstring(k) + L".txt", "waiting"));
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);
+    ASSERT_EQ(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
+    EnableWindow(MainWindow, FALSE);
+    PumpMessagesFor(300);
+    EXPECT_EQ(DocumentTabs.size(), 1 + HandedOverFilesPerSlice) << "nothing opened under the question";
+    EnableWindow(MainWindow, TRUE);
+    for (int i = 0; i < 100 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(20);
+    ASSERT_EQ(DocumentTabs.size(), 1 + files.size());
+    EXPECT_EQ(DocumentTabs.back().Path, files.back());
+}
+
+TEST_F(MainWindowTest, AProjectListingManyFilesOpensThemInSlicesInItsOrder) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring savedFolder = OpenedFolder;
+    const int savedSideBar = UiIni.SideBarVisible;
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < 2 * HandedOverFilesPerSlice + 3; ++k)
+        files.push_back(WriteFile(L"listed-" + std::to_wstring(k) + L".txt", "listed"));
+    const std::wstring project = Folder + L"\\many.tarvelo";
+    WriteFileBytes(project, Narrow(FormatProjectFile(Folder, files)));
+    OpenProjectFile(project);
+    EXPECT_EQ(OpenedFolder, Folder);
+    EXPECT_LE(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
+    for (int i = 0; i < 500 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(10);
+    std::vector<std::wstring> expected{L""}, paths;
+    expected.insert(expected.end(), files.begin(), files.end());
+    for (const DocumentTab& tab : DocumentTabs) paths.push_back(tab.Path);
+    EXPECT_EQ(paths, expected);
+    OpenedFolder = savedFolder;
+    ExpandedFolders.clear();
+    UiIni.SideBarVisible = savedSideBar;
 }
 
 TEST_F(MainWindowTest, CopyDataFromASecondInstanceOpensEachPath) {

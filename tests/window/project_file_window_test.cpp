@@ -3,6 +3,7 @@
 
 #include "base/general_messages.h"
 #include "documents/session.h"
+#include "ui/commands.h"
 #include "documents/settings.h"
 #include "ui/commands.h"
 #include "ui/side_bar.h"
@@ -48,8 +49,9 @@ TEST_F(ProjectFileTest, RelativeEntriesAreTakenFromTheProjectFilesFolder) {
     }
     const std::wstring project = WriteFile(L"proj\\p.tarvelo",
                                            "{\n  \"folder\": \".\",\n  \"open_files\": [\n    \"src\\\\a.txt\",\n"
-                                           "    \"../b.txt\",\n    \"" + cUtf8 + "\"\n  ]\n}\n");
+                                           "    \"src\",\n    \"../b.txt\",\n    \"" + cUtf8 + "\"\n  ]\n}\n");
     OpenProjectFile(project);
+    EXPECT_TRUE(Boxes.empty()) << "a listed folder is passed over, as in a drop, not reported as unreadable";
     EXPECT_EQ(OpenedFolder, PathIn(L"proj"));
     ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
@@ -93,17 +95,21 @@ TEST_F(ProjectFileTest, TheRecentFilesStoreIsWrittenOnceForTheWholeProject) {
     const std::wstring settings = PathIn(L"settings.json");
     const std::wstring a = WriteFile(L"a.txt", "a");
     const std::wstring b = WriteFile(L"b.txt", "b");
-    CreateDirectoryW(PathIn(L"sub").c_str(), nullptr);
+    const std::wstring locked = WriteFile(L"locked.txt", "x");
+    // Held open with no sharing, the file cannot be read; its notice comes after a.txt opened
+    // and before b.txt.
+    HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     const std::vector<std::wstring> savedRecent = CurrentSettings.RecentFiles;
     CurrentSettings.RecentFiles.clear();
-    // The folder entry cannot be read; its notice comes after a.txt opened and before b.txt.
     int writtenAtNotice = -1;
     Answer = [&](const std::wstring&, UINT) {
         writtenAtNotice = GetFileAttributesW(settings.c_str()) != INVALID_FILE_ATTRIBUTES;
         return IDOK;
     };
-    const std::wstring project = WriteFile(L"p.tarvelo", "{ \"folder\": \".\", \"open_files\": [\"a.txt\", \"sub\", \"b.txt\"] }");
+    const std::wstring project = WriteFile(L"p.tarvelo", "{ \"folder\": \".\", \"open_files\": [\"a.txt\", \"locked.txt\", \"b.txt\"] }");
     OpenProjectFile(project);
+    CloseHandle(hold);
     EXPECT_EQ(writtenAtNotice, 0);
     CurrentSettings.RecentFiles.clear();
     LoadSettings();
@@ -131,4 +137,61 @@ TEST_F(ProjectFileTest, TheProjectCommandsKnowAProjectByItsEndingInAnyCase) {
     };
     ExecuteCommand(CmdSaveProject);
     EXPECT_EQ(defaultExtension, L"tarvelo");
+}
+
+TEST_F(ProjectFileTest, AProjectThatCannotBeReadSaysSoAndOpensNothing) {
+    std::string listed;
+    for (wchar_t ch : WriteFile(L"listed.txt", "x")) listed += ch == L'\\' ? "\\\\" : std::string(1, static_cast<char>(ch));
+    struct Case {
+        const wchar_t* File;
+        bool Exists;
+        std::string Bytes;
+    } cases[] = {
+        {L"missing.tarvelo", false, ""},
+        {L"empty.tarvelo", true, ""},
+        {L"nofolder.tarvelo", true, "{\n  \"open_files\": [\n    \"" + listed + "\"\n  ]\n}\n"},
+    };
+    for (const Case& c : cases) {
+        Boxes.clear();
+        OpenedFolder = L"before";
+        if (c.Exists) WriteFile(c.File, c.Bytes);
+        OpenProjectFile(PathIn(c.File));
+        EXPECT_TRUE(DocumentTabs.empty()) << Narrow(c.File);
+        EXPECT_EQ(OpenedFolder, L"before") << Narrow(c.File);
+        ASSERT_EQ(Boxes.size(), 1u) << Narrow(c.File);
+        EXPECT_EQ(Boxes[0].Text, Localized(GeneralMessages, MessageProjectNotOpened)) << Narrow(c.File);
+    }
+}
+
+TEST_F(ProjectFileTest, SavingAProjectNeverWritesOverAFileOfAnotherKind) {
+    const std::wstring source = WriteFile(L"main.cpp", "int main() {}\n");
+    const std::wstring project = source + L".tarvelo";
+    struct Case {
+        const char* Name;
+        bool TakesOfferedName;  // else the second dialog is cancelled
+    } cases[] = {{"cancelled", false}, {"name with the ending taken", true}};
+    for (const Case& c : cases) {
+        Boxes.clear();
+        DeleteFileW(project.c_str());
+        std::vector<std::wstring> offered;
+        std::vector<std::wstring> extensions;
+        Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+            offered.push_back(dialog->lpstrFile);
+            extensions.push_back(dialog->lpstrDefExt ? dialog->lpstrDefExt : L"");
+            // First main.cpp is picked in the list (the dialog asked about replacing it).
+            const std::wstring choice = offered.size() == 1 ? source : c.TakesOfferedName ? offered.back() : L"";
+            if (choice.empty() || offered.size() > 2) return FALSE;
+            choice.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+            dialog->lpstrFile[choice.size()] = L'\0';
+            return TRUE;
+        };
+        ExecuteCommand(CmdSaveProject);
+        EXPECT_EQ(ReadFileBytes(source), "int main() {}\n") << c.Name;
+        ASSERT_EQ(offered.size(), 2u) << c.Name;
+        EXPECT_EQ(offered[0], L"project.tarvelo") << c.Name;
+        EXPECT_EQ(offered[1], project) << c.Name << ": the dialog comes back with the ending added";
+        EXPECT_EQ(extensions, (std::vector<std::wstring>{L"tarvelo", L"tarvelo"})) << c.Name;
+        EXPECT_EQ(GetFileAttributesW(project.c_str()) != INVALID_FILE_ATTRIBUTES, c.TakesOfferedName) << c.Name;
+        EXPECT_EQ(Boxes.size(), c.TakesOfferedName ? 1u : 0u) << c.Name;
+    }
 }

@@ -466,3 +466,40 @@ TEST_F(QuickOpenTest, GoToBoxDigitsReadOnTheirDarkFieldInEveryTheme) {
     ReleaseDC(GoToLineEdit, dc);
     std::copy(std::begin(saved), std::end(saved), ThemeColors);
 }
+
+TEST_F(QuickOpenTest, ATextHitRowWhoseTabMovedDoesNotJumpInAnotherTab) {
+    // The popup stays open while tabs close behind it: a row's tab index may then name another tab.
+    SetText(ActiveEditor(), "one\nneedle\n");
+    ExecuteCommand(CmdNewFile);
+    SetText(ActiveEditor(), "needle\nother\n");
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    ASSERT_NE(DocumentTabs[0].Title, DocumentTabs[1].Title);
+    OpenPalette(PaletteModeGoToAnything);
+    Query(L"#needle");
+    ASSERT_EQ(PaletteItems.size(), 2u);
+    const PaletteItem first = PaletteItems[0], second = PaletteItems[1];
+    DocumentTabs[0].Modified = 0;
+    ASSERT_EQ(CloseTab(0, 0), 1);
+    ActivateTab(0);
+    ExecutePaletteItem(first);
+    EXPECT_EQ(CaretLine(ActiveEditor()), 0) << "the closed tab's line is not looked up in the tab now at its place";
+    ExecutePaletteItem(second);
+    EXPECT_EQ(ActiveTabIndex, 0);
+}
+
+TEST_F(QuickOpenTest, ASymbolRowDoesNothingInATabSwitchedToBehindThePopup) {
+    SetText(ActiveEditor(), "void alpha() {\n}\nvoid beta() {\n}\n");
+    ExecuteCommand(CmdNewFile);
+    SetText(ActiveEditor(), "x\ny\nz\nw\n");
+    ActivateTab(0);
+    OpenPalette(PaletteModeGoToSymbol);
+    Query(L"beta");
+    ASSERT_EQ(PaletteItems.size(), 1u);
+    const PaletteItem beta = PaletteItems[0];
+    ActivateTab(1);
+    ExecutePaletteItem(beta);
+    EXPECT_EQ(CaretLine(ActiveEditor()), 0) << "the symbol's line is not looked up in another document";
+    ActivateTab(0);
+    ExecutePaletteItem(beta);
+    EXPECT_EQ(CaretLine(ActiveEditor()), 2);
+}

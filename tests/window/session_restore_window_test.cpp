@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/general_messages.h"
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
