@@ -30,8 +30,8 @@ std::wstring GetLineTextW(HWND editor, intptr_t line);
 
 // ---- Pure text operations (no windows).
 // The line ops (sort, unique, remove empty, trim trailing) on whole lines of UTF-8 bytes: split
-// at LF (a CR before it marks CR LF text), changed, joined back with the same break; a final
-// break stays. Case ops and unknown ops return the bytes unchanged.
+// at CR LF, LF and lone CR, changed, each line keeping its own break; text that ends without a
+// break still does. Case ops and unknown ops return the bytes unchanged.
 std::string TransformLines(const std::string& bytes, int op);
 
 enum CommentStyle : int { CommentNone = 0, CommentLine = 1, CommentBlock = 2 };
