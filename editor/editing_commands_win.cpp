@@ -61,12 +61,14 @@ intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
 }
 
-void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e, intptr_t wholeEnd) {
     const std::string open = markers.Open, close = markers.Close;
     if (s == e) {
         const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
         s = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         e = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+        // The line's end is not loaded yet: a closing marker here would land inside the line.
+        if (s >= wholeEnd && wholeEnd < sci(SCI_GETLENGTH)) return;
     }
     const std::string text = e > s ? GetEditorRangeUtf8(sci.Window, s, e) : std::string();
     const intptr_t o = static_cast<intptr_t>(open.size()), c = static_cast<intptr_t>(close.size());
@@ -241,40 +243,58 @@ void DuplicateLines() {
     const Editor sci{tab->Editor};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
-    sci(SCI_BEGINUNDOACTION);
-    // The copy is the document's own bytes (and line breaks).
-    InsertingCodePageBytes = 1;
-    if (s == e) {
+    // A copy of a line cut by a part load would end the line there: its rest, once loaded,
+    // follows the copy instead of the line. Lines from `cut` on are not copied.
+    const intptr_t whole = EndOfWholeLines(*tab, sci);
+    const intptr_t cut = whole < sci(SCI_GETLENGTH) ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole))
+                                                    : sci(SCI_GETLINECOUNT);
+    const int selections = static_cast<int>(sci(SCI_GETSELECTIONS));
+    if (s == e && selections > 1) {
+        // Several carets: the component copies the line of each.
+        for (int i = 0; i < selections; ++i)
+            if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)))) >= cut)
+                return;
+        sci(SCI_BEGINUNDOACTION);
+        InsertingCodePageBytes = 1;
         sci(SCI_LINEDUPLICATE);
-    } else {
-        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
-        // Whole lines selected up to the start of the next one: that next line holds none of
-        // the selection and is not copied.
-        if (last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
-        const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
-        const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
-        const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
-                                      : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
-        std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
-        // The last line has no break to copy: the copy starts on a new line of its own.
-        // It takes the break the text already uses before it, else the editor's line-end mode.
-        // An empty last line needs none: the copy already ends with the break before it.
-        if (finalLine && to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) {
-            std::string lineBreak;
-            if (last > 0)
-                lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
-                                               sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
-            if (lineBreak.empty()) {
-                const intptr_t mode = sci(SCI_GETEOLMODE);
-                lineBreak = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
-            }
-            copy.insert(0, lineBreak);
-        }
-        InsertText(sci, to, copy);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
+        InsertingCodePageBytes = 0;
+        sci(SCI_ENDUNDOACTION);
+        return;
     }
+    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+    // Whole lines selected up to the start of the next one: that next line holds none of
+    // the selection and is not copied.
+    if (s < e && last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
+    last = std::min(last, cut - 1);
+    if (last < first) return;
+    // The copy is the document's own bytes, line breaks included: a caret's line too, which
+    // the component would copy with the editor's line end instead of the line's own.
+    const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
+    const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
+    const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
+                                  : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
+    std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
+    // The last line has no break to copy: the copy starts on a new line of its own.
+    // It takes the break the text already uses before it, else the editor's line-end mode.
+    // Selected lines up to an empty last line need none: the copy already ends with the break
+    // before it.
+    if (finalLine && (to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)) || s == e)) {
+        std::string lineBreak;
+        if (last > 0)
+            lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
+                                           sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
+        if (lineBreak.empty()) {
+            const intptr_t mode = sci(SCI_GETEOLMODE);
+            lineBreak = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+        }
+        copy.insert(0, lineBreak);
+    }
+    sci(SCI_BEGINUNDOACTION);
+    InsertingCodePageBytes = 1;
+    InsertText(sci, to, copy);
     InsertingCodePageBytes = 0;
+    sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
     sci(SCI_ENDUNDOACTION);
 }
 
@@ -380,7 +400,7 @@ void ToggleComment() {
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
     if (markers.Style == CommentBlock) {
-        ToggleBlockComment(sci, markers, s, e);
+        ToggleBlockComment(sci, markers, s, e, EndOfWholeLines(*tab, sci));
     } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
         // Every selection's lines, as one set: a line two selections share is toggled once.
         std::vector<CommentedRange> ranges;

@@ -165,16 +165,25 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
+    ExpectCommand(CmdDuplicateLine, "caret: the line's own break", "a\r\nb\n", 0, 0, "a\r\na\r\nb\n");
+    ExpectCommand(CmdDuplicateLine, "caret on an empty last line", "a\r\n", 3, 3, "a\r\n\r\n");
+    ExpectCommand(CmdDuplicateLine, "caret in an empty text", "", 0, 0, "\n");
 
     HWND editor = ActiveEditor();
     SetText(editor, "a\r\nbb\r\ncc\r\nd");
     Select(editor, 4, 8);
     ExecuteCommand(CmdDuplicateLine);
     EXPECT_EQ(Selection(editor), (Range{4, 8})) << "the selection stays on the original lines";
+
+    SetText(editor, "a\nb\nc\n");
+    Select(editor, 0, 0);
+    Send(editor, SCI_ADDSELECTION, 4, 4);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "a\na\nb\nc\nc\n") << "several carets: the line of each";
 }
 
 // A large file loaded in part: its text ends inside a line whose rest is still in the file.
-TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
+TEST_F(EditingCommandsTest, LineCommandsLeaveTheLineCutByAPartLoadOfALargeFile) {
     DocumentTab& tab = *ActiveTab();
     tab.LargeFile = 1;
     tab.LargeFileLoaded = 1000;
@@ -189,6 +198,15 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     ExpectCommand(CmdSortLinesAscending, "a selection into the cut line", "c\nb\na par", 2, 9, "c\nb\na par");
     ExpectCommand(CmdSpacesToTabs, "indentation before the cut stays", "    a\n    ", 0, 0, "\ta\n    ");
     ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
+    ExpectCommand(CmdDuplicateLine, "no copy of the cut line", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdDuplicateLine, "a selection into the cut line copies the lines before it", "a\nb par", 0, 5,
+                  "a\na\nb par");
+    ExpectCommand(CmdDuplicateLine, "a line before the cut is copied", "a\nb par", 0, 0, "a\na\nb par");
+    const int savedLanguage = tab.Language;
+    tab.Language = LangCss;
+    ExpectCommand(CmdToggleComment, "no closing marker at the cut", "a{}\nb{co", 6, 6, "a{}\nb{co");
+    ExpectCommand(CmdToggleComment, "a whole line is wrapped", "a{}\nb{co", 1, 1, "/*a{}*/\nb{co");
+    tab.Language = savedLanguage;
     tab.LargeFileLoaded = tab.LargeFileView.Size;
     ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
     CurrentSettings.EditorTabWidth = savedWidth;
