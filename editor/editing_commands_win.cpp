@@ -4,6 +4,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/modal.h"
@@ -59,6 +60,101 @@ intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     // A CR at the end may be the first half of a CR LF.
     if (line > 0 && sci(SCI_GETCHARAT, static_cast<WPARAM>(length - 1)) == '\r') --line;
     return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+}
+
+// A large file held as the bytes of the ANSI code page: the component reads them as UTF-8.
+bool HoldsAnsiBytes(const DocumentTab& tab) { return tab.LargeFile && tab.LargeFileCodePage && GetACP() != CP_UTF8; }
+
+// One character of the ANSI code page (one or two bytes) in the other case, when the code page
+// has that case in as many bytes; otherwise the character as it is.
+std::string AnsiCharacterInCase(const char* bytes, int length, bool upper) {
+    const std::string same(bytes, static_cast<size_t>(length));
+    wchar_t wide[2] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length, wide, 2) != 1) return same;
+    if (upper) CharUpperBuffW(wide, 1);
+    else CharLowerBuffW(wide, 1);
+    char out[4] = {};
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, 1, out, sizeof(out), nullptr, &usedDefault);
+    if (n != length || usedDefault) return same;
+    // A character that does not come back as the same bytes is not one the code page holds.
+    wchar_t back[2] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, n, back, 2) != 1 || back[0] != wide[0]) return same;
+    return std::string(out, static_cast<size_t>(n));
+}
+
+// Bytes of the ANSI code page in upper or lower case, character by character and byte for byte:
+// read as UTF-8 the case change would leave the code page's own letters alone, change bytes
+// that only look like UTF-8 (cp1252 C3 A9 is two characters, not one) and the ASCII letters
+// that are second bytes of double-byte characters. Each distinct character is looked up once.
+std::string AnsiBytesInCase(const std::string& bytes, bool upper) {
+    std::string out = bytes;
+    std::vector<int> single(256, -1);
+    std::vector<std::string> pairs;  // by lead byte * 256 + trail byte, filled when first met
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (IsDBCSLeadByteEx(CP_ACP, lead) && i + 1 < bytes.size()) {
+            if (pairs.empty()) pairs.resize(65536);
+            std::string& mapped = pairs[lead * 256u + static_cast<unsigned char>(bytes[i + 1])];
+            if (mapped.empty()) mapped = AnsiCharacterInCase(bytes.data() + i, 2, upper);
+            out[i] = mapped[0];
+            out[i + 1] = mapped[1];
+            i += 2;
+            continue;
+        }
+        if (single[lead] < 0) {
+            const std::string mapped = AnsiCharacterInCase(bytes.data() + i, 1, upper);
+            single[lead] = static_cast<unsigned char>(mapped[0]);
+        }
+        out[i] = static_cast<char>(single[lead]);
+        ++i;
+    }
+    return out;
+}
+
+// The case command on every selection of a large file held in the ANSI code page. The text
+// keeps its length, so the selections are put back as they were.
+void ChangeAnsiCase(const Editor& sci, bool upper) {
+    const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+    const bool rectangle = sci(SCI_SELECTIONISRECTANGLE) != 0;
+    const intptr_t rectangleAnchor = sci(SCI_GETRECTANGULARSELECTIONANCHOR);
+    const intptr_t rectangleCaret = sci(SCI_GETRECTANGULARSELECTIONCARET);
+    const intptr_t anchorSpace = sci(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    const intptr_t caretSpace = sci(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    const int main = static_cast<int>(sci(SCI_GETMAINSELECTION));
+    std::vector<std::pair<intptr_t, intptr_t>> carets;  // caret, anchor
+    for (int i = 0; i < count; ++i)
+        carets.emplace_back(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)),
+                            sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i)));
+    sci(SCI_BEGINUNDOACTION);
+    for (int i = 0; i < count; ++i) {
+        const intptr_t start = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(i));
+        const intptr_t end = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(i));
+        if (end <= start) continue;
+        const std::string bytes = GetEditorRangeUtf8(sci.Window, start, end);
+        const std::string mapped = AnsiBytesInCase(bytes, upper);
+        // The same length: only the bytes that changed are replaced, and no selection moves.
+        size_t first = 0, last = bytes.size();
+        while (first < last && bytes[first] == mapped[first]) ++first;
+        while (last > first && bytes[last - 1] == mapped[last - 1]) --last;
+        if (first == last) continue;
+        sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start + static_cast<intptr_t>(first)),
+            start + static_cast<intptr_t>(last));
+        InsertingCodePageBytes = 1;
+        sci(SCI_REPLACETARGET, last - first, reinterpret_cast<LPARAM>(mapped.data() + first));
+        InsertingCodePageBytes = 0;
+    }
+    sci(SCI_ENDUNDOACTION);
+    if (rectangle) {
+        sci(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<WPARAM>(rectangleAnchor));
+        sci(SCI_SETRECTANGULARSELECTIONCARET, static_cast<WPARAM>(rectangleCaret));
+        sci(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, static_cast<WPARAM>(anchorSpace));
+        sci(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, static_cast<WPARAM>(caretSpace));
+        return;
+    }
+    for (size_t i = 0; i < carets.size(); ++i)
+        sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(carets[i].first), carets[i].second);
+    sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
 }
 
 void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e, intptr_t wholeEnd) {
@@ -191,7 +287,8 @@ void ApplyLineTool(int op) {
             if (start >= end) return;
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
-        sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
+        if (HoldsAnsiBytes(*tab)) ChangeAnsiCase(sci, op == LineToolUpperCase);
+        else sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
         StatusChanged();
         return;
     }

@@ -1,6 +1,8 @@
 // The editing commands on the main window's active editor: each change is one undo step.
 #include "window/main_window_fixture.h"
 
+#include "documents/encoding.h"
+#include "documents/open_save.h"
 #include "documents/settings.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_config.h"
@@ -132,6 +134,41 @@ TEST_F(EditingCommandsTest, CaseChangeWithTheCaretOnNoWordDoesNothing) {
     Select(editor, 3, 3);
     ExecuteCommand(CmdUpperCase);
     EXPECT_EQ(EditorText(editor), "ab  cd");
+}
+
+// A large file held in the ANSI code page changes case in that code page, byte for byte: cp1252
+// "\u00C3\u00A9" (C3 A9, which reads as UTF-8 e-acute) and "caf\u00E9" (E9 alone).
+TEST_F(EditingCommandsTest, CaseChangeInACodePageLargeFileKeepsItsCharacters) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+    std::string bytes = "\xC3\xA9 caf\xE9 x\r\n";
+    while (bytes.size() < 9 * 1048576) bytes += "caf\xE9 line\r\n";
+    OpenFileInTab(WriteFile(L"cp1252-case.txt", bytes));
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->LargeFile, 1);
+    ASSERT_EQ(tab->Encoding, EncodingAnsi);
+    HWND editor = tab->Editor;
+    struct Step {
+        const char* Name;
+        int Command;
+        Sci_Position Anchor, Caret;
+        std::string Head;
+    } steps[] = {
+        {"upper case of a selection", CmdUpperCase, 0, 8, "\xC3\xA9 CAF\xC9 x"},
+        {"lower case of a selection", CmdLowerCase, 8, 0, "\xE3\xA9 caf\xE9 x"},
+    };
+    for (const Step& step : steps) {
+        Select(editor, step.Anchor, step.Caret);
+        ExecuteCommand(step.Command);
+        EXPECT_EQ(Hex(EditorText(editor).substr(0, step.Head.size() + 2)), Hex(step.Head + "\r\n")) << step.Name;
+    }
+    Select(editor, 8, 0);
+    ExecuteCommand(CmdUpperCase);
+    EXPECT_EQ(Hex(EditorText(editor).substr(0, 7)), Hex("\xC3\xA9 CAF\xC9"));
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNANCHOR, 0), 8) << "the selection stays";
+    EXPECT_EQ(Send(editor, SCI_GETCURRENTPOS), 0);
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(Hex(EditorText(editor).substr(0, 7)), Hex("\xE3\xA9 caf\xE9")) << "one undo step";
+    EXPECT_TRUE(Asked.empty());
 }
 
 TEST_F(EditingCommandsTest, WordCountReportsTheSelectionOrTheWholeText) {
