@@ -155,22 +155,10 @@ void BuildWordCompletionIndex(HWND editor) {
     WordCompletionIndexEditor = editor;
     WordCompletionIndex.clear();
     if (length < 1 || length > WordCompletionMaxDocument) return;
-    // The index is rebuilt at almost every keystroke (each changes the length) and most
-    // documents fill it from their start, so a start twice as long as the last is read until
-    // the index is full or the text read whole. A cut identifier at the end of a start is left
-    // out; the words found before it are those a scan of the whole text finds first.
-    std::string text;
-    for (intptr_t read = length < WordCompletionFirstRead ? length : WordCompletionFirstRead;; read *= 2) {
-        if (read > length) read = length;
-        text.assign(static_cast<size_t>(read) + 1, '\0');
-        Sci_TextRangeFull range{{0, read}, text.data()};
-        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-        size_t end = static_cast<size_t>(read);
-        if (read < length)
-            while (end > 0 && IsIdentifierByte(static_cast<unsigned char>(text[end - 1]))) --end;
-        WordCompletionIndex = ExtractCompletionWords(text.data(), end);
-        if (read == length || WordCompletionIndex.size() >= WordCompletionMaxWords) return;
-    }
+    // The document's own buffer, made contiguous: nothing is copied, and the scan stops as
+    // soon as the index is full.
+    const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER));
+    if (text) WordCompletionIndex = ExtractCompletionWords(text, static_cast<size_t>(length));
 }
 
 void ShowWordCompletionList(HWND editor, int c) {
