@@ -351,7 +351,8 @@ bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     switch (route) {
     case EditorKeyAcceptGhostText:
         if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor && SingleEmptyCaret(window)) {
-            const std::string copy = GhostText.Text;
+            // A suggestion of several lines takes the document's line ends, not the model's.
+            const std::string copy = WithLineEndsOfMode(GhostText.Text, static_cast<int>(Sci(window, SCI_GETEOLMODE)));
             ClearGhostText(window);
             Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
         } else {
