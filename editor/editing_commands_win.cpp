@@ -445,7 +445,9 @@ void SelectNextOccurrence(HWND editor) {
     const intptr_t main = sci(SCI_GETMAINSELECTION);
     const intptr_t mainStart = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(main));
     const intptr_t mainEnd = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(main));
-    const std::string needle = Utf16ToUtf8(Utf8ToUtf16(GetEditorRangeUtf8(editor, mainStart, mainEnd)));
+    // Its bytes as they are: a large file held in its code page is no UTF-8, and a round trip
+    // through UTF-16 would look for replacement characters instead.
+    const std::string needle = GetEditorRangeUtf8(editor, mainStart, mainEnd);
     if (needle.empty()) return;
     sci(SCI_SETSEARCHFLAGS, 0);
     const intptr_t p = SearchInTarget(editor, needle.c_str(), mainEnd, sci(SCI_GETLENGTH), 0);

@@ -295,6 +295,12 @@ TEST_F(EditingCommandsTest, SelectNextOccurrenceAddsMatchesWithoutWrapping) {
     SelectNextOccurrence(editor);
     EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 1);
     EXPECT_EQ(Selection(editor), (Range{16, 19})) << "the last foo only selects itself";
+
+    SetText(editor, "caf\xE9 x caf\xE9");  // code-page bytes, as a large file in its code page holds them
+    Select(editor, 0, 4);
+    SelectNextOccurrence(editor);
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 2);
+    EXPECT_EQ(SelectionN(editor, 1), (Range{7, 11}));
 }
 
 TEST_F(EditingCommandsTest, ExpandSelectionGrowsWordLineAll) {
