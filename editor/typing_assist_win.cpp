@@ -15,14 +15,23 @@ int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Sci(editor, SCI_
 // The indentation of a line (above 0) that Enter just began.
 int NewLineIndentation(HWND editor, intptr_t line) {
     const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
-    const intptr_t previousStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
+    // Past the indentation, read back in pieces: a line may end in a megabyte of blanks.
+    const intptr_t textStart = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line - 1));
     int last = ' ';
-    for (intptr_t p = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)) - 1; p >= previousStart; --p) {
-        const int c = CharAt(editor, p);
-        if (c != ' ' && c != '\t') {
-            last = c;
-            break;
+    char piece[4096];
+    for (intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)); end > textStart && last == ' ';) {
+        const intptr_t from = end - textStart > static_cast<intptr_t>(sizeof(piece) - 1)
+                                  ? end - static_cast<intptr_t>(sizeof(piece) - 1)
+                                  : textStart;
+        Sci_TextRangeFull range{{from, end}, piece};
+        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+        for (intptr_t k = end - from; k-- > 0;) {
+            if (piece[k] != ' ' && piece[k] != '\t') {
+                last = static_cast<signed char>(piece[k]);
+                break;
+            }
         }
+        end = from;
     }
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),

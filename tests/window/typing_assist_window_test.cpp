@@ -187,6 +187,14 @@ TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
     TypeAt(editor, "    a|b", "");
     Send(editor, SCI_NEWLINE);
     EXPECT_EQ(WithCaret(editor), "    a\n    |b") << "the caret ends after the new indentation";
+
+    const std::string blanks(5000, ' ');
+    TypeAt(editor, "  if (x) {" + blanks + "|", "");
+    Send(editor, SCI_NEWLINE);
+    EXPECT_EQ(WithCaret(editor), "  if (x) {" + blanks + "\n      |") << "the opener before long trailing blanks";
+    TypeAt(editor, "  x" + blanks + "\t|", "");
+    Send(editor, SCI_NEWLINE);
+    EXPECT_EQ(WithCaret(editor), "  x" + blanks + "\t\n  |");
 }
 
 TEST_F(TypingAssistTest, WordListOffersTheDocumentsWords) {
