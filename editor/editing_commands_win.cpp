@@ -28,7 +28,7 @@ struct Editor {
 HWND ActiveTextEditor() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown) return nullptr;
-    return tab->Editor;
+    return CommandEditor(*tab);
 }
 
 void InsertText(const Editor& sci, intptr_t at, const std::string& text) {
@@ -263,7 +263,7 @@ void GotoAdjacentBookmark(bool forward) {
 void ApplyLineTool(int op) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
         const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
@@ -306,7 +306,7 @@ void ApplyLineTool(int op) {
         last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
         EndOfWholeLines(*tab, sci));
     if (from >= to) return;
-    const std::string result = TransformLines(GetEditorRangeUtf8(tab->Editor, from, to), op);
+    const std::string result = TransformLines(GetEditorRangeUtf8(sci.Window, from, to), op);
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
@@ -337,7 +337,7 @@ void ShowWordCount() {
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     // A copy of a line cut by a part load would end the line there: its rest, once loaded,
@@ -371,7 +371,7 @@ void DuplicateLines() {
     const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
     const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
                                   : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
-    std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
+    std::string copy = GetEditorRangeUtf8(sci.Window, from, to);
     // The last line has no break to copy: the copy starts on a new line of its own.
     // It takes the break the text already uses before it, else the editor's line-end mode.
     // Selected lines up to an empty last line need none: the copy already ends with the break
@@ -379,7 +379,7 @@ void DuplicateLines() {
     if (finalLine && (to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)) || s == e)) {
         std::string lineBreak;
         if (last > 0)
-            lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
+            lineBreak = GetEditorRangeUtf8(sci.Window, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
                                            sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
         if (lineBreak.empty()) {
             const intptr_t mode = sci(SCI_GETEOLMODE);
@@ -398,7 +398,7 @@ void DuplicateLines() {
 void ConvertIndentation(bool toSpaces) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (s == e) {
@@ -414,7 +414,7 @@ void ConvertIndentation(bool toSpaces) {
     for (intptr_t line = first; line <= last; ++line) {
         const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-        const std::string text = GetEditorRangeUtf8(tab->Editor, start, end);
+        const std::string text = GetEditorRangeUtf8(sci.Window, start, end);
         size_t blanks = 0;
         while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
         if (blanks == 0) continue;
@@ -426,7 +426,7 @@ void ConvertIndentation(bool toSpaces) {
         changed = true;
     }
     sci(SCI_ENDUNDOACTION);
-    InvalidateRect(tab->Editor, nullptr, FALSE);
+    InvalidateRect(sci.Window, nullptr, FALSE);
     // Only a real change makes the document differ from its file.
     if (changed) tab->Modified = 1;
     DocumentTitleChanged();
@@ -494,7 +494,7 @@ void ToggleComment() {
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
     if (markers.Style == CommentNone) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);

@@ -430,6 +430,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     case CompletionPartialMessage:
         TakeSuggestion(window, wParam, lParam);
         return 0;
+    case WM_SETFOCUS:
+        // Commands on the tab's text follow the view the user works in.
+        LastFocusedEditor = window;
+        break;
     case WM_KILLFOCUS:
         if (!GhostText.Text.empty() && GhostText.Owner == window) {
             ClearGhostText(window);

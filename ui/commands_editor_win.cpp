@@ -214,8 +214,9 @@ void RunEditorCommand(int id, DocumentTab& tab) {
         else if (id == CmdRedo) HexRedo(tab);
         return;
     }
-    HWND editor = tab.Editor;
-    if (!editor) return;
+    if (!tab.Editor) return;
+    // The view the user works in; both views show the same document.
+    HWND editor = CommandEditor(tab);
     Editor sci{editor};
     switch (id) {
     case CmdUndo: sci(SCI_UNDO); break;
@@ -258,8 +259,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdJoinLines: JoinLines(sci); break;
     case CmdTabsToSpaces: ConvertIndentation(true); break;
     case CmdSpacesToTabs: ConvertIndentation(false); break;
-    case CmdFindNext: FindFromPanel(editor, 1); break;
-    case CmdFindPrevious: FindFromPanel(editor, 0); break;
+    case CmdFindNext: FindFromPanel(tab.Editor, 1); break;
+    case CmdFindPrevious: FindFromPanel(tab.Editor, 0); break;
     case CmdToggleBookmark: ToggleBookmark(editor, sci); break;
     case CmdNextBookmark: GotoAdjacentBookmark(true); break;
     case CmdPreviousBookmark: GotoAdjacentBookmark(false); break;

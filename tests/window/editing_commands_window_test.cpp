@@ -171,6 +171,43 @@ TEST_F(EditingCommandsTest, CaseChangeInACodePageLargeFileKeepsItsCharacters) {
     EXPECT_TRUE(Asked.empty());
 }
 
+// With the split view on, a command works on the selection of the view the user was last in,
+// not on lines selected in the other view, perhaps far off screen.
+TEST_F(EditingCommandsTest, CommandsTakeTheSelectionOfTheViewInUse) {
+    HWND editor = ActiveEditor();
+    ActiveTab()->Language = LangPython;
+    SetText(editor, "a\nb\nc\n");
+    CreateDeferredWindows(MainWindow);  // the split view
+    SplitViewActive = 1;
+    SyncSplitView();
+    ASSERT_NE(SplitEditorWindow, nullptr);
+    Select(editor, 0, 0);
+    Select(SplitEditorWindow, 4, 4);
+    SendMessageW(SplitEditorWindow, WM_SETFOCUS, 0, 0);
+    struct Step {
+        int Command;
+        const char* Expected;
+    } steps[] = {
+        {CmdDuplicateLine, "a\nb\nc\nc\n"},
+        {CmdToggleComment, "a\nb\n#c\nc\n"},
+        {CmdUpperCase, "a\nb\n#C\nc\n"},
+        {CmdDeleteLine, "a\nb\nc\n"},
+    };
+    for (const Step& step : steps) {
+        ExecuteCommand(step.Command);
+        EXPECT_EQ(EditorText(editor), step.Expected) << step.Command;
+    }
+    ExecuteCommand(CmdSelectAll);
+    EXPECT_EQ(Selection(SplitEditorWindow), (Range{0, 6}));
+    EXPECT_EQ(Selection(editor), (Range{0, 0})) << "the other view's selection stays";
+
+    SendMessageW(editor, WM_SETFOCUS, 0, 0);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "a\na\nb\nc\n") << "back in the tab's view";
+    SplitViewActive = 0;
+    SyncSplitView();
+}
+
 TEST_F(EditingCommandsTest, WordCountReportsTheSelectionOrTheWholeText) {
     HWND editor = ActiveEditor();
     AnswerMessageBoxes({IDOK});
