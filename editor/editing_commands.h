@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/document_tab.h"
+
 void SelectNextOccurrence(HWND editor);
 void CollapseToSingleCaret(HWND editor);
 void ToggleComment();
@@ -24,6 +26,11 @@ enum LineToolOp : int {
     LineToolRemoveEmptyLines = 5,
     LineToolTrimTrailing = 6,
 };
+
+// The first line of the editor's text that a part load of the tab's large file has cut (the
+// line's rest is still in the file, so a command must not move, copy or delete it); the line
+// count when the whole file is loaded or the tab holds no large file.
+intptr_t FirstCutLine(const DocumentTab& tab, HWND editor);
 
 // A line's text with its line break, as UTF-16; empty when the line has no bytes.
 std::wstring GetLineTextW(HWND editor, intptr_t line);

@@ -229,6 +229,12 @@ void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::ve
 
 }  // namespace
 
+intptr_t FirstCutLine(const DocumentTab& tab, HWND editor) {
+    const Editor sci{editor};
+    const intptr_t whole = EndOfWholeLines(tab, sci);
+    return whole < sci(SCI_GETLENGTH) ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole)) : sci(SCI_GETLINECOUNT);
+}
+
 std::wstring GetLineTextW(HWND editor, intptr_t line) {
     const intptr_t length = static_cast<intptr_t>(Sci(editor, SCI_LINELENGTH, static_cast<WPARAM>(line), 0));
     if (length <= 0) return std::wstring();
@@ -342,9 +348,7 @@ void DuplicateLines() {
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     // A copy of a line cut by a part load would end the line there: its rest, once loaded,
     // follows the copy instead of the line. Lines from `cut` on are not copied.
-    const intptr_t whole = EndOfWholeLines(*tab, sci);
-    const intptr_t cut = whole < sci(SCI_GETLENGTH) ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole))
-                                                    : sci(SCI_GETLINECOUNT);
+    const intptr_t cut = FirstCutLine(*tab, sci.Window);
     const int selections = static_cast<int>(sci(SCI_GETSELECTIONS));
     if (s == e && selections > 1) {
         // Several carets: the component copies the line of each.

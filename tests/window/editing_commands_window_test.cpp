@@ -276,6 +276,12 @@ TEST_F(EditingCommandsTest, LineCommandsLeaveTheLineCutByAPartLoadOfALargeFile) 
     ExpectCommand(CmdDuplicateLine, "a selection into the cut line copies the lines before it", "a\nb par", 0, 5,
                   "a\na\nb par");
     ExpectCommand(CmdDuplicateLine, "a line before the cut is copied", "a\nb par", 0, 0, "a\na\nb par");
+    ExpectCommand(CmdDeleteLine, "the cut line is not deleted", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdDeleteLine, "a selection into the cut line deletes the lines before it", "a\nb\nc par", 2, 7,
+                  "a\nc par");
+    ExpectCommand(CmdMoveLineUp, "the cut line does not move", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdMoveLineDown, "no line moves past the cut line", "a\nb par", 0, 0, "a\nb par");
+    ExpectCommand(CmdMoveLineDown, "lines before it still move", "a\nb\nc par", 0, 0, "b\na\nc par");
     const int savedLanguage = tab.Language;
     tab.Language = LangCss;
     ExpectCommand(CmdToggleComment, "no closing marker at the cut", "a{}\nb{co", 6, 6, "a{}\nb{co");
