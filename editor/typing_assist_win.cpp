@@ -146,12 +146,12 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
         else if (actions[k] == TypedOvertype) Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
     }
     Sci(editor, SCI_ENDUNDOACTION);
-    for (intptr_t& p : carets.Positions) {
-        intptr_t shift = 0;
-        for (size_t k = 0; k < order.size() && order[k] < p; ++k)
-            shift += actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0;
-        p += shift;
-    }
+    // shifts[k]: how far the edits at the first k carets moved the text after them.
+    std::vector<intptr_t> shifts(order.size() + 1, 0);
+    for (size_t k = 0; k < order.size(); ++k)
+        shifts[k + 1] = shifts[k] + (actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0);
+    for (intptr_t& p : carets.Positions)
+        p += shifts[static_cast<size_t>(std::lower_bound(order.begin(), order.end(), p) - order.begin())];
     SetCarets(editor, carets);
 }
 
