@@ -7,10 +7,23 @@
 #include <vector>
 
 #include "documents/scintilla_call.h"
+#include "documents/tabs.h"
 
 namespace {
 
 int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
+
+// The character after the caret, 0 at the end of the text. The end of a large file's loaded
+// part is no end: the line goes on in the file, so it counts as a letter there, before which
+// nothing is paired.
+int CharAfter(HWND editor, intptr_t pos, intptr_t length) {
+    if (pos < length) return CharAt(editor, pos);
+    const DocumentTab* tab = nullptr;
+    for (const DocumentTab& t : DocumentTabs)
+        if (t.Editor == editor) tab = &t;
+    if (!tab && editor == SplitEditorWindow) tab = ActiveTab();
+    return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
+}
 
 // The indentation of a line (above 0) that Enter just began.
 int NewLineIndentation(HWND editor, intptr_t line) {
@@ -133,7 +146,7 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
     for (size_t k = 0; k < order.size(); ++k) {
         const intptr_t pos = order[k];
         const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-        actions[k] = DecideTypedCharacter(c, before, pos >= length ? 0 : CharAt(editor, pos));
+        actions[k] = DecideTypedCharacter(c, before, CharAfter(editor, pos, length));
     }
     if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
     const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
@@ -220,7 +233,7 @@ void HandleTypedCharacterEditing(HWND editor, int c) {
     }
     const intptr_t pos = Sci(editor, SCI_GETCURRENTPOS);
     const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-    const int atCaret = pos >= Sci(editor, SCI_GETLENGTH) ? 0 : CharAt(editor, pos);
+    const int atCaret = CharAfter(editor, pos, Sci(editor, SCI_GETLENGTH));
     switch (DecideTypedCharacter(c, before, atCaret)) {
     case TypedPair: {
         const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
