@@ -272,6 +272,8 @@ void ApplyLineTool(int op) {
     const Editor sci{CommandEditor(*tab)};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
+        // A word that reaches the end of a large file's loaded part may go on in the file.
+        const intptr_t wordLimit = FirstCutLine(*tab, sci.Window) < sci(SCI_GETLINECOUNT) ? sci(SCI_GETLENGTH) : -1;
         const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
         if (s == e && count > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
             // Several carets: the word at each of them, and every caret stays.
@@ -281,7 +283,7 @@ void ApplyLineTool(int op) {
                 if (caret != sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) continue;
                 const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
                 const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
-                if (start >= end) continue;
+                if (start >= end || end == wordLimit) continue;
                 sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(i), start);
                 sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(i), end);
                 any = true;
@@ -290,7 +292,7 @@ void ApplyLineTool(int op) {
         } else if (s == e) {
             const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
             const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
-            if (start >= end) return;
+            if (start >= end || end == wordLimit) return;
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
         if (HoldsAnsiBytes(*tab)) ChangeAnsiCase(sci, op == LineToolUpperCase);

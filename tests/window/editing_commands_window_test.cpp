@@ -276,6 +276,8 @@ TEST_F(EditingCommandsTest, LineCommandsLeaveTheLineCutByAPartLoadOfALargeFile) 
     ExpectCommand(CmdDuplicateLine, "a selection into the cut line copies the lines before it", "a\nb par", 0, 5,
                   "a\na\nb par");
     ExpectCommand(CmdDuplicateLine, "a line before the cut is copied", "a\nb par", 0, 0, "a\na\nb par");
+    ExpectCommand(CmdUpperCase, "no case change of a word the cut may split", "a\nb par", 6, 6, "a\nb par");
+    ExpectCommand(CmdUpperCase, "a word before the cut", "a\nb par", 2, 2, "a\nB par");
     ExpectCommand(CmdDeleteLine, "the cut line is not deleted", "a\nb par", 4, 4, "a\nb par");
     ExpectCommand(CmdDeleteLine, "a selection into the cut line deletes the lines before it", "a\nb\nc par", 2, 7,
                   "a\nc par");
