@@ -8,6 +8,14 @@ std::vector<DocumentTab> DocumentTabs;
 int ActiveTabIndex = -1;
 HWND SplitEditorWindow = nullptr;
 int SplitViewActive = 0;
+HWND LastFocusedEditor = nullptr;
+
+HWND CommandEditor(const DocumentTab& tab) {
+    const bool splitShowsTab = SplitViewActive && SplitEditorWindow && !tab.Hex.Shown && tab.Editor &&
+                               ActiveTabIndex >= 0 && ActiveTabIndex < static_cast<int>(DocumentTabs.size()) &&
+                               &DocumentTabs[static_cast<size_t>(ActiveTabIndex)] == &tab;
+    return splitShowsTab && LastFocusedEditor == SplitEditorWindow ? SplitEditorWindow : tab.Editor;
+}
 
 LocalizedTable<1> NewFileWord = {
     {L"ملف جديد"}, {L"File Baru"}, {L"新文件"}, {L"Neue Datei"}, {L"New File"}, {L"Archivo nuevo"},

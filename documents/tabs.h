@@ -15,6 +15,13 @@
 // whether the split view is on (not stored).
 extern HWND SplitEditorWindow;
 extern int SplitViewActive;
+// The editor window that last had the keyboard focus (a tab's or the split view's); set by the
+// editors' window procedure.
+extern HWND LastFocusedEditor;
+// The editor through which a command works on a tab's text: the split view's when it shows the
+// tab and was the last to have the focus, so the command takes the selection the user works
+// in there; else the tab's own.
+HWND CommandEditor(const DocumentTab& tab);
 
 // Title word of untitled tabs ("New File").
 extern LocalizedTable<1> NewFileWord;

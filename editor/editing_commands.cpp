@@ -15,65 +15,65 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string TransformLines(const std::string& bytes, int op) {
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return bytes;
-    // A text without any LF uses lone CRs as its line breaks (a document in CR mode); split
-    // only at LF, it would be one line that no tool changes, plus a stray LF at its end.
-    const bool crOnly = bytes.find('\n') == std::string::npos && bytes.find('\r') != std::string::npos;
-    const char separator = crOnly ? '\r' : '\n';
-    std::vector<std::string> lines;
-    bool crlf = false;
+    // Lines end where the editor ends them: at CR LF, LF or a lone CR. Each line keeps its own
+    // break, so a text mixing them keeps every break it had.
+    struct Line {
+        std::string Text, Break;
+    };
+    std::vector<Line> lines;
     size_t start = 0;
     while (start < bytes.size()) {
-        size_t lf = bytes.find(separator, start);
-        if (lf == std::string::npos) {
-            lines.push_back(bytes.substr(start));
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back({bytes.substr(start), std::string()});
             break;
         }
-        size_t end = lf;
-        if (!crOnly && end > start && bytes[end - 1] == '\r') {
-            --end;
-            crlf = true;
-        }
-        lines.push_back(bytes.substr(start, end - start));
-        start = lf + 1;
+        const size_t breakLength = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
+        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, breakLength)});
+        start = end + breakLength;
     }
-    const bool endsWithBreak = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+    const bool endsWithBreak = !lines.empty() && !lines.back().Break.empty();
+    const auto byText = [](const Line& a, const Line& b) { return a.Text < b.Text; };
 
     switch (op) {
     case LineToolSortAscending:
-        std::stable_sort(lines.begin(), lines.end());
+        std::stable_sort(lines.begin(), lines.end(), byText);
         break;
     case LineToolSortDescending:
-        std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) { return b < a; });
+        std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) { return byText(b, a); });
         break;
     case LineToolUniqueLines: {
         std::set<std::string> seen;
-        std::vector<std::string> kept;
-        for (std::string& line : lines)
-            if (seen.insert(line).second) kept.push_back(std::move(line));
+        std::vector<Line> kept;
+        for (Line& line : lines)
+            if (seen.insert(line.Text).second) kept.push_back(std::move(line));
         lines = std::move(kept);
         break;
     }
     case LineToolRemoveEmptyLines:
         lines.erase(std::remove_if(lines.begin(), lines.end(),
-                                   [](const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }),
+                                   [](const Line& line) { return std::all_of(line.Text.begin(), line.Text.end(), IsBlank); }),
                     lines.end());
         break;
     case LineToolTrimTrailing:
-        for (std::string& line : lines) {
-            size_t keep = line.size();
-            while (keep > 0 && IsBlank(line[keep - 1])) --keep;
-            line.resize(keep);
+        for (Line& line : lines) {
+            size_t keep = line.Text.size();
+            while (keep > 0 && IsBlank(line.Text[keep - 1])) --keep;
+            line.Text.resize(keep);
         }
         break;
     }
 
-    const char* joiner = crOnly ? "\r" : crlf ? "\r\n" : "\n";
-    std::string result;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) result += joiner;
-        result += lines[i];
+    // Text that ended without a break still does: the line that comes last gives its break to
+    // the one that had none.
+    if (!endsWithBreak && !lines.empty() && !lines.back().Break.empty()) {
+        for (Line& line : lines)
+            if (line.Break.empty()) line.Break = lines.back().Break;
+        lines.back().Break.clear();
     }
-    if (endsWithBreak && !lines.empty()) result += joiner;
+    std::string result;
+    result.reserve(bytes.size());
+    for (const Line& line : lines) result.append(line.Text).append(line.Break);
     return result;
 }
 

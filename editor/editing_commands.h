@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/document_tab.h"
+
 void SelectNextOccurrence(HWND editor);
 void CollapseToSingleCaret(HWND editor);
 void ToggleComment();
@@ -25,13 +27,18 @@ enum LineToolOp : int {
     LineToolTrimTrailing = 6,
 };
 
+// The first line of the editor's text that a part load of the tab's large file has cut (the
+// line's rest is still in the file, so a command must not move, copy or delete it); the line
+// count when the whole file is loaded or the tab holds no large file.
+intptr_t FirstCutLine(const DocumentTab& tab, HWND editor);
+
 // A line's text with its line break, as UTF-16; empty when the line has no bytes.
 std::wstring GetLineTextW(HWND editor, intptr_t line);
 
 // ---- Pure text operations (no windows).
 // The line ops (sort, unique, remove empty, trim trailing) on whole lines of UTF-8 bytes: split
-// at LF (a CR before it marks CR LF text), changed, joined back with the same break; a final
-// break stays. Case ops and unknown ops return the bytes unchanged.
+// at CR LF, LF and lone CR, changed, each line keeping its own break; text that ends without a
+// break still does. Case ops and unknown ops return the bytes unchanged.
 std::string TransformLines(const std::string& bytes, int op);
 
 enum CommentStyle : int { CommentNone = 0, CommentLine = 1, CommentBlock = 2 };

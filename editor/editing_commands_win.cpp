@@ -4,6 +4,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/modal.h"
@@ -27,7 +28,7 @@ struct Editor {
 HWND ActiveTextEditor() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown) return nullptr;
-    return tab->Editor;
+    return CommandEditor(*tab);
 }
 
 void InsertText(const Editor& sci, intptr_t at, const std::string& text) {
@@ -61,12 +62,109 @@ intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
 }
 
-void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e) {
+// A large file held as the bytes of the ANSI code page: the component reads them as UTF-8.
+bool HoldsAnsiBytes(const DocumentTab& tab) { return tab.LargeFile && tab.LargeFileCodePage && GetACP() != CP_UTF8; }
+
+// One character of the ANSI code page (one or two bytes) in the other case, when the code page
+// has that case in as many bytes; otherwise the character as it is.
+std::string AnsiCharacterInCase(const char* bytes, int length, bool upper) {
+    const std::string same(bytes, static_cast<size_t>(length));
+    wchar_t wide[2] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length, wide, 2) != 1) return same;
+    if (upper) CharUpperBuffW(wide, 1);
+    else CharLowerBuffW(wide, 1);
+    char out[4] = {};
+    BOOL usedDefault = FALSE;
+    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, 1, out, sizeof(out), nullptr, &usedDefault);
+    if (n != length || usedDefault) return same;
+    // A character that does not come back as the same bytes is not one the code page holds.
+    wchar_t back[2] = {};
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, n, back, 2) != 1 || back[0] != wide[0]) return same;
+    return std::string(out, static_cast<size_t>(n));
+}
+
+// Bytes of the ANSI code page in upper or lower case, character by character and byte for byte:
+// read as UTF-8 the case change would leave the code page's own letters alone, change bytes
+// that only look like UTF-8 (cp1252 C3 A9 is two characters, not one) and the ASCII letters
+// that are second bytes of double-byte characters. Each distinct character is looked up once.
+std::string AnsiBytesInCase(const std::string& bytes, bool upper) {
+    std::string out = bytes;
+    std::vector<int> single(256, -1);
+    std::vector<std::string> pairs;  // by lead byte * 256 + trail byte, filled when first met
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (IsDBCSLeadByteEx(CP_ACP, lead) && i + 1 < bytes.size()) {
+            if (pairs.empty()) pairs.resize(65536);
+            std::string& mapped = pairs[lead * 256u + static_cast<unsigned char>(bytes[i + 1])];
+            if (mapped.empty()) mapped = AnsiCharacterInCase(bytes.data() + i, 2, upper);
+            out[i] = mapped[0];
+            out[i + 1] = mapped[1];
+            i += 2;
+            continue;
+        }
+        if (single[lead] < 0) {
+            const std::string mapped = AnsiCharacterInCase(bytes.data() + i, 1, upper);
+            single[lead] = static_cast<unsigned char>(mapped[0]);
+        }
+        out[i] = static_cast<char>(single[lead]);
+        ++i;
+    }
+    return out;
+}
+
+// The case command on every selection of a large file held in the ANSI code page. The text
+// keeps its length, so the selections are put back as they were.
+void ChangeAnsiCase(const Editor& sci, bool upper) {
+    const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+    const bool rectangle = sci(SCI_SELECTIONISRECTANGLE) != 0;
+    const intptr_t rectangleAnchor = sci(SCI_GETRECTANGULARSELECTIONANCHOR);
+    const intptr_t rectangleCaret = sci(SCI_GETRECTANGULARSELECTIONCARET);
+    const intptr_t anchorSpace = sci(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
+    const intptr_t caretSpace = sci(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
+    const int main = static_cast<int>(sci(SCI_GETMAINSELECTION));
+    std::vector<std::pair<intptr_t, intptr_t>> carets;  // caret, anchor
+    for (int i = 0; i < count; ++i)
+        carets.emplace_back(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)),
+                            sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i)));
+    sci(SCI_BEGINUNDOACTION);
+    for (int i = 0; i < count; ++i) {
+        const intptr_t start = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(i));
+        const intptr_t end = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(i));
+        if (end <= start) continue;
+        const std::string bytes = GetEditorRangeUtf8(sci.Window, start, end);
+        const std::string mapped = AnsiBytesInCase(bytes, upper);
+        // The same length: only the bytes that changed are replaced, and no selection moves.
+        size_t first = 0, last = bytes.size();
+        while (first < last && bytes[first] == mapped[first]) ++first;
+        while (last > first && bytes[last - 1] == mapped[last - 1]) --last;
+        if (first == last) continue;
+        sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start + static_cast<intptr_t>(first)),
+            start + static_cast<intptr_t>(last));
+        InsertingCodePageBytes = 1;
+        sci(SCI_REPLACETARGET, last - first, reinterpret_cast<LPARAM>(mapped.data() + first));
+        InsertingCodePageBytes = 0;
+    }
+    sci(SCI_ENDUNDOACTION);
+    if (rectangle) {
+        sci(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<WPARAM>(rectangleAnchor));
+        sci(SCI_SETRECTANGULARSELECTIONCARET, static_cast<WPARAM>(rectangleCaret));
+        sci(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, static_cast<WPARAM>(anchorSpace));
+        sci(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, static_cast<WPARAM>(caretSpace));
+        return;
+    }
+    for (size_t i = 0; i < carets.size(); ++i)
+        sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(carets[i].first), carets[i].second);
+    sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
+}
+
+void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e, intptr_t wholeEnd) {
     const std::string open = markers.Open, close = markers.Close;
     if (s == e) {
         const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
         s = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         e = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+        // The line's end is not loaded yet: a closing marker here would land inside the line.
+        if (s >= wholeEnd && wholeEnd < sci(SCI_GETLENGTH)) return;
     }
     const std::string text = e > s ? GetEditorRangeUtf8(sci.Window, s, e) : std::string();
     const intptr_t o = static_cast<intptr_t>(open.size()), c = static_cast<intptr_t>(close.size());
@@ -131,6 +229,12 @@ void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::ve
 
 }  // namespace
 
+intptr_t FirstCutLine(const DocumentTab& tab, HWND editor) {
+    const Editor sci{editor};
+    const intptr_t whole = EndOfWholeLines(tab, sci);
+    return whole < sci(SCI_GETLENGTH) ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole)) : sci(SCI_GETLINECOUNT);
+}
+
 std::wstring GetLineTextW(HWND editor, intptr_t line) {
     const intptr_t length = static_cast<intptr_t>(Sci(editor, SCI_LINELENGTH, static_cast<WPARAM>(line), 0));
     if (length <= 0) return std::wstring();
@@ -165,9 +269,11 @@ void GotoAdjacentBookmark(bool forward) {
 void ApplyLineTool(int op) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (op == LineToolUpperCase || op == LineToolLowerCase) {
+        // A word that reaches the end of a large file's loaded part may go on in the file.
+        const intptr_t wordLimit = FirstCutLine(*tab, sci.Window) < sci(SCI_GETLINECOUNT) ? sci(SCI_GETLENGTH) : -1;
         const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
         if (s == e && count > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
             // Several carets: the word at each of them, and every caret stays.
@@ -177,7 +283,7 @@ void ApplyLineTool(int op) {
                 if (caret != sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) continue;
                 const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
                 const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
-                if (start >= end) continue;
+                if (start >= end || end == wordLimit) continue;
                 sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(i), start);
                 sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(i), end);
                 any = true;
@@ -186,10 +292,11 @@ void ApplyLineTool(int op) {
         } else if (s == e) {
             const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
             const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
-            if (start >= end) return;
+            if (start >= end || end == wordLimit) return;
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
-        sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
+        if (HoldsAnsiBytes(*tab)) ChangeAnsiCase(sci, op == LineToolUpperCase);
+        else sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
         StatusChanged();
         return;
     }
@@ -207,7 +314,7 @@ void ApplyLineTool(int op) {
         last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
         EndOfWholeLines(*tab, sci));
     if (from >= to) return;
-    const std::string result = TransformLines(GetEditorRangeUtf8(tab->Editor, from, to), op);
+    const std::string result = TransformLines(GetEditorRangeUtf8(sci.Window, from, to), op);
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
@@ -238,50 +345,66 @@ void ShowWordCount() {
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
-    sci(SCI_BEGINUNDOACTION);
-    // The copy is the document's own bytes (and line breaks).
-    InsertingCodePageBytes = 1;
-    if (s == e) {
+    // A copy of a line cut by a part load would end the line there: its rest, once loaded,
+    // follows the copy instead of the line. Lines from `cut` on are not copied.
+    const intptr_t cut = FirstCutLine(*tab, sci.Window);
+    const int selections = static_cast<int>(sci(SCI_GETSELECTIONS));
+    if (s == e && selections > 1) {
+        // Several carets: the component copies the line of each.
+        for (int i = 0; i < selections; ++i)
+            if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)))) >= cut)
+                return;
+        sci(SCI_BEGINUNDOACTION);
+        InsertingCodePageBytes = 1;
         sci(SCI_LINEDUPLICATE);
-    } else {
-        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
-        // Whole lines selected up to the start of the next one: that next line holds none of
-        // the selection and is not copied.
-        if (last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
-        const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
-        const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
-        const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
-                                      : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
-        std::string copy = GetEditorRangeUtf8(tab->Editor, from, to);
-        // The last line has no break to copy: the copy starts on a new line of its own.
-        // It takes the break the text already uses before it, else the editor's line-end mode.
-        // An empty last line needs none: the copy already ends with the break before it.
-        if (finalLine && to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) {
-            std::string lineBreak;
-            if (last > 0)
-                lineBreak = GetEditorRangeUtf8(tab->Editor, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
-                                               sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
-            if (lineBreak.empty()) {
-                const intptr_t mode = sci(SCI_GETEOLMODE);
-                lineBreak = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
-            }
-            copy.insert(0, lineBreak);
-        }
-        InsertText(sci, to, copy);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
+        InsertingCodePageBytes = 0;
+        sci(SCI_ENDUNDOACTION);
+        return;
     }
+    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
+    intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e));
+    // Whole lines selected up to the start of the next one: that next line holds none of
+    // the selection and is not copied.
+    if (s < e && last > first && e == sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last))) --last;
+    last = std::min(last, cut - 1);
+    if (last < first) return;
+    // The copy is the document's own bytes, line breaks included: a caret's line too, which
+    // the component would copy with the editor's line end instead of the line's own.
+    const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
+    const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
+    const intptr_t to = finalLine ? sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last))
+                                  : sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1));
+    std::string copy = GetEditorRangeUtf8(sci.Window, from, to);
+    // The last line has no break to copy: the copy starts on a new line of its own.
+    // It takes the break the text already uses before it, else the editor's line-end mode.
+    // Selected lines up to an empty last line need none: the copy already ends with the break
+    // before it.
+    if (finalLine && (to > sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)) || s == e)) {
+        std::string lineBreak;
+        if (last > 0)
+            lineBreak = GetEditorRangeUtf8(sci.Window, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(last - 1)),
+                                           sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last)));
+        if (lineBreak.empty()) {
+            const intptr_t mode = sci(SCI_GETEOLMODE);
+            lineBreak = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+        }
+        copy.insert(0, lineBreak);
+    }
+    sci(SCI_BEGINUNDOACTION);
+    InsertingCodePageBytes = 1;
+    InsertText(sci, to, copy);
     InsertingCodePageBytes = 0;
+    sci(SCI_SETSEL, static_cast<WPARAM>(s), e);
     sci(SCI_ENDUNDOACTION);
 }
 
 void ConvertIndentation(bool toSpaces) {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     if (s == e) {
@@ -297,7 +420,7 @@ void ConvertIndentation(bool toSpaces) {
     for (intptr_t line = first; line <= last; ++line) {
         const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-        const std::string text = GetEditorRangeUtf8(tab->Editor, start, end);
+        const std::string text = GetEditorRangeUtf8(sci.Window, start, end);
         size_t blanks = 0;
         while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
         if (blanks == 0) continue;
@@ -309,7 +432,7 @@ void ConvertIndentation(bool toSpaces) {
         changed = true;
     }
     sci(SCI_ENDUNDOACTION);
-    InvalidateRect(tab->Editor, nullptr, FALSE);
+    InvalidateRect(sci.Window, nullptr, FALSE);
     // Only a real change makes the document differ from its file.
     if (changed) tab->Modified = 1;
     DocumentTitleChanged();
@@ -328,7 +451,9 @@ void SelectNextOccurrence(HWND editor) {
     const intptr_t main = sci(SCI_GETMAINSELECTION);
     const intptr_t mainStart = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(main));
     const intptr_t mainEnd = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(main));
-    const std::string needle = Utf16ToUtf8(Utf8ToUtf16(GetEditorRangeUtf8(editor, mainStart, mainEnd)));
+    // Its bytes as they are: a large file held in its code page is no UTF-8, and a round trip
+    // through UTF-16 would look for replacement characters instead.
+    const std::string needle = GetEditorRangeUtf8(editor, mainStart, mainEnd);
     if (needle.empty()) return;
     sci(SCI_SETSEARCHFLAGS, 0);
     const intptr_t p = SearchInTarget(editor, needle.c_str(), mainEnd, sci(SCI_GETLENGTH), 0);
@@ -375,12 +500,12 @@ void ToggleComment() {
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
     const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
     if (markers.Style == CommentNone) return;
-    const Editor sci{tab->Editor};
+    const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
     sci(SCI_BEGINUNDOACTION);
     if (markers.Style == CommentBlock) {
-        ToggleBlockComment(sci, markers, s, e);
+        ToggleBlockComment(sci, markers, s, e, EndOfWholeLines(*tab, sci));
     } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
         // Every selection's lines, as one set: a line two selections share is toggled once.
         std::vector<CommentedRange> ranges;

@@ -76,3 +76,19 @@ int TakeWheelNotches(int& remainder, int delta) {
     remainder -= notches * WHEEL_DELTA;
     return notches;
 }
+
+std::string WithLineEndsOfMode(const std::string& text, int eolMode) {
+    const char* lineEnd = eolMode == SC_EOL_CRLF ? "\r\n" : eolMode == SC_EOL_CR ? "\r" : "\n";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            out += c;
+            continue;
+        }
+        out += lineEnd;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return out;
+}

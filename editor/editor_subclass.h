@@ -4,6 +4,7 @@
 // and flicker-free painting.
 #pragma once
 #include <windows.h>
+#include <string>
 #include <vector>
 
 #include "base/paint_buffer.h"
@@ -100,3 +101,7 @@ int MacroStepForKey(int vk, int ctrl, int shift, int alt);
 // in remainder, so touchpads that send small deltas still scroll. A change of direction
 // forgets the rest.
 int TakeWheelNotches(int& remainder, int delta);
+
+// Text to insert with every line break (CR LF, LF or a lone CR) made the one of the editor's
+// line-end mode (SC_EOL_CRLF, SC_EOL_CR or SC_EOL_LF), as a paste would.
+std::string WithLineEndsOfMode(const std::string& text, int eolMode);

@@ -355,7 +355,8 @@ bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
     switch (route) {
     case EditorKeyAcceptGhostText:
         if ((int)Sci(window, SCI_GETCURRENTPOS) == GhostText.Anchor && SingleEmptyCaret(window)) {
-            const std::string copy = GhostText.Text;
+            // A suggestion of several lines takes the document's line ends, not the model's.
+            const std::string copy = WithLineEndsOfMode(GhostText.Text, static_cast<int>(Sci(window, SCI_GETEOLMODE)));
             ClearGhostText(window);
             Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
         } else {
@@ -438,6 +439,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     case CompletionPartialMessage:
         TakeSuggestion(window, wParam, lParam);
         return 0;
+    case WM_SETFOCUS:
+        // Commands on the tab's text follow the view the user works in.
+        LastFocusedEditor = window;
+        break;
     case WM_KILLFOCUS:
         if (!GhostText.Text.empty() && GhostText.Owner == window) {
             ClearGhostText(window);

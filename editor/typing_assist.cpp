@@ -1,7 +1,6 @@
 // Word completion lists and the rules for brackets, quotes and new-line indentation.
 #include "editor/typing_assist.h"
 
-#include <set>
 
 std::vector<std::string> WordCompletionIndex;
 intptr_t WordCompletionIndexLength = -1;
@@ -23,8 +22,15 @@ std::string AsciiLower(std::string text) {
 bool IsIdentifierByte(int c) { return IsWordStartByte(c) || (c >= '0' && c <= '9'); }
 
 std::vector<std::string> ExtractCompletionWords(const char* text, size_t length) {
+    // Runs for a whole document every few keystrokes: no allocation per identifier met, only
+    // per word taken. The lower-case forms seen are kept in an open-addressed table of twice
+    // the most words, looked up by a hash of the identifier lower-cased on the way.
     std::vector<std::string> words;
-    std::set<std::string> seen;
+    std::vector<std::string> lowered;
+    constexpr size_t SlotCount = 8192;
+    static_assert(SlotCount >= 2 * WordCompletionMaxWords, "the table stays at most half full");
+    std::vector<int> slots(SlotCount, -1);
+    char lower[WordCompletionMaxWord];
     size_t i = 0;
     while (i < length && words.size() < WordCompletionMaxWords) {
         if (!IsWordStartByte(static_cast<unsigned char>(text[i]))) {
@@ -35,8 +41,26 @@ std::vector<std::string> ExtractCompletionWords(const char* text, size_t length)
         while (end < length && IsIdentifierByte(static_cast<unsigned char>(text[end]))) ++end;
         const size_t size = end - i;
         if (size >= static_cast<size_t>(WordCompletionMinWord) && size <= static_cast<size_t>(WordCompletionMaxWord)) {
-            std::string word(text + i, size);
-            if (seen.insert(AsciiLower(word)).second) words.push_back(std::move(word));
+            uint32_t hash = 2166136261u;
+            for (size_t k = 0; k < size; ++k) {
+                const char c = text[i + k];
+                lower[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                hash = (hash ^ static_cast<unsigned char>(lower[k])) * 16777619u;
+            }
+            size_t slot = hash & (SlotCount - 1);
+            bool seen = false;
+            for (; slots[slot] >= 0; slot = (slot + 1) & (SlotCount - 1)) {
+                const std::string& other = lowered[static_cast<size_t>(slots[slot])];
+                if (other.size() == size && other.compare(0, size, lower, size) == 0) {
+                    seen = true;
+                    break;
+                }
+            }
+            if (!seen) {
+                slots[slot] = static_cast<int>(words.size());
+                lowered.emplace_back(lower, size);
+                words.emplace_back(text + i, size);
+            }
         }
         i = end;
     }

@@ -22,9 +22,9 @@ extern HWND WordCompletionIndexEditor;
 
 constexpr intptr_t WordCompletionMaxDocument = 4194304;
 constexpr size_t WordCompletionMaxWords = 4000;
-// Bytes first read from a document's start to fill the index (doubled until it is full).
+// A document up to this long is indexed again at every edit; a longer one at most every
+// WordCompletionRetypeMs.
 constexpr intptr_t WordCompletionFirstRead = 65536;
-// A document longer than the first read is indexed again for an edit at most this often.
 constexpr DWORD WordCompletionRetypeMs = 500;
 constexpr int WordCompletionMinWord = 3;
 constexpr int WordCompletionMaxWord = 32;

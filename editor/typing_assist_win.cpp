@@ -7,22 +7,44 @@
 #include <vector>
 
 #include "documents/scintilla_call.h"
+#include "documents/tabs.h"
 
 namespace {
 
 int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
 
+// The character after the caret, 0 at the end of the text. The end of a large file's loaded
+// part is no end: the line goes on in the file, so it counts as a letter there, before which
+// nothing is paired.
+int CharAfter(HWND editor, intptr_t pos, intptr_t length) {
+    if (pos < length) return CharAt(editor, pos);
+    const DocumentTab* tab = nullptr;
+    for (const DocumentTab& t : DocumentTabs)
+        if (t.Editor == editor) tab = &t;
+    if (!tab && editor == SplitEditorWindow) tab = ActiveTab();
+    return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
+}
+
 // The indentation of a line (above 0) that Enter just began.
 int NewLineIndentation(HWND editor, intptr_t line) {
     const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
-    const intptr_t previousStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line - 1));
+    // Past the indentation, read back in pieces: a line may end in a megabyte of blanks.
+    const intptr_t textStart = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line - 1));
     int last = ' ';
-    for (intptr_t p = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)) - 1; p >= previousStart; --p) {
-        const int c = CharAt(editor, p);
-        if (c != ' ' && c != '\t') {
-            last = c;
-            break;
+    char piece[4096];
+    for (intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)); end > textStart && last == ' ';) {
+        const intptr_t from = end - textStart > static_cast<intptr_t>(sizeof(piece) - 1)
+                                  ? end - static_cast<intptr_t>(sizeof(piece) - 1)
+                                  : textStart;
+        Sci_TextRangeFull range{{from, end}, piece};
+        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+        for (intptr_t k = end - from; k-- > 0;) {
+            if (piece[k] != ' ' && piece[k] != '\t') {
+                last = static_cast<signed char>(piece[k]);
+                break;
+            }
         }
+        end = from;
     }
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
@@ -124,7 +146,7 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
     for (size_t k = 0; k < order.size(); ++k) {
         const intptr_t pos = order[k];
         const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-        actions[k] = DecideTypedCharacter(c, before, pos >= length ? 0 : CharAt(editor, pos));
+        actions[k] = DecideTypedCharacter(c, before, CharAfter(editor, pos, length));
     }
     if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
     const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
@@ -137,12 +159,12 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
         else if (actions[k] == TypedOvertype) Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
     }
     Sci(editor, SCI_ENDUNDOACTION);
-    for (intptr_t& p : carets.Positions) {
-        intptr_t shift = 0;
-        for (size_t k = 0; k < order.size() && order[k] < p; ++k)
-            shift += actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0;
-        p += shift;
-    }
+    // shifts[k]: how far the edits at the first k carets moved the text after them.
+    std::vector<intptr_t> shifts(order.size() + 1, 0);
+    for (size_t k = 0; k < order.size(); ++k)
+        shifts[k + 1] = shifts[k] + (actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0);
+    for (intptr_t& p : carets.Positions)
+        p += shifts[static_cast<size_t>(std::lower_bound(order.begin(), order.end(), p) - order.begin())];
     SetCarets(editor, carets);
 }
 
@@ -155,22 +177,10 @@ void BuildWordCompletionIndex(HWND editor) {
     WordCompletionIndexEditor = editor;
     WordCompletionIndex.clear();
     if (length < 1 || length > WordCompletionMaxDocument) return;
-    // The index is rebuilt at almost every keystroke (each changes the length) and most
-    // documents fill it from their start, so a start twice as long as the last is read until
-    // the index is full or the text read whole. A cut identifier at the end of a start is left
-    // out; the words found before it are those a scan of the whole text finds first.
-    std::string text;
-    for (intptr_t read = length < WordCompletionFirstRead ? length : WordCompletionFirstRead;; read *= 2) {
-        if (read > length) read = length;
-        text.assign(static_cast<size_t>(read) + 1, '\0');
-        Sci_TextRangeFull range{{0, read}, text.data()};
-        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-        size_t end = static_cast<size_t>(read);
-        if (read < length)
-            while (end > 0 && IsIdentifierByte(static_cast<unsigned char>(text[end - 1]))) --end;
-        WordCompletionIndex = ExtractCompletionWords(text.data(), end);
-        if (read == length || WordCompletionIndex.size() >= WordCompletionMaxWords) return;
-    }
+    // The document's own buffer, made contiguous: nothing is copied, and the scan stops as
+    // soon as the index is full.
+    const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER));
+    if (text) WordCompletionIndex = ExtractCompletionWords(text, static_cast<size_t>(length));
 }
 
 void ShowWordCompletionList(HWND editor, int c) {
@@ -223,7 +233,7 @@ void HandleTypedCharacterEditing(HWND editor, int c) {
     }
     const intptr_t pos = Sci(editor, SCI_GETCURRENTPOS);
     const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-    const int atCaret = pos >= Sci(editor, SCI_GETLENGTH) ? 0 : CharAt(editor, pos);
+    const int atCaret = CharAfter(editor, pos, Sci(editor, SCI_GETLENGTH));
     switch (DecideTypedCharacter(c, before, atCaret)) {
     case TypedPair: {
         const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};

@@ -177,16 +177,20 @@ Sci_Position LastSelectedLine(const Editor& sci, Sci_Position start, Sci_Positio
     return last;
 }
 
-void DeleteLines(const Editor& sci) {
+void DeleteLines(const DocumentTab& tab, const Editor& sci) {
     if (ReadOnly(sci)) return;
     Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    // A line a part load has cut is not deleted: only its loaded start would go, and its rest
+    // would stay or join the line before.
+    const Sci_Position cut = FirstCutLine(tab, sci.Window);
+    Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
+    Sci_Position last = start == end ? first : std::min(LastSelectedLine(sci, start, end), cut - 1);
+    if (first >= cut || last < first) return;
     sci(SCI_BEGINUNDOACTION);
     if (start == end) {
         sci(SCI_LINEDELETE);
     } else {
         // The selected lines themselves, with their line ends.
-        Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
-        Sci_Position last = LastSelectedLine(sci, start, end);
         Sci_Position length = sci(SCI_GETLENGTH);
         Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
         Sci_Position to = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : length;
@@ -212,13 +216,18 @@ void JoinLines(const Editor& sci) {
     sci(SCI_ENDUNDOACTION);
 }
 
-void MoveLines(const Editor& sci, bool up) {
+void MoveLines(const DocumentTab& tab, const Editor& sci, bool up) {
     if (ReadOnly(sci)) return;
     if (up) {
         if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONSTART)) == 0) return;
     } else if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONEND)) + 1 >= sci(SCI_GETLINECOUNT)) {
         return;
     }
+    // Neither the moved lines nor the line they pass may be one a part load has cut: its rest,
+    // once loaded, would follow whatever line ends up in its place.
+    const Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    const Sci_Position last = start == end ? sci(SCI_LINEFROMPOSITION, start) : LastSelectedLine(sci, start, end);
+    if (last + (up ? 0 : 1) >= FirstCutLine(tab, sci.Window)) return;
     sci(SCI_BEGINUNDOACTION);
     InsertingCodePageBytes = 1;  // the moved lines are the document's own bytes
     sci(up ? SCI_MOVESELECTEDLINESUP : SCI_MOVESELECTEDLINESDOWN);
@@ -247,8 +256,9 @@ void RunEditorCommand(int id, DocumentTab& tab) {
         else if (id == CmdRedo) HexRedo(tab);
         return;
     }
-    HWND editor = tab.Editor;
-    if (!editor) return;
+    if (!tab.Editor) return;
+    // The view the user works in; both views show the same document.
+    HWND editor = CommandEditor(tab);
     Editor sci{editor};
     switch (id) {
     case CmdUndo: sci(SCI_UNDO); break;
@@ -278,9 +288,9 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdTrimTrailingSpaces: ApplyLineTool(6); break;
     case CmdWordCount: ShowWordCount(); break;
     case CmdDuplicateLine: DuplicateLines(); break;
-    case CmdDeleteLine: DeleteLines(sci); break;
-    case CmdMoveLineUp: MoveLines(sci, true); break;
-    case CmdMoveLineDown: MoveLines(sci, false); break;
+    case CmdDeleteLine: DeleteLines(tab, sci); break;
+    case CmdMoveLineUp: MoveLines(tab, sci, true); break;
+    case CmdMoveLineDown: MoveLines(tab, sci, false); break;
     case CmdEncodingUtf8: SetSaveEncoding(tab, EncodingUtf8); break;
     case CmdEncodingUtf8Bom: SetSaveEncoding(tab, EncodingUtf8Bom); break;
     case CmdEncodingUtf16Le: SetSaveEncoding(tab, EncodingUtf16Le); break;
@@ -291,8 +301,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdJoinLines: JoinLines(sci); break;
     case CmdTabsToSpaces: ConvertIndentation(true); break;
     case CmdSpacesToTabs: ConvertIndentation(false); break;
-    case CmdFindNext: FindFromPanel(editor, 1); break;
-    case CmdFindPrevious: FindFromPanel(editor, 0); break;
+    case CmdFindNext: FindFromPanel(tab.Editor, 1); break;
+    case CmdFindPrevious: FindFromPanel(tab.Editor, 0); break;
     case CmdToggleBookmark: ToggleBookmark(editor, sci); break;
     case CmdNextBookmark: GotoAdjacentBookmark(true); break;
     case CmdPreviousBookmark: GotoAdjacentBookmark(false); break;

@@ -104,6 +104,7 @@ void OnDestroy(HWND window) {
         DestroyWindow(SplitEditorWindow);
         SplitEditorWindow = nullptr;
     }
+    LastFocusedEditor = nullptr;
     ReleaseTabBarMeasureDc();
     DeleteSharedFonts();
     MainWindowBuffer.Release();

@@ -75,10 +75,10 @@ void HandleCtrlShortcut(int vk, int shiftDown) {
         SaveUiPrefs();
         break;
     case CtrlActionSelectAll:
-        if (textTab) Sci(tab->Editor, SCI_SELECTALL, 0, 0);
+        if (textTab) Sci(CommandEditor(*tab), SCI_SELECTALL, 0, 0);
         break;
     case CtrlActionSelectNextOccurrence:
-        if (textTab) SelectNextOccurrence(tab->Editor);
+        if (textTab) SelectNextOccurrence(CommandEditor(*tab));
         break;
     case CtrlActionOpenFindPanel:
         ShowFindPanel(0);

@@ -24,7 +24,14 @@ TEST(LineTools, TransformWholeLines) {
         {"remove empty of only blanks leaves nothing", LineToolRemoveEmptyLines, "  \n\n", ""},
         {"trim trailing tab and space, leading untouched", LineToolTrimTrailing, " a\t \nb  \n   ", " a\nb\n"},
         {"a lone CR stays inside its line", LineToolSortAscending, "b\rx\na\n", "a\nb\rx\n"},
-        {"one CR LF makes every joiner CR LF", LineToolSortAscending, "b\na\r\n", "a\r\nb\r\n"},
+        // Mixed breaks: each line keeps its own, and none is added or lost.
+        {"mixed breaks move with their lines", LineToolSortAscending, "b\na\r\n", "a\r\nb\n"},
+        {"a lone CR at the end stays alone", LineToolSortDescending, "x\ny\r", "y\rx\n"},
+        {"a lone CR between LF lines", LineToolSortAscending, "c\rb\na\n", "a\nb\nc\r"},
+        {"the last line without a break takes one", LineToolSortAscending, "c\nb\r\na", "a\nb\r\nc"},
+        {"trim before a lone CR", LineToolTrimTrailing, "a \rb \r\nc ", "a\rb\r\nc"},
+        {"remove empty keeps the others' breaks", LineToolRemoveEmptyLines, "a\r\n\n \rb\n", "a\r\nb\n"},
+        {"unique keeps the first one's break", LineToolUniqueLines, "a\r\na\nb", "a\r\nb"},
         // CR-only text breaks its lines at CR and gains no LF.
         {"sort of CR-only lines", LineToolSortAscending, "b\ra\rc\r", "a\rb\rc\r"},
         {"trim of CR-only lines", LineToolTrimTrailing, "a \rb\t", "a\rb"},

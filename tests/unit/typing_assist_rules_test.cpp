@@ -17,6 +17,10 @@ TEST(WordCompletionIndex, TakesDistinctIdentifiersInOrderOfFirstAppearance) {
     EXPECT_EQ(Words("caf\xC3\xA9s new"), (std::vector<std::string>{"caf", "new"}))
         << "bytes of multi-byte characters end a word";
     EXPECT_TRUE(Words("").empty());
+    const std::string longest = "Abcdefghijklmnopqrstuvwxyz_01234";
+    EXPECT_EQ(Words(longest + " abcdefghijklmnopqrstuvwxyz_01234 ABCDEFGHIJKLMNOPQRSTUVWXYZ_01234 " + longest + "5"),
+              (std::vector<std::string>{longest}))
+        << "a 32-character word is one word in every case";
 }
 
 TEST(WordCompletionIndex, StopsAt4000Words) {

@@ -1,6 +1,8 @@
 // The editing commands on the main window's active editor: each change is one undo step.
 #include "window/main_window_fixture.h"
 
+#include "documents/encoding.h"
+#include "documents/open_save.h"
 #include "documents/settings.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_config.h"
@@ -134,6 +136,78 @@ TEST_F(EditingCommandsTest, CaseChangeWithTheCaretOnNoWordDoesNothing) {
     EXPECT_EQ(EditorText(editor), "ab  cd");
 }
 
+// A large file held in the ANSI code page changes case in that code page, byte for byte: cp1252
+// "\u00C3\u00A9" (C3 A9, which reads as UTF-8 e-acute) and "caf\u00E9" (E9 alone).
+TEST_F(EditingCommandsTest, CaseChangeInACodePageLargeFileKeepsItsCharacters) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+    std::string bytes = "\xC3\xA9 caf\xE9 x\r\n";
+    while (bytes.size() < 9 * 1048576) bytes += "caf\xE9 line\r\n";
+    OpenFileInTab(WriteFile(L"cp1252-case.txt", bytes));
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->LargeFile, 1);
+    ASSERT_EQ(tab->Encoding, EncodingAnsi);
+    HWND editor = tab->Editor;
+    struct Step {
+        const char* Name;
+        int Command;
+        Sci_Position Anchor, Caret;
+        std::string Head;
+    } steps[] = {
+        {"upper case of a selection", CmdUpperCase, 0, 8, "\xC3\xA9 CAF\xC9 x"},
+        {"lower case of a selection", CmdLowerCase, 8, 0, "\xE3\xA9 caf\xE9 x"},
+    };
+    for (const Step& step : steps) {
+        Select(editor, step.Anchor, step.Caret);
+        ExecuteCommand(step.Command);
+        EXPECT_EQ(Hex(EditorText(editor).substr(0, step.Head.size() + 2)), Hex(step.Head + "\r\n")) << step.Name;
+    }
+    Select(editor, 8, 0);
+    ExecuteCommand(CmdUpperCase);
+    EXPECT_EQ(Hex(EditorText(editor).substr(0, 7)), Hex("\xC3\xA9 CAF\xC9"));
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNANCHOR, 0), 8) << "the selection stays";
+    EXPECT_EQ(Send(editor, SCI_GETCURRENTPOS), 0);
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(Hex(EditorText(editor).substr(0, 7)), Hex("\xE3\xA9 caf\xE9")) << "one undo step";
+    EXPECT_TRUE(Asked.empty());
+}
+
+// With the split view on, a command works on the selection of the view the user was last in,
+// not on lines selected in the other view, perhaps far off screen.
+TEST_F(EditingCommandsTest, CommandsTakeTheSelectionOfTheViewInUse) {
+    HWND editor = ActiveEditor();
+    ActiveTab()->Language = LangPython;
+    SetText(editor, "a\nb\nc\n");
+    CreateDeferredWindows(MainWindow);  // the split view
+    SplitViewActive = 1;
+    SyncSplitView();
+    ASSERT_NE(SplitEditorWindow, nullptr);
+    Select(editor, 0, 0);
+    Select(SplitEditorWindow, 4, 4);
+    SendMessageW(SplitEditorWindow, WM_SETFOCUS, 0, 0);
+    struct Step {
+        int Command;
+        const char* Expected;
+    } steps[] = {
+        {CmdDuplicateLine, "a\nb\nc\nc\n"},
+        {CmdToggleComment, "a\nb\n#c\nc\n"},
+        {CmdUpperCase, "a\nb\n#C\nc\n"},
+        {CmdDeleteLine, "a\nb\nc\n"},
+    };
+    for (const Step& step : steps) {
+        ExecuteCommand(step.Command);
+        EXPECT_EQ(EditorText(editor), step.Expected) << step.Command;
+    }
+    ExecuteCommand(CmdSelectAll);
+    EXPECT_EQ(Selection(SplitEditorWindow), (Range{0, 6}));
+    EXPECT_EQ(Selection(editor), (Range{0, 0})) << "the other view's selection stays";
+
+    SendMessageW(editor, WM_SETFOCUS, 0, 0);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "a\na\nb\nc\n") << "back in the tab's view";
+    SplitViewActive = 0;
+    SyncSplitView();
+}
+
 TEST_F(EditingCommandsTest, WordCountReportsTheSelectionOrTheWholeText) {
     HWND editor = ActiveEditor();
     AnswerMessageBoxes({IDOK});
@@ -165,16 +239,25 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
+    ExpectCommand(CmdDuplicateLine, "caret: the line's own break", "a\r\nb\n", 0, 0, "a\r\na\r\nb\n");
+    ExpectCommand(CmdDuplicateLine, "caret on an empty last line", "a\r\n", 3, 3, "a\r\n\r\n");
+    ExpectCommand(CmdDuplicateLine, "caret in an empty text", "", 0, 0, "\n");
 
     HWND editor = ActiveEditor();
     SetText(editor, "a\r\nbb\r\ncc\r\nd");
     Select(editor, 4, 8);
     ExecuteCommand(CmdDuplicateLine);
     EXPECT_EQ(Selection(editor), (Range{4, 8})) << "the selection stays on the original lines";
+
+    SetText(editor, "a\nb\nc\n");
+    Select(editor, 0, 0);
+    Send(editor, SCI_ADDSELECTION, 4, 4);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "a\na\nb\nc\nc\n") << "several carets: the line of each";
 }
 
 // A large file loaded in part: its text ends inside a line whose rest is still in the file.
-TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
+TEST_F(EditingCommandsTest, LineCommandsLeaveTheLineCutByAPartLoadOfALargeFile) {
     DocumentTab& tab = *ActiveTab();
     tab.LargeFile = 1;
     tab.LargeFileLoaded = 1000;
@@ -189,6 +272,23 @@ TEST_F(EditingCommandsTest, LineToolsLeaveTheLineCutByAPartLoadOfALargeFile) {
     ExpectCommand(CmdSortLinesAscending, "a selection into the cut line", "c\nb\na par", 2, 9, "c\nb\na par");
     ExpectCommand(CmdSpacesToTabs, "indentation before the cut stays", "    a\n    ", 0, 0, "\ta\n    ");
     ExpectCommand(CmdSortLinesAscending, "loaded up to a line break: every line", "b\na\n", 0, 0, "a\nb\n");
+    ExpectCommand(CmdDuplicateLine, "no copy of the cut line", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdDuplicateLine, "a selection into the cut line copies the lines before it", "a\nb par", 0, 5,
+                  "a\na\nb par");
+    ExpectCommand(CmdDuplicateLine, "a line before the cut is copied", "a\nb par", 0, 0, "a\na\nb par");
+    ExpectCommand(CmdUpperCase, "no case change of a word the cut may split", "a\nb par", 6, 6, "a\nb par");
+    ExpectCommand(CmdUpperCase, "a word before the cut", "a\nb par", 2, 2, "a\nB par");
+    ExpectCommand(CmdDeleteLine, "the cut line is not deleted", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdDeleteLine, "a selection into the cut line deletes the lines before it", "a\nb\nc par", 2, 7,
+                  "a\nc par");
+    ExpectCommand(CmdMoveLineUp, "the cut line does not move", "a\nb par", 4, 4, "a\nb par");
+    ExpectCommand(CmdMoveLineDown, "no line moves past the cut line", "a\nb par", 0, 0, "a\nb par");
+    ExpectCommand(CmdMoveLineDown, "lines before it still move", "a\nb\nc par", 0, 0, "b\na\nc par");
+    const int savedLanguage = tab.Language;
+    tab.Language = LangCss;
+    ExpectCommand(CmdToggleComment, "no closing marker at the cut", "a{}\nb{co", 6, 6, "a{}\nb{co");
+    ExpectCommand(CmdToggleComment, "a whole line is wrapped", "a{}\nb{co", 1, 1, "/*a{}*/\nb{co");
+    tab.Language = savedLanguage;
     tab.LargeFileLoaded = tab.LargeFileView.Size;
     ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
     CurrentSettings.EditorTabWidth = savedWidth;
@@ -240,6 +340,12 @@ TEST_F(EditingCommandsTest, SelectNextOccurrenceAddsMatchesWithoutWrapping) {
     SelectNextOccurrence(editor);
     EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 1);
     EXPECT_EQ(Selection(editor), (Range{16, 19})) << "the last foo only selects itself";
+
+    SetText(editor, "caf\xE9 x caf\xE9");  // code-page bytes, as a large file in its code page holds them
+    Select(editor, 0, 4);
+    SelectNextOccurrence(editor);
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 2);
+    EXPECT_EQ(SelectionN(editor, 1), (Range{7, 11}));
 }
 
 TEST_F(EditingCommandsTest, ExpandSelectionGrowsWordLineAll) {

@@ -52,6 +52,26 @@ TEST_F(TypingAssistTest, BracketsAndQuotesPairOrOvertype) {
         TypeAt(editor, c.before, c.typed);
         EXPECT_EQ(WithCaret(editor), c.after) << c.name;
     }
+
+    // A large file loaded in part: its text ends inside a line that goes on in the file.
+    DocumentTab& tab = *ActiveTab();
+    tab.LargeFile = 1;
+    tab.LargeFileLoaded = 1000;
+    tab.LargeFileView.Size = 2000;
+    const Case partLoaded[] = {
+        {"( where the loaded part ends", "f|", "(", "f(|"},
+        {"quote where the loaded part ends", "a |", "\"", "a \"|"},
+        {"( before the end of a line", "f|\nz", "(", "f(|)\nz"},
+    };
+    for (const Case& c : partLoaded) {
+        TypeAt(editor, c.before, c.typed);
+        EXPECT_EQ(WithCaret(editor), c.after) << c.name;
+    }
+    tab.LargeFileLoaded = tab.LargeFileView.Size;
+    TypeAt(editor, "f|", "(");
+    EXPECT_EQ(WithCaret(editor), "f(|)") << "all loaded: the end of the text";
+    tab.LargeFile = 0;
+    tab.LargeFileLoaded = tab.LargeFileView.Size = 0;
 }
 
 // Several carets: the text with a caret at every '|'; the first is the main one.
@@ -187,6 +207,14 @@ TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
     TypeAt(editor, "    a|b", "");
     Send(editor, SCI_NEWLINE);
     EXPECT_EQ(WithCaret(editor), "    a\n    |b") << "the caret ends after the new indentation";
+
+    const std::string blanks(5000, ' ');
+    TypeAt(editor, "  if (x) {" + blanks + "|", "");
+    Send(editor, SCI_NEWLINE);
+    EXPECT_EQ(WithCaret(editor), "  if (x) {" + blanks + "\n      |") << "the opener before long trailing blanks";
+    TypeAt(editor, "  x" + blanks + "\t|", "");
+    Send(editor, SCI_NEWLINE);
+    EXPECT_EQ(WithCaret(editor), "  x" + blanks + "\t\n  |");
 }
 
 TEST_F(TypingAssistTest, WordListOffersTheDocumentsWords) {
