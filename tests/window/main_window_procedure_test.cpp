@@ -304,6 +304,43 @@ TEST_F(MainWindowTest, ACloseDuringASaveClosesTheWindowOnceTheSaveHasEnded) {
     EXPECT_NE(Asked[1].find(L"New File"), std::wstring::npos) << Asked[1];
 }
 
+// A Save As closes the unmodified tab on its target first, which may bring forward a background
+// tab whose file cannot be read: a close asked for while that is reported waits for the save.
+TEST_F(MainWindowTest, ACloseWhileASaveAsLetsAnotherTabGoWaitsForTheSave) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring target = WriteFile(L"target.txt", "on disk");
+    const std::wstring locked = WriteFile(L"locked.txt", "L");
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Type(ActiveEditor(), "ours");
+    OpenFileInTab(target);
+    AppendPendingTab(locked);
+    ActivateTab(1);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        target.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[target.size()] = L'\0';
+        return TRUE;
+    };
+    HWND window = MainWindow;
+    size_t tabsWhileSaving = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() > 1) return IDNO;
+        SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        tabsWhileSaving = DocumentTabs.size();
+        return IDOK;
+    };
+    SaveDocument(0, 1);
+    CloseHandle(lock);
+    ASSERT_GE(Asked.size(), 1u) << "the unreadable background tab is reported";
+    EXPECT_NE(Asked[0].find(L"locked.txt"), std::wstring::npos) << Asked[0];
+    EXPECT_EQ(tabsWhileSaving, 2u) << "nothing closes under the save";
+    EXPECT_EQ(ReadFileBytes(target), "ours");
+    for (int i = 0; i < 50 && IsWindow(window); ++i) PumpMessagesFor(10);
+    EXPECT_FALSE(IsWindow(window)) << "the close is carried out once the save has ended";
+}
+
 // A log-off while a close or a save asks is answered from the work still unsaved, and a close
 // while a log-off asks is left to it: no second set of questions, nested inside the first.
 TEST_F(MainWindowTest, ALogOffWhileACloseOrASaveAsksAsksNothingMore) {
