@@ -323,14 +323,10 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) {
     for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
         if (i == tabIndex || !SameFilePath(DocumentTabs[i].Path, name)) continue;
-        bool closed = false;
-        if (!DocumentTabs[i].Modified && !DocumentTabs[i].Pinned) {
-            // Nothing is being written yet, and an unmodified tab closes without a question.
-            SaveInProgress = 0;
-            closed = CloseTab(i, 0) != 0;
-            SaveInProgress = 1;
-        }
-        if (!closed) {
+        // Nothing is being written yet. The save stays marked under way meanwhile: a message
+        // the close shows (a background tab that cannot load) pumps, and a window close or a tab
+        // close from there must wait rather than change the list under the save.
+        if (!CloseUnmodifiedTabDuringSave(i)) {
             ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), name),
                            L"Tarvelo", MB_ICONINFORMATION);
             return false;

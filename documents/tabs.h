@@ -61,6 +61,9 @@ int CloseTab(int tabIndex, int openEmptyWhenLast);
 // Closes a tab without a question, pinned or not, dropping its unsaved changes (the user already
 // chose to discard them). 0 when the index is invalid or a save is under way.
 int CloseTabDiscardingChanges(int tabIndex, int openEmptyWhenLast);
+// Closes a tab while a save is under way, without a question: only an unpinned tab with nothing
+// to lose (unmodified, and not the only copy of a file gone from disk). 1 when it was closed.
+int CloseUnmodifiedTabDuringSave(int tabIndex);
 // The index of the tab whose editor is `editor`, trying `hint` first; -1 when there is none.
 // Dialogs and message boxes pump messages, during which tabs can open, close or move.
 int FindTabOfEditor(HWND editor, int hint = -1);

@@ -180,6 +180,14 @@ int CloseTabDiscardingChanges(int tabIndex, int openEmptyWhenLast) {
     return 1;
 }
 
+int CloseUnmodifiedTabDuringSave(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return 0;
+    DocumentTab& tab = DocumentTabs[tabIndex];
+    if (tab.Pinned || tab.Modified || KeepTextOfGoneFile(tab)) return 0;
+    RemoveTab(tabIndex, 0);
+    return 1;
+}
+
 void ActivateTab(int tabIndex) {
     // Completing a tab may show a message, during which tabs can close.
     CompletePendingTab(tabIndex);

@@ -122,4 +122,4 @@ void DocumentFileSaved(const std::wstring& path) {
     }
 }
 
-void DocumentSaveEnded() { CloseWindowWaitingForSave(); }
+void DocumentSaveEnded() { CarryOutWaitingClose(); }

@@ -27,9 +27,10 @@ void OpenDroppedFiles(HDROP drop);
 // The split view's second editor's previous window procedure (its own is EditorSubclassProc).
 extern WNDPROC SplitEditorPrevWndProc;
 
-// A close asked for while a save was under way is carried out now (posted, so it runs once
-// the save's caller is done with its tab); nothing happens when none waits.
-void CloseWindowWaitingForSave();
+// A close asked for while a save was under way or handed-over files were still to open is
+// carried out now (posted, so it runs once the save's caller is done with its tab); nothing
+// happens when none waits or something it waits for is not done yet.
+void CarryOutWaitingClose();
 
 // ---- State of the window procedure (UI thread).
 extern int DeferredWindowsCreated;

@@ -146,7 +146,11 @@ void OpenHandedOverPaths(HWND window) {
     HoldRecentFileSaves();
     for (size_t k = 0; k < next; ++k) OpenFileInTab(paths[k]);
     ReleaseRecentFileSaves();
-    if (next == paths.size()) return;
+    if (next == paths.size()) {
+        // The last of them are open (unless more arrived meanwhile): a close that waited goes on.
+        if (HandedOverPaths.empty()) CarryOutWaitingClose();
+        return;
+    }
     // Paths handed over while these opened (a question's own loop) stay after them.
     HandedOverPaths.insert(HandedOverPaths.begin(), std::make_move_iterator(paths.begin() + static_cast<std::ptrdiff_t>(next)),
                            std::make_move_iterator(paths.end()));

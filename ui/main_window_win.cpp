@@ -161,17 +161,24 @@ bool CloseFirstTabForShutdown(const std::vector<HWND>& discarded) {
 // Set while a close or a log-off asks its questions: a second close from inside them would ask
 // them again.
 int ShutdownUnderWay = 0;
-// A close arrived while a save was under way; it is carried out once the save has ended.
-int CloseWaitingForSave = 0;
+// A close arrived while a save was under way or handed-over files were still to open; it is
+// carried out once they are done.
+int CloseWaiting = 0;
 
 LRESULT OnClose(HWND window) {
     if (ShutdownUnderWay) return 0;
     if (SaveInProgress) {
         // The save still reads its tab's editor: the window closes once it has ended.
-        CloseWaitingForSave = 1;
+        CloseWaiting = 1;
         return 0;
     }
-    CloseWaitingForSave = 0;
+    if (HandedOverFilesWaiting()) {
+        // They were sent to be shown: once open, the close asks about them like any other tab
+        // and the session keeps them.
+        CloseWaiting = 1;
+        return 0;
+    }
+    CloseWaiting = 0;
     ShutdownUnderWay = 1;
     std::vector<HWND> editorsAsked;
     for (const DocumentTab& tab : DocumentTabs) editorsAsked.push_back(tab.Editor);
@@ -337,9 +344,9 @@ LRESULT OnHitTest(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-void CloseWindowWaitingForSave() {
-    if (!CloseWaitingForSave || SaveInProgress) return;
-    CloseWaitingForSave = 0;
+void CarryOutWaitingClose() {
+    if (!CloseWaiting || SaveInProgress || HandedOverFilesWaiting()) return;
+    CloseWaiting = 0;
     if (MainWindow && IsWindow(MainWindow)) PostMessageW(MainWindow, WM_CLOSE, 0, 0);
 }
 

@@ -304,6 +304,43 @@ TEST_F(MainWindowTest, ACloseDuringASaveClosesTheWindowOnceTheSaveHasEnded) {
     EXPECT_NE(Asked[1].find(L"New File"), std::wstring::npos) << Asked[1];
 }
 
+// A Save As closes the unmodified tab on its target first, which may bring forward a background
+// tab whose file cannot be read: a close asked for while that is reported waits for the save.
+TEST_F(MainWindowTest, ACloseWhileASaveAsLetsAnotherTabGoWaitsForTheSave) {
+    const SettingsFolderAt settingsHere(Folder);
+    const std::wstring target = WriteFile(L"target.txt", "on disk");
+    const std::wstring locked = WriteFile(L"locked.txt", "L");
+    HANDLE lock = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    Type(ActiveEditor(), "ours");
+    OpenFileInTab(target);
+    AppendPendingTab(locked);
+    ActivateTab(1);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        target.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[target.size()] = L'\0';
+        return TRUE;
+    };
+    HWND window = MainWindow;
+    size_t tabsWhileSaving = 0;
+    Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        Asked.push_back(text);
+        if (Asked.size() > 1) return IDNO;
+        SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+        tabsWhileSaving = DocumentTabs.size();
+        return IDOK;
+    };
+    SaveDocument(0, 1);
+    CloseHandle(lock);
+    ASSERT_GE(Asked.size(), 1u) << "the unreadable background tab is reported";
+    EXPECT_NE(Asked[0].find(L"locked.txt"), std::wstring::npos) << Asked[0];
+    EXPECT_EQ(tabsWhileSaving, 2u) << "nothing closes under the save";
+    EXPECT_EQ(ReadFileBytes(target), "ours");
+    for (int i = 0; i < 50 && IsWindow(window); ++i) PumpMessagesFor(10);
+    EXPECT_FALSE(IsWindow(window)) << "the close is carried out once the save has ended";
+}
+
 // A log-off while a close or a save asks is answered from the work still unsaved, and a close
 // while a log-off asks is left to it: no second set of questions, nested inside the first.
 TEST_F(MainWindowTest, ALogOffWhileACloseOrASaveAsksAsksNothingMore) {
@@ -410,9 +447,6 @@ TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
     EXPECT_LE(DocumentTabs.size(), 1 + HandedOverFilesPerSlice);
     EXPECT_TRUE(HandedOverFilesWaiting());
     SendMessageW(ActiveEditor(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(second)), 0);
-
-    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(IsWindow(MainWindow)) << "files still to be shown keep the window open";
     for (int i = 0; i < 500 && HandedOverFilesWaiting(); ++i) PumpMessagesFor(10);
     std::vector<std::wstring> expected{L""};
     expected.insert(expected.end(), first.begin(), first.end());
@@ -421,6 +455,29 @@ TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
     for (const DocumentTab& tab : DocumentTabs) paths.push_back(tab.Path);
     EXPECT_EQ(paths, expected);
     EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "later");
+}
+
+// Files still to open were sent to be shown: a close waits for them, then asks and closes as any
+// close does, and the session keeps them.
+TEST_F(MainWindowTest, ACloseWhileDroppedFilesWaitClosesOnceTheyHaveOpened) {
+    const SettingsFolderAt settingsHere(Folder);
+    Type(ActiveEditor(), "draft");
+    std::vector<std::wstring> files;
+    for (size_t k = 0; k < 2 * HandedOverFilesPerSlice + 1; ++k)
+        files.push_back(WriteFile(L"dropped-" + std::to_wstring(k) + L".txt", "dropped"));
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);
+    ASSERT_TRUE(HandedOverFilesWaiting());
+    AnswerMessageBoxes({IDNO});
+    HWND window = MainWindow;
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_TRUE(Asked.empty()) << "nothing is asked before the files have opened";
+    for (int i = 0; i < 500 && IsWindow(window); ++i) PumpMessagesFor(10);
+    EXPECT_FALSE(IsWindow(window)) << "the close is carried out once the files have opened";
+    ASSERT_EQ(Asked.size(), 1u) << "the unsaved draft is asked about as in any close";
+    EXPECT_NE(Asked[0].find(L"New File"), std::wstring::npos) << Asked[0];
+    const std::string session = ReadFileBytes(Folder + L"\\session.json");
+    EXPECT_NE(session.find("dropped-" + std::to_string(files.size() - 1) + ".txt"), std::string::npos) << session;
 }
 
 TEST_F(MainWindowTest, DroppedFilesStillToOpenWaitWhileAQuestionIsUp) {
@@ -507,11 +564,18 @@ TEST_F(MainWindowTest, HandedOverFilesWaitForASaveUnderWayAndKeepTheWindowOpenMe
     SaveInProgress = 0;
     EXPECT_EQ(DocumentTabs.size(), 1u) << "nothing opened while the save ran";
 
+    HWND window = MainWindow;
+    std::vector<std::wstring> shownAtClose;
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        for (const DocumentTab& tab : DocumentTabs) shownAtClose.push_back(tab.Path);
+        return IDNO;
+    };
+    Type(ActiveEditor(), "draft");
     SendMessageW(MainWindow, WM_CLOSE, 0, 0);
     ASSERT_TRUE(IsWindow(MainWindow)) << "the handed-over file is still to be shown";
-    for (int i = 0; i < 100 && DocumentTabs.size() == 1; ++i) PumpMessagesFor(20);
-    ASSERT_EQ(DocumentTabs.size(), 2u);
-    EXPECT_EQ(DocumentTabs[1].Path, file);
+    for (int i = 0; i < 100 && IsWindow(window); ++i) PumpMessagesFor(20);
+    EXPECT_FALSE(IsWindow(window)) << "the close is carried out once the file is shown";
+    EXPECT_EQ(shownAtClose, (std::vector<std::wstring>{L"", file})) << "the close asked once, after the file opened";
 }
 
 TEST_F(MainWindowTest, AutoSaveFiresOnlyWhenActivationLeavesTheProgram) {

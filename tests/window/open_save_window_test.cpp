@@ -742,6 +742,25 @@ TEST_F(OpenSaveWindowTest, SaveAsOntoAFileOpenInAnotherTabLeavesOneTabOnIt) {
         EXPECT_TRUE(DocumentTabs[1].Path.empty());
         EXPECT_EQ(DocumentTabs[1].Modified, 1);
     }
+
+    // Its file gone from disk, the other tab holds the only copy: the save is refused the same
+    // way, asking nothing about that tab while the save is under way.
+    CloseAllTabs();
+    Boxes.clear();
+    WriteFileBytes(target, "on disk");
+    OpenFileInTab(target);
+    ASSERT_TRUE(DeleteFileW(target.c_str()));
+    OpenNewTab(L"", Host);
+    SetEditorTextW(DocumentTabs[1].Editor, L"new text");
+    DocumentTabs[1].Modified = 1;
+    SaveDocument(1, 1);
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, otherSpelling + L" is open in another tab. Close that tab first, or choose another name.");
+    EXPECT_FALSE(FileExists(target));
+    EXPECT_EQ(DocumentTabs[0].Modified, 1) << "marked unsaved, so a close asks about it";
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"on disk");
+    EXPECT_EQ(SaveInProgress, 0);
 }
 
 // Any spelling of the store's name reloads it; otherwise the program's next write of the store
