@@ -321,8 +321,9 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 // tab shows, that tab is closed when nothing of it would be lost (it also lets go of a mapping
 // that would keep the file from being replaced); otherwise the save is refused, naming the file.
 bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) {
-    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
-        if (i == tabIndex || !SameFilePath(DocumentTabs[i].Path, name)) continue;
+    for (;;) {
+        const int i = FindTabShowingFile(name, tabIndex);
+        if (i < 0) return true;
         bool closed = false;
         if (!DocumentTabs[i].Modified && !DocumentTabs[i].Pinned) {
             // Nothing is being written yet, and an unmodified tab closes without a question.
@@ -337,9 +338,7 @@ bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) 
         }
         tabIndex = FindTabOfEditor(editor, tabIndex < i ? tabIndex : tabIndex - 1);
         if (tabIndex < 0) return false;
-        i = -1;  // the list changed: look again from the start
     }
-    return true;
 }
 
 // A save that would replace something in the file at path the tab does not show (another
