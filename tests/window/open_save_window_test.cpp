@@ -121,6 +121,9 @@ TEST_F(OpenSaveWindowTest, AnotherNameOfAnOpenFileActivatesItsOneTab) {
     const DWORD shortLength = GetShortPathNameW(path.c_str(), shortName, MAX_PATH);
     if (shortLength > 0 && shortLength < MAX_PATH && !SameFilePath(shortName, path)) names.push_back(shortName);
     else ADD_FAILURE() << "no short name to try";
+    const std::wstring folderLink = MakeTempFolder(L"aside") + L"\\to tabs";
+    if (MakeFolderLink(folderLink, Folder)) names.push_back(folderLink + L"\\long file name.txt");
+    else ADD_FAILURE() << "no folder link to try";
     OpenFileInTab(path);
     ASSERT_EQ(DocumentTabs.size(), 1u);
     SetEditorTextW(DocumentTabs[0].Editor, L"edited");
