@@ -58,9 +58,13 @@ extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;
 // path, empty, instead of an untitled one, so the entry is not lost from the next session.
 extern int KeepUnreadableFilesBound;
 
-// Opens path in a new tab, or activates the tab that already shows it (compared by
-// SameFilePath after FullPathForTab).
+// Opens path in a new tab, or activates the tab that already shows it (FindTabShowingFile
+// after FullPathForTab).
 void OpenFileInTab(const std::wstring& path);
+// The first tab other than skipIndex that shows the file at the full path: by SameFilePath, or
+// else by the file's volume and index, which find it under a hard link, a short name or a path
+// through a link. -1 when none; a file that cannot be opened (missing) matches by path only.
+int FindTabShowingFile(const std::wstring& path, int skipIndex = -1);
 // The full path a tab keeps for path: resolved against the current folder, '/' and "." / ".."
 // resolved, trailing dots and blanks dropped; the case stays as given. A "\\?\" path and one the system cannot resolve come back unchanged.
 std::wstring FullPathForTab(const std::wstring& path);

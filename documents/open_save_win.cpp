@@ -13,6 +13,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "base/modal.h"
+#include "base/paths.h"
 
 namespace {
 
@@ -483,12 +484,43 @@ std::wstring FullPathForTab(const std::wstring& path) {
     return full;
 }
 
+namespace {
+
+// Volume and file index of the file at path; false when it cannot be opened (missing, say).
+bool FileIdentityOf(const std::wstring& path, std::pair<uint64_t, uint64_t>& id) {
+    if (path.empty()) return false;
+    const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!ok) return false;
+    id = {info.dwVolumeSerialNumber, (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+}  // namespace
+
+int FindTabShowingFile(const std::wstring& path, int skipIndex) {
+    const int count = static_cast<int>(DocumentTabs.size());
+    for (int i = 0; i < count; ++i)
+        if (i != skipIndex && SameFilePath(DocumentTabs[i].Path, path)) return i;
+    // Asked only when no path matches. Not cached on the tabs: a save through a temporary file
+    // gives the tab's path a new file index.
+    std::pair<uint64_t, uint64_t> wanted, shown;
+    if (!FileIdentityOf(path, wanted)) return -1;
+    for (int i = 0; i < count; ++i)
+        if (i != skipIndex && FileIdentityOf(DocumentTabs[i].Path, shown) && shown == wanted) return i;
+    return -1;
+}
+
 void OpenFileInTab(const std::wstring& requested) {
     if (requested.empty()) return;  // would match an untitled tab
     // Every caller's spelling of a path (relative, '/', "..", "\\?\") finds the tab that shows
     // the file, and a new tab keeps the full path so its saves go where its loads came from.
     const std::wstring path = FullPathForTab(requested);
-    const int existing = FindTabByPath(DocumentTabs, path);
+    const int existing = FindTabShowingFile(path);
     if (existing >= 0) {
         ActivateTab(existing);
         return;

@@ -321,8 +321,9 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 // tab shows, that tab is closed when nothing of it would be lost (it also lets go of a mapping
 // that would keep the file from being replaced); otherwise the save is refused, naming the file.
 bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) {
-    for (int i = 0; i < static_cast<int>(DocumentTabs.size()); ++i) {
-        if (i == tabIndex || !SameFilePath(DocumentTabs[i].Path, name)) continue;
+    for (;;) {
+        const int i = FindTabShowingFile(name, tabIndex);
+        if (i < 0) return true;
         // Nothing is being written yet. The save stays marked under way meanwhile: a message
         // the close shows (a background tab that cannot load) pumps, and a window close or a tab
         // close from there must wait rather than change the list under the save.
@@ -333,9 +334,7 @@ bool LetOtherTabGoOfTarget(HWND editor, int tabIndex, const std::wstring& name) 
         }
         tabIndex = FindTabOfEditor(editor, tabIndex < i ? tabIndex : tabIndex - 1);
         if (tabIndex < 0) return false;
-        i = -1;  // the list changed: look again from the start
     }
-    return true;
 }
 
 // A save that would replace something in the file at path the tab does not show (another

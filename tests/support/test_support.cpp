@@ -186,3 +186,36 @@ std::string Hex(const std::string& bytes) {
 
 ThreadStartLimit::ThreadStartLimit(int allowed) : Previous(ThreadStartsAllowed.exchange(allowed)) {}
 ThreadStartLimit::~ThreadStartLimit() { ThreadStartsAllowed = Previous; }
+
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        RemoveDirectoryW(link.c_str());
+        DeleteFileW(link.c_str());
+    }
+    // Wine runs host programs: let the host make the link.
+    using UnixName = char* (*)(const wchar_t*);
+    auto toUnix = reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    if (!toUnix) return false;
+    char* unixLink = toUnix(link.c_str());
+    char* unixTarget = toUnix(target.c_str());
+    if (!unixLink || !unixTarget) return false;
+    std::string command = std::string("ln -s \"") + unixTarget + "\" \"" + unixLink + "\"";
+    HeapFree(GetProcessHeap(), 0, unixLink);
+    HeapFree(GetProcessHeap(), 0, unixTarget);
+    std::wstring wide(command.begin(), command.end());
+    STARTUPINFOW si{sizeof(si)};
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    WaitForSingleObject(pi.hProcess, 10000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    // The host program is not a Wine process: its handle does not say when it ends.
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    for (int i = 0; i < 100 && attributes == INVALID_FILE_ATTRIBUTES; ++i) {
+        attributes = GetFileAttributesW(link.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) Sleep(50);
+    }
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

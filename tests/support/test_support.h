@@ -14,6 +14,9 @@ void RemoveTempFolders();
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// A directory symbolic link at link naming target (under Wine made by the host, as Wine's own
+// links do not resolve); false when this system cannot make one.
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target);
 // Saves the screen area of a window (whole screen when null) as a PNG file.
 bool SaveScreenshotPng(HWND window, const std::wstring& path);
 // Dispatches pending messages of this thread for about the given time.

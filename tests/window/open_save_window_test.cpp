@@ -110,6 +110,53 @@ TEST_F(OpenSaveWindowTest, EverySpellingOfAnOpenFileActivatesItsOneTab) {
     EXPECT_EQ(ReadFileBytes(path), "two");
 }
 
+// Another name of one file finds the tab that shows it by the file's identity, where the paths
+// differ; otherwise edits in one tab would be saved over the other's.
+TEST_F(OpenSaveWindowTest, AnotherNameOfAnOpenFileActivatesItsOneTab) {
+    const std::wstring path = WriteFile(L"long file name.txt", "one");
+    const std::wstring hardLink = PathIn(L"hard link.txt");
+    ASSERT_TRUE(CreateHardLinkW(hardLink.c_str(), path.c_str(), nullptr));
+    std::vector<std::wstring> names = {hardLink, L"\\\\?\\" + hardLink};
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameW(path.c_str(), shortName, MAX_PATH);
+    if (shortLength > 0 && shortLength < MAX_PATH && !SameFilePath(shortName, path)) names.push_back(shortName);
+    else ADD_FAILURE() << "no short name to try";
+    const std::wstring folderLink = MakeTempFolder(L"aside") + L"\\to tabs";
+    if (MakeFolderLink(folderLink, Folder)) names.push_back(folderLink + L"\\long file name.txt");
+    else ADD_FAILURE() << "no folder link to try";
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    SetEditorTextW(DocumentTabs[0].Editor, L"edited");
+    DocumentTabs[0].Modified = 1;
+    for (const std::wstring& name : names) {
+        OpenNewTab(L"", Host);
+        OpenFileInTab(name);
+        EXPECT_EQ(DocumentTabs.size(), 2u) << Narrow(name);
+        EXPECT_EQ(ActiveTabIndex, 0) << Narrow(name);
+        while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
+    }
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"edited");
+
+    // Other files, missing ones and untitled tabs match nothing.
+    CloseAllTabs();
+    const std::wstring other = WriteFile(L"other.txt", "two");
+    const std::wstring gone = PathIn(L"gone.txt"), goneToo = PathIn(L"gone too.txt");
+    OpenNewTab(L"", Host);
+    OpenFileInTab(gone);
+    OpenFileInTab(goneToo);
+    OpenFileInTab(path);
+    OpenFileInTab(other);
+    ASSERT_EQ(DocumentTabs.size(), 5u);
+    EXPECT_EQ(DocumentTabs[1].Path, gone);
+    EXPECT_EQ(DocumentTabs[2].Path, goneToo);
+    EXPECT_EQ(DocumentTabs[4].Path, other);
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[4].Editor), L"two");
+    OpenFileInTab(hardLink);
+    EXPECT_EQ(DocumentTabs.size(), 5u);
+    EXPECT_EQ(ActiveTabIndex, 3);
+}
+
 TEST_F(OpenSaveWindowTest, TextFileOpensWithEncodingLineEndsAndSnapshot) {
     const std::wstring path = WriteFile(L"a.py", "\xEF\xBB\xBFprint('\xC3\xA9')\r\nx = 1\r\n");
     OpenFileInTab(path);
@@ -761,6 +808,47 @@ TEST_F(OpenSaveWindowTest, SaveAsOntoAFileOpenInAnotherTabLeavesOneTabOnIt) {
     EXPECT_EQ(DocumentTabs[0].Modified, 1) << "marked unsaved, so a close asks about it";
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"on disk");
     EXPECT_EQ(SaveInProgress, 0);
+}
+
+// A short name is the very entry the other tab saves to; a hard link is kept with it too.
+TEST_F(OpenSaveWindowTest, SaveAsOntoAnotherNameOfAFileOpenInAnotherTabLeavesOneTabOnIt) {
+    const std::wstring target = WriteFile(L"save target file.txt", "on disk");
+    const std::wstring link = PathIn(L"link.txt");
+    ASSERT_TRUE(CreateHardLinkW(link.c_str(), target.c_str(), nullptr));
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD shortLength = GetShortPathNameW(target.c_str(), shortName, MAX_PATH);
+    ASSERT_TRUE(shortLength > 0 && shortLength < MAX_PATH && !SameFilePath(shortName, target));
+    for (const std::wstring& name : {link, std::wstring(shortName)}) {
+        SaveDialogChoice = [&] { return name; };
+        for (const int modified : {1, 0}) {
+            SCOPED_TRACE(Narrow(name) + (modified ? " modified" : " unmodified"));
+            CloseAllTabs();
+            Boxes.clear();
+            WriteFileBytes(target, "on disk");
+            if (name == link) {
+                DeleteFileW(link.c_str());  // a save through a temporary file splits a hard link
+                ASSERT_TRUE(CreateHardLinkW(link.c_str(), target.c_str(), nullptr));
+            }
+            OpenFileInTab(target);
+            DocumentTabs[0].Modified = modified;
+            OpenNewTab(L"", Host);
+            SetEditorTextW(DocumentTabs[1].Editor, L"new text");
+            DocumentTabs[1].Modified = 1;
+            SaveDocument(1, 1);
+            if (modified) {
+                ASSERT_EQ(DocumentTabs.size(), 2u);
+                ASSERT_EQ(Boxes.size(), 1u);
+                EXPECT_EQ(Boxes[0].Text, name + L" is open in another tab. Close that tab first, or choose another name.");
+                EXPECT_EQ(ReadFileBytes(name), "on disk");
+                EXPECT_EQ(DocumentTabs[1].Modified, 1);
+            } else {
+                ASSERT_EQ(DocumentTabs.size(), 1u);
+                EXPECT_EQ(DocumentTabs[0].Path, name);
+                EXPECT_EQ(ReadFileBytes(name), "new text");
+                EXPECT_TRUE(Boxes.empty());
+            }
+        }
+    }
 }
 
 // Any spelling of the store's name reloads it; otherwise the program's next write of the store
