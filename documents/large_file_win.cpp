@@ -214,3 +214,7 @@ bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position) 
     return IsCodePageCharacterBoundary(bytes, static_cast<size_t>(end - start), static_cast<size_t>(position - start),
                                        codePage);
 }
+
+bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to) {
+    return IsHeldCharacterBoundary(editor, codePage, from) && (to <= from || IsHeldCharacterBoundary(editor, codePage, to));
+}

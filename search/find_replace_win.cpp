@@ -95,19 +95,12 @@ intptr_t SearchWithTextBefore(HWND editor, unsigned codePage, const std::string&
     return hit >= 0 ? CharacterStart(editor, codePage, hit) : hit;
 }
 
-// Whether the match [from, to) begins and ends between characters of the code page the editor
-// holds a large file's bytes in: the component takes them for UTF-8 and matches bytes, so a
-// match can begin or end on the second byte of a double-byte character.
-bool OnWholeCharacters(HWND editor, unsigned codePage, intptr_t from, intptr_t to) {
-    return IsHeldCharacterBoundary(editor, codePage, from) && (to <= from || IsHeldCharacterBoundary(editor, codePage, to));
-}
-
 // The first match from `from` on that takes whole characters; -1 when there is none.
 intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchWithTextBefore(editor, codePage, needle, flags, from, length, end);
-        if (hit < 0 || OnWholeCharacters(editor, codePage, hit, end)) return hit;
+        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
         from = hit + 1;
     }
 }
@@ -145,7 +138,7 @@ intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intpt
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchBackWithTextAfter(editor, needle, flags, from, end);
-        if (hit < 0 || OnWholeCharacters(editor, codePage, hit, end)) return hit;
+        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
         from = (end < from ? end : from) - 1;
         if (from < 0) return -1;
     }

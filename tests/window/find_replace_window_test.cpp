@@ -3,8 +3,10 @@
 
 #include "documents/large_file.h"
 #include "editor/editing_commands.h"
+#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "search/quick_open.h"
 
 namespace {
 
@@ -465,4 +467,18 @@ TEST_F(CodePageSearchTest, SelectNextOccurrenceKeepsWordsAndMatchesOnWholeCharac
         EXPECT_EQ(nth(1), c.Next) << c.Name;
         UnmapLargeFile(*ActiveTab());
     }
+}
+
+TEST_F(CodePageSearchTest, FindAllAndTheQuickOpenTextSearchSkipPartsOfCharacters) {
+    HoldInCodePage("x\x81\x40 @\r\n\x81\x40\r\n", 936);
+    std::vector<FindHit> hits;
+    CollectFindAllHitsInTab(ActiveTabIndex, "@", 0, false, hits);
+    EXPECT_EQ(hits.size(), 1u) << "find all";
+    if (!hits.empty()) EXPECT_EQ(hits[0].Start, 4);
+    PaletteItems.clear();
+    CollectTextSearchHitsInTab(ActiveTabIndex, "@");
+    EXPECT_EQ(PaletteItems.size(), 1u) << "quick-open text search";
+    PaletteItems.clear();
+    FindTextInActiveEditor(L"@");
+    EXPECT_EQ(Selection(), (Span{4, 5})) << "quick-open find in the editor";
 }
