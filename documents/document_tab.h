@@ -115,7 +115,8 @@ struct DocumentTab {
     MappedFileView LargeFileView;
     uint64_t LargeFileLoaded = 0;
     // The large file's text was not UTF-8 when mapped: its editor holds the file's code-page bytes
-    // as they are, whatever encoding the tab is later set to save in.
+    // as they are, whatever encoding the tab is later set to save in. The ANSI code page they
+    // were read in; 0 while the editor holds text.
     int LargeFileCodePage = 0;
 
     DocumentTab() = default;

@@ -73,6 +73,10 @@ std::wstring ReadAndDecodeFile(const std::wstring& path, int* encoding, int* eol
 std::wstring GetEncodingDisplayName(int encoding);
 // The same for a given ANSI code page.
 std::wstring EncodingDisplayNameForCodePage(int encoding, unsigned ansiCodePage);
+// Whether offset in the size bytes of one line held in codePage falls between two characters,
+// not on the second byte of a double-byte one. Both ends of the line are; so is every offset
+// in a code page of single bytes. Looks back only over the lead bytes in front of offset.
+bool IsCodePageCharacterBoundary(const char* line, size_t size, size_t offset, unsigned codePage);
 
 // UTF-16 to UTF-8; unpaired surrogates become U+FFFD; empty on failure.
 std::string Utf16ToUtf8(const std::wstring& text);

@@ -170,3 +170,12 @@ std::wstring EncodingDisplayNameForCodePage(int encoding, unsigned ansiCodePage)
 }
 
 std::wstring GetEncodingDisplayName(int encoding) { return EncodingDisplayNameForCodePage(encoding, GetACP()); }
+
+bool IsCodePageCharacterBoundary(const char* line, size_t size, size_t offset, unsigned codePage) {
+    if (offset == 0 || offset >= size) return true;
+    // The byte before a run of lead-byte values ends a character (a trail byte or one of its
+    // own), so the run pairs up from its start: an odd run leaves its last lead byte open.
+    size_t run = 0;
+    while (run < offset && IsDBCSLeadByteEx(codePage, static_cast<BYTE>(line[offset - 1 - run]))) ++run;
+    return run % 2 == 0;
+}

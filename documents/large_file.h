@@ -77,6 +77,13 @@ bool MapHexViewOverLargeFile(DocumentTab& tab);
 // full disk or a file locked by a scanner would.
 extern bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path);
 void UnmapHexView(DocumentTab& tab);
+// The code page of the bytes the editor holds for its tab's large file; 0 when it holds text.
+unsigned HeldCodePage(HWND editor);
+// Whether position in the editor falls between two characters of codePage (always for 0).
+bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);
+// Whether the match [from, to) begins and ends between characters of codePage: the editor takes
+// such bytes for UTF-8 and matches bytes, so a match can begin or end on a character's second byte.
+bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to);
 // Encoding and line ends of the mapped file; false when it is not shown as text.
 bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol);
 // Appends mapped bytes to the editor up to a file offset; a NUL byte ends the text there.

@@ -13,6 +13,7 @@
 #include "documents/insertion_guard.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/tabs.h"
 
 namespace {
 
@@ -189,4 +190,31 @@ void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
         LoadNextLargeFileStep(tab);
         if (tab.LargeFileLoaded == before) break;  // nothing more can be loaded now
     }
+}
+
+unsigned HeldCodePage(HWND editor) {
+    const DocumentTab* held = nullptr;
+    for (const DocumentTab& tab : DocumentTabs)
+        if (tab.Editor == editor) held = &tab;
+    if (!held && editor && editor == SplitEditorWindow) held = ActiveTab();
+    if (!held || !held->LargeFile || held->Hex.Shown) return 0;
+    return static_cast<unsigned>(held->LargeFileCodePage);
+}
+
+bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position) {
+    if (!codePage || position <= 0) return true;
+    const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position));
+    const intptr_t start = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+    if (position <= start || position >= end) return true;
+    // Only the bytes in front of position are looked at.
+    const char* bytes = reinterpret_cast<const char*>(
+        Sci(editor, SCI_GETRANGEPOINTER, static_cast<WPARAM>(start), static_cast<LPARAM>(position - start)));
+    if (!bytes) return true;
+    return IsCodePageCharacterBoundary(bytes, static_cast<size_t>(end - start), static_cast<size_t>(position - start),
+                                       codePage);
+}
+
+bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to) {
+    return IsHeldCharacterBoundary(editor, codePage, from) && (to <= from || IsHeldCharacterBoundary(editor, codePage, to));
 }

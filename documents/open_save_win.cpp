@@ -230,7 +230,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
         }
         tab.Encoding = encoding;
         tab.Eol = eol;
-        tab.LargeFileCodePage = encoding == EncodingAnsi ? 1 : 0;
+        tab.LargeFileCodePage = encoding == EncodingAnsi ? static_cast<int>(GetACP()) : 0;
         AppendMappedText(tab, LargeFileFirstAppend);
         RestoreEditorAfterLargeFile(tab);
         FinishLoadBookkeeping(tab, path, nullptr);

@@ -11,6 +11,7 @@
 #include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -441,10 +442,16 @@ void ConvertIndentation(bool toSpaces) {
 void SelectNextOccurrence(HWND editor) {
     if (!editor) return;
     const Editor sci{editor};
+    // A large file held in a double-byte code page: the component takes its bytes for UTF-8, so
+    // a word or a match may begin or end on the second byte of a character, which typing over
+    // the selection would break.
+    const unsigned codePage = HeldCodePage(editor);
     if (sci(SCI_GETSELECTIONEMPTY)) {
         const intptr_t caret = sci(SCI_GETCURRENTPOS);
-        const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
-        const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
+        intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
+        intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
+        if (!IsHeldCharacterBoundary(editor, codePage, start)) --start;
+        if (!IsHeldCharacterBoundary(editor, codePage, end)) ++end;
         if (start < end) SelectWordAtCaret(sci, start, end);
     }
     // The main selection's own text: the joined text of several selections would match nothing.
@@ -456,8 +463,15 @@ void SelectNextOccurrence(HWND editor) {
     const std::string needle = GetEditorRangeUtf8(editor, mainStart, mainEnd);
     if (needle.empty()) return;
     sci(SCI_SETSEARCHFLAGS, 0);
-    const intptr_t p = SearchInTarget(editor, needle.c_str(), mainEnd, sci(SCI_GETLENGTH), 0);
-    if (p < 0) return;
+    const intptr_t length = sci(SCI_GETLENGTH);
+    const intptr_t size = static_cast<intptr_t>(needle.size());
+    intptr_t p = mainEnd;
+    for (;;) {
+        p = SearchInTarget(editor, needle.c_str(), p, length, 0);
+        if (p < 0) return;
+        if (IsHeldCharacterBoundary(editor, codePage, p) && IsHeldCharacterBoundary(editor, codePage, p + size)) break;
+        ++p;
+    }
     const intptr_t n = sci(SCI_GETSELECTIONS);
     sci(SCI_ADDSELECTION, static_cast<WPARAM>(p), p + static_cast<intptr_t>(needle.size()));
     sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(n));

@@ -257,7 +257,7 @@ void TurnHexViewOff(DocumentTab* tab) {
             Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
             tab->LargeFileLoaded = 0;
             // A hex save detected the encoding of the bytes the editor now receives.
-            tab->LargeFileCodePage = tab->Encoding == EncodingAnsi ? 1 : 0;
+            tab->LargeFileCodePage = tab->Encoding == EncodingAnsi ? static_cast<int>(GetACP()) : 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
         } else if (saved) {
             SetEditorTextW(editor, tab->SavedText.Text());

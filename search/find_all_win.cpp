@@ -19,6 +19,7 @@
 
 #include "documents/document_events.h"
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
@@ -191,11 +192,17 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
     intptr_t limit = Sci(editor, SCI_GETLENGTH);
     if (limit <= 0) return;
     if (cap && limit > FindAllTabByteCap) limit = FindAllTabByteCap;
+    const unsigned codePage = HeldCodePage(editor);
     intptr_t position = 0;
     while (position < limit) {
         const intptr_t hit = SearchInTarget(editor, needle.c_str(), position, limit, flags);
         if (hit < 0) break;
         const intptr_t end = Sci(editor, SCI_GETTARGETEND);
+        // Part of a character of a code page is no match; a whole one may follow on the line.
+        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
+            position = hit + 1;
+            continue;
+        }
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit));
         const std::string text = GetEditorRangeUtf8(editor, Sci(editor, SCI_POSITIONFROMLINE, line),
                                                     Sci(editor, SCI_GETLINEENDPOSITION, line));

@@ -19,8 +19,10 @@
 namespace {
 
 // The start of the character holding position: the editor's regular expressions match bytes,
-// so a match can begin inside a character (a "." taking its last byte).
-intptr_t CharacterStart(HWND editor, intptr_t position) {
+// so a match can begin inside a character (a "." taking its last byte). Bytes held in a code
+// page are no UTF-8; their matches are kept on whole characters by the searches below.
+intptr_t CharacterStart(HWND editor, unsigned codePage, intptr_t position) {
+    if (codePage) return position;
     for (int i = 0; i < 3 && position > 0; ++i) {
         if ((Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(position)) & 0xC0) != 0x80) break;
         --position;
@@ -69,8 +71,8 @@ struct PlannedReplacement {
 // therefore starts one character earlier with one "." per byte of that character in front of
 // the pattern, so the pattern is tried with the real text before it; it runs to the end of
 // that line only (a "." would hide the start of every later line). Groups keep their numbers.
-intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length,
-                              intptr_t& end) {
+intptr_t SearchWithTextBefore(HWND editor, unsigned codePage, const std::string& needle, int flags, intptr_t from,
+                              intptr_t length, intptr_t& end) {
     const bool anchoredOrInvalid = needle.empty() || needle[0] == '^' || needle[0] == '*' || needle[0] == '+' ||
                                    needle[0] == '?';
     if ((flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
@@ -82,7 +84,7 @@ intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags,
             const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, flags);
             if (hit >= 0) {
                 end = Sci(editor, SCI_GETTARGETEND);
-                return CharacterStart(editor, hit + (from - before));
+                return CharacterStart(editor, codePage, hit + (from - before));
             }
             if (line + 1 >= Sci(editor, SCI_GETLINECOUNT)) return -1;
             from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
@@ -90,7 +92,17 @@ intptr_t SearchWithTextBefore(HWND editor, const std::string& needle, int flags,
     }
     const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-    return hit >= 0 ? CharacterStart(editor, hit) : hit;
+    return hit >= 0 ? CharacterStart(editor, codePage, hit) : hit;
+}
+
+// The first match from `from` on that takes whole characters; -1 when there is none.
+intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
+    const unsigned codePage = HeldCodePage(editor);
+    for (;;) {
+        const intptr_t hit = SearchWithTextBefore(editor, codePage, needle, flags, from, length, end);
+        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
+        from = hit + 1;
+    }
 }
 
 // A backward search cuts the line at the position it starts from, so "\>" matches there inside
@@ -118,6 +130,18 @@ intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int fla
     const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
     end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
     return hit;
+}
+
+// The last match before `from` that takes whole characters; -1 when there is none. A match
+// cut off is searched again up to a byte before its end, which a shorter match may then take.
+intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
+    const unsigned codePage = HeldCodePage(editor);
+    for (;;) {
+        const intptr_t hit = SearchBackWithTextAfter(editor, needle, flags, from, end);
+        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
+        from = (end < from ? end : from) - 1;
+        if (from < 0) return -1;
+    }
 }
 
 // The replacement for the match [from, to) that the last search found, as the options ask;
@@ -152,7 +176,7 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
     intptr_t next = 0;
     while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
         intptr_t end = 0;
-        const intptr_t hit = SearchWithTextBefore(request.Editor, request.Needle, request.Flags, next, length, end);
+        const intptr_t hit = SearchForward(request.Editor, request.Needle, request.Flags, next, length, end);
         if (hit < 0) break;
         if (end <= hit) {  // an empty match: nothing to replace, look on from the next character
             const intptr_t after = Sci(request.Editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
@@ -189,35 +213,34 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
     const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
     intptr_t hit = -1, end = -1;
     if (forward) {
-        hit = SearchWithTextBefore(editor, needle, flags, caret, length, end);
+        hit = SearchForward(editor, needle, flags, caret, length, end);
         // An empty match at the end cannot be stepped over; wrap instead of sticking to it.
         if (hit >= 0 && caret == length && hit == caret && end <= hit) hit = -1;
         // The wrap covers the whole text so that a match around the caret is still found.
-        if (hit < 0) {
-            hit = SearchInTarget(editor, needle.c_str(), 0, length, flags);
-            end = -1;
-        }
+        if (hit < 0) hit = SearchForward(editor, needle, flags, 0, length, end);
     } else {
         intptr_t start = Sci(editor, SCI_GETSELECTIONSTART);
-        hit = SearchBackWithTextAfter(editor, needle, flags, start, end);
+        hit = SearchBackward(editor, needle, flags, start, end);
         // An empty match at the start would be found again each time: look before it.
         if (hit >= 0 && hit == start && end <= hit) {
             const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(start));
-            hit = start > 0 ? SearchBackWithTextAfter(editor, needle, flags, before, end) : -1;
+            hit = start > 0 ? SearchBackward(editor, needle, flags, before, end) : -1;
         }
-        if (hit < 0) {
-            hit = SearchInTarget(editor, needle.c_str(), length, 0, flags);
-            end = -1;
-        }
+        if (hit < 0) hit = SearchBackward(editor, needle, flags, length, end);
     }
     if (hit < 0) return;
     if (end < hit) end = Sci(editor, SCI_GETTARGETEND);
-    hit = CharacterStart(editor, hit);
+    const unsigned codePage = HeldCodePage(editor);
+    hit = CharacterStart(editor, codePage, hit);
     if (end <= hit) {
         end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
         // Keep the selection inside the text and off the middle of a character.
         if (end > length) end = length;
-        while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
+        if (codePage) {
+            if (!IsHeldCharacterBoundary(editor, codePage, end)) ++end;
+        } else {
+            while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
+        }
     }
     // A hit inside folded lines is unfolded: a hidden selection would be replaced or typed over unseen.
     const intptr_t lastLine = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(end));
@@ -236,7 +259,7 @@ void ReplaceCurrent() {
     const intptr_t selEnd = Sci(editor, SCI_GETSELECTIONEND);
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     intptr_t end = -1;
-    const intptr_t hit = SearchWithTextBefore(editor, request.Needle, request.Flags, selStart, length, end);
+    const intptr_t hit = SearchForward(editor, request.Needle, request.Flags, selStart, length, end);
     // A read-only document keeps its text; the replace then only finds.
     std::string text;
     if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY) &&

@@ -61,6 +61,8 @@ void BuildGoToFileItems(const std::wstring& query);
 void BuildGoToSymbolItems(const std::wstring& query);
 void BuildTextSearchItems(const std::wstring& query);
 void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle);
+// Selects the first match of text in the active editor.
+void FindTextInActiveEditor(const std::wstring& text);
 // Appends one text-hit row; true while fewer than TextSearchRowLimit rows are held.
 bool AddTextHit(int tabIndex, int line, const std::wstring& text);
 

@@ -7,6 +7,7 @@
 #include "base/general_messages.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "search/quick_open.h"
@@ -110,11 +111,17 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
     if (!editor || DocumentTabs[tabIndex].Hex.Shown) return;
     intptr_t end = Sci(editor, SCI_GETLENGTH);
     if (end > QuickOpenScanLimit) end = QuickOpenScanLimit;
+    const unsigned codePage = HeldCodePage(editor);
     intptr_t from = 0;
     while (from < end) {
         const intptr_t pos = SearchInTarget(editor, needle.c_str(), from, end, 0);
         if (pos < 0) break;
         const intptr_t matchEnd = Sci(editor, SCI_GETTARGETEND);
+        // Part of a character of a code page is no match; a whole one may follow.
+        if (!IsHeldWholeCharacterMatch(editor, codePage, pos, matchEnd)) {
+            from = pos + 1;
+            continue;
+        }
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(pos));
         const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));

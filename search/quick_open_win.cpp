@@ -121,18 +121,6 @@ void GoToLineInActiveEditor(int line) {
     Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
 }
 
-void FindTextInActiveEditor(const std::wstring& text) {
-    DocumentTab* tab = ActiveTab();
-    if (!tab || !tab->Editor || tab->Hex.Shown) return;
-    const std::string needle = Utf16ToUtf8(text);
-    if (needle.empty()) return;
-    const intptr_t length = Sci(tab->Editor, SCI_GETLENGTH, 0, 0);
-    const intptr_t pos = SearchInTarget(tab->Editor, needle.c_str(), 0, length, 0);
-    if (pos < 0) return;
-    Sci(tab->Editor, SCI_SETSEL, static_cast<WPARAM>(pos), Sci(tab->Editor, SCI_GETTARGETEND, 0, 0));
-    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
-}
-
 void RouteQuery() {
     const std::wstring query = ReadQuery();
     switch (CurrentPaletteMode) {
@@ -225,6 +213,24 @@ LRESULT HitTest(HWND window, LPARAM lParam) {
 }
 
 }  // namespace
+
+void FindTextInActiveEditor(const std::wstring& text) {
+    DocumentTab* tab = ActiveTab();
+    if (!tab || !tab->Editor || tab->Hex.Shown) return;
+    const std::string needle = Utf16ToUtf8(text);
+    if (needle.empty()) return;
+    const intptr_t length = Sci(tab->Editor, SCI_GETLENGTH, 0, 0);
+    const unsigned codePage = HeldCodePage(tab->Editor);
+    intptr_t pos = -1, end = 0;
+    // Part of a character of a code page is no match: typing over it would break the character.
+    do {
+        pos = SearchInTarget(tab->Editor, needle.c_str(), pos + 1, length, 0);
+        if (pos < 0) return;
+        end = Sci(tab->Editor, SCI_GETTARGETEND, 0, 0);
+    } while (!IsHeldWholeCharacterMatch(tab->Editor, codePage, pos, end));
+    Sci(tab->Editor, SCI_SETSEL, static_cast<WPARAM>(pos), end);
+    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+}
 
 void FillPaletteList() {
     if (!PaletteList) return;

@@ -2,8 +2,11 @@
 #include "window/tab_window_fixture.h"
 
 #include "documents/large_file.h"
+#include "editor/editing_commands.h"
+#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "search/quick_open.h"
 
 namespace {
 
@@ -382,4 +385,100 @@ TEST_F(FindReplaceTest, ReplaceAllInALargeFileReachesItsUnloadedRest) {
     EXPECT_EQ(tab.Modified, 1);
     SendMessageW(Editor, SCI_UNDO, 0, 0);
     EXPECT_EQ(Text(), bytes) << "one undo step restores the whole text";
+}
+
+// A large file held in a double-byte code page: the editor takes its bytes for UTF-8, so a
+// match could start or end on the second byte of a character, and typing over it or replacing
+// it would break the character. GBK: "\x81\x40" ends in '@', "\xA1\xB0" and "\xB0\xA1" are
+// characters whose bytes, read across two characters, look like the other one.
+class CodePageSearchTest : public FindReplaceTest {
+protected:
+    int Files = 0;
+    void HoldInCodePage(const std::string& bytes, unsigned codePage) {
+        DocumentTab& tab = *ActiveTab();
+        SetText("");
+        ASSERT_TRUE(MapLargeFile(tab, WriteFile(L"code-page-" + std::to_wstring(++Files) + L".txt", bytes)));
+        AppendMappedText(tab, bytes.size());
+        tab.LargeFileCodePage = static_cast<int>(codePage);
+        ASSERT_EQ(Text(), bytes);
+    }
+};
+
+TEST_F(CodePageSearchTest, FindKeepsMatchesOnWholeCharacters) {
+    const std::string line = "x\x81\x40 @ \x81\x40;\r\n";
+    HoldInCodePage(line + line, 936);
+    struct Case {
+        const char* Name;
+        const wchar_t* Query;
+        int Regex, Forward;
+        Sci_Position From;
+        Span Expected;
+    } cases[] = {
+        {"plain forward", L"@", 0, 1, 0, {4, 5}},
+        {"plain forward over trail bytes", L"@", 0, 1, 5, {15, 16}},
+        {"plain backward", L"@", 0, 0, 14, {4, 5}},
+        {"plain wrapping forward", L"@", 0, 1, 19, {4, 5}},
+        {"plain wrapping backward", L"@", 0, 0, 0, {15, 16}},
+        {"regex forward", L"@.", 1, 1, 0, {4, 6}},
+        {"regex backward", L"@;", 1, 0, 14, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        UiIni.FindRegex = c.Regex;
+        Select(c.From, c.From);
+        Find(c.Query, c.Forward);
+        const Span expected = c.Expected.first < 0 ? Span{c.From, c.From} : c.Expected;
+        EXPECT_EQ(Selection(), expected) << c.Name;
+    }
+}
+
+TEST_F(CodePageSearchTest, ReplaceAllLeavesTheSecondBytesOfCharactersAlone) {
+    HoldInCodePage("\xB0\xA1\xB0\xA1 \xA1\xB0 \x81\x40@\r\n", 936);
+    Fields(L"@", L"#");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "\xB0\xA1\xB0\xA1 \xA1\xB0 \x81\x40#\r\n");
+    // Bytes that are no UTF-8 cannot be typed into the find field; a regex reaches them.
+    UiIni.FindRegex = 1;
+    Fields(L"@.", L"");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "\xB0\xA1\xB0\xA1 \xA1\xB0 \x81\x40#\r\n") << "no match begins on a trail byte";
+}
+
+TEST_F(CodePageSearchTest, SelectNextOccurrenceKeepsWordsAndMatchesOnWholeCharacters) {
+    struct Case {
+        const char* Name;
+        unsigned CodePage;
+        std::string Text;
+        Span Start;  // the selection Ctrl+D starts from; empty: the word at the caret
+        Span Main, Next;
+    } cases[] = {
+        {"GBK character read across two", 936, "\xA1\xB0|\xB0\xA1\xB0\xA1|\xA1\xB0\r\n", {0, 2}, {0, 2}, {8, 10}},
+        {"word starting on a trail byte", 936, "\x81\x41" "bc \x41" "bc \x81\x41" "bc\r\n", {3, 3}, {0, 4}, {9, 13}},
+        {"Shift-JIS trail byte", 932, "A \x83\x41 A\r\n", {0, 1}, {0, 1}, {5, 6}},
+    };
+    for (const Case& c : cases) {
+        HoldInCodePage(c.Text, c.CodePage);
+        Select(c.Start.first, c.Start.second);
+        SelectNextOccurrence(Editor);
+        ASSERT_EQ(SendMessageW(Editor, SCI_GETSELECTIONS, 0, 0), 2) << c.Name;
+        const auto nth = [&](int n) {
+            return Span{SendMessageW(Editor, SCI_GETSELECTIONNSTART, n, 0), SendMessageW(Editor, SCI_GETSELECTIONNEND, n, 0)};
+        };
+        EXPECT_EQ(nth(0), c.Main) << c.Name;
+        EXPECT_EQ(nth(1), c.Next) << c.Name;
+        UnmapLargeFile(*ActiveTab());
+    }
+}
+
+TEST_F(CodePageSearchTest, FindAllAndTheQuickOpenTextSearchSkipPartsOfCharacters) {
+    HoldInCodePage("x\x81\x40 @\r\n\x81\x40\r\n", 936);
+    std::vector<FindHit> hits;
+    CollectFindAllHitsInTab(ActiveTabIndex, "@", 0, false, hits);
+    EXPECT_EQ(hits.size(), 1u) << "find all";
+    if (!hits.empty()) EXPECT_EQ(hits[0].Start, 4);
+    PaletteItems.clear();
+    CollectTextSearchHitsInTab(ActiveTabIndex, "@");
+    EXPECT_EQ(PaletteItems.size(), 1u) << "quick-open text search";
+    PaletteItems.clear();
+    FindTextInActiveEditor(L"@");
+    EXPECT_EQ(Selection(), (Span{4, 5})) << "quick-open find in the editor";
 }

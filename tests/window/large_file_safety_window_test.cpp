@@ -233,7 +233,7 @@ TEST_F(LargeFileSafetyTest, DecliningTheLossOfCharactersKeepsTheCodePageDocument
     const std::wstring path = WriteFile(L"cp-to-gbk.txt", bytes);
     OpenFileInTab(path);
     DocumentTab* tab = ActiveTab();
-    ASSERT_EQ(tab->LargeFileCodePage, 1);
+    ASSERT_EQ(tab->LargeFileCodePage, 1252);
     ExecuteCommand(CmdEncodingGbk);
     SaveDocument(ActiveTabIndex, 0);  // answered No
     tab = ActiveTab();
