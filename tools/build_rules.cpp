@@ -18,8 +18,11 @@ namespace {
 
 constexpr size_t npos = std::wstring::npos;
 
-// The ']' closing the array whose '[' is at open; npos when the text ends first.
-size_t ClosingBracket(const std::wstring& text, size_t open) {
+// The closer matching the opener ('[' or '{') at open, counting nested ones and passing over
+// strings (a command may hold either); npos when the text ends first.
+size_t Closing(const std::wstring& text, size_t open) {
+    const wchar_t opener = text[open];
+    const wchar_t closer = opener == L'[' ? L']' : L'}';
     int depth = 1;
     bool inString = false, escaped = false;
     for (size_t i = open + 1; i < text.size(); ++i) {
@@ -30,30 +33,11 @@ size_t ClosingBracket(const std::wstring& text, size_t open) {
             else if (c == L'"') inString = false;
         } else if (c == L'"') {
             inString = true;
-        } else if (c == L'[') {
+        } else if (c == opener) {
             ++depth;
-        } else if (c == L']') {
+        } else if (c == closer) {
             if (depth == 1) return i;
             --depth;
-        }
-    }
-    return npos;
-}
-
-// The '}' closing the object whose '{' is at open, outside strings (a command may hold one);
-// npos when the text ends first.
-size_t ClosingBrace(const std::wstring& text, size_t open) {
-    bool inString = false, escaped = false;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == L'\\') escaped = true;
-            else if (c == L'"') inString = false;
-        } else if (c == L'"') {
-            inString = true;
-        } else if (c == L'}') {
-            return i;
         }
     }
     return npos;
@@ -132,13 +116,13 @@ std::vector<BuildRule> ParseBuildRules(const std::wstring& text) {
     if (key == npos) return rules;
     const size_t open = text.find(L'[', key);
     if (open == npos) return rules;
-    const size_t close = ClosingBracket(text, open);
+    const size_t close = Closing(text, open);
     if (close == npos) return rules;
     size_t at = open + 1;
     while (at < close) {
         const size_t brace = text.find(L'{', at);
         if (brace == npos || brace >= close) break;
-        const size_t end = ClosingBrace(text, brace);
+        const size_t end = Closing(text, brace);
         if (end == npos || end > close) break;
         const std::wstring object = text.substr(brace, end - brace + 1);
         BuildRule rule;
