@@ -30,3 +30,11 @@ std::wstring BenchTempFolder() {
     CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

@@ -11,3 +11,5 @@ double BestSeconds(int repeats, const std::function<void()>& fn);
 void ReportRatio(const std::string& name, const std::string& unit, double program, double baseline,
                  const std::string& target);
 std::wstring BenchTempFolder();
+// Dispatches every message waiting for this thread.
+void Pump();

@@ -125,14 +125,6 @@ size_t Search(const std::wstring& tree, const std::wstring& query, int flags) {
     return FindInFolder(request, cancel, FindReaderCount()).Hits.size();
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // Another thread sends the window an empty message every few milliseconds and keeps the
 // longest wait for its answer.
 class AnswerTimer {

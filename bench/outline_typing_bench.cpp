@@ -35,14 +35,6 @@ std::string MakeSource() {
     return text;
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // Seconds per keystroke: a character typed in the middle of the file, then every message it
 // caused (notifications, paints of the editor and the panel) handled.
 double TypeKeys(HWND editor) {

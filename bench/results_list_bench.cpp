@@ -41,11 +41,6 @@ void FillHits(const std::wstring& line, bool windowed) {
     MeasureResultTextWidth();
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
 // One pass of the mouse down the rows, each move painted before the next.
 void HoverDown(HWND list) {
     for (int row = 0; row < static_cast<int>(ResultRows.size()); ++row) {

@@ -37,14 +37,6 @@ HWND NewEditor(bool visible) {
                            nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 }  // namespace
 
 int wmain() {

@@ -474,7 +474,9 @@ TEST_F(CodePageSearchTest, FindAllAndTheQuickOpenTextSearchSkipPartsOfCharacters
     std::vector<FindHit> hits;
     CollectFindAllHitsInTab(ActiveTabIndex, "@", 0, false, hits);
     EXPECT_EQ(hits.size(), 1u) << "find all";
-    if (!hits.empty()) EXPECT_EQ(hits[0].Start, 4);
+    if (!hits.empty()) {
+        EXPECT_EQ(hits[0].Start, 4);
+    }
     PaletteItems.clear();
     CollectTextSearchHitsInTab(ActiveTabIndex, "@");
     EXPECT_EQ(PaletteItems.size(), 1u) << "quick-open text search";
