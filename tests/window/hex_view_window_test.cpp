@@ -19,6 +19,13 @@ void Char(HWND editor, wchar_t c) { SendMessageW(editor, WM_CHAR, c, 1); }
 void Key(HWND editor, int vk) { SendMessageW(editor, WM_KEYDOWN, vk, 0); }
 
 bool AskedToSave(const std::wstring& text) { return text.find(L"save the changes to") != std::wstring::npos; }
+
+// A large file's bytes: lines of 99 x's, so that it opens as text in parts.
+std::string LinesOfX(size_t size) {
+    std::string bytes(size, 'x');
+    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    return bytes;
+}
 }  // namespace
 
 class HexViewWindowTest : public TabWindowTest {
@@ -119,8 +126,7 @@ TEST_F(HexViewWindowTest, StructuralEditsMarkTheTabSoACloseAsks) {
 // A modified large file holds only its first part in the editor: switching to hex from those
 // bytes, then saving, would cut the file. The edits are saved first, or nothing happens.
 TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
-    std::string bytes(40 * MiB, 'x');
-    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    std::string bytes = LinesOfX(40 * MiB);
     const std::wstring path = WriteFile(L"big.txt", bytes);
     OpenFileInTab(path);
     ASSERT_EQ(Tab().LargeFile, 1);
@@ -157,8 +163,7 @@ TEST_F(HexViewWindowTest, ModifiedLargeFileIsSavedBeforeItsHexViewOrStaysText) {
 // A large file's editor holds only its loaded part. When the file is no longer at its path, the
 // hex view still shows (and a save writes) the whole file its text maps, not that part.
 TEST_F(HexViewWindowTest, ALargeFileMovedAwayShowsAndSavesWholeInHex) {
-    std::string bytes(40 * MiB, 'x');
-    for (size_t i = 99; i < bytes.size(); i += 100) bytes[i] = '\n';
+    std::string bytes = LinesOfX(40 * MiB);
     const std::wstring path = WriteFile(L"big.txt", bytes);
     OpenFileInTab(path);
     ASSERT_EQ(Tab().LargeFile, 1);

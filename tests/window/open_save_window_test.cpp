@@ -14,6 +14,20 @@
 using OpenSaveWindowTest = TabWindowTest;
 
 namespace {
+
+// Opening name from a second tab activates the first one, which shows the same file; the
+// second tab and any tab the open added are closed again.
+void ExpectOpensTheFirstTab(const std::wstring& name, HWND host) {
+    OpenNewTab(L"", host);
+    OpenFileInTab(name);
+    EXPECT_EQ(DocumentTabs.size(), 2u) << Narrow(name);
+    EXPECT_EQ(ActiveTabIndex, 0) << Narrow(name);
+    while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
+}
+
+}  // namespace
+
+namespace {
 // Holds a file open without sharing, so nobody else can read or replace it.
 struct ExclusiveLock {
     HANDLE File;
@@ -86,13 +100,7 @@ TEST_F(OpenSaveWindowTest, EverySpellingOfAnOpenFileActivatesItsOneTab) {
         Folder + L"\\src\\foo.h  ",
         L"\\\\?\\" + path,               // the length-limit prefix
     };
-    for (const std::wstring& spelling : spellings) {
-        OpenNewTab(L"", Host);
-        OpenFileInTab(spelling);
-        EXPECT_EQ(DocumentTabs.size(), 2u) << Narrow(spelling);
-        EXPECT_EQ(ActiveTabIndex, 0) << Narrow(spelling);
-        while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
-    }
+    for (const std::wstring& spelling : spellings) ExpectOpensTheFirstTab(spelling, Host);
     EXPECT_EQ(DocumentTabs[0].Path, path);
 
     // A relative path opens with its full path, in the case it was written, and saves there.
@@ -128,13 +136,7 @@ TEST_F(OpenSaveWindowTest, AnotherNameOfAnOpenFileActivatesItsOneTab) {
     ASSERT_EQ(DocumentTabs.size(), 1u);
     SetEditorTextW(DocumentTabs[0].Editor, L"edited");
     DocumentTabs[0].Modified = 1;
-    for (const std::wstring& name : names) {
-        OpenNewTab(L"", Host);
-        OpenFileInTab(name);
-        EXPECT_EQ(DocumentTabs.size(), 2u) << Narrow(name);
-        EXPECT_EQ(ActiveTabIndex, 0) << Narrow(name);
-        while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
-    }
+    for (const std::wstring& name : names) ExpectOpensTheFirstTab(name, Host);
     EXPECT_EQ(DocumentTabs[0].Path, path);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"edited");
 
