@@ -96,6 +96,30 @@ bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
     return !marker.empty() && line.compare(i, marker.size(), marker) == 0 && line.size() - i >= marker.size();
 }
 
+std::string LineCommentInsertion(const std::wstring& rest, const std::string& marker) {
+    const bool text = !rest.empty() && rest[0] != L'\r' && rest[0] != L'\n';
+    return text ? marker + ' ' : marker;
+}
+
+BlockCommentToggle DecideBlockComment(const std::string& before, const std::string& text, const std::string& after,
+                                      const CommentMarkers& markers) {
+    const std::string open = markers.Open, close = markers.Close;
+    const auto startsWith = [](const std::string& s, const std::string& part) { return s.compare(0, part.size(), part) == 0; };
+    const auto endsWith = [](const std::string& s, const std::string& part) {
+        return s.size() >= part.size() && s.compare(s.size() - part.size(), part.size(), part) == 0;
+    };
+    const size_t o = open.size(), c = close.size();
+    if (text.size() >= o + c && startsWith(text, open) && endsWith(text, close)) {
+        const size_t head = o + (o < text.size() - c && text[o] == ' ' ? 1 : 0);
+        const size_t tail = c + (text.size() - c > head && text[text.size() - c - 1] == ' ' ? 1 : 0);
+        return {BlockCommentUnwrapInside, head, tail};
+    }
+    const size_t head = endsWith(before, open + ' ') ? o + 1 : endsWith(before, open) ? o : 0;
+    const size_t tail = startsWith(after, ' ' + close) ? c + 1 : startsWith(after, close) ? c : 0;
+    if (head && tail) return {BlockCommentUnwrapAround, head, tail};
+    return {BlockCommentWrap, 0, 0};
+}
+
 WordAndLineCount CountWordsAndLines(const std::wstring& text) {
     WordAndLineCount count{0, text.empty() ? 0 : 1};
     bool inWord = false;

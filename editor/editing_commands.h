@@ -51,6 +51,25 @@ CommentMarkers CommentMarkersForLanguage(int language);
 // Whether a line (as GetLineTextW returns it) continues with the marker after its leading
 // spaces and tabs.
 bool LineIsCommented(const std::wstring& line, const std::wstring& marker);
+// Commenting puts the marker and one blank in front of a line's text, or the marker alone on a
+// line with no text (no trailing blank); uncommenting takes the marker and one blank after it.
+// So toggling twice gives back every line that was commented that way or not commented.
+// What commenting inserts on a line whose text after the leading blanks is rest (line break
+// included).
+std::string LineCommentInsertion(const std::wstring& rest, const std::string& marker);
+
+// Toggle Comment on a range of a block-comment language: text is the range's bytes, before
+// and after the bytes next to it (up to one more than the marker's length). A range that
+// holds a comment whole, or that a comment surrounds (as after commenting it), is uncommented
+// with one blank inside each marker; any other is wrapped in the markers and one blank each.
+enum BlockCommentKind : int { BlockCommentWrap = 0, BlockCommentUnwrapInside = 1, BlockCommentUnwrapAround = 2 };
+struct BlockCommentToggle {
+    int Kind;
+    size_t Head;  // bytes to remove at the range's start (inside) or just before it (around)
+    size_t Tail;  // bytes to remove at the range's end (inside) or just after it (around)
+};
+BlockCommentToggle DecideBlockComment(const std::string& before, const std::string& text, const std::string& after,
+                                      const CommentMarkers& markers);
 
 // Words (runs of code units other than space, tab, CR and LF) and lines (LF count + 1; 0 for
 // empty text).

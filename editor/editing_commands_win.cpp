@@ -169,15 +169,28 @@ void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr
     }
     const std::string text = e > s ? GetEditorRangeUtf8(sci.Window, s, e) : std::string();
     const intptr_t o = static_cast<intptr_t>(open.size()), c = static_cast<intptr_t>(close.size());
-    if (static_cast<intptr_t>(text.size()) >= o + c && text.compare(0, open.size(), open) == 0 &&
-        text.compare(text.size() - close.size(), close.size(), close) == 0) {
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(e - c), c);
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(s), o);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s), e - c - o);
-    } else {
-        InsertText(sci, e, close);
-        InsertText(sci, s, open);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s + o), e + o);
+    const intptr_t from = std::max<intptr_t>(0, s - o - 1);
+    const intptr_t to = std::min<intptr_t>(sci(SCI_GETLENGTH), e + c + 1);
+    const std::string before = s > from ? GetEditorRangeUtf8(sci.Window, from, s) : std::string();
+    const std::string after = to > e ? GetEditorRangeUtf8(sci.Window, e, to) : std::string();
+    const BlockCommentToggle toggle = DecideBlockComment(before, text, after, markers);
+    const intptr_t head = static_cast<intptr_t>(toggle.Head), tail = static_cast<intptr_t>(toggle.Tail);
+    switch (toggle.Kind) {
+    case BlockCommentUnwrapInside:
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(e - tail), tail);
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(s), head);
+        sci(SCI_SETSEL, static_cast<WPARAM>(s), e - tail - head);
+        break;
+    case BlockCommentUnwrapAround:
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(e), tail);
+        sci(SCI_DELETERANGE, static_cast<WPARAM>(s - head), head);
+        sci(SCI_SETSEL, static_cast<WPARAM>(s - head), e - head);
+        break;
+    default:
+        InsertText(sci, e, ' ' + close);
+        InsertText(sci, s, open + ' ');
+        sci(SCI_SETSEL, static_cast<WPARAM>(s + o + 1), e + o + 1);
+        break;
     }
 }
 
@@ -219,10 +232,12 @@ void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::ve
                 r.End = AfterDelete(r.End, p, length);
             }
         } else {
-            InsertText(sci, p, marker);
+            const std::string insertion = LineCommentInsertion(text.substr(static_cast<size_t>(blanks)), marker);
+            const intptr_t length = static_cast<intptr_t>(insertion.size());
+            InsertText(sci, p, insertion);
             for (CommentedRange& r : ranges) {
-                r.Start = AfterInsert(r.Start, p, m, r.Start == r.End);
-                r.End = AfterInsert(r.End, p, m, true);
+                r.Start = AfterInsert(r.Start, p, length, r.Start == r.End);
+                r.End = AfterInsert(r.End, p, length, true);
             }
         }
     }

@@ -148,6 +148,8 @@ int BuiltinShortcutCommand(int vk, const KeyModifiers& m) {
         case VK_OEM_5: return CmdToggleSplitView;
         case 'K': return m.Shift ? CmdDeleteLine : 0;
         case 'D': return m.Shift ? CmdDuplicateLine : 0;
+        // The menus show it for Redo; the editing component knows only Ctrl+Y on Windows.
+        case 'Z': return m.Shift ? CmdRedo : 0;
         default: return 0;
         }
     }

@@ -74,6 +74,40 @@ TEST(CommentMarkers, LineIsCommentedAfterItsLeadingBlanks) {
     EXPECT_FALSE(LineIsCommented(L"", L"#"));
 }
 
+TEST(CommentMarkers, LineCommentsGoInWithOneBlankUnlessTheLineHasNoText) {
+    EXPECT_EQ(LineCommentInsertion(L"MERCHANTABILITY\n", "#"), "# ");
+    EXPECT_EQ(LineCommentInsertion(L" x", "//"), "// ");
+    EXPECT_EQ(LineCommentInsertion(L"\r\n", "#"), "#") << "no trailing blank on an empty line";
+    EXPECT_EQ(LineCommentInsertion(L"", "#"), "#");
+}
+
+TEST(CommentMarkers, BlockCommentsUnwrapWhatWrappingMade) {
+    const CommentMarkers css{CommentBlock, "/*", "*/"}, html{CommentBlock, "<!--", "-->"};
+    struct Case {
+        const char* name;
+        CommentMarkers markers;
+        std::string before, text, after;
+        BlockCommentToggle expected;
+    } cases[] = {
+        {"plain text is wrapped", css, "", "a{}", "", {BlockCommentWrap, 0, 0}},
+        {"a comment with its blanks", css, "", "/* a{} */", "", {BlockCommentUnwrapInside, 3, 3}},
+        {"a comment without blanks", css, "x", "/*a{}*/", "y", {BlockCommentUnwrapInside, 2, 2}},
+        {"only the first blank goes", css, "", "/*  a  */", "", {BlockCommentUnwrapInside, 3, 3}},
+        {"an empty comment with one blank", css, "", "/* */", "", {BlockCommentUnwrapInside, 3, 2}},
+        {"an empty comment with two", css, "", "/*  */", "", {BlockCommentUnwrapInside, 3, 3}},
+        {"markers overlap", css, "", "/*/", "", {BlockCommentWrap, 0, 0}},
+        {"a comment around the range", css, "x/* ", "a{}", " */y", {BlockCommentUnwrapAround, 3, 3}},
+        {"around without blanks", html, "<!--", "p", "-->", {BlockCommentUnwrapAround, 4, 3}},
+        {"a marker on one side only", css, "/* ", "a{}", ";", {BlockCommentWrap, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const BlockCommentToggle t = DecideBlockComment(c.before, c.text, c.after, c.markers);
+        EXPECT_EQ(t.Kind, c.expected.Kind) << c.name;
+        EXPECT_EQ(t.Head, c.expected.Head) << c.name;
+        EXPECT_EQ(t.Tail, c.expected.Tail) << c.name;
+    }
+}
+
 TEST(WordCount, CountsWordsAndLines) {
     struct Case {
         std::wstring text;

@@ -30,6 +30,8 @@ TEST(BuiltinShortcuts, FixedTableAsDecisionTable) {
         {'K', 1, 0, 0, 0},            // Ctrl+K is the chord, not this table
         {'D', 1, 1, 0, CmdDuplicateLine},
         {'D', 1, 0, 0, 0},
+        {'Z', 1, 1, 0, CmdRedo},
+        {'Z', 1, 0, 0, 0},            // Ctrl+Z is the component's undo
         {'1', 1, 0, 1, CmdEolCrlf},
         {'2', 1, 0, 1, CmdEolLf},
         {'3', 1, 0, 1, CmdEolCr},

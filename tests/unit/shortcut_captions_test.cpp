@@ -83,10 +83,11 @@ int CommandOfCtrlAction(int kind) {
     }
 }
 
-// Keys the editing component itself answers, and Alt+F4, which the system turns into a close.
+// Keys the editing component itself answers (its Windows key map, which has no Ctrl+Shift+Z),
+// and Alt+F4, which the system turns into a close.
 int CommandOfComponentKey(const Keystroke& k) {
     if (k.Ctrl && !k.Alt) {
-        if (k.Vk == 'Z') return k.Shift ? CmdRedo : CmdUndo;
+        if (k.Vk == 'Z' && !k.Shift) return CmdUndo;
         if (k.Vk == 'Y' && !k.Shift) return CmdRedo;
         if (!k.Shift && k.Vk == 'X') return CmdCut;
         if (!k.Shift && k.Vk == 'C') return CmdCopy;

@@ -20,6 +20,17 @@ struct Range {
     bool operator==(const Range& other) const { return Start == other.Start && End == other.End; }
 };
 std::ostream& operator<<(std::ostream& out, const Range& r) { return out << r.Start << ".." << r.End; }
+// A key pressed with Ctrl (and Shift) held, as the user presses it.
+void PressWithCtrl(HWND window, int vk, bool shift = false) {
+    BYTE state[256] = {};
+    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    SendMessageW(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+}
 Range Selection(HWND editor) { return {Send(editor, SCI_GETSELECTIONSTART), Send(editor, SCI_GETSELECTIONEND)}; }
 Range SelectionN(HWND editor, int n) {
     return {Send(editor, SCI_GETSELECTIONNSTART, n), Send(editor, SCI_GETSELECTIONNEND, n)};
@@ -189,8 +200,8 @@ TEST_F(EditingCommandsTest, CommandsTakeTheSelectionOfTheViewInUse) {
         const char* Expected;
     } steps[] = {
         {CmdDuplicateLine, "a\nb\nc\nc\n"},
-        {CmdToggleComment, "a\nb\n#c\nc\n"},
-        {CmdUpperCase, "a\nb\n#C\nc\n"},
+        {CmdToggleComment, "a\nb\n# c\nc\n"},
+        {CmdUpperCase, "a\nb\n# C\nc\n"},
         {CmdDeleteLine, "a\nb\nc\n"},
     };
     for (const Step& step : steps) {
@@ -287,7 +298,7 @@ TEST_F(EditingCommandsTest, LineCommandsLeaveTheLineCutByAPartLoadOfALargeFile) 
     const int savedLanguage = tab.Language;
     tab.Language = LangCss;
     ExpectCommand(CmdToggleComment, "no closing marker at the cut", "a{}\nb{co", 6, 6, "a{}\nb{co");
-    ExpectCommand(CmdToggleComment, "a whole line is wrapped", "a{}\nb{co", 1, 1, "/*a{}*/\nb{co");
+    ExpectCommand(CmdToggleComment, "a whole line is wrapped", "a{}\nb{co", 1, 1, "/* a{} */\nb{co");
     tab.Language = savedLanguage;
     tab.LargeFileLoaded = tab.LargeFileView.Size;
     ExpectCommand(CmdSortLinesAscending, "all loaded: every line", "c\nb\na par", 0, 0, "a par\nb\nc");
@@ -366,11 +377,11 @@ TEST_F(EditingCommandsTest, ExpandSelectionGrowsWordLineAll) {
 
 TEST_F(EditingCommandsTest, LineCommentsToggleAfterTheIndentation) {
     ActiveTab()->Language = LangPython;
-    ExpectCommand(CmdToggleComment, "two lines", "x\n    y\n", 0, 8, "#x\n    #y\n");
+    ExpectCommand(CmdToggleComment, "two lines", "x\n    y\n", 0, 8, "# x\n    # y\n");
     ExpectCommand(CmdToggleComment, "marker and its space go", "# z\n", 0, 0, "z\n");
-    ExpectCommand(CmdToggleComment, "a mixed range is commented", "#x\ny", 0, 4, "##x\n#y");
+    ExpectCommand(CmdToggleComment, "a mixed range is commented", "#x\ny", 0, 4, "# #x\n# y");
     ActiveTab()->Language = LangJson;
-    ExpectCommand(CmdToggleComment, "JSON uses //", "a", 0, 0, "//a");
+    ExpectCommand(CmdToggleComment, "JSON uses //", "a", 0, 0, "// a");
     ActiveTab()->Language = LangPlainText;
     ExpectCommand(CmdToggleComment, "plain text has no comments", "a", 0, 0, "a");
 }
@@ -387,18 +398,18 @@ TEST_F(EditingCommandsTest, LineCommentsToggleTheLinesOfEverySelection) {
     Send(editor, SCI_ADDSELECTION, 9, 9);
     Send(editor, SCI_SETMAINSELECTION, 1);
     ExecuteCommand(CmdToggleComment);
-    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    EXPECT_EQ(EditorText(editor), "# a\nb\n# c\nd\n# ee\n");
     ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 4) << "every selection stays";
     EXPECT_EQ(Send(editor, SCI_GETMAINSELECTION), 1);
-    EXPECT_EQ(SelectionN(editor, 0), (Range{1, 1}));
-    EXPECT_EQ(SelectionN(editor, 1), (Range{5, 7}));
-    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNCARET, 1), 7) << "the caret stays at the end it was";
-    EXPECT_EQ(SelectionN(editor, 2), (Range{11, 11}));
-    EXPECT_EQ(SelectionN(editor, 3), (Range{12, 12}));
+    EXPECT_EQ(SelectionN(editor, 0), (Range{2, 2}));
+    EXPECT_EQ(SelectionN(editor, 1), (Range{6, 9}));
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONNCARET, 1), 9) << "the caret stays at the end it was";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{14, 14}));
+    EXPECT_EQ(SelectionN(editor, 3), (Range{15, 15}));
     ExecuteCommand(CmdToggleComment);
     EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "toggled back on the same lines";
     ExecuteCommand(CmdUndo);
-    EXPECT_EQ(EditorText(editor), "#a\nb\n#c\nd\n#ee\n");
+    EXPECT_EQ(EditorText(editor), "# a\nb\n# c\nd\n# ee\n");
     ExecuteCommand(CmdUndo);
     EXPECT_EQ(EditorText(editor), "a\nb\nc\nd\nee\n") << "one undo step each";
 }
@@ -421,17 +432,75 @@ TEST_F(EditingCommandsTest, BlockCommentsWrapTheSelection) {
     SetText(editor, "a{}");
     Select(editor, 0, 3);
     ExecuteCommand(CmdToggleComment);
-    EXPECT_EQ(EditorText(editor), "/*a{}*/");
-    EXPECT_EQ(Selection(editor), (Range{2, 5})) << "a{} stays selected";
+    EXPECT_EQ(EditorText(editor), "/* a{} */");
+    EXPECT_EQ(Selection(editor), (Range{3, 6})) << "a{} stays selected";
     ExecuteCommand(CmdToggleComment);
-    EXPECT_EQ(EditorText(editor), "/*/*a{}*/*/") << "a second pair around the inner text";
-    Select(editor, 0, 11);
+    EXPECT_EQ(EditorText(editor), "a{}") << "the comment around the selection goes";
+    EXPECT_EQ(Selection(editor), (Range{0, 3}));
     ExecuteCommand(CmdToggleComment);
-    EXPECT_EQ(EditorText(editor), "/*a{}*/");
-    EXPECT_EQ(Selection(editor), (Range{0, 7}));
+    Select(editor, 0, 9);
+    ExecuteCommand(CmdToggleComment);
+    EXPECT_EQ(EditorText(editor), "a{}") << "the markers selected with the text";
+    EXPECT_EQ(Selection(editor), (Range{0, 3}));
     ExecuteCommand(CmdUndo);
-    EXPECT_EQ(EditorText(editor), "/*/*a{}*/*/") << "one undo step";
+    EXPECT_EQ(EditorText(editor), "/* a{} */") << "one undo step";
 
     ActiveTab()->Language = LangHtml;
-    ExpectCommand(CmdToggleComment, "caret: the whole line", "<p>\n<b>", 5, 5, "<p>\n<!--<b>-->");
+    ExpectCommand(CmdToggleComment, "caret: the whole line", "<p>\n<b>", 5, 5, "<p>\n<!-- <b> -->");
+}
+
+// Ctrl+/ pressed twice in a file the user opened gives back the file's bytes, for the lines
+// that were commented and those that were not, in line and in block comment languages.
+TEST_F(EditingCommandsTest, ToggleCommentKeyTwiceGivesBackTheFile) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        const char* bytes;
+        Sci_Position anchor, caret;
+        const char* once;  // the file after one toggle
+    } cases[] = {
+        {"a commented line", L"a.py", "# MERCHANTABILITY\r\nx = 1\r\n", 3, 3, "MERCHANTABILITY\r\nx = 1\r\n"},
+        {"a line of code", L"b.py", "# c\r\nx = 1\r\n", 6, 6, "# c\r\n# x = 1\r\n"},
+        {"indented lines and an empty one", L"c.py", "if a:\r\n\tx = 1\r\n\r\n\ty = 2\r\n", 7, 22,
+         "if a:\r\n\t# x = 1\r\n#\r\n\t# y = 2\r\n"},
+        {"a mixed range", L"d.sh", "# a\r\nb\r\n#\r\n", 0, 10, "# # a\r\n# b\r\n# #\r\n"},
+        {"C", L"e.c", "// note\r\nint x;\r\n", 0, 0, "note\r\nint x;\r\n"},
+        {"a selection in CSS", L"f.css", "a{}\r\nb{}\r\n", 0, 3, "/* a{} */\r\nb{}\r\n"},
+        {"the caret's line in CSS", L"g.css", "a{}\r\nb { }\r\n", 6, 6, "a{}\r\n/* b { } */\r\n"},
+        {"a comment in CSS", L"h.css", "/* a */\r\n", 1, 1, "a\r\n"},
+        {"HTML", L"i.html", "<p>x</p>\r\n", 2, 2, "<!-- <p>x</p> -->\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(c.file, c.bytes);
+        OpenFileInTab(path);
+        HWND editor = ActiveEditor();
+        ASSERT_EQ(ActiveTab()->Path, path);
+        Select(editor, c.anchor, c.caret);
+        PressWithCtrl(editor, VK_OEM_2);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.once);
+        PressWithCtrl(editor, VK_OEM_2);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
+        CloseTab(ActiveTabIndex, 0);
+    }
+}
+
+// The Edit menu and the key help show Ctrl+Shift+Z for Redo, beside Ctrl+Y.
+TEST_F(EditingCommandsTest, CtrlShiftZRedoesInTheEditorAndTheWindow) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Type(editor, "abc");
+    PressWithCtrl(editor, 'Z');
+    ASSERT_EQ(EditorText(editor), "");
+    PressWithCtrl(editor, 'Z', true);
+    EXPECT_EQ(EditorText(editor), "abc") << "Ctrl+Shift+Z in the editor";
+    PressWithCtrl(editor, 'Z');
+    PressWithCtrl(editor, 'Y');
+    EXPECT_EQ(EditorText(editor), "abc") << "Ctrl+Y";
+    PressWithCtrl(editor, 'Z');
+    PressWithCtrl(MainWindow, 'Z', true);
+    EXPECT_EQ(EditorText(editor), "abc") << "Ctrl+Shift+Z where the main window has the keys";
 }
