@@ -14,6 +14,7 @@
 #include "editor/languages.h"
 #include "editor/lexers.h"
 #include "editor/theme_colors.h"
+#include "editor/typing_assist.h"
 #include "tools/build_output.h"
 
 namespace {
@@ -160,6 +161,7 @@ void ConfigureEditorView(HWND editor) {
     Sci(editor, SCI_SETADDITIONALSELECTIONTYPING, 1);
     Sci(editor, SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
     Sci(editor, SCI_SETADDITIONALCARETFORE, ThemeColors[UiColorTextSecondary]);
+    Sci(editor, SCI_INDICSETSTYLE, AutoClosedIndicator, INDIC_HIDDEN);
 
     SetViewOptions(editor);
     Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);

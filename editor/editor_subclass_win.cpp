@@ -15,6 +15,7 @@
 #include "editor/editing_commands.h"
 #include "editor/editor_events.h"
 #include "editor/hex_view.h"
+#include "editor/typing_assist.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
 #include "ui/main_window.h"
@@ -299,6 +300,17 @@ bool StartDrag(HWND window, DocumentTab* tab, LPARAM lParam) {
 
 // ---- Keys.
 
+// Backspace between an opener and the closer the program inserted for it takes both, in one
+// undo step; deleteBack deletes backwards as the component does for the key.
+template <typename DeleteBack>
+LRESULT DeleteBackWithAutoClosers(HWND window, DeleteBack deleteBack) {
+    Sci(window, SCI_BEGINUNDOACTION);
+    RemoveAutoClosersAtCarets(window);
+    const LRESULT result = deleteBack();
+    Sci(window, SCI_ENDUNDOACTION);
+    return result;
+}
+
 EscapeContext CurrentEscapeContext(HWND window) {
     EscapeContext c;
     c.GhostTextOwned = GhostTextOwnedBy(window);
@@ -491,6 +503,8 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
             const int step = MacroStepForKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU));
             if (step != 0) RecordedMacroKeys.push_back(step);
         }
+        if (message == WM_KEYDOWN && vk == VK_BACK && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU))
+            return DeleteBackWithAutoClosers(window, [&] { return PassOn(window, tab, message, wParam, lParam); });
         return PassOn(window, tab, message, wParam, lParam);
     }
 
@@ -509,6 +523,10 @@ void PlayMacroStep(HWND editor, int step) {
     if (!editor) return;
     if (step >= 0) {
         SendMessageW(editor, WM_CHAR, (WPARAM)step, 1);
+        return;
+    }
+    if (step == MacroStepBackspace) {
+        DeleteBackWithAutoClosers(editor, [&] { return Sci(editor, SCI_DELETEBACK); });
         return;
     }
     if (const int command = MacroStepEditorCommand(step)) Sci(editor, static_cast<UINT>(command));

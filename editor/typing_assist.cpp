@@ -67,14 +67,18 @@ std::vector<std::string> ExtractCompletionWords(const char* text, size_t length)
     return words;
 }
 
-std::string CompletionListForPrefix(const std::vector<std::string>& index, const std::string& prefix) {
+std::string CompletionListForPrefix(const std::vector<std::string>& index, const std::string& prefix,
+                                    const std::string& wordAtCaret) {
     const std::string lowerPrefix = AsciiLower(prefix);
+    const std::string lowerAtCaret = AsciiLower(wordAtCaret);
     std::string list;
     int taken = 0;
     for (const std::string& word : index) {
         if (word.size() < lowerPrefix.size()) continue;
         const std::string lowerWord = AsciiLower(word);
-        if (lowerWord.compare(0, lowerPrefix.size(), lowerPrefix) != 0 || lowerWord == lowerPrefix) continue;
+        if (lowerWord.compare(0, lowerPrefix.size(), lowerPrefix) != 0 || lowerWord == lowerPrefix ||
+            lowerWord == lowerAtCaret)
+            continue;
         if (!list.empty()) list += ' ';
         list += word;
         if (++taken >= WordCompletionMaxOffered) break;
@@ -102,7 +106,7 @@ int ClosingCharacterFor(int c) {
     }
 }
 
-int DecideTypedCharacter(int c, int beforeTyped, int atCaret) {
+int DecideTypedCharacter(int c, int secondBefore, int before, int atCaret) {
     switch (c) {
     case '(':
     case '[':
@@ -111,8 +115,10 @@ int DecideTypedCharacter(int c, int beforeTyped, int atCaret) {
     case '"':
     case '\'':
     case '`': {
-        if (IsIdentifierByte(beforeTyped)) return TypedNothing;
+        // The closing quote of a pair is typed over whatever stands before it; only a new
+        // quote after a letter (don't) or after two of its kind (""" in Python) stays single.
         if (atCaret == c) return TypedOvertype;
+        if (IsIdentifierByte(before) || (before == c && secondBefore == c)) return TypedNothing;
         switch (atCaret) {
         case 0: case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
         case '"': case '\'': case ')': case ',': case '.': case ':': case ';': case ']': case '`': case '}':

@@ -11,6 +11,14 @@ void HandleTypedCharacterEditing(HWND editor, int character);
 // Rebuilds WordCompletionIndex from the editor's text.
 void BuildWordCompletionIndex(HWND editor);
 
+// Marks every closer the program inserted itself (hidden; set up with the editor's view), so
+// that Backspace between it and its opener takes both.
+constexpr int AutoClosedIndicator = 8;  // INDICATOR_CONTAINER
+// Before a backspace: removes, at every empty caret between an opener and the closer the
+// program inserted for it, that closer, so deleting backwards then takes the pair. Returns
+// whether one was removed; nothing in a read-only editor.
+bool RemoveAutoClosersAtCarets(HWND editor);
+
 // One index for the whole program: identifiers of the last indexed document, distinct
 // ignoring ASCII case, in order of first appearance, as first written.
 extern std::vector<std::string> WordCompletionIndex;
@@ -39,15 +47,17 @@ bool IsIdentifierByte(int c);
 // The index's words from a document's bytes.
 std::vector<std::string> ExtractCompletionWords(const char* text, size_t length);
 // The space-separated list offered for a typed prefix (compared ignoring ASCII case); empty
-// when no word fits.
-std::string CompletionListForPrefix(const std::vector<std::string>& index, const std::string& prefix);
+// when no word fits. wordAtCaret is the whole identifier the caret stands in (the prefix and
+// what follows the caret): the index holds it as typed so far, and it is never offered.
+std::string CompletionListForPrefix(const std::vector<std::string>& index, const std::string& prefix,
+                                    const std::string& wordAtCaret);
 // A new line's indentation after Enter: previousLast is the previous line's last character
 // that is no blank (a space when it is blank), newLineFirst the new line's first character.
 int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth);
 
 enum TypedCharacterAction : int { TypedNothing = 0, TypedPair = 1, TypedOvertype = 2 };
-// What typing c does: beforeTyped is the character before the typed one (a space at the
-// document start), atCaret the one after the caret (0 at the document end).
-int DecideTypedCharacter(int c, int beforeTyped, int atCaret);
+// What typing c does: secondBefore and before are the two characters before the typed one (a
+// space before the document start), atCaret the one after the caret (0 at the document end).
+int DecideTypedCharacter(int c, int secondBefore, int before, int atCaret);
 // ')' for '(' and so on; a quote closes with itself; 0 for anything else.
 int ClosingCharacterFor(int c);

@@ -47,21 +47,60 @@ int NewLineIndentation(HWND editor, intptr_t line) {
         end = from;
     }
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
-                                 static_cast<int>(Sci(editor, SCI_GETTABWIDTH)));
+    // One step is the editor's indentation size (the tab width when it is not set).
+    int step = static_cast<int>(Sci(editor, SCI_GETINDENT));
+    if (step < 1) step = static_cast<int>(Sci(editor, SCI_GETTABWIDTH));
+    return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart), step);
+}
+
+// Enter has just split a line (above 0 is the new one). When only blanks stayed above the
+// caret (Enter at, in or before a line's indentation, or on a blank line), the line that moved
+// down takes them back, so it keeps its own indentation and the line above is left empty, with
+// no trailing blanks; otherwise the new line gets the indentation the line above calls for.
+// Returns where the caret belongs: before the same text as before the key.
+intptr_t IndentSplitLine(HWND editor, intptr_t line) {
+    const WPARAM above = static_cast<WPARAM>(line - 1);
+    const intptr_t aboveStart = Sci(editor, SCI_POSITIONFROMLINE, above);
+    const intptr_t aboveEnd = Sci(editor, SCI_GETLINEENDPOSITION, above);
+    if (Sci(editor, SCI_GETLINEINDENTPOSITION, above) >= aboveEnd) {
+        const intptr_t blanks = aboveEnd - aboveStart;
+        if (blanks > 0) {
+            std::string text(static_cast<size_t>(blanks) + 1, '\0');
+            Sci_TextRangeFull range{{aboveStart, aboveEnd}, text.data()};
+            Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+            text.resize(static_cast<size_t>(blanks));
+            Sci(editor, SCI_INSERTTEXT, static_cast<WPARAM>(Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))),
+                reinterpret_cast<LPARAM>(text.c_str()));
+            Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(aboveStart), blanks);
+        }
+        return Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) + blanks;
+    }
+    Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
+    return Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
 }
 
 void IndentNewLine(HWND editor) {
     const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
     const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
-    if (line <= 0) return;
-    const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    const int indent = NewLineIndentation(editor, line);
-    Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), indent);
-    // Indentation inserted at the caret leaves the caret in front of it; the caret belongs
-    // after the indentation, where the user goes on typing.
-    if (Sci(editor, SCI_GETCURRENTPOS) == lineStart && Sci(editor, SCI_GETSELECTIONEMPTY))
-        Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line))));
+    if (line <= 0 || caret != Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) ||
+        !Sci(editor, SCI_GETSELECTIONEMPTY))
+        return;
+    Sci(editor, SCI_BEGINUNDOACTION);
+    const intptr_t place = IndentSplitLine(editor, line);
+    Sci(editor, SCI_ENDUNDOACTION);
+    Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(place));
+}
+
+// Takes the mark of a closer the program inserted off the character at pos.
+void ForgetAutoCloser(HWND editor, intptr_t pos) {
+    Sci(editor, SCI_SETINDICATORCURRENT, AutoClosedIndicator);
+    Sci(editor, SCI_INDICATORCLEARRANGE, static_cast<WPARAM>(pos), 1);
+}
+
+void MarkAutoCloser(HWND editor, intptr_t pos) {
+    Sci(editor, SCI_SETINDICATORCURRENT, AutoClosedIndicator);
+    Sci(editor, SCI_SETINDICATORVALUE, 1);
+    Sci(editor, SCI_INDICATORFILLRANGE, static_cast<WPARAM>(pos), 1);
 }
 
 bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
@@ -121,16 +160,22 @@ void IndentNewLines(HWND editor, Carets carets) {
     }
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    // From the last line up: a line's edits move no line before it. Where a caret at a line's
+    // start goes is kept as its distance to the line's end.
+    std::vector<intptr_t> fromEnd(lines.size());
     Sci(editor, SCI_BEGINUNDOACTION);
-    for (intptr_t line : lines)
-        Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
+    for (size_t k = lines.size(); k-- > 0;) {
+        const intptr_t place = IndentSplitLine(editor, lines[k]);
+        fromEnd[k] = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(lines[k])) - place;
+    }
     Sci(editor, SCI_ENDUNDOACTION);
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
         const WPARAM line = static_cast<WPARAM>(place.Line);
-        carets.Positions[i] = place.AtStart && place.Line > 0
-                                  ? Sci(editor, SCI_GETLINEINDENTPOSITION, line)
-                                  : Sci(editor, SCI_GETLINEENDPOSITION, line) - place.FromEnd;
+        intptr_t distance = place.FromEnd;
+        if (place.AtStart && place.Line > 0)
+            distance = fromEnd[static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), place.Line) - lines.begin())];
+        carets.Positions[i] = Sci(editor, SCI_GETLINEENDPOSITION, line) - distance;
     }
     SetCarets(editor, carets);
 }
@@ -145,8 +190,8 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
     std::vector<int> actions(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
         const intptr_t pos = order[k];
-        const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-        actions[k] = DecideTypedCharacter(c, before, CharAfter(editor, pos, length));
+        actions[k] = DecideTypedCharacter(c, pos < 3 ? ' ' : CharAt(editor, pos - 3), pos < 2 ? ' ' : CharAt(editor, pos - 2),
+                                          CharAfter(editor, pos, length));
     }
     if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
     const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
@@ -154,9 +199,14 @@ void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
     // From the last caret back, so the positions in front stay valid. Overtyping removes the
     // closer after the caret, which leaves the same text as removing the typed one.
     for (size_t k = order.size(); k-- > 0;) {
-        if (actions[k] == TypedPair)
+        if (actions[k] == TypedNothing) continue;
+        if (actions[k] == TypedPair) {
             Sci(editor, SCI_INSERTTEXT, static_cast<WPARAM>(order[k]), reinterpret_cast<LPARAM>(closer));
-        else if (actions[k] == TypedOvertype) Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
+            MarkAutoCloser(editor, order[k]);
+        } else {
+            Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
+        }
+        ForgetAutoCloser(editor, order[k] - 1);
     }
     Sci(editor, SCI_ENDUNDOACTION);
     // shifts[k]: how far the edits at the first k carets moved the text after them.
@@ -203,13 +253,25 @@ void ShowWordCompletionList(HWND editor, int c) {
     if (WordCompletionIndex.empty()) return;
     std::string prefix;
     for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(CharAt(editor, q));
+    // Typed in front of a word, the prefix and that word's rest are one identifier in the
+    // index; it is what the user is typing into, not a word to take.
+    std::string wordAtCaret = prefix;
+    for (intptr_t q = b; q < length && wordAtCaret.size() <= static_cast<size_t>(WordCompletionMaxWord); ++q) {
+        const int next = CharAt(editor, q);
+        if (!IsIdentifierByte(next)) break;
+        wordAtCaret += static_cast<char>(next);
+    }
     // With several carets a chosen word replaces the typed prefix at each of them, so that
     // prefix must stand before every caret; taking a word at the main caret alone would drop
     // the other carets.
     const bool several = Sci(editor, SCI_GETSELECTIONS) > 1;
     if (several && !PrefixBeforeEveryCaret(editor, prefix)) return;
-    const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix);
-    if (list.empty()) return;
+    const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix, wordAtCaret);
+    if (list.empty()) {
+        // A list still open from the keys before may hold what is no candidate now.
+        if (Sci(editor, SCI_AUTOCACTIVE)) Sci(editor, SCI_AUTOCCANCEL);
+        return;
+    }
     Sci(editor, SCI_AUTOCCANCEL);
     Sci(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
     Sci(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
@@ -232,22 +294,47 @@ void HandleTypedCharacterEditing(HWND editor, int c) {
         return;
     }
     const intptr_t pos = Sci(editor, SCI_GETCURRENTPOS);
+    const int secondBefore = pos < 3 ? ' ' : CharAt(editor, pos - 3);
     const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
     const int atCaret = CharAfter(editor, pos, Sci(editor, SCI_GETLENGTH));
-    switch (DecideTypedCharacter(c, before, atCaret)) {
+    switch (DecideTypedCharacter(c, secondBefore, before, atCaret)) {
     case TypedPair: {
         const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
         Sci(editor, SCI_BEGINUNDOACTION);
         Sci(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(closer));
         Sci(editor, SCI_CHARLEFT);
         Sci(editor, SCI_ENDUNDOACTION);
+        MarkAutoCloser(editor, pos);
+        ForgetAutoCloser(editor, pos - 1);
         break;
     }
     case TypedOvertype:
-        Sci(editor, SCI_DELETEBACK);
-        Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(pos));
+        // The closer that was there goes, so the typed one stands in its place unmarked.
+        Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(pos), 1);
+        ForgetAutoCloser(editor, pos - 1);
         break;
     default:
         break;
     }
+}
+
+bool RemoveAutoClosersAtCarets(HWND editor) {
+    if (!editor || Sci(editor, SCI_GETREADONLY)) return false;
+    std::vector<intptr_t> closers;
+    const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i) {
+        const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i)) ||
+            Sci(editor, SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<WPARAM>(i)) > 0 || caret < 1)
+            continue;
+        const int closer = ClosingCharacterFor(CharAt(editor, caret - 1));
+        if (closer && CharAt(editor, caret) == closer &&
+            Sci(editor, SCI_INDICATORVALUEAT, AutoClosedIndicator, static_cast<LPARAM>(caret)))
+            closers.push_back(caret);
+    }
+    if (closers.empty()) return false;
+    std::sort(closers.begin(), closers.end());
+    closers.erase(std::unique(closers.begin(), closers.end()), closers.end());
+    for (size_t k = closers.size(); k-- > 0;) Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(closers[k]), 1);
+    return true;
 }

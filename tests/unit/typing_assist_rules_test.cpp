@@ -33,40 +33,58 @@ TEST(WordCompletionIndex, StopsAt4000Words) {
 
 TEST(WordCompletionList, OffersWordsThatExtendThePrefix) {
     const std::vector<std::string> index{"Counter", "count", "country", "cab", "COUNTRY2", "co"};
-    EXPECT_EQ(CompletionListForPrefix(index, "cou"), "Counter count country COUNTRY2");
-    EXPECT_EQ(CompletionListForPrefix(index, "COUNT"), "Counter country COUNTRY2") << "the typed word is not offered";
-    EXPECT_EQ(CompletionListForPrefix(index, "zz"), "");
+    EXPECT_EQ(CompletionListForPrefix(index, "cou", "cou"), "Counter count country COUNTRY2");
+    EXPECT_EQ(CompletionListForPrefix(index, "COUNT", "COUNT"), "Counter country COUNTRY2")
+        << "the typed word is not offered";
+    EXPECT_EQ(CompletionListForPrefix(index, "zz", "zz"), "");
 
     std::vector<std::string> many;
     for (int i = 0; i < 200; ++i) many.push_back("item" + std::to_string(i));
-    const std::string list = CompletionListForPrefix(many, "it");
+    const std::string list = CompletionListForPrefix(many, "it", "it");
     std::string expected;
     for (int i = 0; i < 60; ++i) expected += (i ? " item" : "item") + std::to_string(i);
     EXPECT_EQ(list, expected) << "only the first 60 in document order";
 }
 
+TEST(WordCompletionList, NeverOffersTheWordTheCaretStandsIn) {
+    // abc typed in front of hello: the index holds abchello, the text as it stands.
+    const std::vector<std::string> index{"abchello", "world", "abcdef", "ABCHELLO2"};
+    EXPECT_EQ(CompletionListForPrefix(index, "abc", "abchello"), "abcdef ABCHELLO2");
+    EXPECT_EQ(CompletionListForPrefix(index, "ABC", "AbcHello"), "abcdef ABCHELLO2") << "compared ignoring case";
+    EXPECT_EQ(CompletionListForPrefix({"abchello"}, "abc", "abchello"), "");
+}
+
 TEST(TypedCharacters, PairOvertypeOrNothing) {
     struct Case {
         const char* name;
-        int c, before, atCaret, expected;
+        int c, secondBefore, before, atCaret, expected;
     } cases[] = {
-        {"( before a word", '(', ' ', 'x', TypedNothing},
-        {"( at the end of a line", '(', ' ', '\n', TypedPair},
-        {"( at the end of the text", '(', 'f', 0, TypedPair},
-        {"{ before a space", '{', ')', ' ', TypedPair},
-        {") over )", ')', 'a', ')', TypedOvertype},
-        {") elsewhere", ')', 'a', 'b', TypedNothing},
-        {"] over ]", ']', '1', ']', TypedOvertype},
-        {"quote after a letter", '\'', 'n', 't', TypedNothing},
-        {"quote after a letter never overtypes", '"', 'c', '"', TypedNothing},
-        {"quote after a space before a comma", '"', ' ', ',', TypedPair},
-        {"quote over the same quote", '"', ' ', '"', TypedOvertype},
-        {"backquote at the end", '`', '=', 0, TypedPair},
-        {"quote before a letter", '"', ' ', 'a', TypedNothing},
-        {"quote before a semicolon", '\'', '(', ';', TypedPair},
-        {"other characters", 'a', ' ', ')', TypedNothing},
+        {"( before a word", '(', ' ', ' ', 'x', TypedNothing},
+        {"( at the end of a line", '(', ' ', ' ', '\n', TypedPair},
+        {"( at the end of the text", '(', ' ', 'f', 0, TypedPair},
+        {"{ before a space", '{', ' ', ')', ' ', TypedPair},
+        {") over )", ')', ' ', 'a', ')', TypedOvertype},
+        {") elsewhere", ')', ' ', 'a', 'b', TypedNothing},
+        {"] over ]", ']', ' ', '1', ']', TypedOvertype},
+        {"quote after a letter", '\'', 'o', 'n', 't', TypedNothing},
+        {"apostrophe after a letter at the end", '\'', 'o', 'n', 0, TypedNothing},
+        {"closing quote after a letter", '"', 'b', 'c', '"', TypedOvertype},
+        {"closing quote after a digit", '\'', ' ', '1', '\'', TypedOvertype},
+        {"closing quote after a bracket", '"', 'k', ']', '"', TypedOvertype},
+        {"quote after a space before a comma", '"', ' ', ' ', ',', TypedPair},
+        {"quote over the same quote", '"', ' ', ' ', '"', TypedOvertype},
+        {"a quote is no closer of another", '\'', 'a', ' ', '"', TypedPair},
+        {"third of three quotes", '"', '"', '"', 0, TypedNothing},
+        {"third of three backquotes", '`', '`', '`', '\n', TypedNothing},
+        {"after two other quotes", '"', '\'', '\'', 0, TypedPair},
+        {"after one quote", '"', ' ', '"', 0, TypedPair},
+        {"backquote at the end", '`', ' ', '=', 0, TypedPair},
+        {"quote before a letter", '"', ' ', ' ', 'a', TypedNothing},
+        {"quote before a semicolon", '\'', ' ', '(', ';', TypedPair},
+        {"other characters", 'a', ' ', ' ', ')', TypedNothing},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecideTypedCharacter(c.c, c.before, c.atCaret), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideTypedCharacter(c.c, c.secondBefore, c.before, c.atCaret), c.expected) << c.name;
     EXPECT_EQ(ClosingCharacterFor('('), ')');
     EXPECT_EQ(ClosingCharacterFor('{'), '}');
     EXPECT_EQ(ClosingCharacterFor('`'), '`');

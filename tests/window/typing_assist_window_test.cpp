@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "documents/open_save.h"
 #include "editor/typing_assist.h"
 #include "ui/commands.h"
 
@@ -10,6 +11,20 @@ namespace {
 
 Sci_Position Send(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(editor, message, w, l); }
 Sci_Position Caret(HWND editor) { return Send(editor, SCI_GETCURRENTPOS); }
+
+// A key pressed and released in an editor, no modifier held.
+void Press(HWND editor, int vk) {
+    BYTE state[256] = {};
+    SetKeyboardState(state);
+    SendMessageW(editor, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    SendMessageW(editor, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
+}
+
+// The line end the program set the editor to insert.
+std::string LineEnd(HWND editor) {
+    const Sci_Position mode = Send(editor, SCI_GETEOLMODE);
+    return mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+}
 
 }  // namespace
 
@@ -24,6 +39,28 @@ protected:
         Send(editor, SCI_GOTOPOS, at);
         Type(editor, typed);
     }
+    // Types as a user does: '\b' is the Backspace key, '\n' the Enter key, '<' the Left arrow,
+    // every other character a character.
+    static void Keys(HWND editor, const char* keys) {
+        for (const char* p = keys; *p; ++p) {
+            if (*p == '\b') Press(editor, VK_BACK);
+            else if (*p == '\n') Press(editor, VK_RETURN);
+            else if (*p == '<') Press(editor, VK_LEFT);
+            else SendMessageW(editor, WM_CHAR, static_cast<unsigned char>(*p), 1);
+        }
+    }
+    // A file of the given bytes opened as the user opens one; the program configures its editor.
+    HWND Open(const std::wstring& name, const std::string& bytes) {
+        Path = WriteFile(name, bytes);
+        OpenFileInTab(Path);
+        EXPECT_EQ(ActiveTab() ? ActiveTab()->Path : L"", Path);
+        return ActiveEditor();
+    }
+    std::string Saved() {
+        SaveDocument(ActiveTabIndex, 0);
+        return ReadFileBytes(Path);
+    }
+    std::wstring Path;
     static std::string WithCaret(HWND editor) {
         std::string text = EditorText(editor);
         text.insert(static_cast<size_t>(Caret(editor)), "|");
@@ -45,7 +82,7 @@ TEST_F(TypingAssistTest, BracketsAndQuotesPairOrOvertype) {
         {"typed pair closed by typing", "|", "(a)", "(a)|"},
         {"apostrophe after a letter", "don|", "'", "don'|"},
         {"quote after a space before a comma", "a |,", "\"", "a \"|\","},
-        {"quote after a letter inside a pair adds a second", "\"c|\"", "\"", "\"c\"|\""},
+        {"quote after a letter steps over the closing quote", "\"c|\"", "\"", "\"c\"|"},
         {"{ inside a call", "f(|)", "{", "f({|})"},
     };
     for (const Case& c : cases) {
@@ -72,6 +109,76 @@ TEST_F(TypingAssistTest, BracketsAndQuotesPairOrOvertype) {
     EXPECT_EQ(WithCaret(editor), "f(|)") << "all loaded: the end of the text";
     tab.LargeFile = 0;
     tab.LargeFileLoaded = tab.LargeFileView.Size = 0;
+}
+
+// Whole literals typed key by key leave exactly what was typed.
+TEST_F(TypingAssistTest, TypedStringsAndBracketsLeaveNoStrayCloser) {
+    HWND editor = ActiveEditor();
+    struct Case {
+        const char* keys;
+        const char* after;
+    } cases[] = {
+        {"\"abc\"", "\"abc\"|"},
+        {"'a'", "'a'|"},
+        {"a[\"k\"]", "a[\"k\"]|"},
+        {"x = {'a': 1}", "x = {'a': 1}|"},
+        {"print(\"n=\", n)", "print(\"n=\", n)|"},
+        {"it's", "it's|"},
+        {"\"\"\"", "\"\"\"|"},
+        {"'''doc'''", "'''doc'''|"},
+        {"``", "``|"},
+    };
+    for (const Case& c : cases) {
+        TypeAt(editor, "|", "");
+        Keys(editor, c.keys);
+        EXPECT_EQ(WithCaret(editor), c.after) << c.keys;
+    }
+}
+
+TEST_F(TypingAssistTest, BackspaceTakesAnAutoInsertedCloserWithItsOpener) {
+    HWND editor = ActiveEditor();
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* keys;
+        const char* after;
+    } cases[] = {
+        {"a bracket", "f|", "(\b", "f|"},
+        {"a quote", "x = |", "\"\b", "x = |"},
+        {"nested pairs", "|;", "[\"\b\b", "|;"},
+        {"a pair emptied again", "|", "(ab\b\b\b", "|"},
+        {"a closer already in the text stays", "f(|)", "\b", "f|)"},
+        {"a closer the user typed stays", "|", "()<\b", "|)"},
+        {"a quote not paired after a letter", "don|", "'\b", "don|"},
+    };
+    for (const Case& c : cases) {
+        TypeAt(editor, c.before, "");
+        Keys(editor, c.keys);
+        EXPECT_EQ(WithCaret(editor), c.after) << c.name;
+    }
+
+    TypeAt(editor, "f|", "(");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Keys(editor, "\b");
+    ASSERT_EQ(EditorText(editor), "f");
+    Send(editor, SCI_UNDO);
+    EXPECT_EQ(EditorText(editor), "f()") << "one undo step brings both back";
+}
+
+// The word being typed into is no candidate: Enter then makes a new line.
+TEST_F(TypingAssistTest, WordListNeverOffersTheWordTheCaretStandsIn) {
+    HWND editor = ActiveEditor();
+    TypeAt(editor, "|hello world", "abc");
+    EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE)) << "abchello is the word typed into";
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(EditorText(editor), "abc" + LineEnd(editor) + "hello world");
+
+    TypeAt(editor, "abcdef\n|hello", "abc");
+    ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE)) << "another word still is offered";
+    char current[64] = {};
+    Send(editor, SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<LPARAM>(current));
+    EXPECT_STREQ(current, "abcdef");
+    Send(editor, SCI_AUTOCCANCEL);
 }
 
 // Several carets: the text with a caret at every '|'; the first is the main one.
@@ -137,6 +244,15 @@ TEST_F(TypingAtCaretsTest, AWordTakenFromTheListReachesEveryCaret) {
     EXPECT_EQ(WithCarets(editor), "counter acorn cab\n aco|\n xco|");
 }
 
+TEST_F(TypingAtCaretsTest, BackspaceTakesEveryAutoInsertedPair) {
+    HWND editor = ActiveEditor();
+    SetCarets(editor, "f|\ng|\n(|)");
+    Keys(editor, "(\b");
+    EXPECT_EQ(WithCarets(editor), "f|\ng|\n(|)") << "each caret's pair goes";
+    Keys(editor, "\b");
+    EXPECT_EQ(WithCarets(editor), "|\n|\n|)") << "a closer that was in the text stays";
+}
+
 TEST_F(TypingAtCaretsTest, PairsAtAllCaretsAreOneUndoStep) {
     HWND editor = ActiveEditor();
     SetCarets(editor, "f|\ng|");
@@ -147,15 +263,18 @@ TEST_F(TypingAtCaretsTest, PairsAtAllCaretsAreOneUndoStep) {
 }
 
 TEST_F(TypingAtCaretsTest, EnterIndentsEveryNewLineAndKeepsTheCarets) {
-    HWND editor = ActiveEditor();
-    Send(editor, SCI_SETEOLMODE, SC_EOL_LF);
-    Send(editor, SCI_SETTABWIDTH, 4);
-    Send(editor, SCI_SETUSETABS, 0);
-    SetCarets(editor, "  if (x) {|\n  y|\n{|}");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCarets(editor), "  if (x) {\n      |\n  y\n  |\n{\n|}");
+    // Indented with tabs and ended with CR LF, so the editor is set up for both.
+    HWND editor = Open(L"carets.c", "int f() {\r\n\treturn 0;\r\n}\r\n");
+    SetCarets(editor, "\tif (x) {|\r\n\ty|\r\n{|}");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\t|\r\n\ty\r\n\t|\r\n{\r\n|}");
     Type(editor, "z");
-    EXPECT_EQ(WithCarets(editor), "  if (x) {\n      z|\n  y\n  z|\n{\nz|}") << "typing goes on at every caret";
+    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\tz|\r\n\ty\r\n\tz|\r\n{\r\nz|}") << "typing goes on at every caret";
+
+    SetCarets(editor, "a\r\n|\tb\r\n\t|\tc\r\n\t|");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCarets(editor), "a\r\n\r\n|\tb\r\n\r\n\t|\tc\r\n\r\n\t|")
+        << "lines moved down keep their indentation; the lines left above are empty";
 }
 
 TEST_F(TypingAssistTest, OvertypeModeTypesOverTheNextCharacterOnly) {
@@ -187,34 +306,57 @@ TEST_F(TypingAssistTest, PairIsOneUndoStepAfterTheTypedCharacter) {
 }
 
 TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
-    HWND editor = ActiveEditor();
-    Send(editor, SCI_SETEOLMODE, SC_EOL_LF);
-    Send(editor, SCI_SETTABWIDTH, 4);
-    Send(editor, SCI_SETUSETABS, 0);
+    // Indented with tabs and ended with CR LF, so the editor is set up for both.
+    HWND editor = Open(L"opener.c", "int f() {\r\n\treturn 0;\r\n}\r\n");
 
-    TypeAt(editor, "  if (x) {|", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "  if (x) {\n      |");
+    TypeAt(editor, "\tif (x) {|", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tif (x) {\r\n\t\t|");
 
-    TypeAt(editor, "  f {|}", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "  f {\n  |}") << "the new line starts with }";
+    TypeAt(editor, "\tf {|}", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tf {\r\n\t|}") << "the new line starts with }";
 
     TypeAt(editor, "|abc", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "\n|abc") << "the first line gives nothing to follow";
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\r\n|abc") << "the first line gives nothing to follow";
 
-    TypeAt(editor, "    a|b", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "    a\n    |b") << "the caret ends after the new indentation";
+    TypeAt(editor, "\ta|b", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\ta\r\n\t|b") << "the caret ends after the new indentation";
 
     const std::string blanks(5000, ' ');
-    TypeAt(editor, "  if (x) {" + blanks + "|", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "  if (x) {" + blanks + "\n      |") << "the opener before long trailing blanks";
-    TypeAt(editor, "  x" + blanks + "\t|", "");
-    Send(editor, SCI_NEWLINE);
-    EXPECT_EQ(WithCaret(editor), "  x" + blanks + "\t\n  |");
+    TypeAt(editor, "\tif (x) {" + blanks + "|", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tif (x) {" + blanks + "\r\n\t\t|") << "the opener before long trailing blanks";
+    TypeAt(editor, "\tx" + blanks + "\t|", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tx" + blanks + "\t\r\n\t|");
+}
+
+// Enter at or inside a line's indentation puts a line above it and leaves the line as it was;
+// a line that holds only indentation is left empty. The saved file has exactly these bytes.
+TEST_F(TypingAssistTest, EnterKeepsTheIndentationOfTheLineItMovesDown) {
+    const std::string file = "def f():\r\n\tif x:\r\n\t\treturn x\r\n";
+    struct Case {
+        const char* name;
+        Sci_Position caret;  // in file
+        const char* keys;
+        const char* saved;
+    } cases[] = {
+        {"Enter before the indentation", 18, "\n", "def f():\r\n\tif x:\r\n\r\n\t\treturn x\r\n"},
+        {"Enter inside the indentation", 19, "\n", "def f():\r\n\tif x:\r\n\r\n\t\treturn x\r\n"},
+        {"Enter after the indentation", 20, "\n", "def f():\r\n\tif x:\r\n\r\n\t\treturn x\r\n"},
+        {"Enter twice after an opener", 8, "\n\npass", "def f():\r\n\r\n\tpass\r\n\tif x:\r\n\t\treturn x\r\n"},
+        {"Enter after a line of the text", 16, "\n\n", "def f():\r\n\tif x:\r\n\r\n\t\t\r\n\t\treturn x\r\n"},
+    };
+    for (const Case& c : cases) {
+        HWND editor = Open(L"enter.py", file);
+        Send(editor, SCI_GOTOPOS, c.caret);
+        Keys(editor, c.keys);
+        EXPECT_EQ(Saved(), c.saved) << c.name;
+        CloseTab(ActiveTabIndex, 0);
+    }
 }
 
 TEST_F(TypingAssistTest, WordListOffersTheDocumentsWords) {
