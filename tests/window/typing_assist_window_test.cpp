@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "documents/open_save.h"
+#include "editor/editor_subclass.h"
 #include "editor/typing_assist.h"
 #include "ui/commands.h"
 
@@ -163,6 +164,10 @@ TEST_F(TypingAssistTest, BackspaceTakesAnAutoInsertedCloserWithItsOpener) {
     ASSERT_EQ(EditorText(editor), "f");
     Send(editor, SCI_UNDO);
     EXPECT_EQ(EditorText(editor), "f()") << "one undo step brings both back";
+
+    TypeAt(editor, "f|", "");
+    PlayMacroSteps(editor, {'(', MacroStepBackspace});
+    EXPECT_EQ(WithCaret(editor), "f|") << "a recorded Backspace replayed";
 }
 
 // The word being typed into is no candidate: Enter then makes a new line.
