@@ -47,8 +47,10 @@ int NewLineIndentation(HWND editor, intptr_t line) {
         end = from;
     }
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    // The document's indent step (SCI_GETINDENT is 0 when it is the tab width).
+    const int step = static_cast<int>(Sci(editor, SCI_GETINDENT));
     return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart),
-                                 static_cast<int>(Sci(editor, SCI_GETTABWIDTH)));
+                                 step > 0 ? step : static_cast<int>(Sci(editor, SCI_GETTABWIDTH)));
 }
 
 void IndentNewLine(HWND editor) {
