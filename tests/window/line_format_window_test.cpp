@@ -8,6 +8,7 @@
 #include "documents/open_save.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "editor/hex_view.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
 #include "ui/status_bar.h"
@@ -166,9 +167,9 @@ TEST_F(LineFormatTest, NewLinesTakeTheFilesOwnLineEnds) {
     }
 }
 
-// Every other way a text reaches a tab: a reload after the file changed, a text recovered after
-// a crash, a new tab.
-TEST_F(LineFormatTest, ReloadedRecoveredAndNewTextsTakeTheirLineEnds) {
+// Every other way a text reaches a tab: a reload after the file changed, the way back from the
+// hex view, a text recovered after a crash, a new tab.
+TEST_F(LineFormatTest, ReloadedHexRecoveredAndNewTextsTakeTheirLineEnds) {
     HWND editor = Open(L"reloaded.txt", "one\r\ntwo\r\n");
     ASSERT_NE(editor, nullptr);
     WriteFileBytes(Path, "one\ntwo\nthree\n");
@@ -176,6 +177,21 @@ TEST_F(LineFormatTest, ReloadedRecoveredAndNewTextsTakeTheirLineEnds) {
     Caret(editor, 3);
     Enter(editor);
     EXPECT_EQ(Saved(), "one\n\ntwo\nthree\n") << "reload";
+
+    // Bytes edited in the hex view (each CR of a CR LF file made a blank), saved on the way back.
+    editor = Open(L"hex.txt", "a\r\nb\r\n");
+    ASSERT_NE(editor, nullptr);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
+    for (const char* digit = "61200a62200a"; *digit; ++digit) SendMessageW(editor, WM_CHAR, *digit, 1);
+    AnswerMessageBoxes({IDYES});
+    ToggleHexView();
+    AnswerMessageBoxes({IDNO});
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+    ASSERT_EQ(EditorText(editor), "a \nb \n");
+    Caret(editor, 5);
+    Enter(editor);
+    EXPECT_EQ(Saved(), "a \nb \n\n") << "back from the hex view";
 
     // The snapshot lives in the settings folder: a folder of this test's own.
     const std::wstring savedFolder = CachedSettingsFolder;
