@@ -168,7 +168,7 @@ TEST_F(LineFormatTest, NewLinesTakeTheFilesOwnLineEnds) {
 }
 
 // Every other way a text reaches a tab: a reload after the file changed, the way back from the
-// hex view, a text recovered after a crash, a new tab.
+// hex view, the untitled text of the last session, a text recovered after a crash, a new tab.
 TEST_F(LineFormatTest, ReloadedHexRecoveredAndNewTextsTakeTheirLineEnds) {
     HWND editor = Open(L"reloaded.txt", "one\r\ntwo\r\n");
     ASSERT_NE(editor, nullptr);
@@ -193,16 +193,25 @@ TEST_F(LineFormatTest, ReloadedHexRecoveredAndNewTextsTakeTheirLineEnds) {
     Enter(editor);
     EXPECT_EQ(Saved(), "a \nb \n\n") << "back from the hex view";
 
-    // The snapshot lives in the settings folder: a folder of this test's own.
+    // The session and the snapshot live in the settings folder: a folder of this test's own.
     const std::wstring savedFolder = CachedSettingsFolder;
     const int savedCached = SettingsFolderCached;
     CachedSettingsFolder = Folder + L"\\";
     SettingsFolderCached = 1;
+    WriteFileBytes(GetSessionFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson({{L"", L"p\nq\n"}}, 0)));
+    RestoreSession();
+    ASSERT_TRUE(ActiveTab()->Path.empty());
+    EXPECT_EQ(ActiveTab()->Eol, EolLf);
+    Caret(ActiveEditor(), 1);
+    Enter(ActiveEditor());
+    EXPECT_EQ(Saved(), "p\n\nq\n") << "untitled text of the last session";
+
     const std::vector<CrashSnapshotTab> entries = {{L"", L"New File 9", L"one\rtwo\r", 0}};
     WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
     RecoverCrashSnapshot();
     WaitForCrashSnapshotWriter();
     DeleteFileW(GetCrashFilePath().c_str());
+    DeleteFileW(GetSessionFilePath().c_str());
     CachedSettingsFolder = savedFolder;
     SettingsFolderCached = savedCached;
     ASSERT_TRUE(ActiveTab()->Path.empty());
