@@ -4,6 +4,7 @@
 
 #include <Scintilla.h>
 
+#include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/scintilla_call.h"
 
@@ -37,6 +38,7 @@ void FollowDocumentIndentation(DocumentTab& tab) {
     Sci(tab.Editor, SCI_SETUSETABS, style.UseTabs ? 1 : 0);
     // 0 keeps the step at the tab width, also when the tab width setting changes.
     Sci(tab.Editor, SCI_SETINDENT, style.UseTabs ? 0 : static_cast<WPARAM>(style.Step));
+    if (&tab == ActiveTab()) StatusChanged();  // it names the indentation
 }
 
 void FollowDocumentText(DocumentTab& tab) {

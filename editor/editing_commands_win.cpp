@@ -440,7 +440,6 @@ void ConvertIndentation(bool toSpaces) {
         tab->Modified = 1;
         // Tab and Enter go on in the indentation the text now has.
         FollowDocumentIndentation(*tab);
-        StatusChanged();
     }
     DocumentTitleChanged();
 }
