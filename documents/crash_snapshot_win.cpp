@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "documents/encoding.h"
+#include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
@@ -246,6 +247,7 @@ void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
     SetEditorTextW(tab.Editor, text);
     Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab) ? 1 : 0, 0);
     ProgrammaticTextChange = 0;
+    FollowRestoredText(tab);
     tab.Modified = 1;
     tab.SavedText.clear();
     tab.SavedTextValid = 0;

@@ -9,6 +9,7 @@
 #include "documents/file_read.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -233,6 +234,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
         tab.LargeFileCodePage = encoding == EncodingAnsi ? static_cast<int>(GetACP()) : 0;
         AppendMappedText(tab, LargeFileFirstAppend);
         RestoreEditorAfterLargeFile(tab);
+        FollowDocumentText(tab);
         FinishLoadBookkeeping(tab, path, nullptr);
         if (wasHex && IsActiveTab(tab)) {
             if (editor) ShowWindow(editor, SW_SHOW);
@@ -312,6 +314,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         }
     }
     ReplaceEditorBytes(tab.Editor, utf8.data(), utf8.size());
+    FollowDocumentText(tab);
     bytes = std::vector<uint8_t>();
     FinishLoadBookkeeping(tab, path, &utf8, &read);
     tab.TextLosesFileBytes = losesBytes ? 1 : 0;
@@ -365,9 +368,10 @@ void DetectHexEncoding(DocumentTab& tab) {
     if (!data || size == 0) {
         tab.Encoding = 0;
         tab.Eol = 0;
-        return;
+    } else {
+        DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol);
     }
-    DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol);
+    FollowDocumentLineEnds(tab);
 }
 
 }  // namespace

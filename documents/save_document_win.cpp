@@ -11,6 +11,7 @@
 #include "documents/encoding.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/save_plan.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
@@ -219,6 +220,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             tab->Encoding = 0;
             tab->Eol = 0;
         }
+        FollowDocumentLineEnds(*tab);
         // The file now holds these bytes in the encoding just found.
         if (tab->Hex.TextBytes) tab->Hex.TextBytes = HexBytesEncodedText;
     } else {
@@ -285,6 +287,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         } else if (plan.CodePageBytes) {
             PutUtf8IntoEditor(tab->Editor, bytes);
         }
+        FollowDocumentLineEnds(*tab);
         // A buffer taken over from a much larger saved text is not kept at that size.
         if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
         tab->SavedText.Utf8 = std::move(bytes);

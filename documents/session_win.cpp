@@ -5,6 +5,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
@@ -204,6 +205,7 @@ void RestoreSession() {
         ProgrammaticTextChange = 1;
         SetEditorTextW(tab->Editor, entry.Text);
         ProgrammaticTextChange = 0;
+        FollowRestoredText(*tab);
         tab->Modified = 1;
         tab->SavedText.clear();
         tab->SavedTextValid = 0;

@@ -8,6 +8,7 @@
 
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "base/modal.h"
@@ -53,6 +54,7 @@ void CreatePendingTabEditor(DocumentTab& tab) {
     tab.Editor = NewEditorWindow(DocumentOwnerWindow(), true);
     tab.EditorConfigPending = tab.Editor ? 1 : 0;
     if (tab.Editor) tab.EditorPrevWndProc = TabEditorWindowCreated(tab.Editor);
+    FollowDocumentText(tab);
 }
 
 void ConfigurePendingEditor(DocumentTab& tab) {
@@ -94,6 +96,9 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     int language = tab.Language;
     DocumentTabs.push_back(std::move(tab));
     ActiveTabIndex = static_cast<int>(DocumentTabs.size()) - 1;
+    // A new document types the platform's line ends and indents with spaces; a file's load
+    // sets both again from its text. (The editor's procedure finds the tab only once listed.)
+    FollowDocumentText(DocumentTabs.back());
     if (background) return;
 
     if (editor) {

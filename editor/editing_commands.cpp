@@ -172,3 +172,29 @@ std::string ConvertIndentationBlanks(const std::string& blanks, bool toSpaces, i
     out.append(static_cast<size_t>(pendingSpaces), ' ');
     return out;
 }
+
+BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, int step, int tabWidth) {
+    const int w = tabWidth < 1 ? 4 : tabWidth;
+    const int n = step < 1 ? w : step;
+    BlanksEdit edit;
+    if (indent) {
+        // A tab in front moves every later tab stop by a whole stop, so the blanks after it keep
+        // their look; spaces go behind any tab, where no tab stop can swallow them.
+        if (useTabs) edit.Insert.assign(1, '\t');
+        else edit.At = blanks.size(), edit.Insert.assign(static_cast<size_t>(n), ' ');
+        return edit;
+    }
+    if (useTabs) {
+        int column = 0;
+        while (edit.Remove < blanks.size() && column < w) {
+            column = blanks[edit.Remove] == '\t' ? (column / w + 1) * w : column + 1;
+            ++edit.Remove;
+        }
+        return edit;
+    }
+    size_t spaces = 0;
+    while (spaces < blanks.size() && blanks[blanks.size() - 1 - spaces] == ' ') ++spaces;
+    edit.Remove = spaces ? std::min(spaces, static_cast<size_t>(n)) : (blanks.empty() ? 0 : 1);
+    edit.At = blanks.size() - edit.Remove;
+    return edit;
+}

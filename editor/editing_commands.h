@@ -15,6 +15,12 @@ void DuplicateLines();
 void ConvertIndentation(bool toSpaces);
 void GotoAdjacentBookmark(bool forward);
 void ExpandSelection(HWND editor);
+// Tab (indent) or Shift+Tab over whole lines: every selected line with text, or the line of a
+// caret within its indentation, takes or loses one step of the document's own indentation
+// (SCI_GETUSETABS, SCI_GETINDENT), and a line's other blanks stay as they are, so an indent
+// followed by an outdent gives the lines back unchanged. False, with nothing done, when a
+// selection asks for the component's own Tab (a caret in the text, a selection within a line).
+bool IndentSelectedLines(HWND editor, bool indent);
 
 // The argument of ApplyLineTool.
 enum LineToolOp : int {
@@ -80,6 +86,17 @@ struct WordAndLineCount {
 WordAndLineCount CountWordsAndLines(const std::wstring& text);
 // The word count box's text.
 std::wstring FormatWordCountText(bool selection, int64_t characters, int64_t words, int64_t lines, int64_t bytes);
+
+// One indent or outdent step on a line's leading blanks: Remove bytes from At give way to
+// Insert. With tabs, indent puts a tab in front and outdent takes off the leading blanks of one
+// tab stop; with spaces, indent puts step spaces after the blanks and outdent takes up to step
+// spaces off their end (or the tab they end in). Outdent undoes indent exactly.
+struct BlanksEdit {
+    size_t At = 0;
+    size_t Remove = 0;
+    std::string Insert;
+};
+BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, int step, int tabWidth);
 
 // A line's leading spaces and tabs re-indented with tabs of tabWidth columns (below 1: 4):
 // toSpaces expands every tab; otherwise every full tab stop of spaces becomes a tab.

@@ -12,6 +12,7 @@
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
@@ -450,7 +451,11 @@ void ConvertIndentation(bool toSpaces) {
     sci(SCI_ENDUNDOACTION);
     InvalidateRect(sci.Window, nullptr, FALSE);
     // Only a real change makes the document differ from its file.
-    if (changed) tab->Modified = 1;
+    if (changed) {
+        tab->Modified = 1;
+        // Tab and Enter go on in the indentation the text now has.
+        FollowDocumentIndentation(*tab);
+    }
     DocumentTitleChanged();
 }
 
@@ -514,6 +519,108 @@ void ExpandSelection(HWND editor) {
         return;
     }
     if (!(s <= 0 && e == sci(SCI_GETLENGTH))) sci(SCI_SELECTALL);
+}
+
+namespace {
+
+// The indentation of one document, as IndentSelectedLines applies it.
+struct IndentUnit {
+    bool UseTabs;
+    int Step;
+    int TabWidth;
+};
+
+bool LineHasText(HWND editor, intptr_t line) {
+    return SciDirect(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line)) <
+           SciDirect(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
+}
+
+// One step on one line, through the direct entry point: a selection of many lines calls this
+// for each of them.
+void IndentLine(HWND editor, intptr_t line, bool indent, const IndentUnit& unit) {
+    const intptr_t start = SciDirect(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+    const intptr_t end = SciDirect(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
+    std::string blanks(static_cast<size_t>(end - start) + 1, '\0');  // room for the closing NUL
+    Sci_TextRangeFull range{{start, end}, blanks.data()};
+    if (end > start) SciDirect(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+    blanks.resize(static_cast<size_t>(end - start));
+    const BlanksEdit edit = IndentStepEdit(blanks, indent, unit.UseTabs, unit.Step, unit.TabWidth);
+    const intptr_t at = start + static_cast<intptr_t>(edit.At);
+    if (edit.Remove) SciDirect(editor, SCI_DELETERANGE, static_cast<WPARAM>(at), static_cast<LPARAM>(edit.Remove));
+    if (!edit.Insert.empty())
+        SciDirect(editor, SCI_INSERTTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(edit.Insert.c_str()));
+}
+
+// Whether Tab or Shift+Tab on this selection indents its lines (rather than typing or moving).
+bool SelectionIndentsLines(const Editor& sci, int r, bool indent) {
+    const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(r));
+    const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(r));
+    const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+    if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(anchor)) != line) return true;
+    if (anchor != caret || !sci(SCI_GETTABINDENTS)) return false;
+    // Within the indentation, as the component decides it.
+    const intptr_t column = sci(SCI_GETCOLUMN, static_cast<WPARAM>(caret));
+    if (!indent) return column <= sci(SCI_GETLINEINDENTATION, static_cast<WPARAM>(line));
+    const intptr_t textStart = sci(SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
+    return column <= sci(SCI_GETCOLUMN, static_cast<WPARAM>(textStart));
+}
+
+}  // namespace
+
+bool IndentSelectedLines(HWND editor, bool indent) {
+    if (!editor) return false;
+    const Editor sci{editor};
+    if (sci(SCI_GETREADONLY) || sci(SCI_SELECTIONISRECTANGLE)) return false;
+    const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
+    for (int r = 0; r < count; ++r)
+        if (!SelectionIndentsLines(sci, r, indent)) return false;
+    IndentUnit unit;
+    unit.UseTabs = sci(SCI_GETUSETABS) != 0;
+    unit.TabWidth = static_cast<int>(sci(SCI_GETTABWIDTH));
+    unit.Step = static_cast<int>(sci(SCI_GETINDENT));
+    if (unit.Step < 1) unit.Step = unit.TabWidth;
+    sci(SCI_BEGINUNDOACTION);
+    // Selection by selection, as the component does; the edits move the later ones along.
+    for (int r = 0; r < count; ++r) {
+        const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(r));
+        const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(r));
+        const intptr_t anchorLine = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(anchor));
+        const intptr_t caretLine = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
+        if (anchorLine == caretLine) {
+            // A caret in the indentation: its line, even a blank one, and the caret goes behind
+            // the indentation.
+            IndentLine(editor, caretLine, indent, unit);
+            const intptr_t at = sci(SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(caretLine));
+            sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(r), at);
+            sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(r), at);
+            continue;
+        }
+        const intptr_t anchorOnLine = anchor - sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(anchorLine));
+        const intptr_t caretOnLine = caret - sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(caretLine));
+        const intptr_t top = std::min(anchorLine, caretLine);
+        intptr_t bottom = std::max(anchorLine, caretLine);
+        // A line the selection only touches at its start holds none of it.
+        const intptr_t bottomStart = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(bottom));
+        if (bottomStart == anchor || bottomStart == caret) --bottom;
+        // Lines without text stay empty: no blanks are added that nothing follows, and an
+        // outdent leaves them as the indent did.
+        for (intptr_t line = bottom; line >= top; --line)
+            if (LineHasText(editor, line)) IndentLine(editor, line, indent, unit);
+        // The whole lines end up selected, as the component selects them.
+        auto lineStart = [&](intptr_t line) { return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)); };
+        intptr_t newAnchor, newCaret;
+        if (anchorLine < caretLine) {
+            newAnchor = lineStart(anchorLine);
+            newCaret = caretOnLine == 0 ? lineStart(caretLine) : lineStart(caretLine + 1);
+        } else {
+            newCaret = lineStart(caretLine);
+            newAnchor = anchorOnLine == 0 ? lineStart(anchorLine) : lineStart(anchorLine + 1);
+        }
+        sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(r), newAnchor);
+        sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(r), newCaret);
+    }
+    sci(SCI_ENDUNDOACTION);
+    return true;
 }
 
 void CollapseToSingleCaret(HWND editor) {

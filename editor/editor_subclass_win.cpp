@@ -440,6 +440,11 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);
 
     switch (message) {
+    case SCI_TAB:
+    case SCI_BACKTAB:
+        // The indent commands and a replayed Tab: lines take the document's own indentation.
+        if (IndentSelectedLines(window, message == SCI_TAB)) return 0;
+        break;
     case WM_TIMER:
         if (wParam == CompletionTimerId) {
             KillTimer(window, CompletionTimerId);
@@ -502,6 +507,13 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         if (MacroRecording) {
             const int step = MacroStepForKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU));
             if (step != 0) RecordedMacroKeys.push_back(step);
+        }
+        // Tab and Shift+Tab over lines; an open list takes Tab as its choice.
+        if (vk == VK_TAB && message == WM_KEYDOWN && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) &&
+            !Sci(window, SCI_AUTOCACTIVE) && IndentSelectedLines(window, !KeyDown(VK_SHIFT))) {
+            DiscardTranslatedCharacter(message, lParam);
+            SuppressNextChar = 1;
+            return 0;
         }
         if (message == WM_KEYDOWN && vk == VK_BACK && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU))
             return DeleteBackWithAutoClosers(window, [&] { return PassOn(window, tab, message, wParam, lParam); });

@@ -9,6 +9,7 @@
 #include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
@@ -271,6 +272,7 @@ void TurnHexViewOff(DocumentTab* tab) {
         }
         Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
         Sci(editor, SCI_SETSAVEPOINT, 0, 0);
+        FollowDocumentText(*tab);
     }
     tab->Hex.Bytes = std::vector<uint8_t>();
     tab->Hex.TextBytes = HexBytesOfFile;

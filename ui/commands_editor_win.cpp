@@ -3,6 +3,7 @@
 
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
+#include "documents/line_format.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "editor/editing_commands.h"
@@ -92,9 +93,9 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
         ShowMessageBox(MainWindow, Localized(PartlyLoadedLineEndingText, 0), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
-    sci(SCI_SETEOLMODE, mode);
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;
+    FollowDocumentLineEnds(tab);
     RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
 }

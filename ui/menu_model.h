@@ -57,6 +57,7 @@ enum MenuTitleColumn : size_t {
     StatusWordColumn,    // "Col"
     StatusWordSelected,  // "selected"
     StatusWordSpaces,    // "Spaces"
+    StatusWordTabSize,   // "Tab Size"
     MenuTitleCaptionCount
 };
 extern LocalizedTable<MenuTitleCaptionCount> MenuTitleCaptions;

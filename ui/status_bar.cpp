@@ -46,8 +46,8 @@ std::vector<StatusSegmentSpan> PlaceStatusSegments(const std::vector<int>& width
     return spans;
 }
 
-std::wstring StatusLeftTextPrefix(int line, int column, int selected, int tabWidth, int macroRecording,
-                                  int columnEdit, int uiLanguage) {
+std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indentWidth, int useTabs,
+                                  int macroRecording, int columnEdit, int uiLanguage) {
     const int row = RowOf(uiLanguage);
     std::wstring text;
     if (columnEdit) text += L"[COL] ";
@@ -55,7 +55,8 @@ std::wstring StatusLeftTextPrefix(int line, int column, int selected, int tabWid
     text += std::wstring(MenuTitleCaptions[row][StatusWordLine]) + L" " + std::to_wstring(line) + L", " +
             MenuTitleCaptions[row][StatusWordColumn] + L" " + std::to_wstring(column);
     if (selected > 0) text += L"   |   " + std::to_wstring(selected) + L" " + MenuTitleCaptions[row][StatusWordSelected];
-    text += L"   |   " + std::wstring(MenuTitleCaptions[row][StatusWordSpaces]) + L": " + std::to_wstring(tabWidth);
+    text += L"   |   " + std::wstring(MenuTitleCaptions[row][useTabs ? StatusWordTabSize : StatusWordSpaces]) + L": " +
+            std::to_wstring(indentWidth);
     text += L"   |   ";
     return text;
 }

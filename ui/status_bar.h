@@ -38,9 +38,10 @@ std::vector<StatusSegment> BuildStatusSegments(const DocumentTab& tab, const std
 // ending 18 px before the next one's left edge. Index-aligned with widths.
 std::vector<StatusSegmentSpan> PlaceStatusSegments(const std::vector<int>& widths, int barRight);
 // The left text up to the path, with its closing separator: marks, "Ln 3, Col 5", the selection
-// when selected > 0, "Spaces: n", then "   |   ". Captions in uiLanguage.
-std::wstring StatusLeftTextPrefix(int line, int column, int selected, int tabWidth, int macroRecording,
-                                  int columnEdit, int uiLanguage);
+// when selected > 0, the indentation typed ("Spaces: n" with the indent step, or with useTabs
+// "Tab Size: n" with the tab width), then "   |   ". Captions in uiLanguage.
+std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indentWidth, int useTabs,
+                                  int macroRecording, int columnEdit, int uiLanguage);
 // The whole left text: the prefix, then the path, or the title when the path is empty.
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab);
 // What a click at x means given the placed segments, their kinds, the bar's left edge, the

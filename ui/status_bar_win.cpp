@@ -20,7 +20,12 @@ StatusBarContent CurrentStatusBarContent() {
     content.HasTab = 1;
     HWND editor = tab->Editor;
     int line = 1, column = 1, selected = 0;
+    // What Tab and Enter type in this document: the editor's own indentation.
+    int useTabs = 0, indentWidth = CurrentSettings.EditorTabWidth;
     if (editor) {
+        useTabs = Sci(editor, SCI_GETUSETABS, 0, 0) ? 1 : 0;
+        indentWidth = static_cast<int>(Sci(editor, useTabs ? SCI_GETTABWIDTH : SCI_GETINDENT, 0, 0));
+        if (indentWidth < 1) indentWidth = static_cast<int>(Sci(editor, SCI_GETTABWIDTH, 0, 0));
         const LRESULT caret = Sci(editor, SCI_GETCURRENTPOS, 0, 0);
         line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, caret, 0)) + 1;
         column = static_cast<int>(Sci(editor, SCI_GETCOLUMN, caret, 0)) + 1;
@@ -28,8 +33,8 @@ StatusBarContent CurrentStatusBarContent() {
                                     Sci(editor, SCI_GETSELECTIONSTART, 0, 0));
     }
     const int language = UiIni.CurrentUiLanguage;
-    content.Prefix = StatusLeftTextPrefix(line, column, selected, CurrentSettings.EditorTabWidth, MacroRecording,
-                                          ColumnEditMode, language);
+    content.Prefix =
+        StatusLeftTextPrefix(line, column, selected, indentWidth, useTabs, MacroRecording, ColumnEditMode, language);
     content.LeftText = StatusLeftText(content.Prefix, *tab);
     content.Segments =
         BuildStatusSegments(*tab, tab->LargeFile ? FormatLargeFileProgress(*tab) : std::wstring(), language);

@@ -159,3 +159,38 @@ TEST(IndentationConversion, KeepsVisualColumns) {
     for (const Case& c : cases)
         EXPECT_EQ(ConvertIndentationBlanks(c.blanks, c.toSpaces, c.width), c.expected) << c.name;
 }
+
+// One indent step and one outdent step on a line's leading blanks (tab width 4).
+TEST(IndentStep, OutdentUndoesIndentAndKeepsTheOtherBlanks) {
+    auto apply = [](const std::string& blanks, bool indent, bool tabs, int step) {
+        const BlanksEdit e = IndentStepEdit(blanks, indent, tabs, step, 4);
+        std::string out = blanks;
+        out.replace(e.At, e.Remove, e.Insert);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::string blanks;
+        bool tabs;
+        int step;
+        std::string indented, outdented;  // one step each way from blanks
+    } cases[] = {
+        {"tabs: none", "", true, 4, "\t", ""},
+        {"tabs: a tab", "\t", true, 4, "\t\t", ""},
+        {"tabs: a comment's three-space margin after a tab", "\t   ", true, 4, "\t\t   ", "   "},
+        {"tabs: spaces alone lose one tab stop of them", "      ", true, 4, "\t      ", "  "},
+        {"tabs: spaces that a tab ends go with it", "  \t\t", true, 4, "\t  \t\t", "\t"},
+        {"spaces of 4: none", "", false, 4, "    ", ""},
+        {"spaces of 4: eight", "        ", false, 4, "            ", "    "},
+        {"spaces of 4: an odd six", "      ", false, 4, "          ", "  "},
+        {"spaces of 4: fewer than a step", "  ", false, 4, "      ", ""},
+        {"spaces of 2 behind a tab", "\t ", false, 2, "\t   ", "\t"},
+        {"spaces: a tab at the end goes", "  \t", false, 4, "  \t    ", "  "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(apply(c.blanks, true, c.tabs, c.step), c.indented) << c.name;
+        EXPECT_EQ(apply(c.blanks, false, c.tabs, c.step), c.outdented) << c.name;
+        // Tab then Shift+Tab changes nothing.
+        EXPECT_EQ(apply(c.indented, false, c.tabs, c.step), c.blanks) << c.name << ": round trip";
+    }
+}

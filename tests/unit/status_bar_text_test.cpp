@@ -91,13 +91,15 @@ TEST(StatusBarText, SegmentsArePlacedRightToLeftWithGaps) {
 }
 
 TEST(StatusBarText, LeftTextPartsAndMarks) {
-    EXPECT_EQ(StatusLeftTextPrefix(3, 5, 0, 4, 0, 0, UiEnglish), L"Ln 3, Col 5   |   Spaces: 4   |   ");
-    EXPECT_EQ(StatusLeftTextPrefix(3, 5, 12, 4, 0, 0, UiEnglish), L"Ln 3, Col 5   |   12 selected   |   Spaces: 4   |   ");
-    const std::wstring both = StatusLeftTextPrefix(1, 1, 0, 2, 1, 1, UiEnglish);
+    EXPECT_EQ(StatusLeftTextPrefix(3, 5, 0, 4, 0, 0, 0, UiEnglish), L"Ln 3, Col 5   |   Spaces: 4   |   ");
+    EXPECT_EQ(StatusLeftTextPrefix(3, 5, 12, 4, 0, 0, 0, UiEnglish),
+              L"Ln 3, Col 5   |   12 selected   |   Spaces: 4   |   ");
+    EXPECT_EQ(StatusLeftTextPrefix(3, 5, 0, 8, 1, 0, 0, UiEnglish), L"Ln 3, Col 5   |   Tab Size: 8   |   ");
+    const std::wstring both = StatusLeftTextPrefix(1, 1, 0, 2, 0, 1, 1, UiEnglish);
     const std::wstring mark = MacroRecordingMark;
     EXPECT_EQ(both.rfind(L"[COL] " + mark, 0), 0u) << Narrow(both);
     EXPECT_EQ(mark.substr(mark.size() - 3), L"REC");
-    const std::wstring recording = StatusLeftTextPrefix(1, 1, 0, 2, 1, 0, UiEnglish);
+    const std::wstring recording = StatusLeftTextPrefix(1, 1, 0, 2, 0, 1, 0, UiEnglish);
     EXPECT_EQ(recording.rfind(mark, 0), 0u);
     EXPECT_NE(recording.find(L"Ln 1, Col 1"), std::wstring::npos);
 }

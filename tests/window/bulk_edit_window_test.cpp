@@ -160,17 +160,16 @@ TEST_F(BulkEditTest, EveryKindOfBulkChangeLeavesTheWindowStateRight) {
         {"undo of Replace All", then(replaceAll, [](HWND) {}), command(CmdUndo), false},
         {"redo of indenting", then(then(all, command(CmdIndent)), command(CmdUndo)), command(CmdRedo), true},
     };
+    int fileNumber = 0;
     for (const BulkCase& c : cases) {
         SCOPED_TRACE(c.What);
-        OpenNewTab(L"", MainWindow);
+        // An LF file indented with spaces, opened as the program opens one.
+        OpenFileInTab(WriteFile(L"bulk" + std::to_wstring(++fileNumber) + L".cpp", Source));
         DocumentTab* tab = ActiveTab();
         ASSERT_NE(tab, nullptr);
-        tab->Language = LangCpp;
+        ASSERT_EQ(tab->Language, LangCpp);
         HWND editor = tab->Editor;
-        SetText(editor, Source);
-        SendMessageW(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
-        SendMessageW(editor, SCI_SETEOLMODE, SC_EOL_LF, 0);
+        ASSERT_EQ(EditorText(editor), Source);
         EndRunOfChanges();
         if (c.Before) c.Before(editor);
         EndRunOfChanges();

@@ -247,7 +247,9 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     ExpectCommand(CmdDuplicateLine, "whole lines up to the next line's start", "a\nb\nc\nd", 2, 6, "a\nb\nc\nb\nc\nd");
     ExpectCommand(CmdDuplicateLine, "CR LF lines up to the next line's start", "a\r\nb\r\nc", 0, 3, "a\r\na\r\nb\r\nc");
     ExpectCommand(CmdDuplicateLine, "a break alone: its own line", "a\nb\nc", 1, 2, "a\na\nb\nc");
-    Send(ActiveEditor(), SCI_SETEOLMODE, SC_EOL_LF);
+    // An LF file, opened as the program opens one: its editor's new lines are LF.
+    OpenFileInTab(WriteFile(L"lf.txt", "a\nb\n"));
+    ASSERT_EQ(ActiveTab()->Eol, EolLf);
     ExpectCommand(CmdDuplicateLine, "caret: its own line", "a\nb\n", 2, 2, "a\nb\nb\n");
     ExpectCommand(CmdDuplicateLine, "a single line takes the editor's line ends", "ab", 0, 1, "ab\nab");
     ExpectCommand(CmdDuplicateLine, "caret: the line's own break", "a\r\nb\n", 0, 0, "a\r\na\r\nb\n");

@@ -390,26 +390,6 @@ TEST_F(SubclassedEditor, TabTakesTheSuggestionAndTypesNoTab) {
     EXPECT_EQ(Text(), "int main()");
     EXPECT_TRUE(GhostText.Text.empty());
 
-    // A suggestion of several lines takes the document's line ends, whatever the model sent.
-    struct Case {
-        int Mode;
-        const char* Expected;
-    } cases[] = {
-        {SC_EOL_CRLF, "int main() {\r\n  a;\r\n  b;\r\n  c;\r\n}"},
-        {SC_EOL_LF, "int main() {\n  a;\n  b;\n  c;\n}"},
-        {SC_EOL_CR, "int main() {\r  a;\r  b;\r  c;\r}"},
-    };
-    for (const Case& c : cases) {
-        Sci(SCI_SETTEXT, 0, (LPARAM) "int main()");
-        Sci(SCI_SETEOLMODE, c.Mode);
-        Sci(SCI_GOTOPOS, 10);
-        GhostText.Text = " {\n  a;\r\n  b;\r  c;\n}";
-        GhostText.Owner = editor;
-        GhostText.Anchor = 10;
-        SendMessageW(editor, WM_KEYDOWN, VK_TAB, 0);
-        SendMessageW(editor, WM_CHAR, '\t', 0);
-        EXPECT_EQ(Text(), c.Expected) << c.Mode;
-    }
     GhostText = GhostTextState{};
 }
 

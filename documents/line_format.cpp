@@ -1,0 +1,66 @@
+// The line end and indentation a document's text uses.
+#include "documents/line_format.h"
+
+#include "documents/encoding.h"
+
+int NewLineEndKind(int eol, int64_t crlf, int64_t lf, int64_t cr) {
+    if (eol == EolLf || eol == EolCr) return eol;
+    if (eol != EolMixed) return EolCrlf;
+    if (cr > crlf && cr > lf) return EolCr;
+    return lf > crlf ? EolLf : EolCrlf;
+}
+
+IndentStyle DetectIndentStyle(const char* text, size_t length) {
+    const size_t limit = length < IndentScanLimit ? length : IndentScanLimit;
+    int64_t tabLines = 0, spaceLines = 0;
+    int64_t increases[3] = {};  // of 2, 4 and 8 spaces
+    // The space indentation of the last line with text; -1 after one that began with a tab.
+    int64_t previous = 0;
+    size_t i = 0;
+    while (i < limit) {
+        size_t spaces = 0;
+        while (i < limit && text[i] == ' ') ++i, ++spaces;
+        const bool tabbed = i < limit && text[i] == '\t';
+        while (i < limit && (text[i] == ' ' || text[i] == '\t')) ++i;
+        const bool blank = i >= limit || text[i] == '\n' || text[i] == '\r';
+        while (i < limit && text[i] != '\n' && text[i] != '\r') ++i;
+        while (i < limit && (text[i] == '\n' || text[i] == '\r')) ++i;
+        if (blank) continue;  // says nothing, and the next line is compared with the one before
+        if (tabbed && spaces == 0) {
+            ++tabLines;
+            previous = -1;
+            continue;
+        }
+        if (tabbed) {  // spaces before a tab: neither kind
+            previous = -1;
+            continue;
+        }
+        if (spaces >= 2) ++spaceLines;
+        if (previous >= 0 && static_cast<int64_t>(spaces) > previous) {
+            const int64_t step = static_cast<int64_t>(spaces) - previous;
+            if (step == 2) ++increases[0];
+            else if (step == 4) ++increases[1];
+            else if (step == 8) ++increases[2];
+        }
+        previous = static_cast<int64_t>(spaces);
+    }
+    IndentStyle style;
+    if (tabLines > spaceLines) {
+        style.UseTabs = 1;
+        return style;
+    }
+    const int steps[3] = {2, 4, 8};
+    int best = -1;
+    bool clear = false;
+    for (int k = 0; k < 3; ++k) {
+        if (increases[k] == 0) continue;
+        if (best < 0 || increases[k] > increases[best]) {
+            best = k;
+            clear = true;
+        } else if (increases[k] == increases[best]) {
+            clear = false;
+        }
+    }
+    if (best >= 0 && clear) style.Step = steps[best];
+    return style;
+}
