@@ -604,6 +604,51 @@ TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(DocumentTabs[0].Path, path);
 }
 
+// A file of the user's named like the save's temporary file is not the save's to replace.
+TEST_F(OpenSaveWindowTest, AUsersFileWithTheTemporaryNameSurvivesSavesAndFailedSaves) {
+    const std::string theirs = "kept \x01\x02 byte for byte\r\n";
+    const struct {
+        const char* Name;
+        const wchar_t* File;
+        std::string Bytes;
+    } cases[] = {
+        {"text", L"x.txt", "text\r\n"},
+        {"hex bytes", L"x.bin", std::string("\x01\x00\x02", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        Boxes.clear();
+        const std::wstring path = WriteFile(c.File, c.Bytes);
+        const std::wstring named = path + L".vyrtmp";
+        WriteFileBytes(named, theirs);
+        OpenFileInTab(path);
+        DocumentTab& tab = DocumentTabs[0];
+        if (tab.Hex.Shown) {
+            tab.Hex.Bytes[0] = 0x7F;
+            tab.Hex.ChangeCount = 1;
+        } else {
+            SendMessageW(tab.Editor, SCI_ADDTEXT, 1, reinterpret_cast<LPARAM>("y"));
+        }
+        tab.Modified = 1;
+        {
+            MappedTarget mapped(path);
+            ASSERT_NE(mapped.View, nullptr);
+            SaveDocument(0, 0);
+        }
+        EXPECT_EQ(Boxes.size(), 1u);  // unable to save
+        EXPECT_EQ(ReadFileBytes(path), c.Bytes);
+        EXPECT_EQ(ReadFileBytes(named), theirs);
+        EXPECT_FALSE(FileExists(path + L".1.vyrtmp"));
+
+        SaveDocument(0, 0);
+        EXPECT_EQ(DocumentTabs[0].Modified, 0);
+        EXPECT_NE(ReadFileBytes(path), c.Bytes);
+        EXPECT_EQ(ReadFileBytes(named), theirs);
+        EXPECT_FALSE(FileExists(path + L".1.vyrtmp"));
+    }
+}
+
 TEST_F(OpenSaveWindowTest, SaveOverAFileAnotherProgramChangedAsksFirst) {
     struct Case {
         const wchar_t* Name;
