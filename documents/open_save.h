@@ -91,7 +91,8 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // path, for a tab that could not read its file, or when the file cannot be opened (gone or
 // locked: nothing there to lose).
 bool FileChangedOnDisk(const DocumentTab& tab);
-// Whether the file the tab read or saved is no longer there (deleted or moved away since).
+// Whether the file the tab read or saved is no longer there (deleted or moved away since, or
+// replaced by a folder or anything else that is not a file).
 bool FileGoneSinceRead(const DocumentTab& tab);
 // An unmodified tab whose file is gone holds the only copy, as text, as a large file's mapping
 // or as the hex view's bytes: it is marked unsaved, so a close asks (and a save writes the file

@@ -396,9 +396,8 @@ bool DeletePending(const MappedFileView& view) {
 bool FileGoneSinceRead(const DocumentTab& tab) {
     if (tab.Path.empty() || tab.FileTime == 0) return false;
     if (DeletePending(tab.LargeFileView) || DeletePending(tab.Hex.View)) return true;
-    if (GetFileAttributesW(tab.Path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    // A folder or anything else that is no file now in its place holds none of the tab's bytes.
+    return WhatPathHolds(tab.Path) == PathHolds::NoFile;
 }
 
 bool KeepTextOfGoneFile(DocumentTab& tab) {

@@ -9,6 +9,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/save_plan.h"
@@ -412,7 +413,7 @@ void SaveDocument(int tabIndex, int saveAs) {
                 break;
             }
             if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
-                GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                WhatPathHolds(name) == PathHolds::File) {
                 replaceUnreadAsked = true;
                 if (!UserAllowsReplacing(SaveTargetUnread, name)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;

@@ -1174,6 +1174,56 @@ TEST_F(OpenSaveWindowTest, AHexTabWhoseFileWentAwayAsksWhenClosedAndItsSaveWrite
     }
 }
 
+// A folder where the file was holds none of its bytes: the text, hex or large-file tab holds the
+// only copy, as when the file was deleted.
+TEST_F(OpenSaveWindowTest, AFileReplacedByAFolderCountsAsGone) {
+    std::string large(WholeFileReadLimit + 1, 'a');
+    for (size_t i = 100; i < large.size(); i += 100) large[i] = '\n';
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Hex;
+        bool Large;
+        bool Activated;  // found by the check when the tab is shown again, else by the close
+    } cases[] = {
+        {"text", "text\r\n", false, false, false},
+        {"text, checked on activation", "text\r\n", false, false, true},
+        {"hex", std::string("\x01\x00\x02", 3), true, false, false},
+        {"large file", large, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TabWindowTest::CloseAllTabs();
+        const std::wstring path = WriteFile(L"replaced.txt", c.Bytes), aside = path + L".aside";
+        OpenFileInTab(path);
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        ASSERT_EQ(DocumentTabs[0].Hex.Shown, c.Hex ? 1 : 0);
+        ASSERT_EQ(DocumentTabs[0].LargeFile, c.Large ? 1 : 0);
+        ASSERT_TRUE(MoveFileW(path.c_str(), aside.c_str())) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        Boxes.clear();
+        if (c.Activated) {
+            CheckExternalChange(0);
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_EQ(DocumentTabs[0].Modified, 1);
+        }
+        Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+        EXPECT_EQ(CloseTab(0, 0), 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].Text.find(L"save the changes to"), std::wstring::npos) << Narrow(Boxes[0].Text);
+        EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+        // Once the folder is gone again, Yes writes the tab's bytes back.
+        ASSERT_TRUE(RemoveDirectoryW(path.c_str()));
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        EXPECT_EQ(CloseTab(0, 0), 1);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_TRUE(ReadFileBytes(path) == c.Bytes);
+        DeleteFileW(path.c_str());
+        DeleteFileW(aside.c_str());
+    }
+}
+
 // The mapping of a file moved away holds the only copy: a save that cannot put the new file at
 // the path keeps it, and the tab stays bound to its path.
 TEST_F(OpenSaveWindowTest, AFailedSaveOfAHexViewWhoseFileMovedAwayKeepsItsMapping) {
