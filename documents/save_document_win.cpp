@@ -35,6 +35,14 @@ struct SaveInProgressGuard {
     }
 };
 
+// Whether the tab's file is the one the tab last read or saved, with the editor at its save point.
+bool FileAsLastSeen(const DocumentTab& tab) {
+    if (tab.Path.empty() || tab.FileTime == 0) return false;
+    if (tab.Editor && !tab.Hex.Shown && Sci(tab.Editor, SCI_GETMODIFY, 0, 0)) return false;
+    uint64_t size = 0;
+    return GetFileStamp(tab.Path, size) == tab.FileTime && size == tab.FileSize;
+}
+
 void ShowGeneralMessage(int column, UINT icon) {
     const wchar_t* text = Localized(GeneralMessages, static_cast<size_t>(column));
     ShowMessageBox(DocumentOwnerWindow(), text ? text : L"", L"Tarvelo", icon);
@@ -363,6 +371,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     RefreshReadOnlyState(*tab);
     SaveRequest request;
     request.SaveAs = saveAs != 0;
+    request.FileAsLastSeen = !request.SaveAs && FileAsLastSeen(*tab);
     std::wstring chosenName;
     bool replaceUnreadAsked = false;
     bool replaceChangedAsked = false;
@@ -400,6 +409,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             request.TargetIsPath = chosenName == tab->Path;
             break;
         case SaveStep::Stop:
+        case SaveStep::NothingToWrite:
             return;
         case SaveStep::Write: {
             // A copy: the tab list may change while the write pumps messages.
