@@ -177,6 +177,42 @@ TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
     EXPECT_EQ(HitList(), (std::vector<std::string>{"top.txt:1:0:6", "inner.txt:1:0:6"}));
 }
 
+// A close asks about unsaved tabs, and may be refused: the folder search stops before the first
+// question rather than keep every core busy through them.
+TEST_F(FindAllTest, ClosingTheWindowStopsTheFolderSearchBeforeItsQuestions) {
+    // ^(a|aa)+$ runs every one of these lines to the engine's match limit: each file alone
+    // would keep a reader busy for minutes.
+    const std::string line = std::string(60, 'a') + "!\n";
+    std::string slow;
+    while (slow.size() + line.size() <= 1048576) slow += line;
+    for (int i = 0; i < 12; ++i) TreeFile(L"slow" + std::to_wstring(i) + L".txt", slow);
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    UiIni.FindRegex = 1;
+    NewTab("");
+    Type(ActiveEditor(), "unsaved");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"^(a|aa)+$");
+    RunFindAll();
+    ASSERT_TRUE(FindInFilesRunning());
+
+    int questions = 0;
+    bool runningAtQuestion = true, endedAtQuestion = false;
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        ++questions;
+        runningAtQuestion = FindInFilesRunning();
+        endedAtQuestion = WaitForFindInFilesThreads(60000);
+        return IDCANCEL;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(questions, 1);
+    EXPECT_FALSE(runningAtQuestion) << "the search was still under way at the question";
+    EXPECT_TRUE(endedAtQuestion) << "its threads end within a line of each file";
+    ASSERT_TRUE(IsWindow(MainWindow)) << "Cancel keeps the window";
+    EXPECT_TRUE(FindInFilesRunning()) << "the refused close searches again";
+}
+
 TEST_F(FindAllTest, HitsFollowTheirDocumentAfterTabsCloseOrMove) {
     // Every tab switch re-runs find all while the panel is open, so each step searches again
     // and then changes the tabs behind the results' back.
