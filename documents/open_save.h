@@ -67,6 +67,8 @@ void OpenFileInTab(const std::wstring& path);
 int FindTabShowingFile(const std::wstring& path, int skipIndex = -1);
 // The full path a tab keeps for path: resolved against the current folder, '/' and "." / ".."
 // resolved, trailing dots and blanks dropped; the case stays as given. A "\\?\" path and one the system cannot resolve come back unchanged.
+// A file named like a device ("nul.txt") is kept in its "\\?\" form (LongPathForm), the one
+// that reaches the file rather than the device.
 std::wstring FullPathForTab(const std::wstring& path);
 // Creates the editor of a tab restored as pending and loads its file as an open does (a
 // missing, unreadable or binary file comes out as from OpenFileInTab); other tabs and invalid
