@@ -1,7 +1,7 @@
-// Atomic saves: the bytes go to "<target>.vyrtmp", are flushed, and the temporary file is
-// renamed over the target in one step, so a failed or cancelled save leaves the target as it
-// was. Saves of 100 MiB or more show a progress window with a Cancel button and keep the UI
-// thread's messages flowing between 16 MiB chunks. UI thread only.
+// Atomic saves: the bytes go to a new temporary file beside the target (temp_file_writer.h),
+// are flushed, and it is renamed over the target in one step, so a failed or cancelled save
+// leaves the target as it was. Saves of 100 MiB or more show a progress window with a Cancel
+// button and keep the UI thread's messages flowing between 16 MiB chunks. UI thread only.
 #pragma once
 #include <windows.h>
 #include <cstddef>

@@ -10,3 +10,8 @@
 // CreateFileW's attributes and flags. INVALID_HANDLE_VALUE when either step fails, with the
 // failure's code left in GetLastError.
 HANDLE OpenAndMeasure(const std::wstring& path, DWORD flags, uint64_t& size);
+
+// What a path names now: a regular file, no file (nothing there, or something that is no file:
+// a folder, a device), or unknown (it cannot be looked at: access denied, a network failure).
+enum class PathHolds { File, NoFile, Unknown };
+PathHolds WhatPathHolds(const std::wstring& path);

@@ -16,3 +16,11 @@ HANDLE OpenAndMeasure(const std::wstring& path, DWORD flags, uint64_t& size) {
     size = static_cast<uint64_t>(length.QuadPart);
     return file;
 }
+
+PathHolds WhatPathHolds(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE) ? PathHolds::NoFile : PathHolds::File;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathHolds::NoFile : PathHolds::Unknown;
+}

@@ -67,6 +67,8 @@ void OpenFileInTab(const std::wstring& path);
 int FindTabShowingFile(const std::wstring& path, int skipIndex = -1);
 // The full path a tab keeps for path: resolved against the current folder, '/' and "." / ".."
 // resolved, trailing dots and blanks dropped; the case stays as given. A "\\?\" path and one the system cannot resolve come back unchanged.
+// A file named like a device ("nul.txt") is kept in its "\\?\" form (LongPathForm), the one
+// that reaches the file rather than the device.
 std::wstring FullPathForTab(const std::wstring& path);
 // Creates the editor of a tab restored as pending and loads its file as an open does (a
 // missing, unreadable or binary file comes out as from OpenFileInTab); other tabs and invalid
@@ -91,7 +93,8 @@ uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // path, for a tab that could not read its file, or when the file cannot be opened (gone or
 // locked: nothing there to lose).
 bool FileChangedOnDisk(const DocumentTab& tab);
-// Whether the file the tab read or saved is no longer there (deleted or moved away since).
+// Whether the file the tab read or saved is no longer there (deleted or moved away since, or
+// replaced by a folder or anything else that is not a file).
 bool FileGoneSinceRead(const DocumentTab& tab);
 // An unmodified tab whose file is gone holds the only copy, as text, as a large file's mapping
 // or as the hex view's bytes: it is marked unsaved, so a close asks (and a save writes the file

@@ -400,9 +400,8 @@ bool DeletePending(const MappedFileView& view) {
 bool FileGoneSinceRead(const DocumentTab& tab) {
     if (tab.Path.empty() || tab.FileTime == 0) return false;
     if (DeletePending(tab.LargeFileView) || DeletePending(tab.Hex.View)) return true;
-    if (GetFileAttributesW(tab.Path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    // A folder or anything else that is no file now in its place holds none of the tab's bytes.
+    return WhatPathHolds(tab.Path) == PathHolds::NoFile;
 }
 
 bool KeepTextOfGoneFile(DocumentTab& tab) {
@@ -474,11 +473,7 @@ void ReportOpenFailure(int outcome, const std::wstring& path) {
         ShowReadError(path);
 }
 
-}  // namespace
-
-std::wstring FullPathForTab(const std::wstring& path) {
-    // "\\?\" paths are taken literally by the system: ".." and trailing dots are names there.
-    if (path.empty() || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+std::wstring FullPathName(const std::wstring& path) {
     const DWORD capacity = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (capacity == 0) return path;
     std::wstring full(capacity, L'\0');
@@ -486,6 +481,22 @@ std::wstring FullPathForTab(const std::wstring& path) {
     if (length == 0 || length >= capacity) return path;
     full.resize(length);
     return full;
+}
+
+}  // namespace
+
+std::wstring FullPathForTab(const std::wstring& path) {
+    // "\\?\" paths are taken literally by the system: ".." and trailing dots are names there.
+    if (path.empty() || path.compare(0, 4, L"\\\\?\\") == 0) return path;
+    if (LeafNamesDevice(path)) {
+        // The full path of "nul.txt" is the device's: the folder is made full instead, and the file
+        // is reached through the form the system takes as it stands, for every load and save.
+        const size_t separator = path.find_last_of(L"\\/:");
+        std::wstring full = FullPathName(separator == std::wstring::npos ? L"." : path.substr(0, separator + 1));
+        if (!full.empty() && full.back() != L'\\' && full.back() != L'/') full += L'\\';
+        return LongPathForm(full + (separator == std::wstring::npos ? path : path.substr(separator + 1)));
+    }
+    return FullPathName(path);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
 #include "documents/language_ids.h"
 #include "documents/large_file.h"
 #include "documents/line_format.h"
@@ -34,6 +35,14 @@ struct SaveInProgressGuard {
         DocumentSaveEnded();
     }
 };
+
+// Whether the tab's file is the one the tab last read or saved, with the editor at its save point.
+bool FileAsLastSeen(const DocumentTab& tab) {
+    if (tab.Path.empty() || tab.FileTime == 0) return false;
+    if (tab.Editor && !tab.Hex.Shown && Sci(tab.Editor, SCI_GETMODIFY, 0, 0)) return false;
+    uint64_t size = 0;
+    return GetFileStamp(tab.Path, size) == tab.FileTime && size == tab.FileSize;
+}
 
 void ShowGeneralMessage(int column, UINT icon) {
     const wchar_t* text = Localized(GeneralMessages, static_cast<size_t>(column));
@@ -365,6 +374,7 @@ void SaveDocument(int tabIndex, int saveAs) {
     RefreshReadOnlyState(*tab);
     SaveRequest request;
     request.SaveAs = saveAs != 0;
+    request.FileAsLastSeen = !request.SaveAs && FileAsLastSeen(*tab);
     std::wstring chosenName;
     bool replaceUnreadAsked = false;
     bool replaceChangedAsked = false;
@@ -402,6 +412,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             request.TargetIsPath = chosenName == tab->Path;
             break;
         case SaveStep::Stop:
+        case SaveStep::NothingToWrite:
             return;
         case SaveStep::Write: {
             // A copy: the tab list may change while the write pumps messages.
@@ -415,7 +426,7 @@ void SaveDocument(int tabIndex, int saveAs) {
                 break;
             }
             if (!replaceUnreadAsked && tab->FileUnread && SameFilePath(name, tab->Path) &&
-                GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
+                WhatPathHolds(name) == PathHolds::File) {
                 replaceUnreadAsked = true;
                 if (!UserAllowsReplacing(SaveTargetUnread, name)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;

@@ -28,6 +28,13 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
     const bool bytesAsTheyAre = codePageBytes ? tab.Encoding == EncodingAnsi : IsUtf8Encoding(tab.Encoding);
 
     if (!request.NameChosen) {
+        // Rewriting the file would only give it a new time (build tools take it for a change) and
+        // a new file (which loses what a save cannot keep, such as a mode under Wine). A read-only
+        // file still says so.
+        if (!request.SaveAs && hasPath && !tab.ReadOnlyByAttribute && !tab.Modified && !tab.SavePointStale &&
+            !tab.FileUnread && tab.FileTime != 0 && request.FileAsLastSeen && !request.LargeFileSaveDeclined &&
+            !request.WholeLargeFileLoaded)
+            return StepOnly(SaveStep::NothingToWrite);
         if (large && !request.LargeFileSaveDeclined && !request.WholeLargeFileLoaded && !request.SaveAs &&
             hasPath && !tab.ReadOnlyByAttribute && bytesAsTheyAre)
             return StepOnly(SaveStep::LargeFileInPlace);

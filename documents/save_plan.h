@@ -13,9 +13,13 @@ struct SaveRequest {
     bool WholeLargeFileLoaded = false;   // a large file's rest was appended for a whole-file save
     bool NameChosen = false;             // the save dialog gave a name
     bool TargetIsPath = false;           // that name equals the tab's path exactly
+    // The file at the tab's path is still the one the tab last read or saved (the time and size
+    // it recorded then) and the editor is at its save point.
+    bool FileAsLastSeen = false;
 };
 
 enum class SaveStep {
+    NothingToWrite,      // an unmodified tab over the very file it last read or saved: the file stays
     LargeFileInPlace,    // in place, else with the tail; JudgeLargeFileSave says what follows
     RefuseUseSaveAs,     // "The file is read-only; use Save As." and stop
     LoadWholeLargeFile,  // append the rest of the mapping to the editor

@@ -1,8 +1,9 @@
-// One way to replace a file without ever leaving it half written: the bytes go to
-// "<target>.vyrtmp" beside the target, are flushed, and that file is renamed over the target
-// in one step (replace existing, write through). Any failure deletes the temporary file and
-// leaves the target as it was. Nothing here shows a window or dispatches messages; the
-// document saves add the progress window and the nesting count on top (atomic_save.h).
+// One way to replace a file without ever leaving it half written: the bytes go to a new file
+// beside the target ("<target>.vyrtmp", or "<target>.1.vyrtmp" and so on where that name is
+// taken), are flushed, and that file is renamed over the target in one step (replace existing,
+// write through). Any failure deletes the temporary file and leaves the target as it was.
+// Nothing here shows a window or dispatches messages; the document saves add the progress
+// window and the nesting count on top (atomic_save.h).
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -12,9 +13,11 @@
 // Largest single WriteFile call.
 constexpr size_t TempFileWriteChunk = 16777216;  // 16 MiB
 
-// "<target>.vyrtmp", or empty for an empty target: ".vyrtmp" alone would land in the
-// current folder.
-std::wstring TemporaryPathFor(const std::wstring& target);
+// The temporary file's name for an attempt: "<target>.vyrtmp" first (attempt 0), then
+// "<target>.1.vyrtmp", "<target>.2.vyrtmp"... Empty for an empty target (".vyrtmp" alone would
+// land in the current folder) and past the last attempt.
+constexpr int TemporaryNameAttempts = 100;
+std::wstring TemporaryPathFor(const std::wstring& target, int attempt = 0);
 
 // A temporary file on its way to replacing a target. One that is still open or not yet
 // renamed when it goes out of scope is closed and deleted.
@@ -30,9 +33,10 @@ struct TempFile {
     ~TempFile();
 };
 
-// Creates the temporary file beside the target, with no sharing: a second save of the same
-// target fails here and leaves the other's file alone. A target reached through a symbolic link
-// is the file the link names, so the link stays. The file takes an existing target's owner and
+// Creates the temporary file beside the target, with no sharing, under a name nothing holds yet:
+// an existing file of that name (the user's, or another save's under way) is never opened,
+// replaced or deleted; the temporary file's own name is in Path. A target reached through a
+// symbolic link is the file the link names, so the link stays. The file takes an existing target's owner and
 // access list, so the rename keeps who may read it. False when nothing was created.
 bool CreateTempFile(TempFile& temp, const std::wstring& target);
 

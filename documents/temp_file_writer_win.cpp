@@ -30,9 +30,9 @@ std::wstring FileBehindTarget(const std::wstring& target) {
     if (length == 0 || length >= found.size()) return target;
     found.resize(length);
     if (SameFilePath(found, target)) return target;
-    // The short form where it fits the classic limit with the temporary suffix.
+    // The short form where it fits the classic limit with the longest temporary suffix.
     const std::wstring plain = PathComparisonForm(found);
-    return plain.size() + 8 < MAX_PATH ? plain : found;
+    return plain.size() + 11 < MAX_PATH ? plain : found;
 }
 
 // Who owns a file and who may do what with it (owner, group, access list); empty when there is
@@ -95,7 +95,8 @@ void TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
     DeleteFileW(temp.Path.c_str());
     temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, target.data());
     if (temp.Handle == INVALID_HANDLE_VALUE) {
-        temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
+        // Still a new file: whatever took the name meanwhile is not this save's.
+        temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, nullptr);
         if (temp.Handle != INVALID_HANDLE_VALUE) SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
     }
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
@@ -110,14 +111,29 @@ TempFile::~TempFile() {
 
 bool CreateTempFile(TempFile& temp, const std::wstring& target) {
     temp.Target = target.empty() ? target : FileBehindTarget(target);
-    temp.Path = TemporaryPathFor(temp.Target);
-    if (temp.Path.empty()) return false;
+    temp.Path.clear();
+    if (temp.Target.empty()) return false;
     // A read-only target is refused at the rename, and its access list would make the temporary
     // file one that cannot be deleted then.
     const DWORD attributes = GetFileAttributesW(temp.Target.c_str());
     std::vector<BYTE> security;
     if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY)) security = SecurityOf(temp.Target);
-    temp.Handle = CreateForWriting(temp.Path, CREATE_ALWAYS, nullptr);
+    // Only a new file: a name that is taken (by a file of the user's, or a folder) moves on to the next.
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        const std::wstring name = TemporaryPathFor(temp.Target, attempt);
+        temp.Handle = CreateForWriting(name, CREATE_NEW, nullptr);
+        if (temp.Handle != INVALID_HANDLE_VALUE) {
+            temp.Path = name;
+            break;
+        }
+        const DWORD error = GetLastError();
+        const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                           GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!taken) {
+            SetLastError(error);
+            break;
+        }
+    }
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
     if (temp.OnDisk) TakeSecurityOf(temp, security);
     return temp.OnDisk;

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #include <unordered_map>
 
+#include "base/paths.h"
 #include "documents/encoding.h"
 
 #include "search/text_regex.h"
@@ -371,10 +372,8 @@ std::vector<ResultRow> BuildRows(const std::vector<FindHit>& hits, const std::ve
 void BuildResultRows() { ResultRows = BuildRows(FindHits, FindGroups); }
 
 std::wstring FoldPathKey(const std::wstring& path) {
-    std::wstring key = path;
-    for (wchar_t& c : key) {
-        if (c == L'/') c = L'\\';
-    }
+    // A tab may hold a path in its "\\?\" form (a file named like a device) that a walk lists plainly.
+    std::wstring key = PathComparisonForm(path);
     if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
     return key;
 }

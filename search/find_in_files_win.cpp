@@ -260,7 +260,9 @@ std::vector<FindHit> FindInFile(const std::wstring& path, const std::wstring& qu
     if (room == 0 || ((flags & SCFIND_REGEXP) && !regex)) return hits;
     std::vector<uint8_t> own;
     std::vector<uint8_t>& bytes = buffer ? *buffer : own;
-    if (!ReadFileForSearch(path, FindFileSizeLimit, &bytes) || bytes.empty()) return hits;
+    // Through the form the system takes as it stands: the plain path of a file named like a
+    // device ("nul.txt", "con.h") opens the device.
+    if (!ReadFileForSearch(LongPathForm(path), FindFileSizeLimit, &bytes) || bytes.empty()) return hits;
     const std::wstring title = PathLeafName(path);
     MatchFileBytes(bytes, query, flags, regex, [&](int line, std::wstring_view lineText, int column, int length) {
         FindHit hit;

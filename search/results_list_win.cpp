@@ -9,6 +9,8 @@
 
 #include "base/modal.h"
 #include "base/paint_buffer.h"
+#include "base/paths.h"
+#include "documents/file_read.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
@@ -447,10 +449,9 @@ void GotoResultMatch(int row) {
         samePositions = true;
     } else if (!hit.Path.empty()) {
         // A file deleted since the search would open as an empty tab and take the line step:
-        // say it is gone and leave the tabs as they are.
-        const DWORD attributes = GetFileAttributesW(hit.Path.c_str());
-        if (FindTabByPath(DocumentTabs, hit.Path) < 0 &&
-            (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+        // say it is gone and leave the tabs as they are. Looked at in the form that reaches a file
+        // named like a device, as the search read it and the open does.
+        if (FindTabByPath(DocumentTabs, hit.Path) < 0 && WhatPathHolds(LongPathForm(hit.Path)) != PathHolds::File) {
             ShowMessageBox(MainWindow, std::wstring(Localized(ResultFileMissingText, 0)) + L"\n" + hit.Path,
                            L"Tarvelo", MB_ICONWARNING);
             return;

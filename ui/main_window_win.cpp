@@ -10,6 +10,8 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
+#include "search/find_all.h"
+#include "search/find_panel.h"
 #include "search/outline_panel.h"
 #include "tools/build_output.h"
 #include "tools/build_runner.h"
@@ -180,6 +182,10 @@ LRESULT OnClose(HWND window) {
     }
     CloseWaiting = 0;
     ShutdownUnderWay = 1;
+    // A folder search would keep every core busy through the questions and the close; a close
+    // that is refused searches again.
+    const bool searchStopped = FindInFilesRunning();
+    StopFindInFiles();
     std::vector<HWND> editorsAsked;
     for (const DocumentTab& tab : DocumentTabs) editorsAsked.push_back(tab.Editor);
     std::vector<HWND> discarded;
@@ -202,7 +208,10 @@ LRESULT OnClose(HWND window) {
         }
     }
     ShutdownUnderWay = 0;
-    if (!closing) return 0;
+    if (!closing) {
+        if (searchStopped && FindPanelVisible) RunFindAll();
+        return 0;
+    }
     DeleteCrashFile();
     DestroyWindow(window);
     return 0;

@@ -1,6 +1,7 @@
 // The status bar's texts, segments and placement: pure functions over data.
 #include "ui/status_bar.h"
 
+#include "base/paths.h"
 #include "documents/encoding.h"
 #include "editor/languages.h"
 #include "ui/commands.h"
@@ -62,7 +63,8 @@ std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indent
 }
 
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab) {
-    return prefix + (tab.Path.empty() ? tab.Title : tab.Path);
+    // A path kept in its "\\?\" form (a file named like a device) reads as it does anywhere else.
+    return prefix + (tab.Path.empty() ? tab.Title : PathComparisonForm(tab.Path));
 }
 
 int ClassifyStatusBarClick(int x, const std::vector<StatusSegmentSpan>& spans, const std::vector<StatusSegment>& segments,

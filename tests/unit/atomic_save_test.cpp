@@ -173,16 +173,18 @@ TEST(AtomicSave, FailedSavesLeaveTargetAndNoTemporaryFile) {
     EXPECT_EQ(ReadFileBytes(target), original);
     EXPECT_FALSE(FileExists(target + L".vyrtmp"));
 
-    // Another save holding the temporary file: this one fails and leaves that file alone.
+    // Another save holding the temporary file's name: this one writes through a name of its own
+    // and leaves that file alone.
     std::wstring busy = folder + L"\\busy.txt";
     WriteFileBytes(busy, original);
     HANDLE other = CreateFileW((busy + L".vyrtmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(SaveTextAtomically(busy, L"new", EncodingUtf8));
+    EXPECT_TRUE(SaveTextAtomically(busy, L"new", EncodingUtf8));
     CloseHandle(other);
     EXPECT_TRUE(FileExists(busy + L".vyrtmp"));
-    EXPECT_EQ(ReadFileBytes(busy), original);
+    EXPECT_FALSE(FileExists(busy + L".1.vyrtmp"));
+    EXPECT_EQ(ReadFileBytes(busy), "new");
     EXPECT_EQ(SaveNestingDepth, 0);
 }
 

@@ -5,6 +5,7 @@
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "base/paths.h"
+#include "search/find_all.h"
 #include "support/test_support.h"
 
 static std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
@@ -64,6 +65,50 @@ TEST(OpenTabLookup, FullPathsCompareWithoutSeparatorAndLengthPrefixDifferences) 
     }
     // The form keeps the case it was given.
     EXPECT_EQ(PathComparisonForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
+}
+
+// A file named like a device is reached only through the form the system takes as it stands.
+TEST(DeviceNamedFiles, TheNamesAndTheFormThatReachesTheFile) {
+    const struct {
+        const wchar_t* Path;
+        bool Device;
+    } names[] = {
+        {L"C:\\t\\nul.txt", true},   {L"C:\\t\\NUL", true},         {L"C:\\t\\con.h", true},
+        {L"C:\\t\\Aux.c", true},     {L"C:\\t\\prn.tar.gz", true},  {L"C:\\t\\com1.log", true},
+        {L"C:\\t\\lpt9", true},      {L"C:\\t\\nul .txt", true},    {L"nul.txt", true},
+        {L"C:nul.txt", true},        {L"C:\\t\\CONOUT$", true},     {L"C:\\t/aux", true},
+        {L"C:\\t\\null.txt", false}, {L"C:\\t\\com0.c", false},     {L"C:\\t\\com10", false},
+        {L"C:\\t\\console.h", false}, {L"C:\\nul\\a.txt", false},   {L"C:\\t\\a.nul", false},
+        {L"C:\\t\\", false},
+    };
+    for (const auto& c : names) EXPECT_EQ(LeafNamesDevice(c.Path), c.Device) << Narrow(c.Path);
+
+    const struct {
+        const wchar_t* Path;
+        const wchar_t* Long;
+    } forms[] = {
+        {L"C:\\t\\nul.txt", L"\\\\?\\C:\\t\\nul.txt"},
+        {L"z:/t/con.h", L"\\\\?\\z:\\t\\con.h"},
+        {L"\\\\srv\\share\\aux.c", L"\\\\?\\UNC\\srv\\share\\aux.c"},
+        // Already in that form, or not full, or with names only the plain form resolves.
+        {L"\\\\?\\C:\\t\\nul.txt", L"\\\\?\\C:\\t\\nul.txt"},
+        {L"\\\\.\\nul", L"\\\\.\\nul"},
+        {L"t\\nul.txt", L"t\\nul.txt"},
+        {L"C:nul.txt", L"C:nul.txt"},
+        {L"C:\\t\\..\\nul.txt", L"C:\\t\\..\\nul.txt"},
+        {L"C:\\t\\.\\nul.txt", L"C:\\t\\.\\nul.txt"},
+        {L"C:\\t\\\\nul.txt", L"C:\\t\\\\nul.txt"},
+        {L"", L""},
+    };
+    for (const auto& c : forms) {
+        EXPECT_EQ(LongPathForm(c.Path), c.Long) << Narrow(c.Path);
+        // Either form names the same file for the tabs.
+        if (c.Path[0]) {
+            EXPECT_TRUE(SameFilePath(LongPathForm(c.Path), c.Path)) << Narrow(c.Path);
+        }
+    }
+    // A tab on the file and the walk's listing of it are one file to find in files.
+    EXPECT_EQ(FoldPathKey(L"\\\\?\\C:\\T\\nul.txt"), FoldPathKey(L"c:\\t\\NUL.TXT"));
 }
 
 TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {

@@ -205,6 +205,47 @@ TEST(SavePlan, EveryPathFromTheTabAndTheRequest) {
     }
 }
 
+// A plain save of a tab with nothing unsaved, over the very file it last read or saved, writes
+// nothing; anything else that could make the file differ from the tab writes as before.
+TEST(SavePlan, NothingUnsavedOverTheFileAsLastSeenWritesNothing) {
+    const SaveRequest seen{.FileAsLastSeen = true};
+    const SaveRequest seenSaveAs{.SaveAs = true, .FileAsLastSeen = true};
+    const TabState unmodified = With(Text, [](TabState& s) { s.modified = false; });
+    const struct {
+        const char* label;
+        TabState tab;
+        SaveRequest request;
+        int fileTime;
+        void (*change)(DocumentTab&);
+        SaveStep step;
+    } cases[] = {
+        {"unmodified text", unmodified, seen, 7, nullptr, NothingToWrite},
+        {"unmodified hex bytes", With(unmodified, [](TabState& s) { s.hex = true; }), seen, 7, nullptr, NothingToWrite},
+        {"unmodified large file", With(Large, [](TabState& s) { s.modified = false; }), seen, 7, nullptr,
+         NothingToWrite},
+        {"unmodified large code page", With(Large, [](TabState& s) { s.modified = false, s.codePage = true; }), seen,
+         7, nullptr, NothingToWrite},
+        {"modified", Text, seen, 7, nullptr, Write},
+        {"modified hex bytes", With(Text, [](TabState& s) { s.hex = true; }), seen, 7, nullptr, Write},
+        {"the file changed, was replaced or went away", unmodified, CtrlS, 7, nullptr, Write},
+        {"no stamp was taken", unmodified, seen, 0, nullptr, Write},
+        {"Save As", unmodified, seenSaveAs, 7, nullptr, AskForName},
+        {"untitled", With(unmodified, [](TabState& s) { s.path = false; }), seen, 7, nullptr, AskForName},
+        {"read-only says so", With(unmodified, [](TabState& s) { s.readOnly = true; }), seen, 7, nullptr,
+         RefuseUseSaveAs},
+        {"a change no undo step holds (an encoding chosen)", unmodified, seen, 7,
+         [](DocumentTab& tab) { tab.SavePointStale = 1; }, Write},
+        {"the file could not be read", unmodified, seen, 7, [](DocumentTab& tab) { tab.FileUnread = 1; }, Write},
+    };
+    for (const auto& c : cases) {
+        DocumentTab tab;
+        Fill(tab, c.tab);
+        tab.FileTime = static_cast<uint64_t>(c.fileTime);
+        if (c.change) c.change(tab);
+        EXPECT_EQ(PlanSave(tab, c.request).Step, c.step) << c.label;
+    }
+}
+
 // SaveDocument loops until a step ends the save: whatever the tab, every step it carries out
 // moves the plan on, and the steps come in their order.
 TEST(SavePlan, EveryRequestEndsWithinTheSteps) {

@@ -111,6 +111,9 @@ TEST(StatusBarText, UntitledTabShowsItsTitleWhereASavedTabShowsItsPath) {
     tab.Path = L"C:\\src\\main.cpp";
     tab.Title = L"main.cpp";
     EXPECT_EQ(StatusLeftText(L"P", tab), L"PC:\\src\\main.cpp");
+    // A file named like a device is held in the form that reaches it, and reads as any other.
+    tab.Path = L"\\\\?\\C:\\src\\con.h";
+    EXPECT_EQ(StatusLeftText(L"P", tab), L"PC:\\src\\con.h");
 }
 
 TEST(StatusBarText, ClicksOnSegmentsInLargeFileMode) {

@@ -154,18 +154,83 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
     EXPECT_EQ(ReadFileBytes(held), Original);
 
-    // Another writer holds the temporary file: this one fails and leaves that file alone.
+    // Another writer holds the temporary file: this one writes through a name of its own and
+    // leaves that file alone.
     {
         TempFile first;
         ASSERT_TRUE(CreateTempFile(first, held));
-        EXPECT_FALSE(WriteFileReplacing(held, "second", 6));
+        EXPECT_TRUE(WriteFileReplacing(held, "second", 6));
+        EXPECT_EQ(ReadFileBytes(held), "second");
+        EXPECT_EQ(first.Path, held + L".vyrtmp");
         EXPECT_TRUE(FileExists(held + L".vyrtmp"));
+        EXPECT_FALSE(FileExists(held + L".1.vyrtmp"));
         ASSERT_TRUE(WriteAllBytes(first.Handle, "first", 5));
         ASSERT_TRUE(CloseTempFile(first, true));
         EXPECT_TRUE(ReplaceTargetWithTempFile(first));
     }
     EXPECT_EQ(ReadFileBytes(held), "first");
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
+}
+
+TEST(TempFileWriter, TemporaryNamesTakeTheNextNumberAfterTheFirst) {
+    EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt"), L"C:\\d\\x.txt.vyrtmp");
+    EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt", 1), L"C:\\d\\x.txt.1.vyrtmp");
+    EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt", 12), L"C:\\d\\x.txt.12.vyrtmp");
+    EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt", TemporaryNameAttempts), L"");
+    EXPECT_EQ(TemporaryPathFor(L"", 0), L"");
+}
+
+// A file of the user's that has a temporary file's name is never replaced nor deleted: not by a
+// save, nor by a save that fails at any step.
+TEST(TempFileWriter, AFileWithATemporaryNameIsNeverTouched) {
+    const std::wstring folder = MakeTempFolder(L"temp-writer-names");
+    const std::wstring target = folder + L"\\x";
+    const std::string mine = "the user's own bytes\r\n", alsoMine = "more of them";
+    const std::wstring first = target + L".vyrtmp", second = target + L".1.vyrtmp";
+    const auto expectKept = [&](const char* when) {
+        EXPECT_EQ(ReadFileBytes(first), mine) << when;
+        EXPECT_EQ(ReadFileBytes(second), alsoMine) << when;
+        EXPECT_FALSE(FileExists(target + L".2.vyrtmp")) << when;
+    };
+    WriteFileBytes(target, Original);
+    WriteFileBytes(first, mine);
+    WriteFileBytes(second, alsoMine);
+
+    EXPECT_TRUE(WriteFileReplacing(target, "saved", 5));
+    EXPECT_EQ(ReadFileBytes(target), "saved");
+    expectKept("after a save");
+
+    {
+        MappedFile mapped(target);  // the rename fails
+        ASSERT_NE(mapped.View, nullptr);
+        EXPECT_FALSE(WriteFileReplacing(target, "refused", 7));
+    }
+    EXPECT_EQ(ReadFileBytes(target), "saved");
+    expectKept("after a failed rename");
+
+    {
+        TempFile temp;
+        ASSERT_TRUE(CreateTempFile(temp, target));
+        EXPECT_EQ(temp.Path, target + L".2.vyrtmp");
+        EXPECT_FALSE(CloseTempFile(temp, false));  // a failed write
+    }
+    expectKept("after a failed write");
+
+    {
+        TempFile temp;
+        ASSERT_TRUE(CreateTempFile(temp, target));
+        ASSERT_TRUE(WriteAllBytes(temp.Handle, "partial", 7));
+    }  // abandoned
+    expectKept("after an abandoned save");
+
+    // A folder of that name is stepped over as well.
+    DeleteFileW(first.c_str());
+    ASSERT_TRUE(CreateDirectoryW(first.c_str(), nullptr));
+    EXPECT_TRUE(WriteFileReplacing(target, "again", 5));
+    EXPECT_EQ(ReadFileBytes(target), "again");
+    EXPECT_EQ(GetFileAttributesW(first.c_str()) & FILE_ATTRIBUTE_DIRECTORY, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(ReadFileBytes(second), alsoMine);
+    RemoveDirectoryW(first.c_str());
 }
 
 TEST(TempFileWriter, TheReplacedFileKeepsItsLinksAndAttributes) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/paths.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "search/find_all.h"
@@ -175,6 +176,83 @@ TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
     UiIni.FindAllOpenFiles = 1;
     Search(L"needle");
     EXPECT_EQ(HitList(), (std::vector<std::string>{"top.txt:1:0:6", "inner.txt:1:0:6"}));
+}
+
+// Trees made on other systems hold files named like devices; their plain paths name the device.
+TEST_F(FindAllTest, FilesNamedLikeDevicesAreSearchedAndOpenAsTheirFiles) {
+    const std::wstring names[] = {L"nul.txt", L"con.h", L"aux.c", L"plain.txt"};
+    for (const std::wstring& name : names) WriteFileBytes(LongPathForm(Tree + L"\\" + name), "x\nthe needle\n");
+    ASSERT_EQ(ReadFileBytes(LongPathForm(Tree + L"\\nul.txt")), "x\nthe needle\n");
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    Search(L"needle");
+    std::vector<std::string> hits = HitList();
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::string>{"aux.c:2:4:6", "con.h:2:4:6", "nul.txt:2:4:6", "plain.txt:2:4:6"}));
+
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(Narrow(name));
+        const std::wstring path = Tree + L"\\" + name;
+        int hit = -1;
+        for (size_t i = 0; i < FindHits.size(); ++i)
+            if (FindHits[i].Title == name) hit = static_cast<int>(i);
+        ASSERT_GE(hit, 0);
+        GotoResultMatch(RowOfHit(hit));
+        ASSERT_NE(ActiveTab(), nullptr);
+        EXPECT_EQ(ActiveTab()->Title, name);
+        EXPECT_EQ(PathComparisonForm(ActiveTab()->Path), path) << "the path reads as the file's";
+        EXPECT_EQ(EditorText(ActiveEditor()), "x\nthe needle\n");
+        EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_LINEFROMPOSITION, SendMessageW(ActiveEditor(), SCI_GETCURRENTPOS, 0, 0), 0), 1);
+        // Opening it again finds its tab, and a save writes the file.
+        const size_t tabs = DocumentTabs.size();
+        OpenFileInTab(path);
+        EXPECT_EQ(DocumentTabs.size(), tabs);
+        SendMessageW(ActiveEditor(), SCI_DOCUMENTSTART, 0, 0);
+        Type(ActiveEditor(), "y");
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(ActiveTab()->Modified, 0);
+        EXPECT_EQ(ReadFileBytes(LongPathForm(path)), "yx\nthe needle\n");
+    }
+    // Open in tabs now, each is listed once, under its tab.
+    Run();
+    EXPECT_EQ(FindHits.size(), 4u);
+    for (const FindHit& hit : FindHits) EXPECT_NE(hit.Editor, nullptr) << Narrow(hit.Title);
+}
+
+// A close asks about unsaved tabs, and may be refused: the folder search stops before the first
+// question rather than keep every core busy through them.
+TEST_F(FindAllTest, ClosingTheWindowStopsTheFolderSearchBeforeItsQuestions) {
+    // ^(a|aa)+$ runs every one of these lines to the engine's match limit: each file alone
+    // would keep a reader busy for minutes.
+    const std::string line = std::string(60, 'a') + "!\n";
+    std::string slow;
+    while (slow.size() + line.size() <= 1048576) slow += line;
+    for (int i = 0; i < 12; ++i) TreeFile(L"slow" + std::to_wstring(i) + L".txt", slow);
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    UiIni.FindRegex = 1;
+    NewTab("");
+    Type(ActiveEditor(), "unsaved");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"^(a|aa)+$");
+    RunFindAll();
+    ASSERT_TRUE(FindInFilesRunning());
+
+    int questions = 0;
+    bool runningAtQuestion = true, endedAtQuestion = false;
+    Modal().MessageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        ++questions;
+        runningAtQuestion = FindInFilesRunning();
+        endedAtQuestion = WaitForFindInFilesThreads(60000);
+        return IDCANCEL;
+    };
+    SendMessageW(MainWindow, WM_CLOSE, 0, 0);
+    ASSERT_EQ(questions, 1);
+    EXPECT_FALSE(runningAtQuestion) << "the search was still under way at the question";
+    EXPECT_TRUE(endedAtQuestion) << "its threads end within a line of each file";
+    ASSERT_TRUE(IsWindow(MainWindow)) << "Cancel keeps the window";
+    EXPECT_TRUE(FindInFilesRunning()) << "the refused close searches again";
 }
 
 TEST_F(FindAllTest, HitsFollowTheirDocumentAfterTabsCloseOrMove) {

@@ -604,6 +604,51 @@ TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     EXPECT_EQ(DocumentTabs[0].Path, path);
 }
 
+// A file of the user's named like the save's temporary file is not the save's to replace.
+TEST_F(OpenSaveWindowTest, AUsersFileWithTheTemporaryNameSurvivesSavesAndFailedSaves) {
+    const std::string theirs = "kept \x01\x02 byte for byte\r\n";
+    const struct {
+        const char* Name;
+        const wchar_t* File;
+        std::string Bytes;
+    } cases[] = {
+        {"text", L"x.txt", "text\r\n"},
+        {"hex bytes", L"x.bin", std::string("\x01\x00\x02", 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseAllTabs();
+        Boxes.clear();
+        const std::wstring path = WriteFile(c.File, c.Bytes);
+        const std::wstring named = path + L".vyrtmp";
+        WriteFileBytes(named, theirs);
+        OpenFileInTab(path);
+        DocumentTab& tab = DocumentTabs[0];
+        if (tab.Hex.Shown) {
+            tab.Hex.Bytes[0] = 0x7F;
+            tab.Hex.ChangeCount = 1;
+        } else {
+            SendMessageW(tab.Editor, SCI_ADDTEXT, 1, reinterpret_cast<LPARAM>("y"));
+        }
+        tab.Modified = 1;
+        {
+            MappedTarget mapped(path);
+            ASSERT_NE(mapped.View, nullptr);
+            SaveDocument(0, 0);
+        }
+        EXPECT_EQ(Boxes.size(), 1u);  // unable to save
+        EXPECT_EQ(ReadFileBytes(path), c.Bytes);
+        EXPECT_EQ(ReadFileBytes(named), theirs);
+        EXPECT_FALSE(FileExists(path + L".1.vyrtmp"));
+
+        SaveDocument(0, 0);
+        EXPECT_EQ(DocumentTabs[0].Modified, 0);
+        EXPECT_NE(ReadFileBytes(path), c.Bytes);
+        EXPECT_EQ(ReadFileBytes(named), theirs);
+        EXPECT_FALSE(FileExists(path + L".1.vyrtmp"));
+    }
+}
+
 TEST_F(OpenSaveWindowTest, SaveOverAFileAnotherProgramChangedAsksFirst) {
     struct Case {
         const wchar_t* Name;
@@ -1124,6 +1169,56 @@ TEST_F(OpenSaveWindowTest, AHexTabWhoseFileWentAwayAsksWhenClosedAndItsSaveWrite
         EXPECT_EQ(CloseTab(0, 0), 1);
         EXPECT_EQ(Boxes.size(), 2u);
         EXPECT_EQ(ReadFileBytes(path), c.Bytes) << "Yes writes the bytes back";
+        DeleteFileW(path.c_str());
+        DeleteFileW(aside.c_str());
+    }
+}
+
+// A folder where the file was holds none of its bytes: the text, hex or large-file tab holds the
+// only copy, as when the file was deleted.
+TEST_F(OpenSaveWindowTest, AFileReplacedByAFolderCountsAsGone) {
+    std::string large(WholeFileReadLimit + 1, 'a');
+    for (size_t i = 100; i < large.size(); i += 100) large[i] = '\n';
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Hex;
+        bool Large;
+        bool Activated;  // found by the check when the tab is shown again, else by the close
+    } cases[] = {
+        {"text", "text\r\n", false, false, false},
+        {"text, checked on activation", "text\r\n", false, false, true},
+        {"hex", std::string("\x01\x00\x02", 3), true, false, false},
+        {"large file", large, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TabWindowTest::CloseAllTabs();
+        const std::wstring path = WriteFile(L"replaced.txt", c.Bytes), aside = path + L".aside";
+        OpenFileInTab(path);
+        ASSERT_EQ(DocumentTabs.size(), 1u);
+        ASSERT_EQ(DocumentTabs[0].Hex.Shown, c.Hex ? 1 : 0);
+        ASSERT_EQ(DocumentTabs[0].LargeFile, c.Large ? 1 : 0);
+        ASSERT_TRUE(MoveFileW(path.c_str(), aside.c_str())) << GetLastError();
+        ASSERT_TRUE(CreateDirectoryW(path.c_str(), nullptr));
+        Boxes.clear();
+        if (c.Activated) {
+            CheckExternalChange(0);
+            EXPECT_TRUE(Boxes.empty());
+            EXPECT_EQ(DocumentTabs[0].Modified, 1);
+        }
+        Answer = [](const std::wstring&, UINT) { return IDCANCEL; };
+        EXPECT_EQ(CloseTab(0, 0), 0);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].Text.find(L"save the changes to"), std::wstring::npos) << Narrow(Boxes[0].Text);
+        EXPECT_EQ(DocumentTabs[0].Modified, 1);
+
+        // Once the folder is gone again, Yes writes the tab's bytes back.
+        ASSERT_TRUE(RemoveDirectoryW(path.c_str()));
+        Answer = [](const std::wstring&, UINT) { return IDYES; };
+        EXPECT_EQ(CloseTab(0, 0), 1);
+        EXPECT_EQ(Boxes.size(), 2u);
+        EXPECT_TRUE(ReadFileBytes(path) == c.Bytes);
         DeleteFileW(path.c_str());
         DeleteFileW(aside.c_str());
     }

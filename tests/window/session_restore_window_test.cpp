@@ -641,13 +641,13 @@ TEST_F(SessionWindowTest, DeletionAfterAWriteUnderWayStaysDeleted) {
 // nothing changed in between.
 TEST_F(SessionWindowTest, FailedBackgroundWriteIsRetriedAtTheNextTick) {
     NewUntitledTab(L"unsaved work");
-    const std::wstring temporary = GetCrashFilePath() + L".vyrtmp";
-    HANDLE hold = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    // A file held open without sharing cannot be replaced.
+    WriteFileBytes(GetCrashFilePath(), "in the way");
+    HANDLE hold = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     SnapshotTick();
-    EXPECT_FALSE(FileExists(GetCrashFilePath())) << "the temporary file was held";
     CloseHandle(hold);
-    DeleteFileW(temporary.c_str());
+    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), "in the way") << "the file was held";
     SnapshotTick();
     ASSERT_TRUE(FileExists(GetCrashFilePath()));
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
