@@ -95,13 +95,29 @@ intptr_t SearchWithTextBefore(HWND editor, unsigned codePage, const std::string&
     return hit >= 0 ? CharacterStart(editor, codePage, hit) : hit;
 }
 
-// The first match from `from` on that takes whole characters; -1 when there is none.
+// The editor checks whole words for plain searches only; a regular expression's match is held
+// to the same rule here (an empty match has no word to check).
+bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
+    if (!(flags & SCFIND_REGEXP) || !(flags & SCFIND_WHOLEWORD) || end <= hit) return true;
+    return Sci(editor, SCI_ISRANGEWORD, static_cast<WPARAM>(hit), static_cast<LPARAM>(end)) != 0;
+}
+
+// The first match from `from` on that takes whole characters (and whole words when asked);
+// -1 when there is none.
 intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchWithTextBefore(editor, codePage, needle, flags, from, length, end);
-        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
-        from = hit + 1;
+        if (hit < 0) return hit;
+        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
+            from = hit + 1;
+        } else if (!TakesWholeWords(editor, flags, hit, end)) {
+            // On from the next character: a later start inside a character would be taken back to it.
+            from = codePage ? hit + 1 : Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
+            if (from <= hit) return -1;
+        } else {
+            return hit;
+        }
     }
 }
 
@@ -132,13 +148,15 @@ intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int fla
     return hit;
 }
 
-// The last match before `from` that takes whole characters; -1 when there is none. A match
-// cut off is searched again up to a byte before its end, which a shorter match may then take.
+// The last match before `from` that takes whole characters (and whole words when asked); -1 when
+// there is none. A match refused is searched again up to a byte before its end, which a shorter
+// match may then take.
 intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchBackWithTextAfter(editor, needle, flags, from, end);
-        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
+        if (hit < 0 || (IsHeldWholeCharacterMatch(editor, codePage, hit, end) && TakesWholeWords(editor, flags, hit, end)))
+            return hit;
         from = (end < from ? end : from) - 1;
         if (from < 0) return -1;
     }

@@ -59,6 +59,19 @@ protected:
     void Find(const wchar_t* query, int forward) { FindNext(Editor, query, CurrentSearchFlags(), forward); }
     std::string Text() const { return EditorBytes(Editor); }
     using Span = std::pair<Sci_Position, Sci_Position>;
+
+    // Opens bytes as a file, runs Replace All with the fields and options set, saves through the
+    // program and gives back what the file then holds.
+    std::string ReplaceAllInFile(const std::string& bytes, const std::wstring& search, const std::wstring& replacement) {
+        const std::wstring path = WriteFile(L"replaced-" + std::to_wstring(++FilesReplaced) + L".txt", bytes);
+        OpenFileInTab(path);
+        Fields(search, replacement);
+        ReplaceAll();
+        SaveDocument(ActiveTabIndex, 0);
+        CloseTab(ActiveTabIndex, 0);
+        return ReadFileBytes(path);
+    }
+    int FilesReplaced = 0;
 };
 
 }  // namespace
@@ -483,4 +496,37 @@ TEST_F(CodePageSearchTest, FindAllAndTheQuickOpenTextSearchSkipPartsOfCharacters
     PaletteItems.clear();
     FindTextInActiveEditor(L"@");
     EXPECT_EQ(Selection(), (Span{4, 5})) << "quick-open find in the editor";
+}
+
+TEST_F(FindReplaceTest, WholeWordHoldsForRegularExpressions) {
+    UiIni.FindRegex = 1;
+    UiIni.FindWholeWord = 1;
+    struct Case {
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {L"cat", L"dog", "cat catalog cat\nbobcat cat.\n", "dog catalog dog\nbobcat dog.\n"},
+        {L"c.t", L"X", "cat cut cutter\r\n", "X X cutter\r\n"},
+        {L"\\(c\\)at", L"$1ow", "scat cat", "scat cow"},
+        {L"ab*", L"-", "abb a abx", "- - abx"},
+        {L"\u00e4", L"ae", "\xC3\xA4 b\xC3\xA4 \xC3\xA4\n", "ae b\xC3\xA4 ae\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReplaceAllInFile(c.text, c.search, c.replacement), c.expected) << c.text;
+
+    SetText("catalog cat bobcat");
+    Select(0, 0);
+    Find(L"cat", 1);
+    EXPECT_EQ(Selection(), Span(8, 11));
+    Select(18, 18);
+    Find(L"cat", 0);
+    EXPECT_EQ(Selection(), Span(8, 11));
+
+    SetText("cat catalog cat");
+    Fields(L"cat", L"dog");
+    Select(0, 3);
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "dog catalog cat");
+    EXPECT_EQ(Selection(), Span(12, 15)) << "the next whole word";
 }
