@@ -188,11 +188,41 @@ bool ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to, s
     return true;
 }
 
-// Every non-empty match of the unchanged text, left to right, at most ReplaceAllLimit + 1.
-std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, intptr_t length) {
-    std::vector<PlannedReplacement> plan;
+// What Replace All puts in for every non-empty match of the unchanged text. Up to
+// ReplaceAllLimit matches each is replaced on its own; beyond that, the text from the first
+// match to the last goes in as one change built here, so memory and undo stay about the size
+// of the text however many matches there are.
+struct ReplacementRun {
+    std::vector<PlannedReplacement> Plan;  // left to right, while there are few
+    intptr_t From = -1, To = -1;           // the span Spliced takes the place of, once many
+    std::string Spliced;
+    bool Empty() const { return Plan.empty() && From < 0; }
+};
+
+void AddReplacement(HWND editor, ReplacementRun& run, intptr_t hit, intptr_t end, std::string&& text) {
+    if (run.From < 0 && run.Plan.size() < static_cast<size_t>(ReplaceAllLimit)) {
+        run.Plan.push_back({hit, end, std::move(text)});
+        return;
+    }
+    if (run.From < 0) {
+        run.From = run.To = run.Plan.front().From;
+        for (PlannedReplacement& p : run.Plan) {
+            run.Spliced += GetEditorRangeUtf8(editor, run.To, p.From);
+            run.Spliced += p.Text;
+            run.To = p.To;
+        }
+        run.Plan = std::vector<PlannedReplacement>();
+    }
+    run.Spliced += GetEditorRangeUtf8(editor, run.To, hit);
+    run.Spliced += text;
+    run.To = end;
+}
+
+// Every non-empty match of the unchanged text, left to right.
+ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) {
+    ReplacementRun run;
     intptr_t next = 0;
-    while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
+    while (next < length) {
         intptr_t end = 0;
         const intptr_t hit = SearchForward(request.Editor, request.Needle, request.Flags, next, length, end);
         if (hit < 0) break;
@@ -205,10 +235,10 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
         std::string text;
         // A match that would stay as it is is left alone: the text and its modified state keep.
         if (ReplacementFor(request, hit, end, text) && text != GetEditorRangeUtf8(request.Editor, hit, end))
-            plan.push_back({hit, end, std::move(text)});
+            AddReplacement(request.Editor, run, hit, end, std::move(text));
         next = end;
     }
-    return plan;
+    return run;
 }
 
 }  // namespace
@@ -304,18 +334,22 @@ void ReplaceAll() {
     // Every match of the text as it stands, then the replacements from the last one back: a
     // search after a replacement would see the replaced text, and an anchored pattern with an
     // empty replacement would match again where the removed match began.
-    std::vector<PlannedReplacement> plan;
+    ReplacementRun run;
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     // A read-only document would take no change, yet every match would count as replaced.
-    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) plan = PlanReplacements(request, length);
-    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length);
+    if (run.From >= 0) {
+        Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(run.From), static_cast<LPARAM>(run.To));
+        Sci(editor, SCI_REPLACETARGET, run.Spliced.size(), reinterpret_cast<LPARAM>(run.Spliced.data()));
+    }
+    for (auto it = run.Plan.rbegin(); it != run.Plan.rend(); ++it) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(it->From), static_cast<LPARAM>(it->To));
         Sci(editor, SCI_REPLACETARGET, it->Text.size(), reinterpret_cast<LPARAM>(it->Text.data()));
     }
     SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
     Sci(editor, SCI_ENDUNDOACTION);
     InvalidateRect(editor, nullptr, TRUE);
-    if (!plan.empty()) {
+    if (!run.Empty()) {
         if (tab) tab->Modified = 1;
         ActiveDocumentChanged();
     }

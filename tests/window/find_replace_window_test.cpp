@@ -281,13 +281,34 @@ TEST_F(FindReplaceTest, ReplaceLeavesAReadOnlyDocumentAndItsModifiedFlagAlone) {
     SendMessageW(Editor, SCI_SETREADONLY, 0, 0);
 }
 
-TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
-    const int n = ReplaceAllLimit + 5;
-    SetText(std::string(static_cast<size_t>(n), 'a').c_str());
-    Fields(L"a", L"b");
-    ReplaceAll();
-    const std::string text = Text();
-    EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
+TEST_F(FindReplaceTest, ReplaceAllReplacesEveryMatchHoweverMany) {
+    // Beyond ReplaceAllLimit matches the run goes in as one change, with the same result.
+    struct Case {
+        int regex;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        std::string unit, replaced;
+    } cases[] = {
+        {0, L"a", L"xy", "ab\n", "xyb\n"},
+        {1, L"\\(a\\)\\(b\\)", L"$2$1$1", "ab\r\n", "baa\r\n"},
+        {1, L"\\<a", L"", "aab ", "ab "},  // word starts of the text as it stood
+    };
+    for (const Case& c : cases) {
+        UiIni.FindRegex = c.regex;
+        const size_t n = ReplaceAllLimit + 5;
+        std::string text, expected;
+        for (size_t i = 0; i < n; ++i) {
+            text += c.unit;
+            expected += c.replaced;
+        }
+        SetText(text.c_str());
+        Fields(c.search, c.replacement);
+        ReplaceAll();
+        EXPECT_TRUE(Text() == expected) << c.unit;
+        EXPECT_EQ(ActiveTab()->Modified, 1);
+        SendMessageW(Editor, SCI_UNDO, 0, 0);
+        EXPECT_TRUE(Text() == text) << c.unit << ": one undo step restores the text";
+    }
 }
 
 TEST_F(FindReplaceTest, RegexMatchesKeepWordBoundariesAndWholeCharacters) {
