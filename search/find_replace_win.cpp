@@ -246,7 +246,11 @@ ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) 
 std::wstring FindFieldText(HWND field) {
     wchar_t text[FindFieldMaxLength + 1] = {};
     if (field) GetWindowTextW(field, text, FindFieldMaxLength + 1);
-    return text;
+    std::wstring result = text;
+    // A text cut at the limit may end in the first half of a character, which would go into
+    // the document as U+FFFD: the half is left out.
+    if (!result.empty() && result.back() >= 0xD800 && result.back() <= 0xDBFF) result.pop_back();
+    return result;
 }
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
