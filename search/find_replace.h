@@ -21,7 +21,7 @@ constexpr size_t FindHistoryLimit = 20;
 void ReplaceCurrent();
 // Replaces every match in the active editor as one undo step.
 void ReplaceAll();
-// Caps one replace-all run (it stops once the count exceeds this).
+// Up to this many matches Replace All replaces each on its own; more go in as one change.
 constexpr int ReplaceAllLimit = 200000;
 
 // ---- Pure text operations.

@@ -95,13 +95,29 @@ intptr_t SearchWithTextBefore(HWND editor, unsigned codePage, const std::string&
     return hit >= 0 ? CharacterStart(editor, codePage, hit) : hit;
 }
 
-// The first match from `from` on that takes whole characters; -1 when there is none.
+// The editor checks whole words for plain searches only; a regular expression's match is held
+// to the same rule here (an empty match has no word to check).
+bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
+    if (!(flags & SCFIND_REGEXP) || !(flags & SCFIND_WHOLEWORD) || end <= hit) return true;
+    return Sci(editor, SCI_ISRANGEWORD, static_cast<WPARAM>(hit), static_cast<LPARAM>(end)) != 0;
+}
+
+// The first match from `from` on that takes whole characters (and whole words when asked);
+// -1 when there is none.
 intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchWithTextBefore(editor, codePage, needle, flags, from, length, end);
-        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
-        from = hit + 1;
+        if (hit < 0) return hit;
+        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
+            from = hit + 1;
+        } else if (!TakesWholeWords(editor, flags, hit, end)) {
+            // On from the next character: a later start inside a character would be taken back to it.
+            from = codePage ? hit + 1 : Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
+            if (from <= hit) return -1;
+        } else {
+            return hit;
+        }
     }
 }
 
@@ -132,13 +148,15 @@ intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int fla
     return hit;
 }
 
-// The last match before `from` that takes whole characters; -1 when there is none. A match
-// cut off is searched again up to a byte before its end, which a shorter match may then take.
+// The last match before `from` that takes whole characters (and whole words when asked); -1 when
+// there is none. A match refused is searched again up to a byte before its end, which a shorter
+// match may then take.
 intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
         const intptr_t hit = SearchBackWithTextAfter(editor, needle, flags, from, end);
-        if (hit < 0 || IsHeldWholeCharacterMatch(editor, codePage, hit, end)) return hit;
+        if (hit < 0 || (IsHeldWholeCharacterMatch(editor, codePage, hit, end) && TakesWholeWords(editor, flags, hit, end)))
+            return hit;
         from = (end < from ? end : from) - 1;
         if (from < 0) return -1;
     }
@@ -170,11 +188,41 @@ bool ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to, s
     return true;
 }
 
-// Every non-empty match of the unchanged text, left to right, at most ReplaceAllLimit + 1.
-std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, intptr_t length) {
-    std::vector<PlannedReplacement> plan;
+// What Replace All puts in for every non-empty match of the unchanged text. Up to
+// ReplaceAllLimit matches each is replaced on its own; beyond that, the text from the first
+// match to the last goes in as one change built here, so memory and undo stay about the size
+// of the text however many matches there are.
+struct ReplacementRun {
+    std::vector<PlannedReplacement> Plan;  // left to right, while there are few
+    intptr_t From = -1, To = -1;           // the span Spliced takes the place of, once many
+    std::string Spliced;
+    bool Empty() const { return Plan.empty() && From < 0; }
+};
+
+void AddReplacement(HWND editor, ReplacementRun& run, intptr_t hit, intptr_t end, std::string&& text) {
+    if (run.From < 0 && run.Plan.size() < static_cast<size_t>(ReplaceAllLimit)) {
+        run.Plan.push_back({hit, end, std::move(text)});
+        return;
+    }
+    if (run.From < 0) {
+        run.From = run.To = run.Plan.front().From;
+        for (PlannedReplacement& p : run.Plan) {
+            run.Spliced += GetEditorRangeUtf8(editor, run.To, p.From);
+            run.Spliced += p.Text;
+            run.To = p.To;
+        }
+        run.Plan = std::vector<PlannedReplacement>();
+    }
+    run.Spliced += GetEditorRangeUtf8(editor, run.To, hit);
+    run.Spliced += text;
+    run.To = end;
+}
+
+// Every non-empty match of the unchanged text, left to right.
+ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) {
+    ReplacementRun run;
     intptr_t next = 0;
-    while (next < length && plan.size() <= static_cast<size_t>(ReplaceAllLimit)) {
+    while (next < length) {
         intptr_t end = 0;
         const intptr_t hit = SearchForward(request.Editor, request.Needle, request.Flags, next, length, end);
         if (hit < 0) break;
@@ -187,10 +235,10 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
         std::string text;
         // A match that would stay as it is is left alone: the text and its modified state keep.
         if (ReplacementFor(request, hit, end, text) && text != GetEditorRangeUtf8(request.Editor, hit, end))
-            plan.push_back({hit, end, std::move(text)});
+            AddReplacement(request.Editor, run, hit, end, std::move(text));
         next = end;
     }
-    return plan;
+    return run;
 }
 
 }  // namespace
@@ -198,7 +246,11 @@ std::vector<PlannedReplacement> PlanReplacements(const ReplaceRequest& request, 
 std::wstring FindFieldText(HWND field) {
     wchar_t text[FindFieldMaxLength + 1] = {};
     if (field) GetWindowTextW(field, text, FindFieldMaxLength + 1);
-    return text;
+    std::wstring result = text;
+    // A text cut at the limit may end in the first half of a character, which would go into
+    // the document as U+FFFD: the half is left out.
+    if (!result.empty() && result.back() >= 0xD800 && result.back() <= 0xDBFF) result.pop_back();
+    return result;
 }
 
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
@@ -286,18 +338,22 @@ void ReplaceAll() {
     // Every match of the text as it stands, then the replacements from the last one back: a
     // search after a replacement would see the replaced text, and an anchored pattern with an
     // empty replacement would match again where the removed match began.
-    std::vector<PlannedReplacement> plan;
+    ReplacementRun run;
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     // A read-only document would take no change, yet every match would count as replaced.
-    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) plan = PlanReplacements(request, length);
-    for (auto it = plan.rbegin(); it != plan.rend(); ++it) {
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length);
+    if (run.From >= 0) {
+        Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(run.From), static_cast<LPARAM>(run.To));
+        Sci(editor, SCI_REPLACETARGET, run.Spliced.size(), reinterpret_cast<LPARAM>(run.Spliced.data()));
+    }
+    for (auto it = run.Plan.rbegin(); it != run.Plan.rend(); ++it) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(it->From), static_cast<LPARAM>(it->To));
         Sci(editor, SCI_REPLACETARGET, it->Text.size(), reinterpret_cast<LPARAM>(it->Text.data()));
     }
     SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
     Sci(editor, SCI_ENDUNDOACTION);
     InvalidateRect(editor, nullptr, TRUE);
-    if (!plan.empty()) {
+    if (!run.Empty()) {
         if (tab) tab->Modified = 1;
         ActiveDocumentChanged();
     }

@@ -5,6 +5,7 @@
 #include "ui/main_window.h"
 
 #include "base/paint_buffer.h"
+#include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "documents/save_plan.h"
 #include "documents/session.h"
@@ -270,6 +271,17 @@ LRESULT OnEndSession(WPARAM ending) {
     return 0;
 }
 
+// False when a save of the tab would turn characters its code page lacks into '?' (which it
+// asks about first). A large file converted into a code page counts as such: most of its text
+// is not loaded yet.
+bool EncodingHoldsText(const DocumentTab& tab) {
+    if (tab.Hex.Shown || !tab.Editor) return true;
+    if (tab.Encoding != EncodingAnsi && tab.Encoding != EncodingGbk && tab.Encoding != EncodingGb2312) return true;
+    if (tab.LargeFile) return tab.LargeFileCodePage && tab.Encoding == EncodingAnsi;  // its own bytes again
+    std::string saved;
+    return EncodeTextAsSaved(GetEditorTextW(tab.Editor), tab.Encoding, saved);
+}
+
 void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE) {
         DocumentTab* tab = ActiveTab();
@@ -284,14 +296,15 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     // saving then would answer the question before the user does.
     if (!UiIni.AutoSaveOnFocusLoss || !ActivationLeavesApplication(reinterpret_cast<HWND>(lParam))) return;
     // A tab whose file it could not read, whose file another program changed or deleted
-    // meanwhile, or whose text cannot (or may not) give back all of its file's bytes, is saved
-    // only when the user says so: the check on returning asks about a change.
+    // meanwhile, whose text cannot (or may not) give back all of its file's bytes, or whose
+    // encoding lacks some of its characters, is saved only when the user says so: the check on
+    // returning asks about a change.
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         DocumentTab& tab = DocumentTabs[i];
         if (!tab.Modified || tab.Path.empty()) continue;
         RefreshReadOnlyState(tab);  // a file made read-only meanwhile is not saved behind the user's back
         if (!tab.ReadOnlyByAttribute && !tab.FileUnread && !tab.TextLosesFileBytes && !LargeFileSaveChecksRest(tab) &&
-            !FileChangedOnDisk(tab) && !FileGoneSinceRead(tab))
+            !FileChangedOnDisk(tab) && !FileGoneSinceRead(tab) && EncodingHoldsText(tab))
             SaveDocument(static_cast<int>(i), 0);
     }
 }

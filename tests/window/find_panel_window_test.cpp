@@ -143,6 +143,21 @@ TEST_F(FindPanelTest, FieldsTakeNoMoreThanASearchUses) {
     EXPECT_EQ(EditorText(editor), Utf16ToUtf8(FieldText(ReplaceEdit))) << "inserted as the field shows it";
 }
 
+TEST_F(FindPanelTest, AFieldCutInsideACharacterIsUsedWithoutItsHalf) {
+    // The field's limit counts UTF-16 units, so a paste may be cut between the two of one character.
+    HWND editor = ActiveEditor();
+    SetText(editor, "cat");
+    ShowFindPanel(1);
+    const std::wstring kept = L"dog" + std::wstring(FindFieldMaxLength - 4, L'x');
+    const std::wstring pasted = kept + L"\U0001F600 and more";
+    SetWindowTextW(ReplaceEdit, L"");
+    SendMessageW(ReplaceEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
+    ASSERT_EQ(FieldText(ReplaceEdit).size(), static_cast<size_t>(FindFieldMaxLength));
+    SetWindowTextW(FindEdit, L"cat");
+    SendMessageW(FindPanelWindow, WM_COMMAND, MAKEWPARAM(24, BN_CLICKED), (LPARAM)GetDlgItem(FindPanelWindow, 24));
+    EXPECT_EQ(EditorText(editor), Utf16ToUtf8(kept));
+}
+
 TEST_F(FindPanelTest, ButtonsReplaceAndTogglesFlipAndStoreTheOptions) {
     HWND editor = ActiveEditor();
     SetText(editor, "Cat cat");

@@ -59,6 +59,19 @@ protected:
     void Find(const wchar_t* query, int forward) { FindNext(Editor, query, CurrentSearchFlags(), forward); }
     std::string Text() const { return EditorBytes(Editor); }
     using Span = std::pair<Sci_Position, Sci_Position>;
+
+    // Opens bytes as a file, runs Replace All with the fields and options set, saves through the
+    // program and gives back what the file then holds.
+    std::string ReplaceAllInFile(const std::string& bytes, const std::wstring& search, const std::wstring& replacement) {
+        const std::wstring path = WriteFile(L"replaced-" + std::to_wstring(++FilesReplaced) + L".txt", bytes);
+        OpenFileInTab(path);
+        Fields(search, replacement);
+        ReplaceAll();
+        SaveDocument(ActiveTabIndex, 0);
+        CloseTab(ActiveTabIndex, 0);
+        return ReadFileBytes(path);
+    }
+    int FilesReplaced = 0;
 };
 
 }  // namespace
@@ -268,13 +281,34 @@ TEST_F(FindReplaceTest, ReplaceLeavesAReadOnlyDocumentAndItsModifiedFlagAlone) {
     SendMessageW(Editor, SCI_SETREADONLY, 0, 0);
 }
 
-TEST_F(FindReplaceTest, ReplaceAllStopsAfterTheCapIsExceeded) {
-    const int n = ReplaceAllLimit + 5;
-    SetText(std::string(static_cast<size_t>(n), 'a').c_str());
-    Fields(L"a", L"b");
-    ReplaceAll();
-    const std::string text = Text();
-    EXPECT_EQ(text, std::string(ReplaceAllLimit + 1, 'b') + std::string(4, 'a'));
+TEST_F(FindReplaceTest, ReplaceAllReplacesEveryMatchHoweverMany) {
+    // Beyond ReplaceAllLimit matches the run goes in as one change, with the same result.
+    struct Case {
+        int regex;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        std::string unit, replaced;
+    } cases[] = {
+        {0, L"a", L"xy", "ab\n", "xyb\n"},
+        {1, L"\\(a\\)\\(b\\)", L"$2$1$1", "ab\r\n", "baa\r\n"},
+        {1, L"\\<a", L"", "aab ", "ab "},  // word starts of the text as it stood
+    };
+    for (const Case& c : cases) {
+        UiIni.FindRegex = c.regex;
+        const size_t n = ReplaceAllLimit + 5;
+        std::string text, expected;
+        for (size_t i = 0; i < n; ++i) {
+            text += c.unit;
+            expected += c.replaced;
+        }
+        SetText(text.c_str());
+        Fields(c.search, c.replacement);
+        ReplaceAll();
+        EXPECT_TRUE(Text() == expected) << c.unit;
+        EXPECT_EQ(ActiveTab()->Modified, 1);
+        SendMessageW(Editor, SCI_UNDO, 0, 0);
+        EXPECT_TRUE(Text() == text) << c.unit << ": one undo step restores the text";
+    }
 }
 
 TEST_F(FindReplaceTest, RegexMatchesKeepWordBoundariesAndWholeCharacters) {
@@ -483,4 +517,37 @@ TEST_F(CodePageSearchTest, FindAllAndTheQuickOpenTextSearchSkipPartsOfCharacters
     PaletteItems.clear();
     FindTextInActiveEditor(L"@");
     EXPECT_EQ(Selection(), (Span{4, 5})) << "quick-open find in the editor";
+}
+
+TEST_F(FindReplaceTest, WholeWordHoldsForRegularExpressions) {
+    UiIni.FindRegex = 1;
+    UiIni.FindWholeWord = 1;
+    struct Case {
+        const wchar_t* search;
+        const wchar_t* replacement;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {L"cat", L"dog", "cat catalog cat\nbobcat cat.\n", "dog catalog dog\nbobcat dog.\n"},
+        {L"c.t", L"X", "cat cut cutter\r\n", "X X cutter\r\n"},
+        {L"\\(c\\)at", L"$1ow", "scat cat", "scat cow"},
+        {L"ab*", L"-", "abb a abx", "- - abx"},
+        {L"\u00e4", L"ae", "\xC3\xA4 b\xC3\xA4 \xC3\xA4\n", "ae b\xC3\xA4 ae\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReplaceAllInFile(c.text, c.search, c.replacement), c.expected) << c.text;
+
+    SetText("catalog cat bobcat");
+    Select(0, 0);
+    Find(L"cat", 1);
+    EXPECT_EQ(Selection(), Span(8, 11));
+    Select(18, 18);
+    Find(L"cat", 0);
+    EXPECT_EQ(Selection(), Span(8, 11));
+
+    SetText("cat catalog cat");
+    Fields(L"cat", L"dog");
+    Select(0, 3);
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "dog catalog cat");
+    EXPECT_EQ(Selection(), Span(12, 15)) << "the next whole word";
 }

@@ -670,6 +670,44 @@ TEST_F(MainWindowTest, AutoSaveLeavesAFileWhoseBytesItsTextCannotGiveBackAlone) 
     EXPECT_EQ(ActiveTab()->Modified, 1);
 }
 
+// Characters the chosen encoding lacks would become '?' only if the user says so: such a text is
+// left for the user's own save, which asks; one the encoding holds is saved as usual.
+TEST_F(MainWindowTest, AutoSaveLeavesATextItsEncodingCannotHoldAlone) {
+    struct Case {
+        const char* name;
+        int command;
+        std::wstring typed;
+        std::string saved;  // empty: left as it was, for the user's own save to ask
+    } cases[] = {
+        {"ansi", CmdEncodingAnsi, L"\u4e2d", ""},
+        {"gbk", CmdEncodingGbk, L"\U0001F600", ""},
+        {"ansi holds", CmdEncodingAnsi, L"\u00e9", "\xE9" "old\n"},
+    };
+    const int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring file = WriteFile(std::wstring(c.name, c.name + strlen(c.name)) + L".txt", "old\n");
+        OpenFileInTab(file);
+        ExecuteCommand(c.command);
+        SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 0);
+        for (wchar_t unit : c.typed) SendMessageW(ActiveEditor(), WM_CHAR, unit, 1);
+        ASSERT_EQ(ActiveTab()->Modified, 1);
+        AnswerMessageBoxes({IDNO});
+        Asked.clear();
+        SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+        EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+        EXPECT_EQ(ReadFileBytes(file), c.saved.empty() ? "old\n" : c.saved);
+        EXPECT_EQ(ActiveTab()->Modified, c.saved.empty() ? 1 : 0);
+        if (!c.saved.empty()) continue;
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Asked.size(), 1u) << "the user's own save asks";
+        ActiveTab()->Modified = 0;
+        ExecuteCommand(CmdCloseTab);
+    }
+    UiIni.AutoSaveOnFocusLoss = saved;
+}
+
 // Converting a large file's text first reads its bytes past the first 32 MiB and may ask: left
 // to the user, like a file whose bytes its text cannot give back.
 TEST_F(MainWindowTest, AutoSaveLeavesALargeFileWhoseTextWouldBeConvertedAlone) {
