@@ -302,12 +302,14 @@ struct ChunkEncoder {
         c.Total = total;
         c.Counted = true;
         ReleaseSRWLockExclusive(&c.Lock);
+        WakeAllConditionVariable(&c.Changed);
         return 0;
     }
 
-    // The count once it is known, else SIZE_MAX.
-    size_t KnownTotal() {
+    // The count once it is known, else SIZE_MAX; with `wait`, the count.
+    size_t KnownTotal(bool wait) {
         AcquireSRWLockExclusive(&Lock);
+        while (wait && !Counted) SleepConditionVariableSRW(&Changed, &Lock, INFINITE, 0);
         const size_t total = Counted ? Total : SIZE_MAX;
         ReleaseSRWLockExclusive(&Lock);
         return total;
@@ -340,7 +342,9 @@ struct ChunkEncoder {
         bool estimated = false;
         for (size_t k = 0; k < Chunks.size(); ++k) {
             if (!estimated) {
-                const size_t total = KnownTotal();
+                // A counting thread that a busy machine leaves waiting must not keep the window
+                // away for the whole save: a ring of chunks in, the writes wait for the count.
+                const size_t total = KnownTotal(k >= Ring);
                 if (total != SIZE_MAX) {
                     estimated = true;
                     writer.Estimate = total + extra;

@@ -18,6 +18,10 @@ extern GhostTextState GhostText;
 extern int CompletionGeneration;
 extern int CompletionRequestCaret;
 
+// The completion server's port on 127.0.0.1 (8012); tests point it at a server of their own,
+// which a program or test elsewhere on the machine then cannot reach.
+extern std::atomic<int> CompletionServerPort;
+
 constexpr UINT_PTR CompletionTimerId = 2583;
 // Both carry wParam = the request's generation and lParam = a NUL-terminated UTF-8 string
 // allocated with malloc; the receiving editor frees it with free, used or not.

@@ -24,6 +24,7 @@ int CompletionRequestCaret = 0;
 std::atomic<int> CompletionInFlight{0};
 CompletionHealthCacheState CompletionHealthCache;
 std::atomic<int> CompletionStreamsAlive{0};
+std::atomic<int> CompletionServerPort{8012};
 
 namespace {
 
@@ -38,7 +39,6 @@ constexpr int SuffixBytes = 1000;
 constexpr size_t HealthBodyLimit = 65536;
 constexpr DWORD ConnectTimeoutMs = 1500, SendTimeoutMs = 1500, HealthReceiveTimeoutMs = 1500;
 constexpr DWORD FimReceiveTimeoutMs = 8000, FimWaitMs = 11000;
-constexpr INTERNET_PORT ServerPort = 8012;
 
 struct CompletionRequest {
     HWND Editor = nullptr;
@@ -60,6 +60,8 @@ void PostText(HWND editor, UINT message, int generation, const std::string& text
         std::free(copy);
 }
 
+INTERNET_PORT ServerPort() { return static_cast<INTERNET_PORT>(CompletionServerPort.load()); }
+
 void SetTimeouts(HINTERNET request, DWORD receive) {
     DWORD connect = ConnectTimeoutMs, send = SendTimeoutMs;
     WinHttpSetOption(request, WINHTTP_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
@@ -73,7 +75,7 @@ std::string HttpGetCompletionHealth(int& status) {
     std::string body;
     HINTERNET session = WinHttpOpen(L"Tarvelo", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
                                     WINHTTP_NO_PROXY_BYPASS, 0);
-    HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", ServerPort, 0) : nullptr;
+    HINTERNET connection = session ? WinHttpConnect(session, L"127.0.0.1", ServerPort(), 0) : nullptr;
     HINTERNET request = connection ? WinHttpOpenRequest(connection, L"GET", L"/health", nullptr, WINHTTP_NO_REFERER,
                                                         WINHTTP_DEFAULT_ACCEPT_TYPES, 0)
                                    : nullptr;
@@ -104,7 +106,7 @@ std::string PostCompletionRequest(const std::string& body, HWND editor, int gene
     if (!session) return std::string();
     WinHttpSetStatusCallback(session, reinterpret_cast<WINHTTP_STATUS_CALLBACK>(OnCompletionHttpEvent),
                              WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES, 0);
-    HINTERNET connection = WinHttpConnect(session, L"127.0.0.1", ServerPort, 0);
+    HINTERNET connection = WinHttpConnect(session, L"127.0.0.1", ServerPort(), 0);
     HINTERNET request = connection ? WinHttpOpenRequest(connection, L"POST", L"/fim", nullptr, WINHTTP_NO_REFERER,
                                                         WINHTTP_DEFAULT_ACCEPT_TYPES, 0)
                                    : nullptr;

@@ -23,23 +23,28 @@ struct CompletionServerBehaviour {
     bool FimFails = false;  // the connection is closed without a reply
 };
 
-// The completion service's /health and /fim on the loopback server, at the fixed port the
-// program asks.
+// The completion service's /health and /fim on the loopback server. The program is pointed at
+// its port, a free one: another process's requests to the usual port, or a test elsewhere on
+// the machine serving that port, would otherwise mix with this test's.
 class CompletionServer {
 public:
-    // False with the reason when the port cannot be had.
+    // False with the reason when no port can be had.
     bool Start(std::string& why) {
-        Http = std::make_unique<LoopbackHttpServer>(8012);
+        Http = std::make_unique<LoopbackHttpServer>();
         if (Http->Port() != 0) {
             Http->Reply(404, "");
             Set(CompletionServerBehaviour{});
+            CompletionServerPort = Http->Port();
             return true;
         }
-        why = Http->Failure() + "; the completion tests need that port";
+        why = Http->Failure();
         Http.reset();
         return false;
     }
-    void Stop() { Http.reset(); }
+    void Stop() {
+        CompletionServerPort = 8012;
+        Http.reset();
+    }
 
     void Set(const CompletionServerBehaviour& b) {
         LoopbackReply health;
@@ -74,6 +79,8 @@ class CompletionTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        // A worker still asking for an earlier test would reach this test's server.
+        ASSERT_TRUE(PumpUntil([] { return CompletionInFlight.load() == 0; }, 15000)) << "an earlier worker runs on";
         std::string why;
         if (!Server.Start(why)) GTEST_SKIP() << why;
         CompletionHealthCache = CompletionHealthCacheState{};

@@ -2,6 +2,7 @@
 #include "window/main_window_fixture.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/paths.h"
 #include "documents/open_save.h"
@@ -546,11 +547,38 @@ TEST_F(FindAllTest, ClosingThePanelOrTheWindowDuringASearchLeavesNothingRunning)
     EXPECT_TRUE(FindHits.empty());
 }
 
+namespace {
+
+// Holds every folder search at its end, after its files, until let go: a search the window's
+// thread waited for could then not have ended, however the threads are scheduled.
+class HeldSearchEnds {
+public:
+    HeldSearchEnds() {
+        std::shared_ptr<State> state = Held;
+        FolderSearchEnded = [state] { WaitForSingleObject(state->Release, 20000); };
+    }
+    ~HeldSearchEnds() {
+        LetGo();
+        // Unhooked only once no thread can be in the hook.
+        if (WaitForFindInFilesThreads(30000)) FolderSearchEnded = nullptr;
+    }
+    void LetGo() { SetEvent(Held->Release); }
+
+private:
+    struct State {
+        HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ~State() { CloseHandle(Release); }
+    };
+    std::shared_ptr<State> Held = std::make_shared<State>();
+};
+
+}  // namespace
+
 TEST_F(FindAllTest, ASlowExpressionCancelledByClosingOrANewQueryIsNotWaitedForAndItsThreadsEnd) {
-    // ^(a|aa)+$ runs every one of these lines to the engine's match limit: each file alone
-    // would keep a reader busy for minutes.
+    // ^(a|aa)+$ runs every one of these lines but the first to the engine's match limit: each
+    // file alone would keep a reader busy for minutes.
     const std::string line = std::string(60, 'a') + "!\n";
-    std::string slow;
+    std::string slow = "aa\n";
     while (slow.size() + line.size() <= 1048576) slow += line;
     for (int i = 0; i < 12; ++i) TreeFile(L"slow" + std::to_wstring(i) + L".txt", slow);
     TreeFile(L"quick.txt", "a quick one\n");
@@ -560,27 +588,37 @@ TEST_F(FindAllTest, ASlowExpressionCancelledByClosingOrANewQueryIsNotWaitedForAn
     const struct {
         const char* Name;
         void (*Cancel)();
+        const char* Shown;  // the new query's hit
     } cases[] = {
-        {"closing the panel", [] { CloseFindPanel(); }},
+        {"closing the panel", [] { CloseFindPanel(); }, nullptr},
         {"a new query", [] {
              SetWindowTextW(FindEdit, L"quick");
              RunFindAll();
-         }},
+         }, "quick.txt:1:2:5"},
         {"closing the window", [] {
              SessionStateSaved = 1;
              DestroyWindow(MainWindow);
-         }},
+         }, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
+        HeldSearchEnds held;
         ShowFindPanel(0);
         SetWindowTextW(FindEdit, L"^(a|aa)+$");
         RunFindAll();
-        PumpMessagesFor(300);
+        PumpMessagesFor(300);  // the readers get into the slow lines
         ASSERT_TRUE(FindInFilesRunning());
         c.Cancel();
-        EXPECT_GT(FindInFilesThreadCount(), 0) << "the window's thread went on without waiting for the readers";
+        EXPECT_GT(FindInFilesThreadCount(), 0) << "the window's thread waited for the cancelled search";
+        held.LetGo();
         EXPECT_TRUE(WaitForFindInFilesThreads(30000)) << "the cancelled readers stop within a line";
+        // A search posts its message before it counts itself out: the cancelled one's is queued.
+        PumpMessagesFor(50);
+        if (c.Shown) {
+            WaitForFindInFiles();
+            EXPECT_EQ(HitList(), std::vector<std::string>{c.Shown});
+        }
+        for (const FindHit& hit : FindHits) EXPECT_NE(hit.Title.rfind(L"slow", 0), 0u) << "the cancelled search's hit";
     }
 }
 
