@@ -23,6 +23,8 @@ bool SaveScreenshotPng(HWND window, const std::wstring& path);
 void PumpMessagesFor(DWORD milliseconds);
 // The clipboard's text as a paste sees it: up to its first NUL (empty when it holds none).
 std::wstring ClipboardText();
+// Puts text on the clipboard as a copy in another program would; false when it is not open to us.
+bool PutOnClipboard(HWND owner, const std::wstring& text);
 // Bytes as upper-case hex pairs separated by blanks, for assertion messages.
 std::string Hex(const std::string& bytes);
 // Wide string to UTF-8 for assertion messages.

@@ -27,16 +27,6 @@ std::string RepeatedLines(const std::string& line, size_t size) {
     return text;
 }
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 void TypeWide(HWND editor, const std::wstring& text) {
     for (wchar_t c : text) SendMessageW(editor, WM_CHAR, c, 1);
 }
@@ -78,7 +68,7 @@ TEST_F(InsertionGuardTest, EveryWayOfInsertingStopsAtTheLimit) {
         const char* inserted;  // the text afterwards when it fits
     } routes[] = {
         {"typing", 1, [&] { Type(editor, "x"); }, "0123456789x"},
-        {"paste", 6, [&] { PutOnClipboard(MainWindow, L"pasted"); Sci(editor, SCI_PASTE); }, "0123456789pasted"},
+        {"paste", 6, [&] { EXPECT_TRUE(PutOnClipboard(MainWindow, L"pasted")); Sci(editor, SCI_PASTE); }, "0123456789pasted"},
         {"completion (replace selection)", 4,
          [&] { Sci(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>("word")); }, "0123456789word"},
         {"insert at a position", 3, [&] { Sci(editor, SCI_INSERTTEXT, 2, reinterpret_cast<LPARAM>("ins")); },
@@ -138,7 +128,7 @@ TEST_F(InsertionGuardTest, ReplacementsThatDoNotFitKeepWhatTheyWouldReplace) {
     Reset(editor, "keep this");
     EditorInsertLimit = 9;
     Sci(editor, SCI_SETSEL, 5, 9);
-    PutOnClipboard(MainWindow, L"far too long");
+    ASSERT_TRUE(PutOnClipboard(MainWindow, L"far too long"));
     Sci(editor, SCI_PASTE);
     Settle();
     EXPECT_EQ(EditorText(editor), "keep this");
@@ -210,7 +200,7 @@ TEST_F(InsertionGuardTest, TextEnteredIntoACodePageLargeFileIsSavedInThatCodePag
 
     Sci(editor, SCI_GOTOPOS, 0);
     TypeWide(editor, L"\u00E9\u20AC");
-    PutOnClipboard(MainWindow, L"\u00E9\u20AC");
+    ASSERT_TRUE(PutOnClipboard(MainWindow, L"\u00E9\u20AC"));
     Sci(editor, SCI_PASTE);
     Settle();
     EXPECT_TRUE(Asked.empty());
@@ -218,7 +208,7 @@ TEST_F(InsertionGuardTest, TextEnteredIntoACodePageLargeFileIsSavedInThatCodePag
 
     // Characters cp1252 lacks: asked first; No inserts nothing and keeps a replaced selection.
     Sci(editor, SCI_SETSEL, 4, 8);  // "caf" and its E9
-    PutOnClipboard(MainWindow, L"\u4E2D");
+    ASSERT_TRUE(PutOnClipboard(MainWindow, L"\u4E2D"));
     Sci(editor, SCI_PASTE);
     Settle();
     ASSERT_EQ(Asked.size(), 1u);

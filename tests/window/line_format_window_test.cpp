@@ -17,16 +17,6 @@ namespace {
 
 constexpr size_t MiB = 1048576;
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 void SetKeys(std::initializer_list<int> down) {
     BYTE state[256] = {};
     for (int vk : down) state[vk] = 0x80;
@@ -112,7 +102,7 @@ TEST_F(LineFormatTest, NewLinesTakeTheFilesOwnLineEnds) {
     const auto paste = [](Sci_Position at, const wchar_t* text) {
         return [at, text](HWND e) {
             Caret(e, at);
-            PutOnClipboard(MainWindow, text);
+            ASSERT_TRUE(PutOnClipboard(MainWindow, text));
             ExecuteCommand(CmdPaste);
         };
     };
