@@ -187,18 +187,16 @@ void DeleteLines(const DocumentTab& tab, const Editor& sci) {
     Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
     Sci_Position last = start == end ? first : std::min(LastSelectedLine(sci, start, end), cut - 1);
     if (first >= cut || last < first) return;
+    // The lines themselves, with their line ends, for a caret's line as for selected lines.
+    const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
+    Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
+    const Sci_Position to = finalLine ? sci(SCI_GETLENGTH) : sci(SCI_POSITIONFROMLINE, last + 1);
+    // The text's last line has no line end of its own: the one before the block goes with it,
+    // so the text still ends as it did. Lines up to a final line end keep that line end.
+    if (finalLine && first > 0 && to > from) from = sci(SCI_GETLINEENDPOSITION, first - 1);
+    if (to <= from) return;
     sci(SCI_BEGINUNDOACTION);
-    if (start == end) {
-        sci(SCI_LINEDELETE);
-    } else {
-        // The selected lines themselves, with their line ends.
-        Sci_Position length = sci(SCI_GETLENGTH);
-        Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
-        Sci_Position to = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : length;
-        // Through the end of the text: take the line end before the block instead.
-        if (to == length && first > 0) from = sci(SCI_GETLINEENDPOSITION, first - 1);
-        sci(SCI_DELETERANGE, from, to - from);
-    }
+    sci(SCI_DELETERANGE, from, to - from);
     sci(SCI_ENDUNDOACTION);
 }
 

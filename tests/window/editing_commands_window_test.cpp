@@ -506,3 +506,72 @@ TEST_F(EditingCommandsTest, CtrlShiftZRedoesInTheEditorAndTheWindow) {
     PressWithCtrl(MainWindow, 'Z', true);
     EXPECT_EQ(EditorText(editor), "abc") << "Ctrl+Shift+Z where the main window has the keys";
 }
+
+// A line command on a file the user opened, saved through the program: the file holds exactly
+// the bytes asked for, and one undo then a save gives back the file's own bytes. The files
+// have LF, CR LF or CR line ends, with and without a final line end.
+TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        const char* bytes;
+        int command;
+        Sci_Position anchor, caret;
+        const char* saved;
+    } cases[] = {
+        {"delete: the last line with its line end", L"d1.txt", "a\nb\n", CmdDeleteLine, 2, 4, "a\n"},
+        {"delete: CR LF lines up to the final line end", L"d2.txt", "a\r\nb\r\nc\r\n", CmdDeleteLine, 3, 9, "a\r\n"},
+        {"delete: the caret's last line", L"d3.txt", "a\nb\n", CmdDeleteLine, 2, 2, "a\n"},
+        {"delete: the caret's last line without a line end", L"d4.txt", "a\nb", CmdDeleteLine, 2, 2, "a"},
+        {"delete: a selected last line without a line end", L"d5.txt", "a\nb", CmdDeleteLine, 2, 3, "a"},
+        {"delete: every line", L"d6.txt", "a\nb\n", CmdDeleteLine, 0, 4, ""},
+        {"delete: the first line", L"d7.txt", "a\r\nb", CmdDeleteLine, 0, 0, "b"},
+        {"move down onto the last line without a line end", L"m1.txt", "a\nb\nc", CmdMoveLineDown, 2, 2, "a\nc\nb"},
+        {"move up the last line of CR LF", L"m2.txt", "a\r\nb\r\nc", CmdMoveLineUp, 6, 6, "a\r\nc\r\nb"},
+        {"move up the last line of CR", L"m3.txt", "a\rb\rc", CmdMoveLineUp, 4, 4, "a\rc\rb"},
+        {"move down the first line", L"m4.txt", "a\nb\n", CmdMoveLineDown, 0, 0, "b\na\n"},
+        {"move down two lines", L"m5.txt", "a\r\nb\r\nc\r\n", CmdMoveLineDown, 0, 6, "c\r\na\r\nb\r\n"},
+        {"move down: nowhere to go", L"m6.txt", "a\nb\n", CmdMoveLineDown, 2, 2, "a\nb\n"},
+        {"move up: UTF-8 line", L"m7.txt", "x\n\xC3\xA9t\xC3\xA9\n", CmdMoveLineUp, 3, 3, "\xC3\xA9t\xC3\xA9\nx\n"},
+        {"join CR LF", L"j1.txt", "a\r\nb\r\n", CmdJoinLines, 0, 0, "a b\r\n"},
+        {"join without a final line end", L"j2.txt", "a\nb", CmdJoinLines, 0, 0, "a b"},
+        {"join selected lines up to the next line's start", L"j3.txt", "a\nb\nc\n", CmdJoinLines, 0, 4, "a b\nc\n"},
+        {"sort without a final line end", L"s1.txt", "b\na", CmdSortLinesAscending, 0, 0, "a\nb"},
+        {"sort CR", L"s2.txt", "b\ra\r", CmdSortLinesAscending, 0, 0, "a\rb\r"},
+        {"sort up to column 0 of the next line", L"s3.txt", "c\nb\na\n", CmdSortLinesAscending, 0, 4, "b\nc\na\n"},
+        {"sort is byte-wise", L"s4.txt", "b\n\xC3\xA9\nB\na\n", CmdSortLinesAscending, 0, 0, "B\na\nb\n\xC3\xA9\n"},
+        {"sort descending CR LF, no final line end", L"s5.txt", "a\r\nc\r\nb", CmdSortLinesDescending, 0, 0,
+         "c\r\nb\r\na"},
+        {"unique: the last line a repeat", L"u1.txt", "a\nb\na", CmdUniqueLines, 0, 0, "a\nb"},
+        {"unique CR LF", L"u2.txt", "a\r\na\r\nb\r\n", CmdUniqueLines, 0, 0, "a\r\nb\r\n"},
+        {"trim CR LF", L"t1.txt", "a \r\nb\t\r\n", CmdTrimTrailingSpaces, 0, 0, "a\r\nb\r\n"},
+        {"trim CR, no final line end", L"t2.txt", "a \rb ", CmdTrimTrailingSpaces, 0, 0, "a\rb"},
+        {"upper case of UTF-8", L"c1.txt", "stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9\n", CmdUpperCase, 0, 13,
+         "STRASSE \xC3\x89T\xC3\x89\n"},
+        {"lower case of the word at the caret", L"c2.txt", "\xC3\x89T\xC3\x89 X\r\n", CmdLowerCase, 2, 2,
+         "\xC3\xA9t\xC3\xA9 X\r\n"},
+        {"tabs to spaces", L"i1.txt", "\tx\n\t\ty", CmdTabsToSpaces, 0, 0, "    x\n        y"},
+        {"spaces to tabs", L"i2.txt", "    x\r\n  y\r\n", CmdSpacesToTabs, 0, 0, "\tx\r\n  y\r\n"},
+        {"line ends to CR LF", L"e1.txt", "a\nb", CmdEolCrlf, 0, 0, "a\r\nb"},
+        {"mixed line ends to LF", L"e2.txt", "a\r\nb\rc\n", CmdEolLf, 0, 0, "a\nb\nc\n"},
+        {"duplicate the last line of CR", L"p1.txt", "a\rb", CmdDuplicateLine, 3, 3, "a\rb\rb"},
+    };
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(c.file, c.bytes);
+        OpenFileInTab(path);
+        ASSERT_EQ(ActiveTab()->Path, path);
+        HWND editor = ActiveEditor();
+        Select(editor, c.anchor, c.caret);
+        ExecuteCommand(c.command);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.saved));
+        ExecuteCommand(CmdUndo);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.bytes)) << "one undo step";
+        CloseTab(ActiveTabIndex, 0);
+    }
+    CurrentSettings.EditorTabWidth = savedWidth;
+}
