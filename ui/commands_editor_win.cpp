@@ -227,11 +227,18 @@ void MoveLines(const DocumentTab& tab, const Editor& sci, bool up) {
     const Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
     const Sci_Position last = start == end ? sci(SCI_LINEFROMPOSITION, start) : LastSelectedLine(sci, start, end);
     if (last + (up ? 0 : 1) >= FirstCutLine(tab, sci.Window)) return;
+    // The component moves a line by removing it and inserting it elsewhere, which leaves its
+    // bookmark behind on a neighbour: the bookmarks are put back on the lines they marked.
+    const Sci_Position top = sci(SCI_LINEFROMPOSITION, start);
+    const Sci_Position below = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : sci(SCI_GETLENGTH);
+    const bool moves = !sci(SCI_SELECTIONISRECTANGLE) && (up ? top > 0 : below < sci(SCI_GETLENGTH));
+    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
     sci(SCI_BEGINUNDOACTION);
     InsertingCodePageBytes = 1;  // the moved lines are the document's own bytes
     sci(up ? SCI_MOVESELECTEDLINESUP : SCI_MOVESELECTEDLINESDOWN);
     InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
+    if (moves) SetBookmarkedLines(sci.Window, BookmarksAfterMove(marked, top, last, up));
 }
 
 void FindFromPanel(HWND editor, int forward) {

@@ -575,3 +575,47 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
     }
     CurrentSettings.EditorTabWidth = savedWidth;
 }
+
+// Bookmarks stay on the lines they marked when a command moves, sorts or changes those lines.
+TEST_F(EditingCommandsTest, BookmarksStayOnTheirLines) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        std::vector<Sci_Position> marked;
+        int command;
+        Sci_Position anchor, caret;
+        std::vector<Sci_Position> after;
+    } cases[] = {
+        {"move a marked line down", "a\nb\nc\n", {1}, CmdMoveLineDown, 2, 2, {2}},
+        {"move a marked line up", "a\nb\nc\n", {1}, CmdMoveLineUp, 2, 2, {0}},
+        {"move past a marked line", "a\nb\nc\n", {0}, CmdMoveLineUp, 2, 2, {1}},
+        {"move down onto a last line without a line end", "a\nb\nc", {1, 2}, CmdMoveLineDown, 2, 2, {1, 2}},
+        {"sort", "c\nb\na\nz\n", {0, 3}, CmdSortLinesAscending, 0, 6, {2, 3}},
+        {"trim every line", "a \nb \nc \n", {1, 2}, CmdTrimTrailingSpaces, 0, 0, {1, 2}},
+        {"unique", "a\na\nb\nc\n", {2, 3}, CmdUniqueLines, 0, 0, {1, 2}},
+        {"remove empty lines", "a\n\nb\n\nc\n", {2, 4}, CmdRemoveEmptyLines, 0, 0, {1, 2}},
+        {"upper case of every line", "a\nb\nc\n", {1, 2}, CmdUpperCase, 0, 6, {1, 2}},
+        {"duplicate a line above a marked one", "a\nb\nc\n", {1}, CmdDuplicateLine, 0, 0, {2}},
+        {"duplicate a marked line", "a\nb\nc\n", {1}, CmdDuplicateLine, 2, 2, {1}},
+        {"tabs to spaces", "\ta\n\tb\n", {1}, CmdTabsToSpaces, 0, 0, {1}},
+        {"CR LF to LF", "a\r\nb\r\nc\r\n", {1, 2}, CmdEolLf, 0, 0, {1, 2}},
+        {"CR to LF", "a\rb\rc\r", {1, 2}, CmdEolLf, 0, 0, {1, 2}},
+        {"LF to CR LF", "a\nb\nc\n", {1, 2}, CmdEolCrlf, 0, 0, {1, 2}},
+        {"LF to CR", "a\nb\nc\n", {1, 2}, CmdEolCr, 0, 0, {1, 2}},
+        {"join below a marked line", "a\nb\nc\nd\n", {1, 3}, CmdJoinLines, 4, 4, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = ActiveEditor();
+        SetText(editor, c.bytes);
+        Send(editor, SCI_MARKERDELETEALL, BookmarkMarker);
+        for (Sci_Position line : c.marked) Send(editor, SCI_MARKERADD, line, BookmarkMarker);
+        Select(editor, c.anchor, c.caret);
+        ExecuteCommand(c.command);
+        std::vector<Sci_Position> after;
+        for (Sci_Position line = Send(editor, SCI_MARKERNEXT, 0, 1 << BookmarkMarker); line >= 0;
+             line = Send(editor, SCI_MARKERNEXT, line + 1, 1 << BookmarkMarker))
+            after.push_back(line);
+        EXPECT_EQ(after, c.after) << EditorText(editor);
+    }
+}
