@@ -499,6 +499,7 @@ void ConvertIndentation(bool toSpaces) {
     // Only a real change makes the document differ from its file.
     if (changed) {
         tab->Modified = 1;
+        tab->FormatConverted = 1;
         // Tab and Enter go on in the indentation the text now has.
         FollowDocumentIndentation(*tab);
     }

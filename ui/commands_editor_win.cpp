@@ -95,6 +95,7 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     }
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;
+    tab.FormatConverted = 1;
     FollowDocumentLineEnds(tab);
     RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();

@@ -619,3 +619,41 @@ TEST_F(EditingCommandsTest, BookmarksStayOnTheirLines) {
         EXPECT_EQ(after, c.after) << EditorText(editor);
     }
 }
+
+// A line-end or indentation conversion undone: the text is the file's again, and so are the line
+// ends and the indentation that Enter then types.
+TEST_F(EditingCommandsTest, AfterAConversionIsUndoneEnterTypesAsTheTextDoes) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        const char* bytes;
+        int command;
+        Sci_Position caret;
+        const char* saved;  // after undoing the command, Enter and y at the caret
+    } cases[] = {
+        {"CR LF to LF undone", L"a.txt", "one\r\ntwo\r\n", CmdEolLf, 3, "one\r\ny\r\ntwo\r\n"},
+        {"LF to CR undone", L"b.txt", "one\ntwo\n", CmdEolCr, 3, "one\ny\ntwo\n"},
+        {"spaces to tabs undone", L"c.py", "if a:\n    x = 1\n", CmdSpacesToTabs, 15, "if a:\n    x = 1\n    y\n"},
+        {"tabs to spaces undone", L"d.c", "{\n\tx;\n}\n", CmdTabsToSpaces, 5, "{\n\tx;\n\ty\n}\n"},
+    };
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(c.file, c.bytes);
+        OpenFileInTab(path);
+        ASSERT_EQ(ActiveTab()->Path, path);
+        HWND editor = ActiveEditor();
+        ExecuteCommand(c.command);
+        ExecuteCommand(CmdUndo);
+        PumpMessagesFor(20);  // the end of the undo's run of changes, posted as for the user's keys
+        Select(editor, c.caret, c.caret);
+        SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageW(editor, WM_CHAR, L'\r', 1);
+        Type(editor, "y");
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.saved));
+        CloseTab(ActiveTabIndex, 0);
+    }
+    CurrentSettings.EditorTabWidth = savedWidth;
+}
