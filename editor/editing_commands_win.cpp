@@ -405,6 +405,23 @@ void ShowWordCount() {
                    L"Tarvelo", MB_OK | MB_ICONINFORMATION);
 }
 
+namespace {
+
+// The break that ends a line; for the last line, which has none, the break before it, else the
+// editor's line-end mode.
+std::string LineBreakOf(const Editor& sci, intptr_t line) {
+    const bool final = line + 1 >= sci(SCI_GETLINECOUNT);
+    if (!final || line > 0) {
+        const intptr_t at = final ? line - 1 : line;
+        return GetEditorRangeUtf8(sci.Window, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(at)),
+                                  sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(at + 1)));
+    }
+    const intptr_t mode = sci(SCI_GETEOLMODE);
+    return mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+}
+
+}  // namespace
+
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
@@ -416,13 +433,27 @@ void DuplicateLines() {
     const intptr_t cut = FirstCutLine(*tab, sci.Window);
     const int selections = static_cast<int>(sci(SCI_GETSELECTIONS));
     if (s == e && selections > 1) {
-        // Several carets: the component copies the line of each.
-        for (int i = 0; i < selections; ++i)
-            if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)))) >= cut)
-                return;
+        // Several carets: the line of each, once however many carets it holds, with the line's
+        // own break as for one caret. The copy goes in at the line's end, so every caret stays
+        // on its line.
+        std::vector<intptr_t> lines;
+        for (int i = 0; i < selections; ++i) {
+            const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+            lines.push_back(sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret)));
+            if (lines.back() >= cut) return;
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
         sci(SCI_BEGINUNDOACTION);
         InsertingCodePageBytes = 1;
-        sci(SCI_LINEDUPLICATE);
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(*line));
+            const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(*line));
+            // Through the target: an insertion would leave a single caret.
+            const std::string copy = LineBreakOf(sci, *line) + GetEditorRangeUtf8(sci.Window, start, end);
+            sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(end), end);
+            sci(SCI_REPLACETARGET, copy.size(), reinterpret_cast<LPARAM>(copy.data()));
+        }
         InsertingCodePageBytes = 0;
         sci(SCI_ENDUNDOACTION);
         return;

@@ -267,6 +267,20 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     Send(editor, SCI_ADDSELECTION, 4, 4);
     ExecuteCommand(CmdDuplicateLine);
     EXPECT_EQ(EditorText(editor), "a\na\nb\nc\nc\n") << "several carets: the line of each";
+
+    // Several carets in a text of mixed line ends: each line once, with its own break.
+    SetText(editor, "ab\r\ncd\nef");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Select(editor, 0, 0);
+    Send(editor, SCI_ADDSELECTION, 1, 1);
+    Send(editor, SCI_ADDSELECTION, 5, 5);
+    Send(editor, SCI_ADDSELECTION, 9, 9);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "ab\r\nab\r\ncd\ncd\nef\nef") << "several carets, one of them a second on a line";
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 4) << "every caret stays";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{9, 9})) << "on the line it was on";
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "ab\r\ncd\nef") << "one undo step";
 }
 
 // A large file loaded in part: its text ends inside a line whose rest is still in the file.
@@ -555,6 +569,7 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
         {"line ends to CR LF", L"e1.txt", "a\nb", CmdEolCrlf, 0, 0, "a\r\nb"},
         {"mixed line ends to LF", L"e2.txt", "a\r\nb\rc\n", CmdEolLf, 0, 0, "a\nb\nc\n"},
         {"duplicate the last line of CR", L"p1.txt", "a\rb", CmdDuplicateLine, 3, 3, "a\rb\rb"},
+        {"join over an empty line", L"j4.txt", "a\n\nb\n", CmdJoinLines, 0, 5, "a b\n"},
     };
     const int savedWidth = CurrentSettings.EditorTabWidth;
     CurrentSettings.EditorTabWidth = 4;
