@@ -338,7 +338,8 @@ void ApplyLineTool(int op) {
         StatusChanged();
         return;
     }
-    if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
+    // A text that takes no change keeps its bookmarks where they are too.
+    if (op < LineToolSortAscending || op > LineToolTrimTrailing || sci(SCI_GETREADONLY)) return;
     const intptr_t length = sci(SCI_GETLENGTH);
     if (s >= e) {
         s = 0;

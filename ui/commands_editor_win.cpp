@@ -196,9 +196,18 @@ void DeleteLines(const DocumentTab& tab, const Editor& sci) {
     // so the text still ends as it did. Lines up to a final line end keep that line end.
     if (finalLine && first > 0 && to > from) from = sci(SCI_GETLINEENDPOSITION, first - 1);
     if (to <= from) return;
+    // The component hands a deleted line's bookmark to the line that takes its place: the
+    // bookmarks of the deleted lines go with them.
+    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_DELETERANGE, from, to - from);
     sci(SCI_ENDUNDOACTION);
+    std::vector<intptr_t> kept;
+    for (intptr_t line : marked) {
+        if (line < first) kept.push_back(line);
+        else if (line > last) kept.push_back(line - (last - first + 1));
+    }
+    SetBookmarkedLines(sci.Window, kept);
 }
 
 void JoinLines(const Editor& sci) {

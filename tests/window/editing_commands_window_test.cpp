@@ -617,6 +617,10 @@ TEST_F(EditingCommandsTest, BookmarksStayOnTheirLines) {
         {"CR to LF", "a\rb\rc\r", {1, 2}, CmdEolLf, 0, 0, {1, 2}},
         {"LF to CR LF", "a\nb\nc\n", {1, 2}, CmdEolCrlf, 0, 0, {1, 2}},
         {"LF to CR", "a\nb\nc\n", {1, 2}, CmdEolCr, 0, 0, {1, 2}},
+        {"delete a marked line", "a\nb\nc\n", {1}, CmdDeleteLine, 2, 2, {}},
+        {"delete the line above a marked one", "a\nb\nc\n", {2}, CmdDeleteLine, 2, 2, {1}},
+        {"delete a marked last line", "a\nb", {0, 1}, CmdDeleteLine, 2, 2, {0}},
+        {"delete marked lines", "a\nb\nc\nd\n", {0, 1, 2, 3}, CmdDeleteLine, 2, 6, {0, 1}},
         {"join below a marked line", "a\nb\nc\nd\n", {1, 3}, CmdJoinLines, 4, 4, {1, 2}},
     };
     for (const Case& c : cases) {
