@@ -217,7 +217,11 @@ void JoinLines(const Editor& sci) {
     Sci_Position last = LastSelectedLine(sci, start, end);
     // A caret or a selection inside one line joins that line with the next.
     if (last == first) last = first + 1;
-    if (last >= sci(SCI_GETLINECOUNT)) return;
+    const Sci_Position lines = sci(SCI_GETLINECOUNT);
+    // The empty line after a final line end is no line to join: joining it would put a blank
+    // where the file's last line end was.
+    if (last + 1 == lines && sci(SCI_POSITIONFROMLINE, last) == sci(SCI_GETLENGTH)) --last;
+    if (last >= lines || last <= first) return;
     sci(SCI_BEGINUNDOACTION);
     // Joining works on the target, not on the selection.
     sci(SCI_SETTARGETRANGE, sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last));

@@ -569,6 +569,8 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
         {"line ends to CR LF", L"e1.txt", "a\nb", CmdEolCrlf, 0, 0, "a\r\nb"},
         {"mixed line ends to LF", L"e2.txt", "a\r\nb\rc\n", CmdEolLf, 0, 0, "a\nb\nc\n"},
         {"duplicate the last line of CR", L"p1.txt", "a\rb", CmdDuplicateLine, 3, 3, "a\rb\rb"},
+        {"join: the last line before the final line end", L"j5.txt", "a\nb\n", CmdJoinLines, 2, 2, "a\nb\n"},
+        {"join: a one-line file", L"j6.txt", "x = 1\r\n", CmdJoinLines, 3, 3, "x = 1\r\n"},
         {"join over an empty line", L"j4.txt", "a\n\nb\n", CmdJoinLines, 0, 5, "a b\n"},
     };
     const int savedWidth = CurrentSettings.EditorTabWidth;
