@@ -222,10 +222,22 @@ void JoinLines(const Editor& sci) {
     // where the file's last line end was.
     if (last + 1 == lines && sci(SCI_POSITIONFROMLINE, last) == sci(SCI_GETLENGTH)) --last;
     if (last >= lines || last <= first) return;
+    // The component puts a blank after every line it joins that does not end in one, also when
+    // an empty line follows: lines joined up to an empty one would end in a blank nobody typed.
+    auto empty = [&](Sci_Position line) { return sci(SCI_POSITIONFROMLINE, line) == sci(SCI_GETLINEENDPOSITION, line); };
+    bool blankAtEnd = false;
+    if (empty(last)) {
+        Sci_Position line = last;
+        while (line > first && empty(line)) --line;
+        const Sci_Position lineEnd = sci(SCI_GETLINEENDPOSITION, line);
+        blankAtEnd = empty(line) || sci(SCI_GETCHARAT, lineEnd - 1) != ' ';
+    }
     sci(SCI_BEGINUNDOACTION);
     // Joining works on the target, not on the selection.
     sci(SCI_SETTARGETRANGE, sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last));
     sci(SCI_LINESJOIN);
+    const Sci_Position joinedEnd = sci(SCI_GETTARGETEND);
+    if (blankAtEnd && joinedEnd > 0 && sci(SCI_GETCHARAT, joinedEnd - 1) == ' ') sci(SCI_DELETERANGE, joinedEnd - 1, 1);
     sci(SCI_ENDUNDOACTION);
 }
 

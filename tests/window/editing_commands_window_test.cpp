@@ -571,6 +571,10 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
         {"duplicate the last line of CR", L"p1.txt", "a\rb", CmdDuplicateLine, 3, 3, "a\rb\rb"},
         {"join: the last line before the final line end", L"j5.txt", "a\nb\n", CmdJoinLines, 2, 2, "a\nb\n"},
         {"join: a one-line file", L"j6.txt", "x = 1\r\n", CmdJoinLines, 3, 3, "x = 1\r\n"},
+        {"join with an empty line", L"j7.txt", "a\r\n\r\nb\r\n", CmdJoinLines, 0, 0, "a\r\nb\r\n"},
+        {"join up to empty lines", L"j8.txt", "a\n\nb\n\n\nc", CmdJoinLines, 0, 7, "a b\nc"},
+        {"join empty lines", L"j9.txt", "x\n\n\ny", CmdJoinLines, 2, 3, "x\n\ny"},
+        {"join keeps a blank of the text's own", L"j10.txt", "a \n\nb", CmdJoinLines, 0, 0, "a \nb"},
         {"join over an empty line", L"j4.txt", "a\n\nb\n", CmdJoinLines, 0, 5, "a b\n"},
     };
     const int savedWidth = CurrentSettings.EditorTabWidth;
