@@ -96,6 +96,10 @@ struct DocumentTab {
     int Language = 0;
     int Encoding = 0;
     int Eol = 0;
+    // A line-end or indentation conversion is in the editor's history: an undo or redo may give
+    // the text other line ends or indentation than the editor types, so the editor follows the
+    // text again after one.
+    int FormatConverted = 0;
     SavedDocumentText SavedText;
     int SavedTextValid = 0;
     uint64_t FileTime = 0;

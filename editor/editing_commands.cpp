@@ -13,23 +13,24 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-std::string TransformLines(const std::string& bytes, int op) {
+std::string TransformLines(const std::string& bytes, int op, std::vector<size_t>* origins) {
     if (op < LineToolSortAscending || op > LineToolTrimTrailing) return bytes;
     // Lines end where the editor ends them: at CR LF, LF or a lone CR. Each line keeps its own
     // break, so a text mixing them keeps every break it had.
     struct Line {
         std::string Text, Break;
+        size_t Origin;
     };
     std::vector<Line> lines;
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string::npos) {
-            lines.push_back({bytes.substr(start), std::string()});
+            lines.push_back({bytes.substr(start), std::string(), lines.size()});
             break;
         }
         const size_t breakLength = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, breakLength)});
+        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, breakLength), lines.size()});
         start = end + breakLength;
     }
     const bool endsWithBreak = !lines.empty() && !lines.back().Break.empty();
@@ -74,7 +75,23 @@ std::string TransformLines(const std::string& bytes, int op) {
     std::string result;
     result.reserve(bytes.size());
     for (const Line& line : lines) result.append(line.Text).append(line.Break);
+    if (origins) {
+        origins->clear();
+        for (const Line& line : lines) origins->push_back(line.Origin);
+    }
     return result;
+}
+
+std::vector<intptr_t> BookmarksAfterMove(const std::vector<intptr_t>& marked, intptr_t top, intptr_t bottom, bool up) {
+    std::vector<intptr_t> moved;
+    for (intptr_t line : marked) {
+        if (line >= top && line <= bottom) line += up ? -1 : 1;
+        else if (up && line == top - 1) line = bottom;
+        else if (!up && line == bottom + 1) line = top;
+        moved.push_back(line);
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
 }
 
 CommentMarkers CommentMarkersForLanguage(int language) {

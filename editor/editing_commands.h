@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "documents/document_tab.h"
 
@@ -45,7 +46,18 @@ std::wstring GetLineTextW(HWND editor, intptr_t line);
 // The line ops (sort, unique, remove empty, trim trailing) on whole lines of UTF-8 bytes: split
 // at CR LF, LF and lone CR, changed, each line keeping its own break; text that ends without a
 // break still does. Case ops and unknown ops return the bytes unchanged.
-std::string TransformLines(const std::string& bytes, int op);
+// origins, when given, receives for each line of the result the index of the line it came from.
+std::string TransformLines(const std::string& bytes, int op, std::vector<size_t>* origins = nullptr);
+
+// The lines that carry a bookmark, in order.
+std::vector<intptr_t> BookmarkedLines(HWND editor);
+// Bookmarks on exactly these lines. The component gives the markers of a line it removes to
+// the line above, and none to a line it inserts, so a command that rewrites lines puts the
+// bookmarks back on the lines they marked.
+void SetBookmarkedLines(HWND editor, const std::vector<intptr_t>& lines);
+// Where bookmarked lines end up when lines top..bottom move one line up or down past the
+// line next to them.
+std::vector<intptr_t> BookmarksAfterMove(const std::vector<intptr_t>& marked, intptr_t top, intptr_t bottom, bool up);
 
 enum CommentStyle : int { CommentNone = 0, CommentLine = 1, CommentBlock = 2 };
 struct CommentMarkers {

@@ -260,6 +260,23 @@ std::wstring GetLineTextW(HWND editor, intptr_t line) {
     return Utf8BytesToUtf16(bytes.data(), static_cast<size_t>(length));
 }
 
+std::vector<intptr_t> BookmarkedLines(HWND editor) {
+    const Editor sci{editor};
+    std::vector<intptr_t> lines;
+    for (intptr_t line = sci(SCI_MARKERNEXT, 0, 1 << BookmarkMarker); line >= 0;
+         line = sci(SCI_MARKERNEXT, static_cast<WPARAM>(line + 1), 1 << BookmarkMarker))
+        lines.push_back(line);
+    return lines;
+}
+
+void SetBookmarkedLines(HWND editor, const std::vector<intptr_t>& lines) {
+    const Editor sci{editor};
+    if (BookmarkedLines(editor) == lines) return;
+    for (intptr_t line : BookmarkedLines(editor)) sci(SCI_MARKERDELETE, static_cast<WPARAM>(line), BookmarkMarker);
+    for (intptr_t line : lines) sci(SCI_MARKERADD, static_cast<WPARAM>(line), BookmarkMarker);
+    InvalidateRect(editor, nullptr, FALSE);
+}
+
 void GotoAdjacentBookmark(bool forward) {
     HWND editor = ActiveTextEditor();
     if (!editor) return;
@@ -312,12 +329,17 @@ void ApplyLineTool(int op) {
             if (start >= end || end == wordLimit) return;
             sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
         }
+        // The lines stay as they were; a change over several lines is one replacement, whose
+        // removed lines would take their bookmarks along.
+        const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
         if (HoldsAnsiBytes(*tab)) ChangeAnsiCase(sci, op == LineToolUpperCase);
         else sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
+        SetBookmarkedLines(sci.Window, marked);
         StatusChanged();
         return;
     }
-    if (op < LineToolSortAscending || op > LineToolTrimTrailing) return;
+    // A text that takes no change keeps its bookmarks where they are too.
+    if (op < LineToolSortAscending || op > LineToolTrimTrailing || sci(SCI_GETREADONLY)) return;
     const intptr_t length = sci(SCI_GETLENGTH);
     if (s >= e) {
         s = 0;
@@ -331,7 +353,17 @@ void ApplyLineTool(int op) {
         last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
         EndOfWholeLines(*tab, sci));
     if (from >= to) return;
-    const std::string result = TransformLines(GetEditorRangeUtf8(sci.Window, from, to), op);
+    std::vector<size_t> origins;
+    const std::string result = TransformLines(GetEditorRangeUtf8(sci.Window, from, to), op, &origins);
+    // A bookmark goes with its line: to where the line went, away with a line removed, and on by
+    // the change in the line count after the range.
+    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
+    const intptr_t linesBefore = sci(SCI_GETLINECOUNT);
+    std::vector<intptr_t> inRange;  // index in the range of each bookmarked line; -1 outside it
+    for (intptr_t line : marked) {
+        const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
+        inRange.push_back(line >= first && start < to ? line - first : -1);
+    }
     sci(SCI_BEGINUNDOACTION);
     sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
     sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
@@ -339,6 +371,21 @@ void ApplyLineTool(int op) {
     sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
     InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
+    const intptr_t shift = sci(SCI_GETLINECOUNT) - linesBefore;
+    std::vector<intptr_t> moved;  // by the index of a line in the range, its new index; -1: gone
+    for (size_t k = 0; k < origins.size(); ++k) {
+        if (origins[k] >= moved.size()) moved.resize(origins[k] + 1, -1);
+        moved[origins[k]] = static_cast<intptr_t>(k);
+    }
+    std::vector<intptr_t> kept;
+    for (size_t k = 0; k < marked.size(); ++k) {
+        if (marked[k] < first) kept.push_back(marked[k]);
+        else if (inRange[k] < 0) kept.push_back(marked[k] + shift);
+        else if (static_cast<size_t>(inRange[k]) < moved.size() && moved[inRange[k]] >= 0)
+            kept.push_back(first + moved[inRange[k]]);
+    }
+    std::sort(kept.begin(), kept.end());
+    SetBookmarkedLines(sci.Window, kept);
     StatusChanged();
 }
 
@@ -359,6 +406,23 @@ void ShowWordCount() {
                    L"Tarvelo", MB_OK | MB_ICONINFORMATION);
 }
 
+namespace {
+
+// The break that ends a line; for the last line, which has none, the break before it, else the
+// editor's line-end mode.
+std::string LineBreakOf(const Editor& sci, intptr_t line) {
+    const bool final = line + 1 >= sci(SCI_GETLINECOUNT);
+    if (!final || line > 0) {
+        const intptr_t at = final ? line - 1 : line;
+        return GetEditorRangeUtf8(sci.Window, sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(at)),
+                                  sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(at + 1)));
+    }
+    const intptr_t mode = sci(SCI_GETEOLMODE);
+    return mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+}
+
+}  // namespace
+
 void DuplicateLines() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || !tab->Editor) return;
@@ -370,13 +434,27 @@ void DuplicateLines() {
     const intptr_t cut = FirstCutLine(*tab, sci.Window);
     const int selections = static_cast<int>(sci(SCI_GETSELECTIONS));
     if (s == e && selections > 1) {
-        // Several carets: the component copies the line of each.
-        for (int i = 0; i < selections; ++i)
-            if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)))) >= cut)
-                return;
+        // Several carets: the line of each, once however many carets it holds, with the line's
+        // own break as for one caret. The copy goes in at the line's end, so every caret stays
+        // on its line.
+        std::vector<intptr_t> lines;
+        for (int i = 0; i < selections; ++i) {
+            const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+            lines.push_back(sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret)));
+            if (lines.back() >= cut) return;
+        }
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
         sci(SCI_BEGINUNDOACTION);
         InsertingCodePageBytes = 1;
-        sci(SCI_LINEDUPLICATE);
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(*line));
+            const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(*line));
+            // Through the target: an insertion would leave a single caret.
+            const std::string copy = LineBreakOf(sci, *line) + GetEditorRangeUtf8(sci.Window, start, end);
+            sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(end), end);
+            sci(SCI_REPLACETARGET, copy.size(), reinterpret_cast<LPARAM>(copy.data()));
+        }
         InsertingCodePageBytes = 0;
         sci(SCI_ENDUNDOACTION);
         return;
@@ -453,6 +531,7 @@ void ConvertIndentation(bool toSpaces) {
     // Only a real change makes the document differ from its file.
     if (changed) {
         tab->Modified = 1;
+        tab->FormatConverted = 1;
         // Tab and Enter go on in the indentation the text now has.
         FollowDocumentIndentation(*tab);
     }

@@ -95,6 +95,7 @@ void SetLineEndings(DocumentTab& tab, const Editor& sci, int mode, int eol) {
     }
     sci(SCI_CONVERTEOLS, mode);
     tab.Eol = eol;
+    tab.FormatConverted = 1;
     FollowDocumentLineEnds(tab);
     RepaintMainWindowRect(Layout.StatusBar);
     UpdateMainWindowTitle();
@@ -187,19 +188,26 @@ void DeleteLines(const DocumentTab& tab, const Editor& sci) {
     Sci_Position first = sci(SCI_LINEFROMPOSITION, start);
     Sci_Position last = start == end ? first : std::min(LastSelectedLine(sci, start, end), cut - 1);
     if (first >= cut || last < first) return;
+    // The lines themselves, with their line ends, for a caret's line as for selected lines.
+    const bool finalLine = last + 1 >= sci(SCI_GETLINECOUNT);
+    Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
+    const Sci_Position to = finalLine ? sci(SCI_GETLENGTH) : sci(SCI_POSITIONFROMLINE, last + 1);
+    // The text's last line has no line end of its own: the one before the block goes with it,
+    // so the text still ends as it did. Lines up to a final line end keep that line end.
+    if (finalLine && first > 0 && to > from) from = sci(SCI_GETLINEENDPOSITION, first - 1);
+    if (to <= from) return;
+    // The component hands a deleted line's bookmark to the line that takes its place: the
+    // bookmarks of the deleted lines go with them.
+    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
     sci(SCI_BEGINUNDOACTION);
-    if (start == end) {
-        sci(SCI_LINEDELETE);
-    } else {
-        // The selected lines themselves, with their line ends.
-        Sci_Position length = sci(SCI_GETLENGTH);
-        Sci_Position from = sci(SCI_POSITIONFROMLINE, first);
-        Sci_Position to = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : length;
-        // Through the end of the text: take the line end before the block instead.
-        if (to == length && first > 0) from = sci(SCI_GETLINEENDPOSITION, first - 1);
-        sci(SCI_DELETERANGE, from, to - from);
-    }
+    sci(SCI_DELETERANGE, from, to - from);
     sci(SCI_ENDUNDOACTION);
+    std::vector<intptr_t> kept;
+    for (intptr_t line : marked) {
+        if (line < first) kept.push_back(line);
+        else if (line > last) kept.push_back(line - (last - first + 1));
+    }
+    SetBookmarkedLines(sci.Window, kept);
 }
 
 void JoinLines(const Editor& sci) {
@@ -209,11 +217,27 @@ void JoinLines(const Editor& sci) {
     Sci_Position last = LastSelectedLine(sci, start, end);
     // A caret or a selection inside one line joins that line with the next.
     if (last == first) last = first + 1;
-    if (last >= sci(SCI_GETLINECOUNT)) return;
+    const Sci_Position lines = sci(SCI_GETLINECOUNT);
+    // The empty line after a final line end is no line to join: joining it would put a blank
+    // where the file's last line end was.
+    if (last + 1 == lines && sci(SCI_POSITIONFROMLINE, last) == sci(SCI_GETLENGTH)) --last;
+    if (last >= lines || last <= first) return;
+    // The component puts a blank after every line it joins that does not end in one, also when
+    // an empty line follows: lines joined up to an empty one would end in a blank nobody typed.
+    auto empty = [&](Sci_Position line) { return sci(SCI_POSITIONFROMLINE, line) == sci(SCI_GETLINEENDPOSITION, line); };
+    bool blankAtEnd = false;
+    if (empty(last)) {
+        Sci_Position line = last;
+        while (line > first && empty(line)) --line;
+        const Sci_Position lineEnd = sci(SCI_GETLINEENDPOSITION, line);
+        blankAtEnd = empty(line) || sci(SCI_GETCHARAT, lineEnd - 1) != ' ';
+    }
     sci(SCI_BEGINUNDOACTION);
     // Joining works on the target, not on the selection.
     sci(SCI_SETTARGETRANGE, sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last));
     sci(SCI_LINESJOIN);
+    const Sci_Position joinedEnd = sci(SCI_GETTARGETEND);
+    if (blankAtEnd && joinedEnd > 0 && sci(SCI_GETCHARAT, joinedEnd - 1) == ' ') sci(SCI_DELETERANGE, joinedEnd - 1, 1);
     sci(SCI_ENDUNDOACTION);
 }
 
@@ -229,11 +253,18 @@ void MoveLines(const DocumentTab& tab, const Editor& sci, bool up) {
     const Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
     const Sci_Position last = start == end ? sci(SCI_LINEFROMPOSITION, start) : LastSelectedLine(sci, start, end);
     if (last + (up ? 0 : 1) >= FirstCutLine(tab, sci.Window)) return;
+    // The component moves a line by removing it and inserting it elsewhere, which leaves its
+    // bookmark behind on a neighbour: the bookmarks are put back on the lines they marked.
+    const Sci_Position top = sci(SCI_LINEFROMPOSITION, start);
+    const Sci_Position below = last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, last + 1) : sci(SCI_GETLENGTH);
+    const bool moves = !sci(SCI_SELECTIONISRECTANGLE) && (up ? top > 0 : below < sci(SCI_GETLENGTH));
+    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
     sci(SCI_BEGINUNDOACTION);
     InsertingCodePageBytes = 1;  // the moved lines are the document's own bytes
     sci(up ? SCI_MOVESELECTEDLINESUP : SCI_MOVESELECTEDLINESDOWN);
     InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
+    if (moves) SetBookmarkedLines(sci.Window, BookmarksAfterMove(marked, top, last, up));
 }
 
 void FindFromPanel(HWND editor, int forward) {

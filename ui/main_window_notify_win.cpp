@@ -5,6 +5,7 @@
 
 #include "documents/insertion_guard.h"
 #include "documents/large_file.h"
+#include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
@@ -102,6 +103,24 @@ void NoteRunOfChanges(HWND window) {
     if (ChangesEndPostedTo != window && PostMessageW(window, EditorChangesEndMessage, 0, 0)) ChangesEndPostedTo = window;
 }
 
+// The editor in which the current run of changes undid or redid a step.
+HWND UndoRedoEditor = nullptr;
+
+// Undoing or redoing a line-end or indentation conversion gives the text the line ends or the
+// indentation it had before: the tab and its editor take them up again, as from a restored text.
+void FollowUndoneConversion() {
+    HWND editor = UndoRedoEditor;
+    UndoRedoEditor = nullptr;
+    const int index = FindTabOfEditor(editor, ActiveTabIndex);
+    if (index < 0 || !DocumentTabs[index].FormatConverted) return;
+    const int eol = DocumentTabs[index].Eol;
+    FollowRestoredText(DocumentTabs[index]);
+    if (DocumentTabs[index].Eol != eol) {
+        Repaint(MainWindow, Layout.StatusBar);
+        UpdateMainWindowTitle();
+    }
+}
+
 // Constant time per change, touching no window, timer or other system object.
 void OnModified(HWND window, HWND editor, const SCNotification& n) {
     if (!(n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) return;
@@ -112,6 +131,7 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
         NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
         return;
     }
+    if (n.modificationType & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO)) UndoRedoEditor = editor;
     if (n.modificationType & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT))
         NoteHorizontalExtentEdit(editor, n.position, n.length, (n.modificationType & SC_MOD_INSERTTEXT) != 0);
     NoteOutlineTextChange(editor, n.position, static_cast<int>(n.linesAdded));
@@ -128,6 +148,7 @@ void OnModifyAttemptReadOnly() {
 }  // namespace
 
 void FinishEditorChanges() {
+    if (UndoRedoEditor) FollowUndoneConversion();
     FlushHorizontalExtentEdits();
     FlushOutlineTextChanges();
     FlushCompletionRestart();

@@ -42,6 +42,35 @@ TEST(LineTools, TransformWholeLines) {
     for (const Case& c : cases) EXPECT_EQ(TransformLines(c.text, c.op), c.expected) << c.name;
 }
 
+// Where each line of the result came from, so a bookmark can follow its line.
+TEST(LineTools, TellWhereEachLineCameFrom) {
+    struct Case {
+        const char* name;
+        int op;
+        std::string text;
+        std::vector<size_t> origins;
+    } cases[] = {
+        {"sort", LineToolSortAscending, "c\nb\na\n", {2, 1, 0}},
+        {"sort of a last line without a break", LineToolSortAscending, "b\na", {1, 0}},
+        {"unique keeps the first", LineToolUniqueLines, "a\na\nb", {0, 2}},
+        {"remove empty", LineToolRemoveEmptyLines, "a\n\nb\n \n", {0, 2}},
+        {"trim keeps every line", LineToolTrimTrailing, "a \nb \n", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<size_t> origins;
+        TransformLines(c.text, c.op, &origins);
+        EXPECT_EQ(origins, c.origins) << c.name;
+    }
+}
+
+TEST(LineTools, BookmarksFollowMovedLines) {
+    using Lines = std::vector<intptr_t>;
+    EXPECT_EQ(BookmarksAfterMove({1}, 1, 1, false), (Lines{2})) << "a marked line down";
+    EXPECT_EQ(BookmarksAfterMove({2}, 1, 1, false), (Lines{1})) << "the line passed goes up";
+    EXPECT_EQ(BookmarksAfterMove({0, 3}, 1, 2, true), (Lines{2, 3})) << "two lines up past a marked one";
+    EXPECT_EQ(BookmarksAfterMove({1, 2, 5}, 1, 2, true), (Lines{0, 1, 5})) << "others stay";
+}
+
 TEST(CommentMarkers, FollowTheDocumentLanguage) {
     struct Case {
         int language;

@@ -267,6 +267,20 @@ TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
     Send(editor, SCI_ADDSELECTION, 4, 4);
     ExecuteCommand(CmdDuplicateLine);
     EXPECT_EQ(EditorText(editor), "a\na\nb\nc\nc\n") << "several carets: the line of each";
+
+    // Several carets in a text of mixed line ends: each line once, with its own break.
+    SetText(editor, "ab\r\ncd\nef");
+    Send(editor, SCI_EMPTYUNDOBUFFER);
+    Select(editor, 0, 0);
+    Send(editor, SCI_ADDSELECTION, 1, 1);
+    Send(editor, SCI_ADDSELECTION, 5, 5);
+    Send(editor, SCI_ADDSELECTION, 9, 9);
+    ExecuteCommand(CmdDuplicateLine);
+    EXPECT_EQ(EditorText(editor), "ab\r\nab\r\ncd\ncd\nef\nef") << "several carets, one of them a second on a line";
+    ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 4) << "every caret stays";
+    EXPECT_EQ(SelectionN(editor, 2), (Range{9, 9})) << "on the line it was on";
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(EditorText(editor), "ab\r\ncd\nef") << "one undo step";
 }
 
 // A large file loaded in part: its text ends inside a line whose rest is still in the file.
@@ -505,4 +519,166 @@ TEST_F(EditingCommandsTest, CtrlShiftZRedoesInTheEditorAndTheWindow) {
     PressWithCtrl(editor, 'Z');
     PressWithCtrl(MainWindow, 'Z', true);
     EXPECT_EQ(EditorText(editor), "abc") << "Ctrl+Shift+Z where the main window has the keys";
+}
+
+// A line command on a file the user opened, saved through the program: the file holds exactly
+// the bytes asked for, and one undo then a save gives back the file's own bytes. The files
+// have LF, CR LF or CR line ends, with and without a final line end.
+TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        const char* bytes;
+        int command;
+        Sci_Position anchor, caret;
+        const char* saved;
+    } cases[] = {
+        {"delete: the last line with its line end", L"d1.txt", "a\nb\n", CmdDeleteLine, 2, 4, "a\n"},
+        {"delete: CR LF lines up to the final line end", L"d2.txt", "a\r\nb\r\nc\r\n", CmdDeleteLine, 3, 9, "a\r\n"},
+        {"delete: the caret's last line", L"d3.txt", "a\nb\n", CmdDeleteLine, 2, 2, "a\n"},
+        {"delete: the caret's last line without a line end", L"d4.txt", "a\nb", CmdDeleteLine, 2, 2, "a"},
+        {"delete: a selected last line without a line end", L"d5.txt", "a\nb", CmdDeleteLine, 2, 3, "a"},
+        {"delete: every line", L"d6.txt", "a\nb\n", CmdDeleteLine, 0, 4, ""},
+        {"delete: the first line", L"d7.txt", "a\r\nb", CmdDeleteLine, 0, 0, "b"},
+        {"move down onto the last line without a line end", L"m1.txt", "a\nb\nc", CmdMoveLineDown, 2, 2, "a\nc\nb"},
+        {"move up the last line of CR LF", L"m2.txt", "a\r\nb\r\nc", CmdMoveLineUp, 6, 6, "a\r\nc\r\nb"},
+        {"move up the last line of CR", L"m3.txt", "a\rb\rc", CmdMoveLineUp, 4, 4, "a\rc\rb"},
+        {"move down the first line", L"m4.txt", "a\nb\n", CmdMoveLineDown, 0, 0, "b\na\n"},
+        {"move down two lines", L"m5.txt", "a\r\nb\r\nc\r\n", CmdMoveLineDown, 0, 6, "c\r\na\r\nb\r\n"},
+        {"move down: nowhere to go", L"m6.txt", "a\nb\n", CmdMoveLineDown, 2, 2, "a\nb\n"},
+        {"move up: UTF-8 line", L"m7.txt", "x\n\xC3\xA9t\xC3\xA9\n", CmdMoveLineUp, 3, 3, "\xC3\xA9t\xC3\xA9\nx\n"},
+        {"join CR LF", L"j1.txt", "a\r\nb\r\n", CmdJoinLines, 0, 0, "a b\r\n"},
+        {"join without a final line end", L"j2.txt", "a\nb", CmdJoinLines, 0, 0, "a b"},
+        {"join selected lines up to the next line's start", L"j3.txt", "a\nb\nc\n", CmdJoinLines, 0, 4, "a b\nc\n"},
+        {"sort without a final line end", L"s1.txt", "b\na", CmdSortLinesAscending, 0, 0, "a\nb"},
+        {"sort CR", L"s2.txt", "b\ra\r", CmdSortLinesAscending, 0, 0, "a\rb\r"},
+        {"sort up to column 0 of the next line", L"s3.txt", "c\nb\na\n", CmdSortLinesAscending, 0, 4, "b\nc\na\n"},
+        {"sort is byte-wise", L"s4.txt", "b\n\xC3\xA9\nB\na\n", CmdSortLinesAscending, 0, 0, "B\na\nb\n\xC3\xA9\n"},
+        {"sort descending CR LF, no final line end", L"s5.txt", "a\r\nc\r\nb", CmdSortLinesDescending, 0, 0,
+         "c\r\nb\r\na"},
+        {"unique: the last line a repeat", L"u1.txt", "a\nb\na", CmdUniqueLines, 0, 0, "a\nb"},
+        {"unique CR LF", L"u2.txt", "a\r\na\r\nb\r\n", CmdUniqueLines, 0, 0, "a\r\nb\r\n"},
+        {"trim CR LF", L"t1.txt", "a \r\nb\t\r\n", CmdTrimTrailingSpaces, 0, 0, "a\r\nb\r\n"},
+        {"trim CR, no final line end", L"t2.txt", "a \rb ", CmdTrimTrailingSpaces, 0, 0, "a\rb"},
+        {"upper case of UTF-8", L"c1.txt", "stra\xC3\x9F" "e \xC3\xA9t\xC3\xA9\n", CmdUpperCase, 0, 13,
+         "STRASSE \xC3\x89T\xC3\x89\n"},
+        {"lower case of the word at the caret", L"c2.txt", "\xC3\x89T\xC3\x89 X\r\n", CmdLowerCase, 2, 2,
+         "\xC3\xA9t\xC3\xA9 X\r\n"},
+        {"tabs to spaces", L"i1.txt", "\tx\n\t\ty", CmdTabsToSpaces, 0, 0, "    x\n        y"},
+        {"spaces to tabs", L"i2.txt", "    x\r\n  y\r\n", CmdSpacesToTabs, 0, 0, "\tx\r\n  y\r\n"},
+        {"line ends to CR LF", L"e1.txt", "a\nb", CmdEolCrlf, 0, 0, "a\r\nb"},
+        {"mixed line ends to LF", L"e2.txt", "a\r\nb\rc\n", CmdEolLf, 0, 0, "a\nb\nc\n"},
+        {"duplicate the last line of CR", L"p1.txt", "a\rb", CmdDuplicateLine, 3, 3, "a\rb\rb"},
+        {"join: the last line before the final line end", L"j5.txt", "a\nb\n", CmdJoinLines, 2, 2, "a\nb\n"},
+        {"join: a one-line file", L"j6.txt", "x = 1\r\n", CmdJoinLines, 3, 3, "x = 1\r\n"},
+        {"join with an empty line", L"j7.txt", "a\r\n\r\nb\r\n", CmdJoinLines, 0, 0, "a\r\nb\r\n"},
+        {"join up to empty lines", L"j8.txt", "a\n\nb\n\n\nc", CmdJoinLines, 0, 7, "a b\nc"},
+        {"join empty lines", L"j9.txt", "x\n\n\ny", CmdJoinLines, 2, 3, "x\n\ny"},
+        {"join keeps a blank of the text's own", L"j10.txt", "a \n\nb", CmdJoinLines, 0, 0, "a \nb"},
+        {"join over an empty line", L"j4.txt", "a\n\nb\n", CmdJoinLines, 0, 5, "a b\n"},
+    };
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(c.file, c.bytes);
+        OpenFileInTab(path);
+        ASSERT_EQ(ActiveTab()->Path, path);
+        HWND editor = ActiveEditor();
+        Select(editor, c.anchor, c.caret);
+        ExecuteCommand(c.command);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.saved));
+        ExecuteCommand(CmdUndo);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.bytes)) << "one undo step";
+        CloseTab(ActiveTabIndex, 0);
+    }
+    CurrentSettings.EditorTabWidth = savedWidth;
+}
+
+// Bookmarks stay on the lines they marked when a command moves, sorts or changes those lines.
+TEST_F(EditingCommandsTest, BookmarksStayOnTheirLines) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        std::vector<Sci_Position> marked;
+        int command;
+        Sci_Position anchor, caret;
+        std::vector<Sci_Position> after;
+    } cases[] = {
+        {"move a marked line down", "a\nb\nc\n", {1}, CmdMoveLineDown, 2, 2, {2}},
+        {"move a marked line up", "a\nb\nc\n", {1}, CmdMoveLineUp, 2, 2, {0}},
+        {"move past a marked line", "a\nb\nc\n", {0}, CmdMoveLineUp, 2, 2, {1}},
+        {"move down onto a last line without a line end", "a\nb\nc", {1, 2}, CmdMoveLineDown, 2, 2, {1, 2}},
+        {"sort", "c\nb\na\nz\n", {0, 3}, CmdSortLinesAscending, 0, 6, {2, 3}},
+        {"trim every line", "a \nb \nc \n", {1, 2}, CmdTrimTrailingSpaces, 0, 0, {1, 2}},
+        {"unique", "a\na\nb\nc\n", {2, 3}, CmdUniqueLines, 0, 0, {1, 2}},
+        {"remove empty lines", "a\n\nb\n\nc\n", {2, 4}, CmdRemoveEmptyLines, 0, 0, {1, 2}},
+        {"upper case of every line", "a\nb\nc\n", {1, 2}, CmdUpperCase, 0, 6, {1, 2}},
+        {"duplicate a line above a marked one", "a\nb\nc\n", {1}, CmdDuplicateLine, 0, 0, {2}},
+        {"duplicate a marked line", "a\nb\nc\n", {1}, CmdDuplicateLine, 2, 2, {1}},
+        {"tabs to spaces", "\ta\n\tb\n", {1}, CmdTabsToSpaces, 0, 0, {1}},
+        {"CR LF to LF", "a\r\nb\r\nc\r\n", {1, 2}, CmdEolLf, 0, 0, {1, 2}},
+        {"CR to LF", "a\rb\rc\r", {1, 2}, CmdEolLf, 0, 0, {1, 2}},
+        {"LF to CR LF", "a\nb\nc\n", {1, 2}, CmdEolCrlf, 0, 0, {1, 2}},
+        {"LF to CR", "a\nb\nc\n", {1, 2}, CmdEolCr, 0, 0, {1, 2}},
+        {"delete a marked line", "a\nb\nc\n", {1}, CmdDeleteLine, 2, 2, {}},
+        {"delete the line above a marked one", "a\nb\nc\n", {2}, CmdDeleteLine, 2, 2, {1}},
+        {"delete a marked last line", "a\nb", {0, 1}, CmdDeleteLine, 2, 2, {0}},
+        {"delete marked lines", "a\nb\nc\nd\n", {0, 1, 2, 3}, CmdDeleteLine, 2, 6, {0, 1}},
+        {"join below a marked line", "a\nb\nc\nd\n", {1, 3}, CmdJoinLines, 4, 4, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = ActiveEditor();
+        SetText(editor, c.bytes);
+        Send(editor, SCI_MARKERDELETEALL, BookmarkMarker);
+        for (Sci_Position line : c.marked) Send(editor, SCI_MARKERADD, line, BookmarkMarker);
+        Select(editor, c.anchor, c.caret);
+        ExecuteCommand(c.command);
+        std::vector<Sci_Position> after;
+        for (Sci_Position line = Send(editor, SCI_MARKERNEXT, 0, 1 << BookmarkMarker); line >= 0;
+             line = Send(editor, SCI_MARKERNEXT, line + 1, 1 << BookmarkMarker))
+            after.push_back(line);
+        EXPECT_EQ(after, c.after) << EditorText(editor);
+    }
+}
+
+// A line-end or indentation conversion undone: the text is the file's again, and so are the line
+// ends and the indentation that Enter then types.
+TEST_F(EditingCommandsTest, AfterAConversionIsUndoneEnterTypesAsTheTextDoes) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        const char* bytes;
+        int command;
+        Sci_Position caret;
+        const char* saved;  // after undoing the command, Enter and y at the caret
+    } cases[] = {
+        {"CR LF to LF undone", L"a.txt", "one\r\ntwo\r\n", CmdEolLf, 3, "one\r\ny\r\ntwo\r\n"},
+        {"LF to CR undone", L"b.txt", "one\ntwo\n", CmdEolCr, 3, "one\ny\ntwo\n"},
+        {"spaces to tabs undone", L"c.py", "if a:\n    x = 1\n", CmdSpacesToTabs, 15, "if a:\n    x = 1\n    y\n"},
+        {"tabs to spaces undone", L"d.c", "{\n\tx;\n}\n", CmdTabsToSpaces, 5, "{\n\tx;\n\ty\n}\n"},
+    };
+    const int savedWidth = CurrentSettings.EditorTabWidth;
+    CurrentSettings.EditorTabWidth = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(c.file, c.bytes);
+        OpenFileInTab(path);
+        ASSERT_EQ(ActiveTab()->Path, path);
+        HWND editor = ActiveEditor();
+        ExecuteCommand(c.command);
+        ExecuteCommand(CmdUndo);
+        PumpMessagesFor(20);  // the end of the undo's run of changes, posted as for the user's keys
+        Select(editor, c.caret, c.caret);
+        SendMessageW(editor, WM_KEYDOWN, VK_RETURN, 1);
+        SendMessageW(editor, WM_CHAR, L'\r', 1);
+        Type(editor, "y");
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.saved));
+        CloseTab(ActiveTabIndex, 0);
+    }
+    CurrentSettings.EditorTabWidth = savedWidth;
 }
