@@ -11,6 +11,7 @@
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editor_events.h"
 #include "editor/find_options.h"
@@ -283,6 +284,7 @@ void TurnHexViewOff(DocumentTab* tab) {
     tab->Modified = keepModified ? 1 : 0;
     // The edited bytes now sit at the editor's save point: an undo back to it is no save.
     tab->SavePointStale = keepModified ? 1 : 0;
+    CrashSnapshotTabSettled(*tab);
     HScrollWidthDirty = 1;
     SyncSplitView();
     ActiveDocumentChanged();
