@@ -194,7 +194,10 @@ void QueueCrashSnapshotLeaveOut(uint64_t tab) {
     switch (w.Pending.Kind) {
     case JobKind::Delete: break;  // no entry stays
     case JobKind::Write:
-    case JobKind::LeaveOut: w.Pending.LeaveOut.push_back(tab); break;
+    case JobKind::LeaveOut:
+        // An undo and redo over the save point, again and again, adds nothing new.
+        if (w.Pending.LeaveOut.empty() || w.Pending.LeaveOut.back() != tab) w.Pending.LeaveOut.push_back(tab);
+        break;
     case JobKind::None:
         // From the last snapshot, once the one under way (if any) is its own.
         if (w.Busy || !w.Last.empty()) {

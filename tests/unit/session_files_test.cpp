@@ -238,7 +238,7 @@ TEST(CrashSnapshotPieces, EscapingWritesExactlyItsCountedBytes) {
     }
 }
 
-TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
+TEST(JsonArrays, ObjectsEndAtTheirOwnBraceOutsideStrings) {
     const std::wstring text =
         L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";
     std::vector<std::wstring> objects = JsonArrayObjects(text, L"tabs");
