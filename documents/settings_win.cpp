@@ -90,7 +90,7 @@ void WarnSettingsNotWritable(const std::wstring& path) {
 
 }  // namespace
 
-bool KeepDamagedStoreCopy(const std::wstring& path, std::wstring* keptAt) {
+bool KeepDamagedStoreCopy(const std::wstring& path) {
     bool unreadable = false, valid = true;
     const std::vector<uint8_t> bytes = ReadStoreBytes(path, unreadable);
     const std::wstring text = DecodeStoreText(bytes, valid);
@@ -106,9 +106,7 @@ bool KeepDamagedStoreCopy(const std::wstring& path, std::wstring* keptAt) {
             if (ReadWholeFile(target) == bytes) return true;  // kept already
             continue;
         }
-        if (!CopyFileW(path.c_str(), target.c_str(), TRUE)) return false;
-        if (keptAt) *keptAt = target;
-        return true;
+        return CopyFileW(path.c_str(), target.c_str(), TRUE) != 0;
     }
     return false;
 }

@@ -432,7 +432,9 @@ TEST(SettingsFiles, AStoreThatDoesNotReadWholeIsKeptBeforeItIsReplaced) {
         WriteFileBytes(store, c.Bytes);
         EXPECT_TRUE(WriteSettingsFile(store, L"[]"));
         EXPECT_EQ(FileExists(kept), c.Kept);
-        if (c.Kept) EXPECT_EQ(ReadFileBytes(kept), c.Bytes);
+        if (c.Kept) {
+            EXPECT_EQ(ReadFileBytes(kept), c.Bytes);
+        }
         EXPECT_EQ(ReadFileBytes(store), Bom + "[]");
     }
 }
