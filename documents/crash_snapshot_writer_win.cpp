@@ -74,7 +74,13 @@ bool RunJob(SnapshotJob& job) {
         DeleteFileW(job.Path.c_str());
         return true;
     }
-    return WriteFileReplacing(job.Path, job.Bytes.data(), job.Bytes.size());
+    // A reader that has the file open just then (a backup tool, or whoever watches it) may
+    // refuse the replacement for a moment; entries left out must not wait for the next tick.
+    for (int attempt = 1;; ++attempt) {
+        if (WriteFileReplacing(job.Path, job.Bytes.data(), job.Bytes.size())) return true;
+        if (attempt == 10) return false;
+        Sleep(20);
+    }
 }
 
 // Under the lock, after a job ran: what the file now holds becomes the last snapshot (a
