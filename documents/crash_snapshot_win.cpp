@@ -130,10 +130,12 @@ void WriteCrashSnapshotFromTabs(bool force) {
     if (TakeCrashSnapshotWriteFailure()) LastCrashSnapshotSignature = 0;  // try again now
     std::vector<int> saved;
     int active = -1;
+    static uint64_t lastTab = 0;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         if (!SnapshotKeeps(DocumentTabs[i])) continue;
         if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
         saved.push_back(static_cast<int>(i));
+        if (!DocumentTabs[i].SnapshotTab) DocumentTabs[i].SnapshotTab = ++lastTab;
     }
     if (saved.empty()) {
         QueueCrashSnapshotDelete(path);
@@ -152,6 +154,8 @@ void WriteCrashSnapshotFromTabs(bool force) {
         entry.Base.FileTime = tab.FileTime;
         entry.Base.FileSize = tab.FileSize;
         entry.Base.FileUnread = tab.FileUnread;
+        entry.Encoding = tab.Encoding;
+        entry.Tab = tab.SnapshotTab;
         size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
         if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
             // The editor holds a large file's code-page bytes: the snapshot keeps the text they
@@ -202,7 +206,8 @@ void WriteCrashSnapshotFromTabs(bool force) {
         const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
-        const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread)};
+        const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread),
+                                 static_cast<uint64_t>(entry.Encoding), entry.Tab};
         signature = SnapshotHash(base, sizeof(base), signature);
         signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
         for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
@@ -229,14 +234,15 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // The buffer keeps its length from the last write, so laying out the snapshot over it
     // fills in nothing; the pieces then write disjoint ranges.
     CrashSnapshotBuffer.replace(0, std::min<size_t>(3, CrashSnapshotBuffer.size()), "\xEF\xBB\xBF");
-    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces);
+    CrashSnapshotLayout layout;
+    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces, &layout);
     ForEachInParallel(pieces.size(), [&](size_t i) {
         WriteEscapedUtf8(CrashSnapshotBuffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
     });
     // Through the temporary-file writer alone, never the document saves: no progress window and
     // no message pump, so a tick cannot disable the window or re-enter itself. A failure clears
     // the signature at the next tick.
-    QueueCrashSnapshotWrite(path, CrashSnapshotBuffer);
+    QueueCrashSnapshotWrite(path, CrashSnapshotBuffer, std::move(layout));
     LastCrashSnapshotSignature = signature;
 }
 
@@ -253,12 +259,19 @@ void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
     tab.SavedTextValid = 0;
 }
 
+// The encoding the tab saves in, when the entry states it (an older snapshot does not: the tab
+// keeps the one it has).
+void PutRecoveredEncoding(DocumentTab& tab, int encoding) {
+    if (encoding >= 0) tab.Encoding = encoding;
+}
+
 // The new tab's title, empty when none could be opened.
-std::wstring RecoverIntoNewTab(const std::wstring& text) {
+std::wstring RecoverIntoNewTab(const std::wstring& text, int encoding) {
     OpenNewTab(L"", DocumentOwnerWindow());
     DocumentTab* tab = ActiveTab();
     if (!tab) return std::wstring();
     PutRecoveredText(*tab, text);
+    PutRecoveredEncoding(*tab, encoding);
     ActiveDocumentChanged();
     return tab->Title;
 }
@@ -266,6 +279,18 @@ std::wstring RecoverIntoNewTab(const std::wstring& text) {
 }  // namespace
 
 void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
+
+void CrashSnapshotTabSettled(DocumentTab& tab) {
+    if (!SnapshotKeeps(tab)) CrashSnapshotTabClosing(tab);
+}
+
+void CrashSnapshotTabClosing(DocumentTab& tab) {
+    // A tab never written has no entry; the running instance's snapshot is not this process's.
+    if (!tab.SnapshotTab || SessionFilesOwnedElsewhere) return;
+    QueueCrashSnapshotLeaveOut(tab.SnapshotTab);
+    // The next tick writes whatever is modified then, even if it matches the last snapshot.
+    LastCrashSnapshotSignature = 0;
+}
 
 void RecoverCrashSnapshot() {
     if (SessionFilesOwnedElsewhere) return;
@@ -283,7 +308,7 @@ void RecoverCrashSnapshot() {
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {
         if (entry.Path.empty()) {
-            const std::wstring title = RecoverIntoNewTab(entry.Text);
+            const std::wstring title = RecoverIntoNewTab(entry.Text, entry.Encoding);
             if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
             continue;
         }
@@ -296,6 +321,7 @@ void RecoverCrashSnapshot() {
         if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
             if (index != ActiveTabIndex) ActivateTab(index);
             PutRecoveredText(*tab, entry.Text);
+            PutRecoveredEncoding(*tab, entry.Encoding);
             // The text stands on the version of the file it was based on, not on the one just
             // read: a save asks as it would have before the crash.
             tab->FileTime = entry.Base.FileTime;
@@ -306,7 +332,7 @@ void RecoverCrashSnapshot() {
             continue;
         }
         notPutBack += L"\n" + entry.Path;
-        RecoverIntoNewTab(entry.Text);
+        RecoverIntoNewTab(entry.Text, entry.Encoding);
     }
     KeepUnreadableFilesBound = 0;
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second

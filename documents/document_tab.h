@@ -122,6 +122,8 @@ struct DocumentTab {
     // as they are, whatever encoding the tab is later set to save in. The ANSI code page they
     // were read in; 0 while the editor holds text.
     int LargeFileCodePage = 0;
+    // Names the tab's entry in the crash snapshot; 0 until it first had one.
+    uint64_t SnapshotTab = 0;
 
     DocumentTab() = default;
     DocumentTab(DocumentTab&&) = default;

@@ -76,6 +76,15 @@ std::wstring DecodeJsonString(const std::wstring& text, size_t start, EscapeRule
     return out;
 }
 
+// Past the string that opens at text[quote]: the index after its closing quote, or text's size.
+size_t SkipString(const std::wstring& text, size_t quote) {
+    for (size_t i = quote + 1; i < text.size(); ++i) {
+        if (text[i] == L'\\') ++i;
+        else if (text[i] == L'"') return i + 1;
+    }
+    return text.size();
+}
+
 std::wstring GetStringValue(const std::wstring& text, const std::wstring& key, EscapeRules rules) {
     size_t at = text.find(L"\"" + key + L"\"");
     if (at == std::wstring::npos) return {};
@@ -129,16 +138,18 @@ std::wstring JsonGetStringValueWithUnicode(const std::wstring& text, const std::
     return GetStringValue(text, key, EscapeRules::WithUnicode);
 }
 
-size_t FindJsonArrayEnd(const std::wstring& text, size_t open) {
-    bool inString = false;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        if (inString) {
-            if (c == L'\\') ++i;
-            else if (c == L'"') inString = false;
-        } else if (c == L'"') {
-            inString = true;
-        } else if (c == L']') {
+size_t FindJsonClosing(const std::wstring& text, size_t open) {
+    if (open >= text.size() || (text[open] != L'[' && text[open] != L'{')) return std::wstring::npos;
+    // One count for both kinds: in a store that reads whole they nest properly, and in one that
+    // does not the whole-read check reports the damage.
+    size_t depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c == L'"') {
+            i = SkipString(text, i) - 1;
+        } else if (c == L'[' || c == L'{') {
+            ++depth;
+        } else if ((c == L']' || c == L'}') && --depth == 0) {
             return i;
         }
     }
@@ -151,23 +162,19 @@ std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::
     if (key == std::wstring::npos) return objects;
     size_t open = text.find(L'[', key);
     if (open == std::wstring::npos) return objects;
-    size_t end = FindJsonArrayEnd(text, open);
+    size_t end = FindJsonClosing(text, open);
     if (end == std::wstring::npos) end = text.size();
-    bool inString = false;
-    size_t objectStart = std::wstring::npos;
     for (size_t i = open + 1; i < end; ++i) {
-        wchar_t c = text[i];
-        if (inString) {
-            if (c == L'\\') ++i;
-            else if (c == L'"') inString = false;
-        } else if (c == L'"') {
-            inString = true;
-        } else if (c == L'{' && objectStart == std::wstring::npos) {
-            objectStart = i;
-        } else if (c == L'}' && objectStart != std::wstring::npos) {
-            // An object ends at its first closing brace outside a string; nesting is not counted.
-            objects.push_back(text.substr(objectStart, i - objectStart + 1));
-            objectStart = std::wstring::npos;
+        const wchar_t c = text[i];
+        if (c == L'"') {
+            i = SkipString(text, i) - 1;
+        } else if (c == L'{' || c == L'[') {
+            // Each entry to its own closing brace, with whatever other tools nest in it; one cut
+            // short by the end of the text is not taken.
+            const size_t close = FindJsonClosing(text, i);
+            if (close == std::wstring::npos || close > end) break;
+            if (c == L'{') objects.push_back(text.substr(i, close - i + 1));
+            i = close;
         }
     }
     return objects;

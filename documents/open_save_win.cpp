@@ -1,5 +1,6 @@
 // Opening files into tabs, reloading them, and the external-change check.
 #include "documents/open_save.h"
+#include "documents/session.h"
 #include "documents/document_events.h"
 
 #include <Scintilla.h>
@@ -117,6 +118,7 @@ void HexReset(DocumentTab& tab) {
     tab.Hex.FirstRow = 0;
     tab.Modified = 0;
     tab.SavePointStale = 0;
+    CrashSnapshotTabSettled(tab);
 }
 
 bool IsActiveTab(const DocumentTab& tab) {
@@ -186,6 +188,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
     tab.Modified = 0;
     tab.SavePointStale = 0;
     tab.TextLosesFileBytes = 0;
+    CrashSnapshotTabSettled(tab);
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
 }
@@ -710,6 +713,7 @@ void CheckExternalChange(int tabIndex) {
         tab.Hex.ChangeCount = 0;
         tab.Hex.ChangeCountAtSave = 0;
         tab.Modified = 0;
+        CrashSnapshotTabSettled(tab);
         ClampHexCursor(tab, HexSizeOf(tab));
     } else {
         if (!ReloadTabTextFromFile(tab)) return;

@@ -2,6 +2,7 @@
 // encoding) and keeps the bookkeeping after.
 #include "documents/document_events.h"
 #include "documents/open_save.h"
+#include "documents/session.h"
 
 #include <Scintilla.h>
 #include <new>
@@ -170,6 +171,7 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
         if (tab->Editor) Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
         tab->Modified = 0;
         tab->SavePointStale = 0;
+        CrashSnapshotTabSettled(*tab);
         tab->FileTime = GetFileStamp(tab->Path, tab->FileSize);
         RefreshReadOnlyState(*tab);
         DocumentTitleChanged();
@@ -316,6 +318,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     tab->Language = language;
     tab->Modified = 0;
     tab->SavePointStale = 0;
+    CrashSnapshotTabSettled(*tab);
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     RefreshReadOnlyState(*tab);
     ActiveDocumentChanged();

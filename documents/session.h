@@ -15,6 +15,8 @@
 
 #include "base/localization.h"
 
+struct DocumentTab;
+
 // ---- JSON text routines (pure).
 
 // The text in double quotes with tab, line feed, carriage return, quote and backslash escaped
@@ -32,13 +34,14 @@ std::wstring JsonGetStringValue(const std::wstring& text, const std::wstring& ke
 // As JsonGetStringValue, also decoding \uXXXX (up to four hex digits, others count as 0).
 std::wstring JsonGetStringValueWithUnicode(const std::wstring& text, const std::wstring& key);
 
-// Index of the ']' that closes the array opened at text[open] (quoted strings skipped); npos
-// when there is none.
-size_t FindJsonArrayEnd(const std::wstring& text, size_t open);
-// The objects ("{" to the first "}" outside a quoted string) inside the array that follows
-// the first quoted key (e.g. L"tabs"); empty when the key or '[' is missing. Without its ']'
-// (a file cut short) the array runs to the end of text: every object closed before the
-// damage is taken, one cut inside is not.
+// Index of the ']' or '}' that closes the array or object opened at text[open], counting the
+// arrays and objects nested in it and passing over quoted strings (escapes respected); npos
+// when text[open] opens neither or the text ends first.
+size_t FindJsonClosing(const std::wstring& text, size_t open);
+// The objects (each "{" to its own closing "}", with whatever is nested in it) that are items
+// of the array following the first quoted key (e.g. L"tabs"); empty when the key or '[' is
+// missing. Without its ']' (a file cut short) the array runs to the end of text: every object
+// closed before the damage is taken, one cut inside is not.
 std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::wstring& arrayKey);
 
 // ---- File formats (pure).
@@ -81,6 +84,7 @@ struct CrashSnapshotTab {
     std::wstring Text;
     int Cut = 0;        // the text is only the first 8 MiB of the document
     CrashSnapshotBase Base;  // file tabs only
+    int Encoding = -1;  // the tab's EncodingId (its byte mark included); -1: not stated (older snapshot)
 };
 
 // One entry as the snapshot writer sees it: the text is the document's UTF-8 bytes.
@@ -91,15 +95,32 @@ struct CrashSnapshotEntry {
     size_t TextBytes = 0;
     int Cut = 0;
     CrashSnapshotBase Base;  // file entries only
+    int Encoding = -1;
+    uint64_t Tab = 0;        // which tab it is, for leaving it out later (not written)
 };
+
+// Where the entries of a snapshot laid out by LayOutCrashSnapshot lie in its bytes, so that the
+// writer's thread can leave entries out later without the tabs.
+struct CrashSnapshotLayout {
+    size_t Base = 0;                 // where the snapshot starts (after the byte-order mark)
+    std::vector<uint64_t> Tabs;      // each entry's CrashSnapshotEntry::Tab
+    std::vector<size_t> Begin, End;  // each entry's bytes: "\n    {" up to its "}" inclusive
+    int Active = -1;                 // the active entry, -1: none
+};
+// bytes (a snapshot with its layout) without the entries of the given tabs: out receives the
+// bytes before layout.Base, then the snapshot of the other entries, and outLayout where they
+// now lie. False (out untouched) when no entry is of those tabs.
+bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
+                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout);
 
 // Most bytes of a document that go into the snapshot.
 constexpr size_t CrashSnapshotTextLimit = 8388608;
 
 // crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
 // (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
-// same text in UTF-16. A file entry carries "stamp", "size" and, when its file was not read,
-// "unread": true after its text; a cut entry then "cut": true.
+// same text in UTF-16. After its text an entry carries "encoding" (when stated); a file entry
+// then "stamp", "size" and, when its file was not read, "unread": true; a cut entry then
+// "cut": true.
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same, appended to out (whose capacity a caller may keep from one tick to the next).
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active);
@@ -134,8 +155,9 @@ std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashS
                                                         size_t pieceBytes);
 // With each piece's Extra counted: makes out[base..] the snapshot (out's size is set; bytes it
 // already had are reused, not filled) with every text left for WriteEscapedUtf8 at its piece's At.
+// layout, when given, receives where the entries lie.
 void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
-                         std::vector<CrashSnapshotPiece>& pieces);
+                         std::vector<CrashSnapshotPiece>& pieces, CrashSnapshotLayout* layout = nullptr);
 
 // How many of a document's bytes the snapshot keeps: all when length <= limit; otherwise
 // limit, moved back over at most three continuation bytes (10xxxxxx) so that the character
@@ -181,6 +203,11 @@ void RestoreSession();
 // the save-progress window and never dispatches messages. The file work is queued for the
 // snapshot writer's thread (below): WaitForCrashSnapshotWriter before reading the file.
 void WriteCrashSnapshot();
+// A tab stopped holding unsaved text (saved, reloaded, back at its save point) or is closing:
+// its entry leaves the snapshot at once, before anything else can happen, not at the next
+// tick. Constant time: the rewrite is queued for the snapshot writer's thread.
+void CrashSnapshotTabSettled(DocumentTab& tab);
+void CrashSnapshotTabClosing(DocumentTab& tab);
 // Start-up, right after RestoreSession: puts the snapshot's texts back into tabs, marked
 // modified, then rewrites crash.json from the tabs so it is replaced only once the
 // recovered text is safe in the new one.
@@ -191,9 +218,13 @@ void DeleteCrashFile();
 
 // The snapshot's file work runs on one worker thread (UI thread calls only). A queued job that
 // has not started gives way to a newer one; jobs never overtake each other.
-// Hands bytes over to replace path; bytes receives a spare buffer for the next tick, with the
-// length and bytes it had (so reusing it fills in nothing).
-void QueueCrashSnapshotWrite(const std::wstring& path, std::string& bytes);
+// Hands bytes (laid out as layout says) over to replace path; bytes receives a spare buffer for
+// the next tick, with the length and bytes it had (so reusing it fills in nothing).
+void QueueCrashSnapshotWrite(const std::wstring& path, std::string& bytes, CrashSnapshotLayout layout);
+// The entry of the given tab (CrashSnapshotEntry::Tab) goes from the snapshot: from the write
+// still queued, else from the last one written (rewritten without it, or deleted when it was
+// the only one). Constant time here; the work is the worker's.
+void QueueCrashSnapshotLeaveOut(uint64_t tab);
 // Deletes path once the write under way, if any, is done.
 void QueueCrashSnapshotDelete(const std::wstring& path);
 // Returns once nothing is queued or under way.

@@ -409,15 +409,17 @@ std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashS
 }
 
 void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
-                         std::vector<CrashSnapshotPiece>& pieces) {
+                         std::vector<CrashSnapshotPiece>& pieces, CrashSnapshotLayout* layout) {
     // The frame first, with each text's escaped size left as a hole, then one resize: where out
     // is already that long (a buffer kept from an earlier tick) nothing is filled in.
     std::string frame = "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
     std::vector<size_t> holeAt(entries.size()), holeSize(entries.size(), 0);
+    std::vector<size_t> begin(entries.size()), end(entries.size());
     for (const CrashSnapshotPiece& piece : pieces) holeSize[piece.Entry] += piece.Length + piece.Extra;
     size_t total = 0;
     for (size_t k = 0; k < entries.size(); ++k) {
         if (k) frame += ',';
+        begin[k] = frame.size() + total;
         frame += "\n    { \"path\": ";
         frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
         frame += ", \"title\": ";
@@ -426,11 +428,25 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
         holeAt[k] = frame.size();
         total += holeSize[k];
         frame += '"';
+        if (entries[k].Encoding >= 0) frame += ", \"encoding\": " + std::to_string(entries[k].Encoding);
         if (!entries[k].Path.empty()) frame += FormatSnapshotBase<std::string>(entries[k].Base);
         if (entries[k].Cut) frame += ", \"cut\": true";
         frame += " }";
+        end[k] = frame.size() + total;
     }
     frame += "\n  ]\n}\n";
+    if (layout) {
+        layout->Base = base;
+        layout->Active = active;
+        layout->Tabs.resize(entries.size());
+        layout->Begin.resize(entries.size());
+        layout->End.resize(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            layout->Tabs[k] = entries[k].Tab;
+            layout->Begin[k] = base + begin[k];
+            layout->End[k] = base + end[k];
+        }
+    }
     out.resize(base + frame.size() + total);
     char* w = out.data() + base;
     size_t from = 0, shift = 0;
@@ -454,6 +470,7 @@ std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, 
         if (i) out += L',';
         out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
                QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
+        if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
         if (!tabs[i].Path.empty()) out += FormatSnapshotBase<std::wstring>(tabs[i].Base);
         if (tabs[i].Cut) out += L", \"cut\": true";
         out += L" }";
@@ -469,11 +486,47 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
         tab.Path = JsonGetStringValueWithUnicode(object, L"path");
         tab.Title = JsonGetStringValueWithUnicode(object, L"title");
         tab.Text = JsonGetStringValueWithUnicode(object, L"text");
+        uint64_t encoding = 0;
+        if (MemberUnsigned(object, L"encoding", encoding) && encoding <= EncodingGb2312) tab.Encoding = static_cast<int>(encoding);
         tab.Cut = HasTrueValue(object, L"cut") ? 1 : 0;
         if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(object);
         tabs.push_back(std::move(tab));
     }
     return tabs;
+}
+
+bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
+                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout) {
+    const size_t count = layout.Tabs.size();
+    std::vector<char> keep(count, 1);
+    bool any = false;
+    for (size_t k = 0; k < count; ++k) {
+        if (std::find(tabs.begin(), tabs.end(), layout.Tabs[k]) == tabs.end()) continue;
+        keep[k] = 0;
+        any = true;
+    }
+    if (!any) return false;
+    int active = -1;
+    for (size_t k = 0, kept = 0; k < count; ++k) {
+        if (!keep[k]) continue;
+        if (static_cast<int>(k) == layout.Active) active = static_cast<int>(kept);
+        ++kept;
+    }
+    out.assign(bytes, 0, layout.Base);
+    out += "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
+    outLayout = CrashSnapshotLayout();
+    outLayout.Base = layout.Base;
+    outLayout.Active = active;
+    for (size_t k = 0; k < count; ++k) {
+        if (!keep[k]) continue;
+        if (!outLayout.Tabs.empty()) out += ',';
+        outLayout.Tabs.push_back(layout.Tabs[k]);
+        outLayout.Begin.push_back(out.size());
+        out.append(bytes, layout.Begin[k], layout.End[k] - layout.Begin[k]);
+        outLayout.End.push_back(out.size());
+    }
+    out += "\n  ]\n}\n";
+    return true;
 }
 
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt) {
@@ -559,12 +612,16 @@ ProjectContents ParseProjectFile(const std::wstring& text) {
     if (key == std::wstring::npos) return contents;
     size_t open = text.find(L'[', key);
     if (open == std::wstring::npos) return contents;
-    size_t end = FindJsonArrayEnd(text, open);
+    size_t end = FindJsonClosing(text, open);
     if (end == std::wstring::npos) return contents;
     size_t cursor = open + 1;
     while (cursor < end) {
-        size_t quote = text.find(L'"', cursor);
+        size_t quote = text.find_first_of(L"\"[{", cursor);
         if (quote == std::wstring::npos || quote >= end) break;
+        if (text[quote] != L'"') {  // what another tool nested in the list is no file of it
+            cursor = FindJsonClosing(text, quote) + 1;
+            continue;
+        }
         std::wstring value;
         if (!DecodeProjectString(text, quote + 1, value, closing)) break;
         if (!value.empty()) contents.Files.push_back(value);

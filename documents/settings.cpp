@@ -1,5 +1,6 @@
 // Text of settings.json and ui.ini: formatting, parsing and the recent-files list.
 #include "documents/settings.h"
+#include "documents/session.h"
 #include <climits>
 #include <cwchar>
 
@@ -166,11 +167,18 @@ void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
     if (key == std::wstring::npos) return;
     size_t open = text.find(L'[', key);
     if (open == std::wstring::npos) return;
+    // The list ends at its own ']', whatever another tool nested in it.
+    const size_t close = FindJsonClosing(text, open);
+    if (close == std::wstring::npos) return;
     std::vector<std::wstring> entries;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        if (text[i] == L']') {
+    for (size_t i = open + 1; i <= close; ++i) {
+        if (i == close) {
             s.RecentFiles = std::move(entries);
             return;
+        }
+        if (text[i] == L'[' || text[i] == L'{') {
+            i = FindJsonClosing(text, i);
+            continue;
         }
         if (text[i] != L'"') continue;
         size_t end = FindStringEnd(text, i + 1);

@@ -91,8 +91,14 @@ std::wstring GetSettingsFolder();
 // neither exists or it cannot be read.
 std::wstring ReadSettingsFile(const std::wstring& name);
 // Writes text atomically as UTF-8 with a byte-order mark; warns once per run on failure
-// while the main window exists.
+// while the main window exists. A JSON store there that does not read whole is first kept
+// (KeepDamagedStoreCopy); when it cannot be, nothing is written.
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text);
+// Before the JSON store at path is replaced: when its text does not read whole (damaged, or
+// written by hand with a slip), a copy of it is kept beside it as name.damaged.json (or
+// name.damaged-2.json and so on: an earlier copy is never replaced), unless a copy with the
+// same bytes is there already. False only when a copy was needed and could not be made.
+bool KeepDamagedStoreCopy(const std::wstring& path);
 // Before a store is opened for editing: when settingsFolder lacks name, writes there the text in
 // effect (the copy beside the executable, when that is what is read) or else defaultText.
 // True when it wrote the file, so that the caller reads the store again.

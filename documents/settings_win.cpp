@@ -4,6 +4,7 @@
 #include "documents/document_events.h"
 #include "documents/encoding.h"
 #include "documents/open_save.h"
+#include "documents/session.h"
 #include "documents/document_tab.h"
 #include "base/localization.h"
 #include "base/paths.h"
@@ -89,8 +90,31 @@ void WarnSettingsNotWritable(const std::wstring& path) {
 
 }  // namespace
 
+bool KeepDamagedStoreCopy(const std::wstring& path) {
+    bool unreadable = false, valid = true;
+    const std::vector<uint8_t> bytes = ReadStoreBytes(path, unreadable);
+    const std::wstring text = DecodeStoreText(bytes, valid);
+    // Nothing there, or nothing but blanks, holds no text of the user's.
+    if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) return true;
+    if (valid && StoreTextReadWhole(text)) return true;
+    const size_t slash = path.find_last_of(L"\\/");
+    const std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+    const std::wstring name = path.substr(folder.size());
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const std::wstring target = folder + SetAsideStoreName(name, attempt);
+        if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            if (ReadWholeFile(target) == bytes) return true;  // kept already
+            continue;
+        }
+        return CopyFileW(path.c_str(), target.c_str(), TRUE) != 0;
+    }
+    return false;
+}
+
 bool WriteSettingsFile(const std::wstring& path, const std::wstring& text) {
-    if (SaveTextAtomically(path, text, EncodingUtf8Bom)) {
+    // A hand-written store the program could not read whole is kept before it is replaced.
+    const bool json = path.size() >= 5 && _wcsicmp(path.c_str() + path.size() - 5, L".json") == 0;
+    if ((!json || KeepDamagedStoreCopy(path)) && SaveTextAtomically(path, text, EncodingUtf8Bom)) {
         // A tab showing this store unchanged shows what was just written, so the program's own
         // write is not later taken for another program's change; a changed one keeps its text.
         for (DocumentTab& tab : DocumentTabs) {

@@ -2,6 +2,7 @@
 #include "documents/document_events.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
+#include "documents/session.h"
 
 #include <shellapi.h>
 #include <Scintilla.h>
@@ -128,6 +129,7 @@ namespace {
 void RemoveTab(int tabIndex, int openEmptyWhenLast) {
     const int activeBefore = ActiveTabIndex;
     DocumentTab& tab = DocumentTabs[tabIndex];
+    CrashSnapshotTabClosing(tab);
     UnmapHexView(tab);
     UnmapLargeFile(tab);
     if (tab.Editor) DestroyWindow(tab.Editor);

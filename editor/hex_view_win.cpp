@@ -12,6 +12,7 @@
 #include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editor_events.h"
 #include "editor/find_options.h"
@@ -285,6 +286,7 @@ void TurnHexViewOff(DocumentTab* tab) {
     tab->Modified = keepModified ? 1 : 0;
     // The edited bytes now sit at the editor's save point: an undo back to it is no save.
     tab->SavePointStale = keepModified ? 1 : 0;
+    CrashSnapshotTabSettled(*tab);
     HScrollWidthDirty = 1;
     SyncSplitView();
     ActiveDocumentChanged();

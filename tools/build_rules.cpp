@@ -18,37 +18,12 @@ namespace {
 
 constexpr size_t npos = std::wstring::npos;
 
-// The closer matching the opener ('[' or '{') at open, counting nested ones and passing over
-// strings (a command may hold either); npos when the text ends first.
-size_t Closing(const std::wstring& text, size_t open) {
-    const wchar_t opener = text[open];
-    const wchar_t closer = opener == L'[' ? L']' : L'}';
-    int depth = 1;
-    bool inString = false, escaped = false;
-    for (size_t i = open + 1; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == L'\\') escaped = true;
-            else if (c == L'"') inString = false;
-        } else if (c == L'"') {
-            inString = true;
-        } else if (c == opener) {
-            ++depth;
-        } else if (c == closer) {
-            if (depth == 1) return i;
-            --depth;
-        }
-    }
-    return npos;
-}
-
 std::vector<std::wstring> RuleExtensions(const std::wstring& object) {
     std::vector<std::wstring> extensions;
     const size_t key = object.find(L"\"ext\"");
     if (key == npos) return extensions;
     const size_t open = object.find(L'[', key);
-    const size_t close = object.find(L']', key);
+    const size_t close = open == npos ? npos : FindJsonClosing(object, open);
     if (open == npos || close == npos || open + 1 >= close) return extensions;
     size_t at = open + 1;
     for (;;) {
@@ -116,13 +91,13 @@ std::vector<BuildRule> ParseBuildRules(const std::wstring& text) {
     if (key == npos) return rules;
     const size_t open = text.find(L'[', key);
     if (open == npos) return rules;
-    const size_t close = Closing(text, open);
+    const size_t close = FindJsonClosing(text, open);
     if (close == npos) return rules;
     size_t at = open + 1;
     while (at < close) {
         const size_t brace = text.find(L'{', at);
         if (brace == npos || brace >= close) break;
-        const size_t end = Closing(text, brace);
+        const size_t end = FindJsonClosing(text, brace);
         if (end == npos || end > close) break;
         const std::wstring object = text.substr(brace, end - brace + 1);
         BuildRule rule;

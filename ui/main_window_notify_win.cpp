@@ -8,6 +8,7 @@
 #include "documents/line_format.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/session.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
 #include "editor/typing_assist.h"
@@ -88,6 +89,7 @@ void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
     if (ProgrammaticTextChange || tab->Hex.Shown) return;
     tab->Modified = reached && !tab->SavePointStale ? 0 : 1;
+    if (!tab->Modified) CrashSnapshotTabSettled(*tab);
     // A tab loading in the background is shown by the activation that ends the restore.
     if (OpenTabsInBackground) return;
     UpdateMainWindowTitle();

@@ -98,7 +98,8 @@ std::vector<KeyBinding> ParseKeyBindings(const std::wstring& text) {
     for (;;) {
         const size_t begin = text.find(L'{', pos);
         if (begin == std::wstring::npos || begin >= close) break;
-        const size_t end = text.find(L'}', begin + 1);
+        // The entry's own closing brace: a key or command may hold one, and other tools nest members.
+        const size_t end = FindJsonClosing(text, begin);
         if (end == std::wstring::npos || end > close) break;
         const std::wstring object = text.substr(begin, end - begin + 1);
         const std::wstring keyText = JsonGetStringValue(object, L"key");

@@ -362,3 +362,88 @@ TEST(SessionE2E, DamagedSnapshotIsKeptAsideAndReportedOnceTheWindowIsShown) {
     EXPECT_EQ(CountText(EditorTexts(app.Window), L"first entry"), 1);
     CloseAnsweringNo(app);
 }
+
+namespace {
+
+constexpr WPARAM SaveAsCommand = 104;
+
+// Waits until the file is gone or no longer holds what (or the time runs out).
+bool WaitForFileWithout(const std::wstring& path, const std::wstring& what, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    do {
+        if (!FileExists(path) || FileTextWithoutBom(path).find(what) == std::wstring::npos) return true;
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return false;
+}
+
+}  // namespace
+
+// Killed right after a save or a Save As (well within the snapshot's 20 seconds), the program
+// brings back no older text of the saved tab, while another tab's unsaved text still comes back;
+// the files stay as saved.
+TEST(SessionE2E, NoOlderTextComesBackWhenKilledRightAfterASave) {
+    struct Case {
+        const wchar_t* Name;
+        bool SaveAs;
+    } cases[] = {{L"save", false}, {L"saveas", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.Name));
+        // A mark typed after the first tick reaches the snapshot only through a later one. The
+        // program's own tick, every 20 seconds, may come at any time (a save's own message loop
+        // runs it too); a run in which it took the mark proves nothing and is tried again.
+        bool letGoByItself = false;
+        for (int attempt = 1; attempt <= 3 && !letGoByItself; ++attempt) {
+            const std::wstring folder = PrepareAppFolder(std::wstring(L"crash-") + c.Name + std::to_wstring(attempt));
+            const std::wstring file = folder + L"\\notes.txt", copy = folder + L"\\copy.txt";
+            WriteFileBytes(file, "saved\n");
+            const std::wstring crashFile = folder + L"\\temp\\Tarvelo\\crash.json";
+
+            RunningApp app = StartApp(folder, L"\"" + file + L"\"");
+            KillAppOnExit endFirst{app};
+            ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+            HWND editor = FindVisibleEditor(app.Window);
+            ASSERT_NE(editor, nullptr);
+            TypeText(editor, L"typed ");
+            SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
+            HWND untitled = FindVisibleEditor(app.Window);
+            ASSERT_NE(untitled, editor);
+            TypeText(untitled, L"other ");
+            SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
+            ASSERT_TRUE(WaitForFileText(crashFile, L"typed ", 5000));
+            ASSERT_TRUE(WaitForFileText(crashFile, L"other ", 5000));
+            TypeText(untitled, L"MARK");
+            SendAndWait(app.Window, WM_COMMAND, PreviousTabCommand);
+            if (c.SaveAs) {
+                PostMessageW(app.Window, WM_COMMAND, SaveAsCommand, 0);
+                HWND dialog = WaitForDialog(app, 10000);
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_TRUE(AnswerFileDialog(dialog, copy));
+                ASSERT_TRUE(WaitForFileText(copy, L"typed saved", 10000));
+            } else {
+                SendAndWait(app.Window, WM_COMMAND, SaveCommand);
+                ASSERT_EQ(ReadFileBytes(file), "typed saved\n");
+            }
+            EXPECT_TRUE(WaitForFileWithout(crashFile, L"typed ", 15000)) << Narrow(FileTextWithoutBom(crashFile));
+            const std::wstring snapshot = FileTextWithoutBom(crashFile);
+            EXPECT_NE(snapshot.find(L"other "), std::wstring::npos) << Narrow(snapshot);
+            letGoByItself = snapshot.find(L"MARK") == std::wstring::npos;
+            KillApp(app);
+            if (!letGoByItself) continue;
+
+            RunningApp again = StartApp(folder, L"");
+            KillAppOnExit endSecond{again};
+            ScreenshotOnFailure shot{again.Window};
+            ASSERT_NE(again.Window, nullptr);
+            const std::vector<std::wstring> texts = EditorTexts(again.Window);
+            EXPECT_EQ(CountText(texts, L"typed saved\n"), 0) << "no recovered tab of the saved file";
+            EXPECT_EQ(CountText(texts, L"other "), 1) << "the other tab's unsaved text came back";
+            CloseAnsweringNo(again);
+            EXPECT_EQ(ReadFileBytes(file), c.SaveAs ? "saved\n" : "typed saved\n");
+            if (c.SaveAs) {
+                EXPECT_EQ(ReadFileBytes(copy), "typed saved\n");
+            }
+        }
+        EXPECT_TRUE(letGoByItself) << "the snapshot let go of the saved text only at a later tick";
+    }
+}

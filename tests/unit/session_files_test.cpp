@@ -238,7 +238,7 @@ TEST(CrashSnapshotPieces, EscapingWritesExactlyItsCountedBytes) {
     }
 }
 
-TEST(JsonArrays, ObjectsEndAtTheirFirstBraceOutsideStrings) {
+TEST(JsonArrays, ObjectsEndAtTheirOwnBraceOutsideStrings) {
     const std::wstring text =
         L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";
     std::vector<std::wstring> objects = JsonArrayObjects(text, L"tabs");
@@ -540,4 +540,100 @@ TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
     }
     EXPECT_EQ(SetAsideStoreName(L"crash.json", 1), L"crash.damaged.json");
     EXPECT_EQ(SetAsideStoreName(L"session.json", 3), L"session.damaged-3.json");
+}
+
+// Each entry keeps the encoding its tab saves in, the byte mark with it; an entry without one (an
+// older snapshot, or a value that is none of the program's) states none.
+TEST(CrashFileText, EntriesKeepTheirEncoding) {
+    const std::vector<CrashSnapshotTab> tabs = {{L"C:\\le.txt", L"le.txt", L"a", 0, {}, EncodingUtf16Le},
+                                                {L"C:\\be.txt", L"be.txt", L"b", 0, {}, EncodingUtf16Be},
+                                                {L"", L"New 1", L"c", 0, {}, EncodingUtf8Bom},
+                                                {L"", L"New 2", L"d", 0, {}, EncodingUtf8}};
+    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    EXPECT_NE(text.find(L"\"text\": \"a\", \"encoding\": 2, \"stamp\""), std::wstring::npos) << Narrow(text);
+    std::vector<std::string> bytes;
+    std::vector<CrashSnapshotEntry> entries;
+    for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
+    for (size_t i = 0; i < tabs.size(); ++i)
+        entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0, tabs[i].Base, tabs[i].Encoding});
+    EXPECT_EQ(FormatCrashSnapshotUtf8(entries, 0), Utf16ToUtf8(text));
+    const std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
+    ASSERT_EQ(back.size(), 4u);
+    for (size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(back[i].Encoding, tabs[i].Encoding) << i;
+    EXPECT_TRUE(StoreTextReadWhole(text));
+
+    for (const wchar_t* object : {L"{ \"path\": \"\", \"text\": \"t\" }", L"{ \"path\": \"\", \"text\": \"t\", \"encoding\": 7 }",
+                                  L"{ \"path\": \"\", \"text\": \"t\", \"encoding\": \"2\" }",
+                                  L"{ \"path\": \"\", \"text\": \"t, \\\"encoding\\\": 2\" }"}) {
+        const std::vector<CrashSnapshotTab> one = ParseCrashSnapshotJson(std::wstring(L"{ \"tabs\": [ ") + object + L" ] }");
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0].Encoding, -1) << Narrow(object);
+    }
+}
+
+namespace {
+
+// A snapshot laid out as the tick lays it out, with where its entries lie.
+std::string LaidOutSnapshot(const std::vector<CrashSnapshotEntry>& entries, int active, CrashSnapshotLayout& layout) {
+    std::string out = "\xEF\xBB\xBF";
+    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, 2);
+    for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+    LayOutCrashSnapshot(out, 3, entries, active, pieces, &layout);
+    for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
+    return out;
+}
+
+}  // namespace
+
+// Leaving tabs' entries out of a written snapshot gives the snapshot the remaining entries would
+// have had, with the active entry found again, and a layout that serves the next leave-out.
+TEST(CrashSnapshotLeaveOut, TheRestIsWhatTheRemainingEntriesWouldHaveWritten) {
+    const std::string texts[] = {"first \"one\"\n", "", "third\ttext", "fourth"};
+    std::vector<CrashSnapshotEntry> entries;
+    const wchar_t* paths[] = {L"C:\\a.txt", L"", L"C:\\c.txt", L""};
+    for (int i = 0; i < 4; ++i) {
+        CrashSnapshotEntry e{paths[i], L"T" + std::to_wstring(i), texts[i].data(), texts[i].size()};
+        e.Encoding = i;
+        e.Base.FileTime = 100 + i;
+        e.Cut = i == 2;
+        e.Tab = 10 + i;
+        entries.push_back(e);
+    }
+    struct Case {
+        std::vector<uint64_t> Leave;
+        int Active;
+        std::vector<int> Rest;
+        int RestActive;
+    } cases[] = {
+        {{11}, 2, {0, 2, 3}, 1},
+        {{10, 13}, 2, {1, 2}, 1},
+        {{12}, 2, {0, 1, 3}, -1},  // the active entry left out: none is active
+        {{13, 99}, -1, {0, 1, 2}, -1},
+        {{10, 11, 12, 13}, 0, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Leave));
+        CrashSnapshotLayout layout, rest;
+        const std::string bytes = LaidOutSnapshot(entries, c.Active, layout);
+        ASSERT_EQ(bytes.substr(3), FormatCrashSnapshotUtf8(entries, c.Active));
+        std::string out = "untouched";
+        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(bytes, layout, c.Leave, out, rest));
+        std::vector<CrashSnapshotEntry> remaining;
+        for (int k : c.Rest) remaining.push_back(entries[k]);
+        EXPECT_EQ(out, "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(remaining, c.RestActive));
+        ASSERT_EQ(rest.Tabs.size(), c.Rest.size());
+        for (size_t k = 0; k < c.Rest.size(); ++k) EXPECT_EQ(rest.Tabs[k], entries[c.Rest[k]].Tab);
+        if (c.Rest.size() < 2) continue;
+        // The new layout is right: the first remaining entry goes too.
+        std::string again;
+        CrashSnapshotLayout last;
+        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(out, rest, {rest.Tabs[0]}, again, last));
+        remaining.erase(remaining.begin());
+        EXPECT_EQ(again, "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(remaining, c.RestActive > 0 ? c.RestActive - 1 : -1));
+    }
+    CrashSnapshotLayout layout, rest;
+    const std::string bytes = LaidOutSnapshot(entries, 0, layout);
+    std::string out = "untouched";
+    EXPECT_FALSE(LeaveOutCrashSnapshotEntries(bytes, layout, {42}, out, rest)) << "no entry of that tab";
+    EXPECT_EQ(out, "untouched");
 }

@@ -84,10 +84,12 @@ struct SessionWindowTest : testing::Test {
         WaitForCrashSnapshotWriter();
     }
 
+    // As a killed process leaves them: the snapshot keeps their entries.
     static void CloseAllTabs() {
         while (!DocumentTabs.empty()) {
             DocumentTabs[0].Modified = 0;
             DocumentTabs[0].Pinned = 0;
+            DocumentTabs[0].SnapshotTab = 0;
             size_t before = DocumentTabs.size();
             CloseTab(0, 0);
             if (DocumentTabs.size() == before) break;
@@ -520,6 +522,68 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexByteEdits) {
     EXPECT_FALSE(FileExists(GetCrashFilePath())) << "no modified tab: no snapshot";
 }
 
+// A recovered tab saves in the encoding it had, its byte mark included: a file switched to
+// another encoding, files deleted while open and an untitled tab. An older snapshot says none:
+// the tab keeps the one its file was read in.
+TEST_F(SessionWindowTest, RecoveredTabsKeepTheirEncoding) {
+    const std::wstring switched = MakeFile(L"switched.txt", "plain\n");
+    const std::wstring bigEndian = MakeFile(L"be.txt", std::string("\xFE\xFF\0h\0i", 6));
+    const std::wstring marked = MakeFile(L"marked.txt", "\xEF\xBB\xBFmark");
+    struct Case {
+        std::wstring Path;  // empty: untitled
+        int Encoding;       // what the tab saves in before the crash
+        bool Deleted;
+    } cases[] = {
+        {switched, EncodingUtf16Le, false},
+        {bigEndian, EncodingUtf16Be, true},
+        {marked, EncodingUtf8Bom, true},
+        {L"", EncodingUtf16Be, false},
+        {L"", EncodingUtf8Bom, false},
+    };
+    for (const Case& c : cases) {
+        if (c.Path.empty()) {
+            NewUntitledTab(L"draft");
+        } else {
+            OpenFileInTab(c.Path);
+            SetEditorTextW(DocumentTabs[ActiveTabIndex].Editor, L"edited");
+            DocumentTabs[ActiveTabIndex].Modified = 1;
+        }
+        DocumentTab& tab = DocumentTabs[ActiveTabIndex];
+        if (!c.Path.empty() && c.Path != switched) {
+            ASSERT_EQ(tab.Encoding, c.Encoding) << "as read";
+        }
+        tab.Encoding = c.Encoding;
+        if (c.Deleted) DeleteFileW(c.Path.c_str());
+    }
+    SnapshotTick();
+    CloseAllTabs();
+    RecoverCrashSnapshot();
+    WaitForCrashSnapshotWriter();
+    ASSERT_EQ(DocumentTabs.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(DocumentTabs[i].Path, cases[i].Path) << i;
+        EXPECT_EQ(DocumentTabs[i].Encoding, cases[i].Encoding) << i;
+        EXPECT_EQ(DocumentTabs[i].Modified, 1) << i;
+    }
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(switched), std::string("\xFF\xFE" "e\0d\0i\0t\0e\0d\0", 14));
+    // The next snapshot still states each one.
+    SnapshotTick();
+    const std::vector<CrashSnapshotTab> again = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
+    ASSERT_EQ(again.size(), 4u);
+    EXPECT_EQ(again[0].Encoding, EncodingUtf16Be);
+
+    CloseAllTabs();
+    WriteFileBytes(bigEndian, std::string("\xFE\xFF\0h\0i", 6));
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{ \"tabs\": [ { \"path\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(bigEndian)) +
+                                           ", \"text\": \"older\" }, { \"path\": \"\", \"text\": \"older\" } ] }");
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 2u);
+    EXPECT_EQ(DocumentTabs[0].Encoding, EncodingUtf16Be) << "as its file was read";
+    EXPECT_EQ(DocumentTabs[1].Encoding, CurrentSettings.NewFileEncoding) << "as a new file";
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"older");
+}
+
 // A large file that is not UTF-8 sits in its editor as the file's code-page bytes.
 TEST_F(SessionWindowTest, SnapshotOfALargeCodePageFileKeepsItsCharacters) {
     std::string bytes;
@@ -583,6 +647,7 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
         std::vector<CrashSnapshotEntry> entries(texts.size());
         for (size_t k = 0; k < texts.size(); ++k) {
             entries[k].Title = DocumentTabs[k].Title;
+            entries[k].Encoding = DocumentTabs[k].Encoding;
             entries[k].Text = texts[k].data();
             entries[k].TextBytes = texts[k].size();
         }

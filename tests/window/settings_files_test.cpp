@@ -1,6 +1,7 @@
 // settings.json and ui.ini on disk: the folder choice, the bytes written, the fallback
 // reader, and the warning of a failed write.
 #include <gtest/gtest.h>
+#include "documents/session.h"
 #include "documents/settings.h"
 #include "search/find_replace.h"
 #include "support/test_support.h"
@@ -384,4 +385,56 @@ TEST(SettingsFiles, AStoreMadeForEditingHoldsWhatWasInEffect) {
         EXPECT_EQ(ReadFileBytes(path), c.After) << Narrow(c.Name);
     }
     EXPECT_FALSE(CreateStoreForEditing(L"", exe, L"keybindings.json", L"default")) << "no folder, no file";
+}
+
+// A JSON store that does not read whole (a hand-written slip, or damage) is kept beside itself
+// before the program first replaces it; a copy already there with the same bytes is not made
+// again, and an earlier copy is never replaced.
+TEST(SettingsFiles, AStoreThatDoesNotReadWholeIsKeptBeforeItIsReplaced) {
+    SettingsFolderScope scope(L"settings-damaged");
+    const std::string slip = Bom + "{\n  \"fontSize\": 20,\n  \"recent\": [\"C:\\\\a.txt\",]\n}\n";
+    const std::wstring settings = scope.Folder + L"settings.json";
+    const std::wstring copy = scope.Folder + L"settings.damaged.json", second = scope.Folder + L"settings.damaged-2.json";
+    WriteFileBytes(settings, slip);
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 20);
+    AddRecentFile(L"C:\\new.txt");
+    EXPECT_EQ(ReadFileBytes(copy), slip);
+    EXPECT_NE(ReadFileBytes(settings).find("new.txt"), std::string::npos) << "then replaced";
+    AddRecentFile(L"C:\\newer.txt");
+    EXPECT_FALSE(FileExists(second)) << "what the program wrote reads whole";
+
+    WriteFileBytes(settings, slip);  // the same slip again: its copy is there
+    AddRecentFile(L"C:\\third.txt");
+    EXPECT_FALSE(FileExists(second));
+    const std::string cut = slip.substr(0, slip.size() - 4);
+    WriteFileBytes(settings, cut);  // another one: a copy of its own, the first kept
+    AddRecentFile(L"C:\\fourth.txt");
+    EXPECT_EQ(ReadFileBytes(second), cut);
+    EXPECT_EQ(ReadFileBytes(copy), slip);
+
+    struct Case {
+        const wchar_t* Name;
+        std::string Bytes;
+        bool Kept;
+    } cases[] = {
+        {L"keybindings.json", "[ {\"key\": \"F5\", \"command\": \"build\"}, ]", true},
+        {L"build.json", Bom + "{ \"rules\": [ { \"ext\": [\"py\"], \"cmd\": \"python \\q\" } ] }", true},
+        {L"build.json", "{\r\n\t\"rules\": [ { \"ext\": [\"py\"], \"cmd\": \"python\", \"env\": {\"A\": [1]} } ]\r\n}", false},
+        {L"keybindings.json", "  \r\n", false},  // nothing of the user's
+        {L"ui.ini", "maximized=1\r\n", false},    // no JSON store
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.Name) + " " + c.Bytes);
+        const std::wstring store = scope.Folder + c.Name;
+        const std::wstring kept = scope.Folder + SetAsideStoreName(c.Name, 1);
+        DeleteFileW(kept.c_str());
+        WriteFileBytes(store, c.Bytes);
+        EXPECT_TRUE(WriteSettingsFile(store, L"[]"));
+        EXPECT_EQ(FileExists(kept), c.Kept);
+        if (c.Kept) {
+            EXPECT_EQ(ReadFileBytes(kept), c.Bytes);
+        }
+        EXPECT_EQ(ReadFileBytes(store), Bom + "[]");
+    }
 }
