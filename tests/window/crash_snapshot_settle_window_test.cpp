@@ -10,15 +10,10 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "main_window_fixture.h"
+#include "store_folders.h"
 #include "ui/commands.h"
 
 namespace {
-
-std::wstring Env(const wchar_t* name) {
-    wchar_t buffer[1024] = {};
-    const DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
-    return n < 1024 ? std::wstring(buffer, n) : std::wstring();
-}
 
 // The real main window, with the settings folder and the temporary folder (so the snapshot)
 // inside the test's own folder.
@@ -26,26 +21,14 @@ class CrashSnapshotSettleTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        SavedSettingsFolder = CachedSettingsFolder;
-        SavedCached = SettingsFolderCached;
-        CachedSettingsFolder = Folder + L"\\";
-        SettingsFolderCached = 1;
-        SavedTmp = Env(L"TMP");
-        SavedTemp = Env(L"TEMP");
-        const std::wstring temp = Folder + L"\\temp";
-        CreateDirectoryW(temp.c_str(), nullptr);
-        SetEnvironmentVariableW(L"TMP", temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        Stores.Redirect(Folder);
         LastCrashSnapshotSignature = 0;
     }
 
     void TearDown() override {
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
-        SetEnvironmentVariableW(L"TMP", SavedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", SavedTemp.c_str());
-        CachedSettingsFolder = SavedSettingsFolder;
-        SettingsFolderCached = SavedCached;
+        Stores.Restore();
         LastCrashSnapshotSignature = 0;
         MainWindowTest::TearDown();
     }
@@ -61,9 +44,7 @@ protected:
         return false;
     }
 
-    std::wstring SavedSettingsFolder;
-    int SavedCached = 0;
-    std::wstring SavedTmp, SavedTemp;
+    StoreFolders Stores;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "editor/editor_config.h"
 #include "editor/hex_view.h"
 #include "editor/languages.h"
+#include "store_folders.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "base/general_messages.h"
@@ -29,31 +30,14 @@ namespace {
 struct SessionWindowTest : testing::Test {
     std::wstring Folder;
     HWND SavedMain = nullptr;
-    std::wstring SavedSettingsFolder;
-    int SavedCached = 0;
-    std::wstring SavedTmp, SavedTemp;
+    StoreFolders Stores;
     std::vector<std::wstring> Messages;
-
-    static std::wstring Env(const wchar_t* name) {
-        wchar_t buffer[1024] = {};
-        DWORD n = GetEnvironmentVariableW(name, buffer, 1024);
-        return n < 1024 ? std::wstring(buffer, n) : std::wstring();
-    }
 
     void SetUp() override {
         Folder = MakeTempFolder(L"session") + L"\\";
+        Stores.Redirect(Folder.substr(0, Folder.size() - 1));
         SavedMain = MainWindow;
         MainWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-        SavedSettingsFolder = CachedSettingsFolder;
-        SavedCached = SettingsFolderCached;
-        CachedSettingsFolder = Folder;
-        SettingsFolderCached = 1;
-        SavedTmp = Env(L"TMP");
-        SavedTemp = Env(L"TEMP");
-        std::wstring temp = Folder + L"temp";
-        CreateDirectoryW(temp.c_str(), nullptr);
-        SetEnvironmentVariableW(L"TMP", temp.c_str());
-        SetEnvironmentVariableW(L"TEMP", temp.c_str());
         LastCrashSnapshotSignature = 0;
         Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT) {
             Messages.push_back(text);
@@ -68,10 +52,7 @@ struct SessionWindowTest : testing::Test {
         CloseAllTabs();
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
-        SetEnvironmentVariableW(L"TMP", SavedTmp.c_str());
-        SetEnvironmentVariableW(L"TEMP", SavedTemp.c_str());
-        CachedSettingsFolder = SavedSettingsFolder;
-        SettingsFolderCached = SavedCached;
+        Stores.Restore();
         DestroyWindow(MainWindow);
         MainWindow = SavedMain;
         LastCrashSnapshotSignature = 0;
