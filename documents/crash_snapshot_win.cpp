@@ -302,8 +302,9 @@ void RecoverCrashSnapshot() {
     // still put back.
     if (unreadable) SetStoreAside(path, CrashFileHeld);
     if (text.empty()) return;
-    const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text);
-    if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, CrashFileHeld);
+    bool whole = false;
+    const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text, &whole);
+    if (!valid || !whole) SetStoreAside(path, CrashFileHeld);
     std::wstring notPutBack, cutUntitled;
     KeepUnreadableFilesBound = 1;
     for (const CrashSnapshotTab& entry : entries) {

@@ -1,9 +1,9 @@
-// Session, crash snapshot and project files, and the small JSON text routines.
+// Session, crash snapshot and project files, and how their strings are quoted.
 //
 // session.json (settings folder) lists the tabs with a file and the text of untitled tabs;
 // crash.json (temporary folder + Tarvelo\) holds the text of every modified tab and is
 // rewritten by a timer; .tarvelo project files hold the side bar's folder and the open
-// files. All three are written as fixed text and read by scanning for fixed key texts.
+// files. All three are written as fixed text and read as JSON (store_json.h).
 // Formatting and parsing are pure functions over strings and plain records; the functions at
 // the end read the tabs and windows and call them. UI thread only.
 #pragma once
@@ -17,32 +17,13 @@
 
 struct DocumentTab;
 
-// ---- JSON text routines (pure).
+// ---- Quoting (pure).
 
 // The text in double quotes with tab, line feed, carriage return, quote and backslash escaped
 // and other code units below 32 as \u00XX (lower-case hex); everything else unchanged.
 std::wstring QuoteJsonStringForSession(const std::wstring& text);
 // Identical to QuoteJsonStringForSession.
 std::wstring QuoteJsonStringForCrashFile(const std::wstring& text);
-// Decodes the string that opens at text[quoteIndex] up to its unescaped closing quote (or
-// the end): \" \/ \\ \b \f \n \r \t and \uXXXX; any other escape keeps both characters.
-std::wstring UnquoteJsonString(const std::wstring& text, size_t quoteIndex);
-// The string value after the first "key" anywhere in text, then ':' and '"'; empty when any
-// is missing. \" \/ \\ \n \r \t are decoded; any other escaped character stands for itself
-// (so \u0041 reads as u0041 and \b as b).
-std::wstring JsonGetStringValue(const std::wstring& text, const std::wstring& key);
-// As JsonGetStringValue, also decoding \uXXXX (up to four hex digits, others count as 0).
-std::wstring JsonGetStringValueWithUnicode(const std::wstring& text, const std::wstring& key);
-
-// Index of the ']' or '}' that closes the array or object opened at text[open], counting the
-// arrays and objects nested in it and passing over quoted strings (escapes respected); npos
-// when text[open] opens neither or the text ends first.
-size_t FindJsonClosing(const std::wstring& text, size_t open);
-// The objects (each "{" to its own closing "}", with whatever is nested in it) that are items
-// of the array following the first quoted key (e.g. L"tabs"); empty when the key or '[' is
-// missing. Without its ']' (a file cut short) the array runs to the end of text: every object
-// closed before the damage is taken, one cut inside is not.
-std::vector<std::wstring> JsonArrayObjects(const std::wstring& text, const std::wstring& arrayKey);
 
 // ---- File formats (pure).
 
@@ -58,14 +39,16 @@ struct SessionContents {
 
 // session.json without the byte-order mark; active is the index among tabs.
 std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active);
-SessionContents ParseSessionJson(const std::wstring& text);
+// The entries are the objects of the outermost object's "tabs" list, each with its own "path" and
+// "text" (a member that is missing or no string reads as empty); "active" is a number (else 0).
+// whole, when given, receives whether the text read whole (StoreTextReadWhole).
+SessionContents ParseSessionJson(const std::wstring& text, bool* whole = nullptr);
 // The tab to activate after a restore: the entry's tab when 0 <= active < count, else the
 // last (-1 when count is 0).
 int RestoredActiveEntry(int active, int count);
-// Whether a store's text reads to its end: one JSON value with nothing but blanks after it, its
-// strings closed and their escapes sound. A file cut short or with a bad escape fails this
-// even when some of its entries were read; one laid out otherwise than the program writes it
-// (other blanks, no final line end) does not.
+// Whether a store's text reads to its end as JSON (StoreJson::Whole). A file cut short or with a
+// bad escape fails this even when some of its entries were read; one laid out otherwise than
+// the program writes it (other blanks, no final line end) does not.
 bool StoreTextReadWhole(const std::wstring& text);
 
 // What a file tab's text was based on, for the save-time checks of the recovered tab: the
@@ -126,7 +109,9 @@ std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entri
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active);
 // The same text from UTF-16 records (used by tests and small callers).
 std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active);
-std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text);
+// The entries as ParseSessionJson finds them, each member read from the entry's own object:
+// "encoding" counts when it is an EncodingId, "stamp" and "size" when both are whole numbers.
+std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, bool* whole = nullptr);
 // The name a store that could not be read whole is kept under: "crash.json" becomes
 // "crash.damaged.json", then "crash.damaged-2.json" and so on for later attempts (from 1).
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt);
@@ -173,9 +158,9 @@ uint64_t SnapshotHash(const void* bytes, size_t length, uint64_t seed);
 std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std::wstring>& paths);
 
 struct ProjectContents {
-    int HasFolder = 0;  // the "folder" key and its closing quote were found
+    int HasFolder = 0;  // the outermost object has a "folder" string
     std::wstring Folder;
-    std::vector<std::wstring> Files;  // non-empty paths in file order
+    std::vector<std::wstring> Files;  // the non-empty strings of "open_files", in file order
 };
 ProjectContents ParseProjectFile(const std::wstring& text);
 

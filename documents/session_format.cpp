@@ -3,210 +3,35 @@
 #include "documents/encoding.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "documents/store_json.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 #include <emmintrin.h>
-#include <string_view>
 
 namespace {
 
-// Position of the opening quote of the value after the first "key" in text, or npos.
-size_t ValueQuoteOf(const std::wstring& text, const std::wstring& key) {
-    size_t at = text.find(L"\"" + key + L"\"");
-    if (at == std::wstring::npos) return std::wstring::npos;
-    size_t colon = text.find(L':', at + key.size() + 2);
-    if (colon == std::wstring::npos) return std::wstring::npos;
-    return text.find(L'"', colon + 1);
-}
-
-// "key": true, with any blanks after the colon.
-bool HasTrueValue(const std::wstring& text, const std::wstring& key) {
-    size_t at = text.find(L"\"" + key + L"\"");
-    if (at == std::wstring::npos) return false;
-    size_t i = at + key.size() + 2;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
-    if (i >= text.size() || text[i] != L':') return false;
-    ++i;
-    while (i < text.size() && (text[i] == L' ' || text[i] == L'\t')) ++i;
-    return text.compare(i, 4, L"true") == 0;
-}
-
-// A project string from start to its unescaped closing quote: \\ \" \/ give their second
-// character, any other backslash stays with the character after it. False when unclosed.
-bool DecodeProjectString(const std::wstring& text, size_t start, std::wstring& value, size_t& closing) {
-    value.clear();
-    for (size_t i = start; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        if (c == L'"') {
-            closing = i;
-            return true;
-        }
-        if (c == L'\\' && i + 1 < text.size()) {
-            wchar_t d = text[i + 1];
-            if (d != L'\\' && d != L'"' && d != L'/') value += c;
-            value += d;
-            ++i;
-            continue;
-        }
-        value += c;
-    }
-    return false;
-}
-
-// Reads JSON strictly from a position: where a value ends, or that it does not.
-struct JsonScan {
-    const std::wstring& Text;
-    size_t At = 0;
-
-    bool More() const { return At < Text.size(); }
-    void SkipBlanks() {
-        while (More() && (Text[At] == L' ' || Text[At] == L'\t' || Text[At] == L'\n' || Text[At] == L'\r')) ++At;
-    }
-    static bool IsHexDigit(wchar_t c) {
-        return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
-    }
-    // At an opening quote: past its closing one. Control characters are taken as they stand
-    // (the reader takes them too); an unknown escape or a missing quote is damage.
-    bool String() {
-        if (!More() || Text[At] != L'"') return false;
-        for (++At; More();) {
-            const wchar_t c = Text[At++];
-            if (c == L'"') return true;
-            if (c != L'\\') continue;
-            if (!More()) return false;
-            const wchar_t e = Text[At++];
-            if (e == L'u') {
-                for (int k = 0; k < 4; ++k, ++At)
-                    if (!More() || !IsHexDigit(Text[At])) return false;
-            } else if (std::wstring_view(L"\"\\/bfnrt").find(e) == std::wstring_view::npos) {
-                return false;
-            }
-        }
-        return false;
-    }
-    bool Digits() {
-        const size_t from = At;
-        while (More() && Text[At] >= L'0' && Text[At] <= L'9') ++At;
-        return At > from;
-    }
-    bool Number() {
-        if (More() && Text[At] == L'-') ++At;
-        if (!Digits()) return false;
-        if (More() && Text[At] == L'.') {
-            ++At;
-            if (!Digits()) return false;
-        }
-        if (More() && (Text[At] == L'e' || Text[At] == L'E')) {
-            ++At;
-            if (More() && (Text[At] == L'+' || Text[At] == L'-')) ++At;
-            if (!Digits()) return false;
-        }
-        return true;
-    }
-    bool Word(const wchar_t* word) {
-        const size_t n = std::wcslen(word);
-        if (Text.compare(At, n, word) != 0) return false;
-        At += n;
-        return true;
-    }
-    // One value after blanks; objects and arrays with everything in them. The stores nest two
-    // levels; far deeper nesting is no store of this program's.
-    bool Value(int depth = 0) {
-        SkipBlanks();
-        if (!More() || depth > 64) return false;
-        const wchar_t c = Text[At];
-        if (c == L'"') return String();
-        if (c == L'{' || c == L'[') {
-            const wchar_t close = c == L'{' ? L'}' : L']';
-            ++At;
-            SkipBlanks();
-            if (More() && Text[At] == close) {
-                ++At;
-                return true;
-            }
-            for (;;) {
-                if (c == L'{') {
-                    SkipBlanks();
-                    if (!String()) return false;
-                    SkipBlanks();
-                    if (!More() || Text[At] != L':') return false;
-                    ++At;
-                }
-                if (!Value(depth + 1)) return false;
-                SkipBlanks();
-                if (!More()) return false;
-                if (Text[At] == close) {
-                    ++At;
-                    return true;
-                }
-                if (Text[At] != L',') return false;
-                ++At;
-            }
-        }
-        if (c == L't') return Word(L"true");
-        if (c == L'f') return Word(L"false");
-        if (c == L'n') return Word(L"null");
-        return Number();
-    }
-};
-
-// The text of the value of the member key of the object text ("{" to its "}"), as it stands;
-// false when the object does not read as members up to it or has no such member.
-bool MemberValue(const std::wstring& object, const std::wstring& key, std::wstring& value) {
-    JsonScan scan{object};
-    scan.SkipBlanks();
-    if (!scan.More() || object[scan.At] != L'{') return false;
-    ++scan.At;
-    for (;;) {
-        scan.SkipBlanks();
-        const size_t quote = scan.At;
-        if (!scan.String()) return false;
-        const bool wanted = UnquoteJsonString(object, quote) == key;
-        scan.SkipBlanks();
-        if (!scan.More() || object[scan.At] != L':') return false;
-        ++scan.At;
-        scan.SkipBlanks();
-        const size_t start = scan.At;
-        if (!scan.Value()) return false;
-        if (wanted) {
-            value = object.substr(start, scan.At - start);
-            return true;
-        }
-        scan.SkipBlanks();
-        if (!scan.More() || object[scan.At] != L',') return false;
-        ++scan.At;
-    }
-}
-
-// A member holding a whole number that fits 64 bits.
-bool MemberUnsigned(const std::wstring& object, const std::wstring& key, uint64_t& number) {
-    std::wstring value;
-    if (!MemberValue(object, key, value) || value.empty()) return false;
-    uint64_t n = 0;
-    for (wchar_t c : value) {
-        if (c < L'0' || c > L'9') return false;
-        const uint64_t digit = static_cast<uint64_t>(c - L'0');
-        if (n > (UINT64_MAX - digit) / 10) return false;
-        n = n * 10 + digit;
-    }
-    number = n;
-    return true;
-}
-
-// Unknown for an entry that does not say (an older snapshot, or a member that does not read).
-CrashSnapshotBase ParseSnapshotBase(const std::wstring& object) {
+// Unknown for a file entry that does not say (an older snapshot, or a member that is no number).
+CrashSnapshotBase ParseSnapshotBase(const nlohmann::json& entry) {
     CrashSnapshotBase base;
     uint64_t time = 0, size = 0;
-    if (MemberUnsigned(object, L"stamp", time) && MemberUnsigned(object, L"size", size)) {
+    if (JsonMemberUnsigned(entry, "stamp", time) && JsonMemberUnsigned(entry, "size", size)) {
         base.FileTime = time;
         base.FileSize = time ? size : 0;
     }
-    std::wstring unread;
-    base.FileUnread = MemberValue(object, L"unread", unread) && unread == L"true" ? 1 : 0;
+    base.FileUnread = JsonMemberTrue(entry, "unread") ? 1 : 0;
     return base;
+}
+
+// The objects of the outermost object's "tabs" list; other items are no entries.
+std::vector<const nlohmann::json*> TabEntries(const nlohmann::json& root) {
+    std::vector<const nlohmann::json*> entries;
+    const nlohmann::json* tabs = JsonMember(root, "tabs");
+    if (!tabs || !tabs->is_array()) return entries;
+    for (const nlohmann::json& item : *tabs)
+        if (item.is_object()) entries.push_back(&item);
+    return entries;
 }
 
 template <class Text> Text FormatSnapshotBase(const CrashSnapshotBase& base) {
@@ -217,12 +42,7 @@ template <class Text> Text FormatSnapshotBase(const CrashSnapshotBase& base) {
 
 }  // namespace
 
-bool StoreTextReadWhole(const std::wstring& text) {
-    JsonScan scan{text};
-    if (!scan.Value()) return false;
-    scan.SkipBlanks();
-    return !scan.More();
-}
+bool StoreTextReadWhole(const std::wstring& text) { return ReadStoreJson(text).Whole; }
 
 // ---- session.json
 
@@ -240,16 +60,15 @@ std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active) 
     return out;
 }
 
-SessionContents ParseSessionJson(const std::wstring& text) {
+SessionContents ParseSessionJson(const std::wstring& text, bool* whole) {
+    const StoreJson store = ReadStoreJson(text);
+    if (whole) *whole = store.Whole;
     SessionContents contents;
-    size_t active = text.find(L"\"active\":");
-    if (active != std::wstring::npos) contents.Active = ReadSettingsInteger(text, active + 9);
-    for (const std::wstring& object : JsonArrayObjects(text, L"tabs")) {
+    JsonMemberInt(store.Value, "active", contents.Active);
+    for (const nlohmann::json* entry : TabEntries(store.Value)) {
         SessionTab tab;
-        size_t quote = ValueQuoteOf(object, L"path");
-        if (quote != std::wstring::npos) tab.Path = UnquoteJsonString(object, quote);
-        quote = ValueQuoteOf(object, L"text");
-        if (quote != std::wstring::npos) tab.Text = UnquoteJsonString(object, quote);
+        JsonMemberString(*entry, "path", tab.Path);
+        JsonMemberString(*entry, "text", tab.Text);
         contents.Tabs.push_back(std::move(tab));
     }
     return contents;
@@ -479,17 +298,19 @@ std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, 
     return out;
 }
 
-std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text) {
+std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, bool* whole) {
+    const StoreJson store = ReadStoreJson(text);
+    if (whole) *whole = store.Whole;
     std::vector<CrashSnapshotTab> tabs;
-    for (const std::wstring& object : JsonArrayObjects(text, L"tabs")) {
+    for (const nlohmann::json* entry : TabEntries(store.Value)) {
         CrashSnapshotTab tab;
-        tab.Path = JsonGetStringValueWithUnicode(object, L"path");
-        tab.Title = JsonGetStringValueWithUnicode(object, L"title");
-        tab.Text = JsonGetStringValueWithUnicode(object, L"text");
+        JsonMemberString(*entry, "path", tab.Path);
+        JsonMemberString(*entry, "title", tab.Title);
+        JsonMemberString(*entry, "text", tab.Text);
         uint64_t encoding = 0;
-        if (MemberUnsigned(object, L"encoding", encoding) && encoding <= EncodingGb2312) tab.Encoding = static_cast<int>(encoding);
-        tab.Cut = HasTrueValue(object, L"cut") ? 1 : 0;
-        if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(object);
+        if (JsonMemberUnsigned(*entry, "encoding", encoding) && encoding <= EncodingGb2312) tab.Encoding = static_cast<int>(encoding);
+        tab.Cut = JsonMemberTrue(*entry, "cut") ? 1 : 0;
+        if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(*entry);
         tabs.push_back(std::move(tab));
     }
     return tabs;
@@ -599,33 +420,15 @@ std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std
 }
 
 ProjectContents ParseProjectFile(const std::wstring& text) {
+    const StoreJson store = ReadStoreJson(text);
     ProjectContents contents;
-    const size_t at = JsonMemberValue(text, L"folder");
-    if (at == std::wstring::npos || at >= text.size() || text[at] != L'"') return contents;
-    size_t closing = 0;
-    if (!DecodeProjectString(text, at + 1, contents.Folder, closing)) {
-        contents.Folder.clear();
-        return contents;
-    }
+    if (!JsonMemberString(store.Value, "folder", contents.Folder)) return contents;
     contents.HasFolder = 1;
-    size_t key = text.find(L"\"open_files\"");
-    if (key == std::wstring::npos) return contents;
-    size_t open = text.find(L'[', key);
-    if (open == std::wstring::npos) return contents;
-    size_t end = FindJsonClosing(text, open);
-    if (end == std::wstring::npos) return contents;
-    size_t cursor = open + 1;
-    while (cursor < end) {
-        size_t quote = text.find_first_of(L"\"[{", cursor);
-        if (quote == std::wstring::npos || quote >= end) break;
-        if (text[quote] != L'"') {  // what another tool nested in the list is no file of it
-            cursor = FindJsonClosing(text, quote) + 1;
-            continue;
-        }
-        std::wstring value;
-        if (!DecodeProjectString(text, quote + 1, value, closing)) break;
-        if (!value.empty()) contents.Files.push_back(value);
-        cursor = closing + 1;
+    const nlohmann::json* files = JsonMember(store.Value, "open_files");
+    if (!files || !files->is_array()) return contents;
+    for (const nlohmann::json& item : *files) {
+        std::wstring file = JsonText(item);
+        if (!file.empty()) contents.Files.push_back(std::move(file));
     }
     return contents;
 }

@@ -163,8 +163,9 @@ void RestoreSession() {
     // at the next close, and what could be read is restored.
     if (unreadable) SetStoreAside(path, SessionFileHeld);
     if (text.empty()) return;
-    const SessionContents session = ParseSessionJson(text);
-    if (!valid || !StoreTextReadWhole(text)) SetStoreAside(path, SessionFileHeld);
+    bool whole = false;
+    const SessionContents session = ParseSessionJson(text, &whole);
+    if (!valid || !whole) SetStoreAside(path, SessionFileHeld);
     if (session.Tabs.empty()) return;
     // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);

@@ -1,6 +1,6 @@
 // Text of settings.json and ui.ini: formatting, parsing and the recent-files list.
 #include "documents/settings.h"
-#include "documents/session.h"
+#include "documents/store_json.h"
 #include <climits>
 #include <cwchar>
 
@@ -14,33 +14,11 @@ namespace {
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
-// Position of the next double quote at or after start that no backslash escapes; npos
-// when there is none.
-size_t FindStringEnd(const std::wstring& text, size_t start) {
-    for (size_t i = start; i < text.size(); ++i) {
-        if (text[i] == L'\\') {
-            ++i;
-        } else if (text[i] == L'"') {
-            return i;
-        }
-    }
-    return std::wstring::npos;
-}
-
 // Reads the integer after key when the key occurs; false when it does not.
 bool FindInteger(const std::wstring& text, const wchar_t* key, int& value) {
     size_t at = text.find(key);
     if (at == std::wstring::npos) return false;
     value = ReadSettingsInteger(text, at + wcslen(key));
-    return true;
-}
-
-bool IsJsonBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
-bool FindMemberInteger(const std::wstring& text, const wchar_t* name, int& value) {
-    const size_t at = JsonMemberValue(text, name);
-    if (at == std::wstring::npos) return false;
-    value = ReadSettingsInteger(text, at);
     return true;
 }
 
@@ -59,42 +37,6 @@ std::wstring EscapeSettingsString(const std::wstring& text) {
         out += c;
     }
     return out;
-}
-
-std::wstring UnescapeSettingsString(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        if (c == L'\\' && i + 1 < text.size()) {
-            wchar_t next = text[i + 1];
-            if (next == L'\\' || next == L'"' || next == L'/') {
-                out += next;
-            } else {
-                out += c;
-                out += next;
-            }
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// A hand-edited store may space its members any way JSON allows, and a key it holds but the
-// reader missed would be lost at the next save.
-size_t JsonMemberValue(const std::wstring& text, const wchar_t* name) {
-    const std::wstring quoted = std::wstring(L"\"") + name + L"\"";
-    for (size_t at = text.find(quoted); at != std::wstring::npos; at = text.find(quoted, at + 1)) {
-        size_t i = at + quoted.size();
-        while (i < text.size() && IsJsonBlank(text[i])) ++i;
-        if (i >= text.size() || text[i] != L':') continue;
-        ++i;
-        while (i < text.size() && IsJsonBlank(text[i])) ++i;
-        return i;
-    }
-    return std::wstring::npos;
 }
 
 int ReadSettingsInteger(const std::wstring& text, size_t pos) {
@@ -147,45 +89,22 @@ std::wstring FormatSettingsJson(const EditorSettings& s) {
 }
 
 void ParseSettingsJson(const std::wstring& text, EditorSettings& s) {
+    const StoreJson store = ReadStoreJson(text);
+    const nlohmann::json& root = store.Value;
     int value = 0;
-    if (FindMemberInteger(text, L"fontSize", value)) s.EditorFontSize = Clamp(value, 8, 32);
-    if (FindMemberInteger(text, L"tabWidth", value)) s.EditorTabWidth = Clamp(value, 1, 16);
-    if (FindMemberInteger(text, L"zoom", value)) s.Zoom = Clamp(value, -20, 40);
-    const size_t wrap = JsonMemberValue(text, L"wrap");
-    s.WordWrap = wrap != std::wstring::npos && text.compare(wrap, 4, L"true") == 0 ? 1 : 0;
-    if (FindMemberInteger(text, L"newEnc", value)) s.NewFileEncoding = Clamp(value, 0, 6);
-
-    const size_t face = JsonMemberValue(text, L"fontFace");
-    if (face != std::wstring::npos && face < text.size() && text[face] == L'"') {
-        size_t start = face + 1;
-        size_t end = FindStringEnd(text, start);
-        if (end != std::wstring::npos) s.EditorFontFace = UnescapeSettingsString(text.substr(start, end - start));
-    }
+    if (JsonMemberInt(root, "fontSize", value)) s.EditorFontSize = Clamp(value, 8, 32);
+    if (JsonMemberInt(root, "tabWidth", value)) s.EditorTabWidth = Clamp(value, 1, 16);
+    if (JsonMemberInt(root, "zoom", value)) s.Zoom = Clamp(value, -20, 40);
+    s.WordWrap = JsonMemberTrue(root, "wrap") ? 1 : 0;
+    if (JsonMemberInt(root, "newEnc", value)) s.NewFileEncoding = Clamp(value, 0, 6);
+    JsonMemberString(root, "fontFace", s.EditorFontFace);
 
     s.RecentFiles.clear();
-    size_t key = JsonMemberValue(text, L"recent");
-    if (key == std::wstring::npos) return;
-    size_t open = text.find(L'[', key);
-    if (open == std::wstring::npos) return;
-    // The list ends at its own ']', whatever another tool nested in it.
-    const size_t close = FindJsonClosing(text, open);
-    if (close == std::wstring::npos) return;
-    std::vector<std::wstring> entries;
-    for (size_t i = open + 1; i <= close; ++i) {
-        if (i == close) {
-            s.RecentFiles = std::move(entries);
-            return;
-        }
-        if (text[i] == L'[' || text[i] == L'{') {
-            i = FindJsonClosing(text, i);
-            continue;
-        }
-        if (text[i] != L'"') continue;
-        size_t end = FindStringEnd(text, i + 1);
-        if (end == std::wstring::npos) return;
-        std::wstring entry = UnescapeSettingsString(text.substr(i + 1, end - i - 1));
-        if (!entry.empty() && entries.size() < (size_t)MaxRecentFiles) entries.push_back(std::move(entry));
-        i = end;
+    const nlohmann::json* recent = JsonMember(root, "recent");
+    if (!recent || !recent->is_array()) return;
+    for (const nlohmann::json& item : *recent) {
+        std::wstring entry = JsonText(item);
+        if (!entry.empty() && s.RecentFiles.size() < (size_t)MaxRecentFiles) s.RecentFiles.push_back(std::move(entry));
     }
 }
 

@@ -1,9 +1,10 @@
 // The settings folder (portable or per user) and the two small stores kept in it:
 // settings.json (editor values and the recent files) and ui.ini (window, panel, view,
-// language, theme, scheme and find state). Both are written as fixed text and read back
-// by looking up fixed key texts. Parsing and formatting are pure functions over strings;
-// the functions further down read and write the files and the process-wide values. The ui.ini
-// values are UiIni (base/ui_ini.h); the window layer reads and writes that file (ui/ui_prefs.h).
+// language, theme, scheme and find state). Both are written as fixed text; settings.json is
+// read back as JSON, ui.ini by looking up fixed key texts. Parsing and formatting are pure
+// functions over strings; the functions further down read and write the files and the
+// process-wide values. The ui.ini values are UiIni (base/ui_ini.h); the window layer reads and
+// writes that file (ui/ui_prefs.h).
 #pragma once
 #include <windows.h>
 #include <string>
@@ -38,19 +39,15 @@ extern int SettingsFileUnreadable;
 // Backslash before every backslash and double quote; nothing else changes (settings.json and
 // project files).
 std::wstring EscapeSettingsString(const std::wstring& text);
-// "\\", "\"" and "\/" give their second character; any other backslash stays as it is.
-std::wstring UnescapeSettingsString(const std::wstring& text);
 // The integer right after position pos, read as the C library's wcstol reads decimal
-// (leading blanks, optional sign, digits; 0 when none; saturated at the int range).
+// (leading blanks, optional sign, digits; 0 when none; saturated at the int range): ui.ini.
 int ReadSettingsInteger(const std::wstring& text, size_t pos);
-// Where the value of the first "name" that a colon follows begins, past the blanks around the
-// colon (settings.json and project files); npos when there is none.
-size_t JsonMemberValue(const std::wstring& text, const wchar_t* name);
 
 std::wstring FormatSettingsJson(const EditorSettings& settings);
-// Reads a settings.json text over the given values: keys that are missing keep theirs,
-// except WordWrap (0 unless "wrap" holds true) and RecentFiles (emptied, then read). Members
-// are found however they are spaced around their colon.
+// Reads a settings.json text over the given values (store_json.h: members of the outermost
+// object only, the first of two of one name): a member that is missing or of another type
+// keeps its value, except WordWrap (0 unless "wrap" holds true) and RecentFiles (emptied,
+// then the first 10 non-empty strings of the "recent" list). Numbers are clamped to their ranges.
 void ParseSettingsJson(const std::wstring& text, EditorSettings& settings);
 
 std::wstring FormatUiIni(const UiPrefs& prefs);

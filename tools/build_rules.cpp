@@ -1,7 +1,7 @@
 // Build rules, the default commands and macro expansion: pure text work.
 #include "tools/build_runner.h"
 
-#include "documents/session.h"
+#include "documents/store_json.h"
 #include "documents/language_ids.h"
 
 const wchar_t DefaultBuildConfigText[] =
@@ -18,23 +18,16 @@ namespace {
 
 constexpr size_t npos = std::wstring::npos;
 
-std::vector<std::wstring> RuleExtensions(const std::wstring& object) {
+// Each entry with a '.' in front unless it has one; what is then shorter than two characters
+// (an empty entry, a lone dot) and items that are no strings are dropped.
+std::vector<std::wstring> RuleExtensions(const nlohmann::json& rule) {
     std::vector<std::wstring> extensions;
-    const size_t key = object.find(L"\"ext\"");
-    if (key == npos) return extensions;
-    const size_t open = object.find(L'[', key);
-    const size_t close = open == npos ? npos : FindJsonClosing(object, open);
-    if (open == npos || close == npos || open + 1 >= close) return extensions;
-    size_t at = open + 1;
-    for (;;) {
-        const size_t first = object.find(L'"', at);
-        if (first == npos || first >= close) break;
-        const size_t second = object.find(L'"', first + 1);
-        if (second == npos || second > close) break;
-        std::wstring entry = object.substr(first + 1, second - first - 1);
+    const nlohmann::json* list = JsonMember(rule, "ext");
+    if (!list || !list->is_array()) return extensions;
+    for (const nlohmann::json& item : *list) {
+        std::wstring entry = JsonText(item);
         if (!entry.empty() && entry[0] != L'.') entry.insert(entry.begin(), L'.');
-        if (entry.size() >= 2) extensions.push_back(entry);
-        at = second + 1;
+        if (entry.size() >= 2) extensions.push_back(std::move(entry));
     }
     return extensions;
 }
@@ -87,24 +80,14 @@ void ReplaceMacro(std::wstring& text, const std::wstring& macro, const std::wstr
 
 std::vector<BuildRule> ParseBuildRules(const std::wstring& text) {
     std::vector<BuildRule> rules;
-    const size_t key = text.find(L"\"rules\"");
-    if (key == npos) return rules;
-    const size_t open = text.find(L'[', key);
-    if (open == npos) return rules;
-    const size_t close = FindJsonClosing(text, open);
-    if (close == npos) return rules;
-    size_t at = open + 1;
-    while (at < close) {
-        const size_t brace = text.find(L'{', at);
-        if (brace == npos || brace >= close) break;
-        const size_t end = FindJsonClosing(text, brace);
-        if (end == npos || end > close) break;
-        const std::wstring object = text.substr(brace, end - brace + 1);
+    const StoreJson store = ReadStoreJson(text);
+    const nlohmann::json* list = JsonMember(store.Value, "rules");
+    if (!list || !list->is_array()) return rules;
+    for (const nlohmann::json& item : *list) {
         BuildRule rule;
-        rule.Extensions = RuleExtensions(object);
-        rule.CommandTemplate = JsonGetStringValue(object, L"cmd");
+        rule.Extensions = RuleExtensions(item);
+        JsonMemberString(item, "cmd", rule.CommandTemplate);
         if (!rule.Extensions.empty() && !rule.CommandTemplate.empty()) rules.push_back(std::move(rule));
-        at = end + 1;
     }
     return rules;
 }

@@ -37,7 +37,9 @@ extern const wchar_t DefaultBuildConfigText[];
 
 // ---- Pure parts (no windows, no files).
 
-// The rules of a build.json text; whatever the scanner cannot take is skipped.
+// The rules of a build.json text: the objects of the outermost object's "rules" list, each with
+// its own "ext" list of strings and "cmd" string (store_json.h); a rule without an extension or
+// a command is skipped, and so is whatever else the file holds.
 std::vector<BuildRule> ParseBuildRules(const std::wstring& text);
 // The file name's extension from its last '.', dot included, A-Z folded to a-z; empty without a dot.
 std::wstring BuildFileExtension(const std::wstring& path);

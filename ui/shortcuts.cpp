@@ -4,7 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "documents/session.h"
+#include "documents/store_json.h"
 #include "ui/commands.h"
 #include "ui/menu_model.h"
 
@@ -91,43 +91,31 @@ int CommandIdFromName(const std::wstring& text) {
 
 std::vector<KeyBinding> ParseKeyBindings(const std::wstring& text) {
     std::vector<KeyBinding> result;
-    const size_t open = text.find(L'[');
-    const size_t close = text.rfind(L']');
-    if (open == std::wstring::npos || close == std::wstring::npos || close < open + 2) return result;
-    size_t pos = open + 1;
-    for (;;) {
-        const size_t begin = text.find(L'{', pos);
-        if (begin == std::wstring::npos || begin >= close) break;
-        // The entry's own closing brace: a key or command may hold one, and other tools nest members.
-        const size_t end = FindJsonClosing(text, begin);
-        if (end == std::wstring::npos || end > close) break;
-        const std::wstring object = text.substr(begin, end - begin + 1);
-        const std::wstring keyText = JsonGetStringValue(object, L"key");
-        const std::wstring cmdText = JsonGetStringValue(object, L"command");
+    const StoreJson store = ReadStoreJson(text);
+    if (!store.Value.is_array()) return result;
+    for (const nlohmann::json& entry : store.Value) {
+        std::wstring keyText, cmdText;
+        if (!JsonMemberString(entry, "key", keyText) || !JsonMemberString(entry, "command", cmdText)) continue;
         const int command = CommandIdFromName(cmdText);
-        if (!keyText.empty() && command > 0) {
-            KeyBinding b;
-            size_t start = 0;
-            for (;;) {
-                const size_t plus = keyText.find(L'+', start);
-                const std::wstring part =
-                    Lower(keyText.substr(start, plus == std::wstring::npos ? std::wstring::npos : plus - start));
-                if (part == L"ctrl" || part == L"control") b.Ctrl = 1;
-                else if (part == L"shift") b.Shift = 1;
-                else if (part == L"alt") b.Alt = 1;
-                else b.Vk = VirtualKeyFromName(part);  // the last key part counts; "" gives 0
-                if (plus == std::wstring::npos) break;
-                start = plus + 1;
-            }
-            if (b.Vk > 0) {
-                b.Command = command;
-                b.KeyText = keyText;
-                b.CommandText = cmdText;
-                result.push_back(std::move(b));
-            }
+        if (keyText.empty() || command <= 0) continue;
+        KeyBinding b;
+        size_t start = 0;
+        for (;;) {
+            const size_t plus = keyText.find(L'+', start);
+            const std::wstring part =
+                Lower(keyText.substr(start, plus == std::wstring::npos ? std::wstring::npos : plus - start));
+            if (part == L"ctrl" || part == L"control") b.Ctrl = 1;
+            else if (part == L"shift") b.Shift = 1;
+            else if (part == L"alt") b.Alt = 1;
+            else b.Vk = VirtualKeyFromName(part);  // the last key part counts; "" gives 0
+            if (plus == std::wstring::npos) break;
+            start = plus + 1;
         }
-        pos = end + 1;
-        if (pos >= close) break;
+        if (b.Vk <= 0) continue;
+        b.Command = command;
+        b.KeyText = keyText;
+        b.CommandText = cmdText;
+        result.push_back(std::move(b));
     }
     return result;
 }

@@ -86,7 +86,10 @@ CtrlShortcutAction CtrlShortcutFor(int vk, int shiftDown, int altDown, char pend
 int MatchKeyBinding(const std::vector<KeyBinding>& bindings, int vk, int ctrl, int shift, int alt);
 int VirtualKeyFromName(const std::wstring& part);
 int CommandIdFromName(const std::wstring& text);
-// The bindings of a keybindings.json text.
+// The bindings of a keybindings.json text: a list of objects, each with a string "key" and a
+// string "command" of its own (store_json.h); other items and members are ignored, and an
+// entry without both strings, with an unknown key or command, or a key of modifiers alone is
+// skipped. A text that is no list gives none.
 std::vector<KeyBinding> ParseKeyBindings(const std::wstring& text);
 // The help box text for the current language and these bindings.
 std::wstring BuildKeyBindingHelpText(const std::vector<KeyBinding>& bindings);

@@ -363,6 +363,41 @@ TEST(SessionE2E, DamagedSnapshotIsKeptAsideAndReportedOnceTheWindowIsShown) {
     CloseAnsweringNo(app);
 }
 
+// Another program's members nested in a snapshot entry, one of them named "text" and standing
+// before the entry's own: the entry's own text is the one put back, and the one the snapshot
+// keeps, so it comes back again after the next kill.
+TEST(SessionE2E, ASnapshotEntryBringsBackItsOwnTextNotANestedOne) {
+    std::wstring folder = PrepareAppFolder(L"nested-crash");
+    std::wstring file = folder + L"\\notes.txt";
+    WriteFileBytes(file, "saved\n");
+    CreateDirectoryW((folder + L"\\temp\\Tarvelo").c_str(), nullptr);
+    const std::wstring crashFile = folder + L"\\temp\\Tarvelo\\crash.json";
+    const std::wstring snapshot =
+        L"{\n  \"active\": 0,\n  \"tabs\": [\n"
+        L"    { \"path\": \"\", \"title\": \"New 1\", \"history\": { \"text\": \"older text\" }, \"text\": \"real text\" },\n"
+        L"    { \"path\": \"" + JsonPath(file) + L"\", \"title\": \"notes.txt\", \"view\": [ { \"text\": \"wrong\" } ],"
+        L" \"text\": \"edited\\n\" }\n  ]\n}\n";
+    WriteFileBytes(crashFile, "\xEF\xBB\xBF" + Narrow(snapshot));
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start ? "after the second kill" : "first start");
+        RunningApp app = StartApp(folder, L"");
+        KillAppOnExit kill{app};
+        ScreenshotOnFailure shot{app.Window};
+        ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+        std::vector<std::wstring> texts = EditorTexts(app.Window);
+        EXPECT_EQ(CountText(texts, L"real text"), 1);
+        EXPECT_EQ(CountText(texts, L"edited\n"), 1);
+        EXPECT_EQ(CountText(texts, L"older text"), 0);
+        EXPECT_EQ(CountText(texts, L"wrong"), 0);
+        // Recovery keeps the recovered texts in a snapshot of its own before the old one goes.
+        ASSERT_TRUE(WaitForFileText(crashFile, L"\"text\": \"real text\"", 5000)) << Narrow(FileTextWithoutBom(crashFile));
+        EXPECT_EQ(FileTextWithoutBom(crashFile).find(L"older text"), std::wstring::npos);
+        KillApp(app);
+    }
+    EXPECT_EQ(ReadFileBytes(file), "saved\n");
+}
+
 namespace {
 
 constexpr WPARAM SaveAsCommand = 104;

@@ -19,7 +19,7 @@ std::string Describe(const std::vector<BuildRule>& rules) {
 
 }  // namespace
 
-TEST(BuildRules, ScannerTakesWhatItCanAndSkipsTheRest) {
+TEST(BuildRules, ReaderTakesWhatItCanAndSkipsTheRest) {
     struct Case {
         const wchar_t* Text;
         const char* Rules;
@@ -37,8 +37,9 @@ TEST(BuildRules, ScannerTakesWhatItCanAndSkipsTheRest) {
         {L"{\"rules\":[{\"ext\":[\"ps1\"],\"cmd\":\"pwsh -c { ls } | more\"}]}", "[.ps1]=pwsh -c { ls } | more;"},
         {L"{\"rules\":[{\"cmd\":\"pwsh -c \\\"& { $(file) }\\\"\", \"ext\":[\"ps1\"]},{\"ext\":[\"z\"],\"cmd\":\"}\"}]}",
          "[.ps1]=pwsh -c \"& { $(file) }\";[.z]=};"},
-        // An array that never closes yields no rules at all.
-        {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc\"},", ""},
+        // A file cut short keeps the rules read whole, not the one cut.
+        {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc\"},", "[.c]=cc;"},
+        {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"cc\"},{\"ext\":[\"d\"],\"cmd\":\"dd\"", "[.c]=cc;"},
         // Brackets in strings do not close the array; nested arrays do not either.
         {L"{\"rules\":[{\"ext\":[\"c\"],\"cmd\":\"a ] b\"}]}", "[.c]=a ] b;"},
         {L"{\"rules\":[{\"ext\":[\"md\"],\"cmd\":\"type \\\"$(file)\\\"\"}]}", "[.md]=type \"$(file)\";"},

@@ -1,4 +1,4 @@
-// The JSON string routines and the texts of session.json, crash.json and project files.
+// How strings are quoted, and the texts of session.json, crash.json and project files.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -10,64 +10,9 @@
 
 namespace {
 
-struct EscapeCase {
-    const wchar_t* Raw;            // what stands between the value's quotes (closing quote included when present)
-    const wchar_t* Plain;          // JsonGetStringValue
-    const wchar_t* WithUnicode;    // JsonGetStringValueWithUnicode
-    const wchar_t* Full;           // UnquoteJsonString
-};
-
 std::wstring Units(std::initializer_list<wchar_t> units) { return std::wstring(units); }
 
 }  // namespace
-
-TEST(JsonStringReaders, EachReaderKeepsItsOwnEscapeRules) {
-    const std::wstring smile = Units({0xD83D, 0xDE00});
-    const EscapeCase cases[] = {
-        {L"plain\"", L"plain", L"plain", L"plain"},
-        {L"a\\\"b\"", L"a\"b", L"a\"b", L"a\"b"},
-        {L"a\\\\b\"", L"a\\b", L"a\\b", L"a\\b"},
-        {L"a\\/b\"", L"a/b", L"a/b", L"a/b"},
-        {L"\\n\\r\\t\"", L"\n\r\t", L"\n\r\t", L"\n\r\t"},
-        {L"\\b\"", L"b", L"b", L"\b"},
-        {L"\\f\"", L"f", L"f", L"\f"},
-        {L"\\x\"", L"x", L"x", L"\\x"},
-        {L"\\u0041\"", L"A", L"A", L"A"},
-        {L"\\u00E9\\u00e9\"", L"\u00e9\u00e9", L"\u00e9\u00e9", L"\u00e9\u00e9"},
-        // A character that is no hex digit counts as 0, except for the plain reader, which then
-        // keeps the letter (a Windows path written with single backslashes).
-        {L"\\uzz41\"", L"uzz41", L"A", L"A"},
-        {L"\\users\"", L"users", L"\u0E00", L"\u0E00"},
-        {L"\\u001b!\"", L"\x1b!", L"\x1b!", L"\x1b!"},
-        {L"open", L"open", L"open", L"open"},          // no closing quote: the rest of the text
-        {L"end\\", L"end\\", L"end\\", L"end\\"},      // a final backslash stays
-        {L"\\u12", L"u12", L"\x12", L"\x12"},          // fewer digits where the text ends
-        {L"}]{\"", L"}]{", L"}]{", L"}]{"},
-    };
-    for (const EscapeCase& c : cases) {
-        const std::wstring text = std::wstring(L"{ \"k\": \"") + c.Raw;
-        const size_t quote = text.find(L'"', text.find(L':'));
-        EXPECT_EQ(JsonGetStringValue(text, L"k"), c.Plain) << Narrow(c.Raw);
-        EXPECT_EQ(JsonGetStringValueWithUnicode(text, L"k"), c.WithUnicode) << Narrow(c.Raw);
-        EXPECT_EQ(UnquoteJsonString(text, quote), c.Full) << Narrow(c.Raw);
-    }
-    const std::wstring pair = L"{ \"k\": \"\\uD83D\\uDE00\" }";
-    EXPECT_EQ(JsonGetStringValue(pair, L"k"), smile);
-    EXPECT_EQ(JsonGetStringValueWithUnicode(pair, L"k"), smile);
-    EXPECT_EQ(UnquoteJsonString(pair, pair.find(L"\"\\u")), smile);
-    const std::wstring nul = L"{ \"k\": \"a\\u0000b\" }";
-    EXPECT_EQ(JsonGetStringValueWithUnicode(nul, L"k"), std::wstring(L"a\0b", 3));
-}
-
-TEST(JsonStringReaders, KeyIsFoundByItsFirstQuotedOccurrence) {
-    // The key's quoted name first appears as a value: the reader takes the next ':' and quote.
-    EXPECT_EQ(JsonGetStringValue(L"{\"a\": \"key\", \"b\": \"x\", \"key\": \"v\"}", L"key"), L"x");
-    EXPECT_EQ(JsonGetStringValue(L"{\"a\": \"key\", \"b\": \"unclosed", L"key"), L"unclosed");
-    EXPECT_EQ(JsonGetStringValue(L"{\"key\": \"v\"}", L"Key"), L"");
-    EXPECT_EQ(JsonGetStringValue(L"{\"key\" \"v\"}", L"key"), L"");
-    EXPECT_EQ(JsonGetStringValue(L"{\"key\": 5}", L"key"), L"");
-    EXPECT_EQ(JsonGetStringValue(L"", L"key"), L"");
-}
 
 TEST(JsonStringWriters, QuotingStylesEscapeWhatTheirReadersNeed) {
     const std::wstring text = std::wstring(L"q\"b\\t\tn\nr\re\x1b\x01\x1f\x7f \u00e9") + Units({0xD800});
@@ -238,20 +183,6 @@ TEST(CrashSnapshotPieces, EscapingWritesExactlyItsCountedBytes) {
     }
 }
 
-TEST(JsonArrays, ObjectsEndAtTheirOwnBraceOutsideStrings) {
-    const std::wstring text =
-        L"{ \"tabs\": [ { \"text\": \"}]{\\\"\" }, { \"path\": \"a\" } ] , \"other\": [ { } ] }";
-    std::vector<std::wstring> objects = JsonArrayObjects(text, L"tabs");
-    ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(objects[0], L"{ \"text\": \"}]{\\\"\" }");
-    EXPECT_EQ(objects[1], L"{ \"path\": \"a\" }");
-    // Without its ']' the array runs to the end: closed objects count, one cut short does not.
-    EXPECT_EQ(JsonArrayObjects(L"{ \"tabs\": [ { \"path\": \"a\" }, { \"path\": \"b}", L"tabs"),
-              std::vector<std::wstring>{L"{ \"path\": \"a\" }"});
-    EXPECT_TRUE(JsonArrayObjects(L"{ \"tabs\": { } }", L"tabs").empty());                  // no '['
-    EXPECT_TRUE(JsonArrayObjects(L"{ \"files\": [ { } ] }", L"tabs").empty());
-}
-
 TEST(SessionFileText, GoldenTextForTwoFilesAndAnUntitledTab) {
     std::vector<SessionTab> tabs = {{L"C:\\work\\a.cpp", L""}, {L"D:\\b \"x\".txt", L""}, {L"", L"x"}};
     EXPECT_EQ(FormatSessionJson(tabs, 2),
@@ -288,10 +219,12 @@ TEST(SessionFileText, UntitledTextWithEveryKindOfCharacterComesBackIdentical) {
     EXPECT_EQ(again[0].Cut, 0);
 }
 
-TEST(SessionFileText, ActiveEntryIsReadLikeWcstolAndClampedToTheLastTab) {
+TEST(SessionFileText, ActiveEntryIsANumberAndClampedToTheLastTab) {
     auto activeOf = [](const std::wstring& text) { return ParseSessionJson(text).Active; };
     EXPECT_EQ(activeOf(L"{ \"active\":   7, \"tabs\": [] }"), 7);
     EXPECT_EQ(activeOf(L"{ \"active\": -3, \"tabs\": [] }"), -3);
+    EXPECT_EQ(activeOf(L"{ \"active\": 1.9, \"tabs\": [] }"), 1);
+    EXPECT_EQ(activeOf(L"{ \"active\": \"1\", \"tabs\": [] }"), 0);
     EXPECT_EQ(activeOf(L"{ \"active\": x, \"tabs\": [] }"), 0);
     EXPECT_EQ(activeOf(L"{ \"tabs\": [] }"), 0);
     EXPECT_EQ(RestoredActiveEntry(1, 3), 1);
@@ -300,7 +233,7 @@ TEST(SessionFileText, ActiveEntryIsReadLikeWcstolAndClampedToTheLastTab) {
     EXPECT_EQ(RestoredActiveEntry(0, 0), -1);
 }
 
-TEST(SessionFileText, MalformedFilesGiveWhatTheScanFinds) {
+TEST(SessionFileText, MalformedFilesGiveWhatWasReadBeforeTheDamage) {
     EXPECT_TRUE(ParseSessionJson(L"").Tabs.empty());
     EXPECT_EQ(ParseSessionJson(L"{ \"active\": 0, \"tabs\": [ { \"path\": \"a\" } ").Tabs.size(), 1u);
     SessionContents keyless = ParseSessionJson(L"{ \"tabs\": [ { \"name\": \"a\" } ] }");
@@ -478,7 +411,7 @@ TEST(ProjectFileText, WithoutAFolderNothingIsOpened) {
     ProjectContents folderOnly = ParseProjectFile(L"{ \"folder\": \"C:\\\\x\" }");
     EXPECT_EQ(folderOnly.HasFolder, 1);
     EXPECT_TRUE(folderOnly.Files.empty());
-    ProjectContents skips = ParseProjectFile(L"{ \"folder\": \"\", \"open_files\": [ \"\", \"a\\q\", \"b]\" ] }");
+    ProjectContents skips = ParseProjectFile(L"{ \"folder\": \"\", \"open_files\": [ \"\", \"a\\\\q\", \"b]\" ] }");
     EXPECT_EQ(skips.Files, (std::vector<std::wstring>{L"a\\q", L"b]"}));
 }
 
@@ -505,12 +438,20 @@ TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
         {"cut inside the second entry", cutAt(sessionText, L"two"), cutAt(crashText, L"cond"), 1, L"", false},
         {"cut inside the last entry", cutAt(sessionText, L"hree"), cutAt(crashText, L"hree"), 2, L"", false},
         {"no closing bracket", cutAt(sessionText, L"\n  ]"), cutAt(crashText, L"\n  ]"), 3, L"three", false},
-        {"a bad escape", replaced(sessionText, L"\\n", L"\\q"), replaced(crashText, L"\\t", L"\\q"), 3, L"three", false},
-        {"a short unicode escape", replaced(sessionText, L"\\n", L"\\u00a"), replaced(crashText, L"\\t", L"\\u9"), 3,
-         L"three", false},
+        // Damage inside the second entry: it and what follows are not read.
+        {"a bad escape", replaced(sessionText, L"\\n", L"\\q"), replaced(crashText, L"second", L"sec\\qond"), 1, L"",
+         false},
+        {"a short unicode escape", replaced(sessionText, L"\\n", L"\\u00a"), replaced(crashText, L"second", L"sec\\u9"),
+         1, L"", false},
+        {"an escaped surrogate without its partner", replaced(sessionText, L"two", L"\\ud83d"),
+         replaced(crashText, L"second", L"\\ude00"), 1, L"", false},
+        {"a raw control character", replaced(sessionText, L"\\n", L"\x01"), replaced(crashText, L"second", L"\x1b"), 1,
+         L"", false},
         {"something after the end", sessionText + L"}", crashText + L"x", 3, L"three", false},
-        {"two stray letters", replaced(sessionText, L"\"tabs\"", L"xx\"tabs\""), replaced(crashText, L" ]", L" ]xx"), 3,
-         L"three", false},
+        {"two stray letters after the list", replaced(sessionText, L"\n  ]", L"\n  ]xx"), replaced(crashText, L" ]", L" ]xx"),
+         3, L"three", false},
+        {"two stray letters before the list", replaced(sessionText, L"\"tabs\"", L"xx\"tabs\""),
+         replaced(crashText, L"\"tabs\"", L"xx\"tabs\""), 0, L"", false},
         // Whole files laid out otherwise than the program writes them.
         {"no final line end", sessionText.substr(0, sessionText.size() - 1), crashText.substr(0, crashText.size() - 1), 3,
          L"three", true},

@@ -61,13 +61,16 @@ TEST(SettingsJsonParse, ValuesAreClampedToTheirRanges) {
         const wchar_t* text;
         int fontSize, tabWidth, zoom, newEnc;
     } cases[] = {
-        {L"\"fontSize\": 40, \"tabWidth\": 0, \"zoom\": -50, \"newEnc\": 9", 32, 1, -20, 6},
-        {L"\"fontSize\": 3, \"tabWidth\": 17, \"zoom\": 41, \"newEnc\": -1", 8, 16, 40, 0},
-        {L"\"fontSize\": 20, \"tabWidth\": 8, \"zoom\": -7, \"newEnc\": 5", 20, 8, -7, 5},
-        // Not a number reads as 0, then clamps.
-        {L"\"fontSize\": big, \"tabWidth\": x, \"zoom\": y, \"newEnc\": z", 8, 1, 0, 0},
+        {L"{\"fontSize\": 40, \"tabWidth\": 0, \"zoom\": -50, \"newEnc\": 9}", 32, 1, -20, 6},
+        {L"{\"fontSize\": 3, \"tabWidth\": 17, \"zoom\": 41, \"newEnc\": -1}", 8, 16, 40, 0},
+        {L"{\"fontSize\": 20, \"tabWidth\": 8, \"zoom\": -7, \"newEnc\": 5}", 20, 8, -7, 5},
+        // A value that is no number is taken as absent: each keeps its initial value.
+        {L"{\"fontSize\": \"20\", \"tabWidth\": null, \"zoom\": true, \"newEnc\": [5]}", 11, 2, 0, 0},
         // Beyond the int range saturates before clamping.
-        {L"\"fontSize\": 99999999999, \"tabWidth\": -99999999999, \"zoom\": -99999999999, \"newEnc\": 7", 32, 1, -20, 6},
+        {L"{\"fontSize\": 99999999999, \"tabWidth\": -99999999999, \"zoom\": -99999999999, \"newEnc\": 7}", 32, 1, -20, 6},
+        {L"{\"fontSize\": 1e30, \"tabWidth\": -1e30, \"zoom\": 99999999999999999999999, \"newEnc\": -0}", 32, 1, 40, 0},
+        // A fraction is cut toward zero; an exponent counts.
+        {L"{\"fontSize\": 12.9, \"tabWidth\": 1e1, \"zoom\": -3.7, \"newEnc\": 0.5E1}", 12, 10, -3, 5},
     };
     for (const Case& c : cases) {
         EditorSettings s = Parsed(c.text);
@@ -125,10 +128,11 @@ TEST(SettingsJsonParse, MembersAreReadHoweverTheyAreSpaced) {
 }
 
 TEST(SettingsJsonParse, FontFaceCasesAndEmptyTextKeepValues) {
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"\"").EditorFontFace, L"");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Fira Code\"").EditorFontFace, L"Fira Code");
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"Open").EditorFontFace, L"Consolas") << "no closing quote keeps the face";
-    EXPECT_EQ(Parsed(L"\"fontFace\": \"a\\/b\\x\\\\\"").EditorFontFace, L"a/b\\x\\");
+    EXPECT_EQ(Parsed(L"{\"fontFace\": \"\"}").EditorFontFace, L"");
+    EXPECT_EQ(Parsed(L"{\"fontFace\": \"Fira Code\"}").EditorFontFace, L"Fira Code");
+    EXPECT_EQ(Parsed(L"{\"fontFace\": \"Open").EditorFontFace, L"Consolas") << "no closing quote keeps the face";
+    EXPECT_EQ(Parsed(L"{\"fontFace\": \"a\\/b\\\\x\\u0041\\t\"}").EditorFontFace, L"a/b\\xA\t");
+    EXPECT_EQ(Parsed(L"{\"fontFace\": \"a\\xb\"}").EditorFontFace, L"Consolas") << "an unknown escape is damage";
 
     EditorSettings start;
     start.EditorFontSize = 20;
@@ -149,14 +153,16 @@ TEST(SettingsJsonParse, RecentListTakesTenNonEmptyEntriesAndReadsPastBrackets) {
     EXPECT_EQ(s.RecentFiles.front(), L"C:\\f1.txt");
     EXPECT_EQ(s.RecentFiles.back(), L"C:\\f10.txt");
 
-    s = Parsed(L"\"recent\": [ \"C:\\\\x]y\\\\a.txt\", \"C:\\\\b.txt\" ]");
+    s = Parsed(L"{\"recent\": [ \"C:\\\\x]y\\\\a.txt\", \"C:\\\\b.txt\" ]}");
     EXPECT_EQ(s.RecentFiles, (std::vector<std::wstring>{L"C:\\x]y\\a.txt", L"C:\\b.txt"}));
 
-    // Duplicates stay; a list without its ']' or its '[' is dropped whole.
-    EXPECT_EQ(Parsed(L"\"recent\": [\"a\", \"a\"]").RecentFiles.size(), 2u);
-    EXPECT_TRUE(Parsed(L"\"recent\": [\"a\", \"b\"").RecentFiles.empty());
-    EXPECT_TRUE(Parsed(L"\"recent\": \"a\"").RecentFiles.empty());
-    EXPECT_TRUE(Parsed(L"\"recent\": [\"a\", \"b]").RecentFiles.empty());
+    // Duplicates stay; a list cut short keeps the entries read whole; a list that is no list
+    // gives none, and so do items that are no strings.
+    EXPECT_EQ(Parsed(L"{\"recent\": [\"a\", \"a\"]}").RecentFiles.size(), 2u);
+    EXPECT_EQ(Parsed(L"{\"recent\": [\"a\", \"b\"").RecentFiles, (std::vector<std::wstring>{L"a", L"b"}));
+    EXPECT_EQ(Parsed(L"{\"recent\": [\"a\", \"b]").RecentFiles, (std::vector<std::wstring>{L"a"}));
+    EXPECT_TRUE(Parsed(L"{\"recent\": \"a\"}").RecentFiles.empty());
+    EXPECT_TRUE(Parsed(L"{\"recent\": [1, null, [\"a\"], {\"p\": \"b\"}]}").RecentFiles.empty());
 }
 
 TEST(SettingsJsonParse, SavingThenLoadingReproducesEveryValue) {
@@ -180,15 +186,7 @@ TEST(SettingsJsonParse, SavingThenLoadingReproducesEveryValue) {
     EXPECT_EQ(loaded.RecentFiles, saved.RecentFiles);
 }
 
-TEST(SettingsJsonParse, StringEscapes) {
-    struct Case {
-        const wchar_t* escaped;
-        const wchar_t* plain;
-    } cases[] = {
-        {L"a\\\\b", L"a\\b"}, {L"a\\\"b", L"a\"b"}, {L"a\\/b", L"a/b"},
-        {L"a\\nb", L"a\\nb"}, {L"C:\\dir", L"C:\\dir"}, {L"end\\", L"end\\"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(UnescapeSettingsString(c.escaped), c.plain) << Narrow(c.escaped);
+TEST(SettingsJsonText, EscapesOnlyBackslashesAndQuotes) {
     EXPECT_EQ(EscapeSettingsString(L"a\\b\"c/\n"), L"a\\\\b\\\"c/\n");
 }
 

@@ -1,5 +1,5 @@
-// Every store's reader ends an array or object at its own closer, whatever other tools nest in
-// an entry, and an entry cut short inside a nested member is not taken.
+// Every store's reader takes an entry whole, whatever other tools nest in it, and an entry cut short
+// inside a nested member is not taken.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,25 +9,6 @@
 #include "support/test_support.h"
 #include "tools/build_runner.h"
 #include "ui/shortcuts.h"
-
-TEST(StoreNesting, FindJsonClosingCountsNestingAndPassesOverStrings) {
-    struct Case {
-        const wchar_t* Text;
-        size_t Open;
-        size_t Expected;  // npos: none
-    } cases[] = {
-        {L"[1, 2]", 0, 5},
-        {L"[[1], {\"a\": [2]}]", 0, 16},
-        {L"{\"a\": {\"b\": 1}, \"c\": 2}", 0, 22},
-        {L"{\"a\": {\"b\": 1}, \"c\": 2}", 6, 13},
-        {L"[\"]\", \"}\", \"\\\"]\"]", 0, 16},
-        {L"[\"\\\\\"]", 0, 5},         // an escaped backslash ends before the quote
-        {L"[{\"a\": [1, 2}", 0, std::wstring::npos},
-        {L"[\"]", 0, std::wstring::npos},
-        {L"x[1]", 0, std::wstring::npos},  // no opener there
-    };
-    for (const Case& c : cases) EXPECT_EQ(FindJsonClosing(c.Text, c.Open), c.Expected) << Narrow(c.Text);
-}
 
 TEST(StoreNesting, NestedMembersKeepEveryEntryOfEachStore) {
     // session.json: a nested object and array in the first two entries; the third still reads.

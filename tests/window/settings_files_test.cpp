@@ -237,6 +237,27 @@ TEST(SettingsFiles, ReadsUtf16AndTheOlderUiIni) {
     EXPECT_EQ(UiIni.CurrentUiLanguage, UiFrench);
 }
 
+// Another tool's settings for one language nest members of the same names before the user's
+// own: the user's values are the ones read, and the next rewrite keeps them.
+TEST(SettingsFiles, MembersNestedForOneLanguageNeitherSetNorReplaceTheUsersValues) {
+    SettingsFolderScope scope(L"settings-nested");
+    const std::wstring path = scope.Folder + L"settings.json";
+    WriteFileBytes(path, Bom + "{\n  \"languages\": {\"python\": {\"tabWidth\": 4, \"fontSize\": 30}},\n"
+                               "  \"tabWidth\": 6,\n  \"fontSize\": 14\n}\n");
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings.EditorTabWidth, 6);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 14);
+    AddRecentFile(L"C:\\new.txt");
+    const std::string written = ReadFileBytes(path);
+    EXPECT_NE(written.find("\"fontSize\": 14,\n  \"tabWidth\": 6,"), std::string::npos) << written;
+    EXPECT_FALSE(FileExists(scope.Folder + L"settings.damaged.json")) << "the file read whole";
+    CurrentSettings = EditorSettings{};
+    LoadSettings();
+    EXPECT_EQ(CurrentSettings.EditorTabWidth, 6);
+    EXPECT_EQ(CurrentSettings.EditorFontSize, 14);
+    EXPECT_EQ(CurrentSettings.RecentFiles, std::vector<std::wstring>{L"C:\\new.txt"});
+}
+
 TEST(SettingsFiles, MissingFileComesFromTheExecutableFolderButWritesGoToTheSettingsFolder) {
     SettingsFolderScope scope(L"settings-fallback");
     std::wstring exe = MakeTempFolder(L"settings-exe") + L"\\";
