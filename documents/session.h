@@ -258,5 +258,6 @@ extern int SessionFileHeld;
 extern int CrashFileHeld;
 // The bytes of a store and whether they are there but could not be read (locked, no access).
 std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable);
-// Decoded store text; valid is false when the bytes after a UTF-8 mark are not valid UTF-8.
+// Decoded store text; valid is false when bytes without a UTF-16 mark are not valid UTF-8
+// (after a UTF-8 mark, if any).
 std::wstring DecodeStoreText(const std::vector<uint8_t>& bytes, bool& valid);

@@ -58,10 +58,12 @@ std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable) 
 
 std::wstring DecodeStoreText(const std::vector<uint8_t>& bytes, bool& valid) {
     // The stores are written as UTF-8 with a mark; a damaged byte would otherwise decode the
-    // whole file in the system code page and still look whole.
+    // whole file in the system code page and still look whole. A file with a UTF-16 mark (saved
+    // so by another editor) is read as UTF-16.
     const size_t skip = bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
     int ok = 1;
-    if (bytes.size() > skip) ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &ok, nullptr, nullptr, nullptr);
+    if (!utf16 && bytes.size() > skip) ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &ok, nullptr, nullptr, nullptr);
     valid = ok != 0;
     return DecodeBytesToText(bytes, nullptr, nullptr);
 }

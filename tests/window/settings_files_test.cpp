@@ -258,6 +258,46 @@ TEST(SettingsFiles, MembersNestedForOneLanguageNeitherSetNorReplaceTheUsersValue
     EXPECT_EQ(CurrentSettings.RecentFiles, std::vector<std::wstring>{L"C:\\new.txt"});
 }
 
+// However another editor saved settings.json, it reads the same; one that reads whole is
+// replaced without a copy, one whose bytes are not the UTF-8 they claim is kept first.
+TEST(SettingsFiles, ReadsTheStoreInEachEncoding) {
+    SettingsFolderScope scope(L"settings-encodings");
+    const std::wstring text = L"{ \"fontSize\": 21, \"fontFace\": \"Caf\u00e9 \\u4e2d\\ud83d\\ude00\" }";
+    const std::wstring face = L"Caf\u00e9 \u4e2d\U0001F600";
+    auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (wchar_t c : text) bytes += little ? std::string{char(c & 0xFF), char(c >> 8)} : std::string{char(c >> 8), char(c & 0xFF)};
+        return bytes;
+    };
+    std::string utf8;
+    for (wchar_t c : text) utf8 += c < 0x80 ? std::string(1, char(c)) : std::string("\xC3\xA9");
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::wstring Face;
+        bool Kept;
+    } cases[] = {
+        {"UTF-8 with a mark", Bom + utf8, face, false},
+        {"UTF-8", utf8, face, false},
+        {"UTF-16 LE", utf16(true), face, false},
+        {"UTF-16 BE", utf16(false), face, false},
+        {"UTF-8 with a damaged byte", Bom + utf8.substr(0, utf8.find("\xA9")) + "\xFF" + utf8.substr(utf8.find("\xA9") + 1),
+         L"Caf\uFFFD\uFFFD \u4e2d\U0001F600", true},
+    };
+    const std::wstring path = scope.Folder + L"settings.json", copy = scope.Folder + L"settings.damaged.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DeleteFileW(copy.c_str());
+        WriteFileBytes(path, c.Bytes);
+        CurrentSettings = EditorSettings{};
+        LoadSettings();
+        EXPECT_EQ(CurrentSettings.EditorFontSize, 21);
+        EXPECT_EQ(CurrentSettings.EditorFontFace, c.Face);
+        EXPECT_TRUE(SaveSettings());
+        EXPECT_EQ(FileExists(copy), c.Kept);
+    }
+}
+
 TEST(SettingsFiles, MissingFileComesFromTheExecutableFolderButWritesGoToTheSettingsFolder) {
     SettingsFolderScope scope(L"settings-fallback");
     std::wstring exe = MakeTempFolder(L"settings-exe") + L"\\";
