@@ -162,6 +162,7 @@ void ConfigureEditorView(HWND editor) {
     Sci(editor, SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
     Sci(editor, SCI_SETADDITIONALCARETFORE, ThemeColors[UiColorTextSecondary]);
     Sci(editor, SCI_INDICSETSTYLE, AutoClosedIndicator, INDIC_HIDDEN);
+    Sci(editor, SCI_INDICSETSTYLE, AutoIndentIndicator, INDIC_HIDDEN);
 
     SetViewOptions(editor);
     Sci(editor, SCI_SETMODEVENTMASK, SC_MODEVENTMASKALL);

@@ -487,6 +487,11 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
             if (c < 32) return 0;
         }
         if (KeyDown(VK_CONTROL) && c < 32) return 0;
+        if (IsAssistedCharacter(c)) {
+            if (TypeOverOrSurround(window, c)) return 0;
+            const AssistedKey key(window, c);
+            return PassOn(window, tab, message, wParam, lParam);
+        }
         return PassOn(window, tab, message, wParam, lParam);
     }
 
@@ -517,6 +522,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
         }
         if (message == WM_KEYDOWN && vk == VK_BACK && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU))
             return DeleteBackWithAutoClosers(window, [&] { return PassOn(window, tab, message, wParam, lParam); });
+        if (message == WM_KEYDOWN && vk == VK_RETURN && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
+            const AssistedKey key(window, '\n');
+            return PassOn(window, tab, message, wParam, lParam);
+        }
         return PassOn(window, tab, message, wParam, lParam);
     }
 
@@ -539,6 +548,11 @@ void PlayMacroStep(HWND editor, int step) {
     }
     if (step == MacroStepBackspace) {
         DeleteBackWithAutoClosers(editor, [&] { return Sci(editor, SCI_DELETEBACK); });
+        return;
+    }
+    if (step == MacroStepEnter) {
+        const AssistedKey key(editor, '\n');
+        Sci(editor, SCI_NEWLINE);
         return;
     }
     if (const int command = MacroStepEditorCommand(step)) Sci(editor, static_cast<UINT>(command));

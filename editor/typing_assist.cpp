@@ -1,6 +1,10 @@
 // Word completion lists and the rules for brackets, quotes and new-line indentation.
 #include "editor/typing_assist.h"
 
+#include <SciLexer.h>
+
+#include "editor/lexers.h"
+
 
 std::vector<std::string> WordCompletionIndex;
 intptr_t WordCompletionIndexLength = -1;
@@ -106,20 +110,26 @@ int ClosingCharacterFor(int c) {
     }
 }
 
-int DecideTypedCharacter(int c, int secondBefore, int before, int atCaret) {
+bool IsAssistedCharacter(int c) { return ClosingCharacterFor(c) || c == ')' || c == ']' || c == '}'; }
+
+int DecideTypedCharacter(const TypedCharacter& t) {
+    const int c = t.C;
+    // An escaped character is text of its own: it neither opens a pair nor ends one.
+    if (t.Escaped) return TypedNothing;
     switch (c) {
     case '(':
     case '[':
     case '{':
-        return IsIdentifierByte(atCaret) ? TypedNothing : TypedPair;
+        return t.InStringOrComment || IsIdentifierByte(t.AtCaret) ? TypedNothing : TypedPair;
     case '"':
     case '\'':
     case '`': {
         // The closing quote of a pair is typed over whatever stands before it; only a new
         // quote after a letter (don't) or after two of its kind (""" in Python) stays single.
-        if (atCaret == c) return TypedOvertype;
-        if (IsIdentifierByte(before) || (before == c && secondBefore == c)) return TypedNothing;
-        switch (atCaret) {
+        if (t.AtCaret == c) return t.AtCaretAutoClosed ? TypedOvertype : TypedNothing;
+        if (t.InStringOrComment) return TypedNothing;
+        if (IsIdentifierByte(t.Before) || (t.Before == c && t.SecondBefore == c)) return TypedNothing;
+        switch (t.AtCaret) {
         case 0: case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
         case '"': case '\'': case ')': case ',': case '.': case ':': case ';': case ']': case '`': case '}':
             return TypedPair;
@@ -130,8 +140,129 @@ int DecideTypedCharacter(int c, int secondBefore, int before, int atCaret) {
     case ')':
     case ']':
     case '}':
-        return atCaret == c ? TypedOvertype : TypedNothing;
+        return t.AtCaret == c && t.AtCaretAutoClosed ? TypedOvertype : TypedNothing;
     default:
         return TypedNothing;
     }
+}
+
+int StyleFamilyOf(int lexer, int style) {
+    switch (lexer) {
+    case LexerCpp:
+        switch (style & 0x3F) {  // 0x40 marks the styles of inactive preprocessor branches
+        case SCE_C_COMMENT: case SCE_C_COMMENTLINE: case SCE_C_COMMENTDOC: case SCE_C_COMMENTLINEDOC:
+        case SCE_C_COMMENTDOCKEYWORD: case SCE_C_COMMENTDOCKEYWORDERROR: case SCE_C_PREPROCESSORCOMMENT:
+        case SCE_C_PREPROCESSORCOMMENTDOC: case SCE_C_TASKMARKER:
+            return StyleComment;
+        case SCE_C_STRING: case SCE_C_CHARACTER: case SCE_C_STRINGEOL: case SCE_C_REGEX:
+        case SCE_C_HASHQUOTEDSTRING: case SCE_C_ESCAPESEQUENCE:
+            return StyleString;
+        case SCE_C_VERBATIM: case SCE_C_STRINGRAW: case SCE_C_TRIPLEVERBATIM:
+            return StyleRawString;
+        default:
+            return StyleCode;
+        }
+    case LexerPython:
+        switch (style) {
+        case SCE_P_COMMENTLINE: case SCE_P_COMMENTBLOCK:
+            return StyleComment;
+        case SCE_P_STRING: case SCE_P_CHARACTER: case SCE_P_TRIPLE: case SCE_P_TRIPLEDOUBLE: case SCE_P_STRINGEOL:
+        case SCE_P_FSTRING: case SCE_P_FCHARACTER: case SCE_P_FTRIPLE: case SCE_P_FTRIPLEDOUBLE:
+            return StyleString;
+        default:
+            return StyleCode;
+        }
+    case LexerHypertext:
+    case LexerXml:
+        switch (style) {
+        case SCE_H_COMMENT: case SCE_H_XCCOMMENT: case SCE_H_SGML_COMMENT: case SCE_H_SGML_1ST_PARAM_COMMENT:
+        case SCE_HJ_COMMENT: case SCE_HJ_COMMENTLINE: case SCE_HJ_COMMENTDOC:
+        case SCE_HJA_COMMENT: case SCE_HJA_COMMENTLINE: case SCE_HJA_COMMENTDOC:
+        case SCE_HB_COMMENTLINE: case SCE_HBA_COMMENTLINE: case SCE_HP_COMMENTLINE: case SCE_HPA_COMMENTLINE:
+        case SCE_HPHP_COMMENT: case SCE_HPHP_COMMENTLINE:
+            return StyleComment;
+        case SCE_H_DOUBLESTRING: case SCE_H_SINGLESTRING: case SCE_H_SGML_DOUBLESTRING: case SCE_H_SGML_SIMPLESTRING:
+        case SCE_HJ_DOUBLESTRING: case SCE_HJ_SINGLESTRING: case SCE_HJ_STRINGEOL: case SCE_HJ_REGEX:
+        case SCE_HJA_DOUBLESTRING: case SCE_HJA_SINGLESTRING: case SCE_HJA_STRINGEOL: case SCE_HJA_REGEX:
+        case SCE_HB_STRING: case SCE_HB_STRINGEOL: case SCE_HBA_STRING: case SCE_HBA_STRINGEOL:
+        case SCE_HP_STRING: case SCE_HP_CHARACTER: case SCE_HP_TRIPLE: case SCE_HP_TRIPLEDOUBLE:
+        case SCE_HPA_STRING: case SCE_HPA_CHARACTER: case SCE_HPA_TRIPLE: case SCE_HPA_TRIPLEDOUBLE:
+        case SCE_HPHP_HSTRING: case SCE_HPHP_SIMPLESTRING: case SCE_HPHP_HSTRING_VARIABLE:
+            return StyleString;
+        case SCE_H_CDATA:
+            return StyleRawString;
+        default:
+            return StyleCode;
+        }
+    case LexerCss:
+        if (style == SCE_CSS_COMMENT) return StyleComment;
+        return style == SCE_CSS_DOUBLESTRING || style == SCE_CSS_SINGLESTRING ? StyleString : StyleCode;
+    case LexerSql:
+        switch (style) {
+        case SCE_SQL_COMMENT: case SCE_SQL_COMMENTLINE: case SCE_SQL_COMMENTDOC: case SCE_SQL_SQLPLUS_COMMENT:
+        case SCE_SQL_COMMENTLINEDOC: case SCE_SQL_COMMENTDOCKEYWORD: case SCE_SQL_COMMENTDOCKEYWORDERROR:
+            return StyleComment;
+        case SCE_SQL_STRING: case SCE_SQL_CHARACTER: case SCE_SQL_QUOTEDIDENTIFIER:
+            return StyleString;
+        default:
+            return StyleCode;
+        }
+    case LexerBash:
+        if (style == SCE_SH_COMMENTLINE) return StyleComment;
+        if (style == SCE_SH_CHARACTER || style == SCE_SH_HERE_Q) return StyleRawString;  // '...' and here-documents
+        return style == SCE_SH_STRING ? StyleString : StyleCode;
+    case LexerRust:
+        switch (style) {
+        case SCE_RUST_COMMENTBLOCK: case SCE_RUST_COMMENTLINE: case SCE_RUST_COMMENTBLOCKDOC:
+        case SCE_RUST_COMMENTLINEDOC:
+            return StyleComment;
+        case SCE_RUST_STRING: case SCE_RUST_CHARACTER: case SCE_RUST_BYTESTRING: case SCE_RUST_BYTECHARACTER:
+            return StyleString;
+        case SCE_RUST_STRINGR: case SCE_RUST_BYTESTRINGR:
+            return StyleRawString;
+        default:
+            return StyleCode;
+        }
+    case LexerJson:
+        switch (style) {
+        case SCE_JSON_LINECOMMENT: case SCE_JSON_BLOCKCOMMENT:
+            return StyleComment;
+        case SCE_JSON_STRING: case SCE_JSON_STRINGEOL: case SCE_JSON_PROPERTYNAME: case SCE_JSON_ESCAPESEQUENCE:
+        case SCE_JSON_URI: case SCE_JSON_COMPACTIRI:
+            return StyleString;
+        default:
+            return StyleCode;
+        }
+    case LexerCmake:
+        if (style == SCE_CMAKE_COMMENT) return StyleComment;
+        return style == SCE_CMAKE_STRINGDQ || style == SCE_CMAKE_STRINGLQ || style == SCE_CMAKE_STRINGRQ ||
+                       style == SCE_CMAKE_STRINGVAR
+                   ? StyleString
+                   : StyleCode;
+    case LexerYaml:
+        return style == SCE_YAML_COMMENT ? StyleComment : StyleCode;
+    case LexerProps:
+        return style == SCE_PROPS_COMMENT ? StyleComment : StyleCode;
+    case LexerBatch:
+        return style == SCE_BAT_COMMENT ? StyleComment : StyleCode;
+    default:
+        return StyleCode;
+    }
+}
+
+bool LexerHasBackslashEscapes(int lexer) {
+    switch (lexer) {
+    case LexerCpp: case LexerPython: case LexerCss: case LexerBash: case LexerRust: case LexerJson:
+    case LexerCmake: case LexerYaml:
+        return true;
+    default:
+        return false;  // markup, SQL, INI and batch files take a backslash as it stands
+    }
+}
+
+bool TypedInsideStringOrComment(int c, int typedFamily, int beforeFamily) {
+    if (typedFamily == StyleCode) return false;
+    if (c != '"' && c != '\'' && c != '`') return true;
+    const auto kind = [](int family) { return family == StyleRawString ? StyleString : family; };
+    return kind(typedFamily) == kind(beforeFamily);
 }

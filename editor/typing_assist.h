@@ -12,8 +12,32 @@ void HandleTypedCharacterEditing(HWND editor, int character);
 void BuildWordCompletionIndex(HWND editor);
 
 // Marks every closer the program inserted itself (hidden; set up with the editor's view), so
-// that Backspace between it and its opener takes both.
+// that Backspace between it and its opener takes both and typing the closer steps over it.
 constexpr int AutoClosedIndicator = 8;  // INDICATOR_CONTAINER
+// Marks the indentation the program gave a new line (hidden), so that Enter on a line left
+// blank takes away only what the program added, never blanks the text had.
+constexpr int AutoIndentIndicator = 9;
+
+// Brackets, quotes and Enter typed into an editor pass through one of these around the
+// component's own handling of the key (c: the character, '\n' for Enter), so the key and all
+// the program adds for it are one undo step. For Enter the new line takes the line end of the
+// line it splits, whatever the document's most common one is.
+class AssistedKey {
+public:
+    AssistedKey(HWND editor, int c);
+    ~AssistedKey();
+    AssistedKey(const AssistedKey&) = delete;
+    AssistedKey& operator=(const AssistedKey&) = delete;
+
+private:
+    HWND Editor;
+    int SavedEolMode = -1;
+};
+// Before the component types c: typing a closer the program inserted, where it is the next
+// character, steps over it without changing the text; an opener or quote typed over selected
+// text surrounds it with the pair (one undo step; the text stays selected). True when that was
+// done and the component must not type c.
+bool TypeOverOrSurround(HWND editor, int c);
 // Before a backspace: removes, at every empty caret between an opener and the closer the
 // program inserted for it, that closer, so deleting backwards then takes the pair. Returns
 // whether one was removed; nothing in a read-only editor.
@@ -56,8 +80,32 @@ std::string CompletionListForPrefix(const std::vector<std::string>& index, const
 int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth);
 
 enum TypedCharacterAction : int { TypedNothing = 0, TypedPair = 1, TypedOvertype = 2 };
-// What typing c does: secondBefore and before are the two characters before the typed one (a
-// space before the document start), atCaret the one after the caret (0 at the document end).
-int DecideTypedCharacter(int c, int secondBefore, int before, int atCaret);
+// Where a character was typed.
+struct TypedCharacter {
+    int C = 0;
+    int SecondBefore = ' ';  // the two characters before the typed one (a space before the start)
+    int Before = ' ';
+    int AtCaret = 0;                 // the character after the caret, 0 at the end of the text
+    bool AtCaretAutoClosed = false;  // AtCaret is a closer the program inserted
+    bool Escaped = false;            // a backslash escapes the typed character
+    bool InStringOrComment = false;  // the language's lexer puts it inside a string or comment
+};
+// Pair, step over (overtype) or nothing. Only a closer the program inserted is stepped over;
+// nothing is paired inside strings and comments or after an escaping backslash.
+int DecideTypedCharacter(const TypedCharacter& typed);
 // ')' for '(' and so on; a quote closes with itself; 0 for anything else.
 int ClosingCharacterFor(int c);
+// Whether typing c may get help: brackets and quotes (typed through AssistedKey and
+// TypeOverOrSurround).
+bool IsAssistedCharacter(int c);
+
+// What a lexer style of the program's lexers (LexerNumber) holds, as far as typing cares.
+enum StyleFamily : int { StyleCode = 0, StyleString = 1, StyleRawString = 2, StyleComment = 3 };
+int StyleFamilyOf(int lexer, int style);
+// Whether a backslash escapes the next character in the languages the lexer serves.
+bool LexerHasBackslashEscapes(int lexer);
+// Whether a character typed is inside a string or comment, from the style family the lexer
+// gave it and the one of the character before it. A bracket is inside when it took a string
+// or comment style; a quote takes one also where it opens a string, so it is inside only when
+// the text before it is of the same family.
+bool TypedInsideStringOrComment(int c, int typedFamily, int beforeFamily);

@@ -1,4 +1,5 @@
-// Word completion and typing assistance on an editor, after the component added a character.
+// Word completion, and the entry point of typing assistance after the component added a
+// character; what the pair and new-line help share.
 #include "editor/typing_assist.h"
 
 #include <Scintilla.h>
@@ -8,16 +9,16 @@
 
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
+#include "editor/typing_parts.h"
 
-namespace {
+int TypingCharAt(HWND editor, intptr_t pos) {
+    return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos)));
+}
 
-int CharAt(HWND editor, intptr_t pos) { return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos))); }
-
-// The character after the caret, 0 at the end of the text. The end of a large file's loaded
-// part is no end: the line goes on in the file, so it counts as a letter there, before which
-// nothing is paired.
-int CharAfter(HWND editor, intptr_t pos, intptr_t length) {
-    if (pos < length) return CharAt(editor, pos);
+// The end of a large file's loaded part is no end: the line goes on in the file, so it counts
+// as a letter there, before which nothing is paired.
+int TypingCharAfter(HWND editor, intptr_t pos, intptr_t length) {
+    if (pos < length) return TypingCharAt(editor, pos);
     const DocumentTab* tab = nullptr;
     for (const DocumentTab& t : DocumentTabs)
         if (t.Editor == editor) tab = &t;
@@ -25,105 +26,27 @@ int CharAfter(HWND editor, intptr_t pos, intptr_t length) {
     return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
 }
 
-// The indentation of a line (above 0) that Enter just began.
-int NewLineIndentation(HWND editor, intptr_t line) {
-    const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
-    // Past the indentation, read back in pieces: a line may end in a megabyte of blanks.
-    const intptr_t textStart = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line - 1));
-    int last = ' ';
-    char piece[4096];
-    for (intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)); end > textStart && last == ' ';) {
-        const intptr_t from = end - textStart > static_cast<intptr_t>(sizeof(piece) - 1)
-                                  ? end - static_cast<intptr_t>(sizeof(piece) - 1)
-                                  : textStart;
-        Sci_TextRangeFull range{{from, end}, piece};
-        Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-        for (intptr_t k = end - from; k-- > 0;) {
-            if (piece[k] != ' ' && piece[k] != '\t') {
-                last = static_cast<signed char>(piece[k]);
-                break;
-            }
-        }
-        end = from;
+bool IndicatorAt(HWND editor, int indicator, intptr_t pos) {
+    return Sci(editor, SCI_INDICATORVALUEAT, static_cast<WPARAM>(indicator), static_cast<LPARAM>(pos)) != 0;
+}
+
+bool IndicatorCovers(HWND editor, int indicator, intptr_t from, intptr_t to) {
+    return from < to && IndicatorAt(editor, indicator, from) &&
+           Sci(editor, SCI_INDICATOREND, static_cast<WPARAM>(indicator), static_cast<LPARAM>(from)) >= to;
+}
+
+void SetIndicator(HWND editor, int indicator, intptr_t from, intptr_t to, bool on) {
+    if (to <= from) return;
+    Sci(editor, SCI_SETINDICATORCURRENT, static_cast<WPARAM>(indicator));
+    if (on) {
+        Sci(editor, SCI_SETINDICATORVALUE, 1);
+        Sci(editor, SCI_INDICATORFILLRANGE, static_cast<WPARAM>(from), to - from);
+    } else {
+        Sci(editor, SCI_INDICATORCLEARRANGE, static_cast<WPARAM>(from), to - from);
     }
-    const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    // One step is the editor's indentation size (the tab width when it is not set).
-    int step = static_cast<int>(Sci(editor, SCI_GETINDENT));
-    if (step < 1) step = static_cast<int>(Sci(editor, SCI_GETTABWIDTH));
-    return IndentationAfterEnter(previousIndent, last, CharAt(editor, lineStart), step);
 }
 
-// Enter has just split a line (above 0 is the new one). When only blanks stayed above the
-// caret (Enter at, in or before a line's indentation, or on a blank line), the line that moved
-// down takes them back, so it keeps its own indentation and the line above is left empty, with
-// no trailing blanks; otherwise the new line gets the indentation the line above calls for.
-// Returns where the caret belongs: before the same text as before the key.
-intptr_t IndentSplitLine(HWND editor, intptr_t line) {
-    const WPARAM above = static_cast<WPARAM>(line - 1);
-    const intptr_t aboveStart = Sci(editor, SCI_POSITIONFROMLINE, above);
-    const intptr_t aboveEnd = Sci(editor, SCI_GETLINEENDPOSITION, above);
-    if (Sci(editor, SCI_GETLINEINDENTPOSITION, above) >= aboveEnd) {
-        const intptr_t blanks = aboveEnd - aboveStart;
-        if (blanks > 0) {
-            std::string text(static_cast<size_t>(blanks) + 1, '\0');
-            Sci_TextRangeFull range{{aboveStart, aboveEnd}, text.data()};
-            Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-            text.resize(static_cast<size_t>(blanks));
-            Sci(editor, SCI_INSERTTEXT, static_cast<WPARAM>(Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))),
-                reinterpret_cast<LPARAM>(text.c_str()));
-            Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(aboveStart), blanks);
-        }
-        return Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) + blanks;
-    }
-    Sci(editor, SCI_SETLINEINDENTATION, static_cast<WPARAM>(line), NewLineIndentation(editor, line));
-    return Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
-}
-
-void IndentNewLine(HWND editor) {
-    const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS);
-    const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
-    if (line <= 0 || caret != Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) ||
-        !Sci(editor, SCI_GETSELECTIONEMPTY))
-        return;
-    Sci(editor, SCI_BEGINUNDOACTION);
-    const intptr_t place = IndentSplitLine(editor, line);
-    Sci(editor, SCI_ENDUNDOACTION);
-    Sci(editor, SCI_GOTOPOS, static_cast<WPARAM>(place));
-}
-
-// Takes the mark of a closer the program inserted off the character at pos.
-void ForgetAutoCloser(HWND editor, intptr_t pos) {
-    Sci(editor, SCI_SETINDICATORCURRENT, AutoClosedIndicator);
-    Sci(editor, SCI_INDICATORCLEARRANGE, static_cast<WPARAM>(pos), 1);
-}
-
-void MarkAutoCloser(HWND editor, intptr_t pos) {
-    Sci(editor, SCI_SETINDICATORCURRENT, AutoClosedIndicator);
-    Sci(editor, SCI_SETINDICATORVALUE, 1);
-    Sci(editor, SCI_INDICATORFILLRANGE, static_cast<WPARAM>(pos), 1);
-}
-
-bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
-    const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
-    for (int i = 0; i < count; ++i) {
-        const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
-        if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
-        const intptr_t start = caret - static_cast<intptr_t>(prefix.size());
-        if (start < 0) return false;
-        for (size_t k = 0; k < prefix.size(); ++k)
-            if (static_cast<char>(CharAt(editor, start + static_cast<intptr_t>(k))) != prefix[k]) return false;
-    }
-    return true;
-}
-
-// The selections after the component typed a character at each of several carets.
-struct Carets {
-    std::vector<intptr_t> Positions;  // by selection index
-    int Main = 0;
-};
-
-// False when a selection is not an empty caret (nothing was typed there).
-bool ReadCarets(HWND editor, Carets& carets) {
+bool ReadTypingCarets(HWND editor, TypingCarets& carets) {
     const int n = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
     for (int i = 0; i < n; ++i) {
         const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
@@ -134,7 +57,7 @@ bool ReadCarets(HWND editor, Carets& carets) {
     return true;
 }
 
-void SetCarets(HWND editor, const Carets& carets) {
+void SetTypingCarets(HWND editor, const TypingCarets& carets) {
     for (size_t i = 0; i < carets.Positions.size(); ++i) {
         const intptr_t p = carets.Positions[i];
         Sci(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(p), p);
@@ -142,80 +65,19 @@ void SetCarets(HWND editor, const Carets& carets) {
     Sci(editor, SCI_SETMAINSELECTION, static_cast<WPARAM>(carets.Main));
 }
 
-// Enter at several carets: every new line is indented, and every caret stays.
-void IndentNewLines(HWND editor, Carets carets) {
-    // The indentation changes the text in front of a caret only; its distance to the line's
-    // end stays.
-    struct Place {
-        intptr_t Line, FromEnd;
-        bool AtStart;
-    };
-    std::vector<Place> places;
-    std::vector<intptr_t> lines;
-    for (intptr_t p : carets.Positions) {
-        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(p));
-        const bool atStart = p == Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-        places.push_back({line, Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line)) - p, atStart});
-        if (atStart && line > 0) lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    // From the last line up: a line's edits move no line before it. Where a caret at a line's
-    // start goes is kept as its distance to the line's end.
-    std::vector<intptr_t> fromEnd(lines.size());
-    Sci(editor, SCI_BEGINUNDOACTION);
-    for (size_t k = lines.size(); k-- > 0;) {
-        const intptr_t place = IndentSplitLine(editor, lines[k]);
-        fromEnd[k] = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(lines[k])) - place;
-    }
-    Sci(editor, SCI_ENDUNDOACTION);
-    for (size_t i = 0; i < places.size(); ++i) {
-        const Place& place = places[i];
-        const WPARAM line = static_cast<WPARAM>(place.Line);
-        intptr_t distance = place.FromEnd;
-        if (place.AtStart && place.Line > 0)
-            distance = fromEnd[static_cast<size_t>(std::lower_bound(lines.begin(), lines.end(), place.Line) - lines.begin())];
-        carets.Positions[i] = Sci(editor, SCI_GETLINEENDPOSITION, line) - distance;
-    }
-    SetCarets(editor, carets);
-}
+namespace {
 
-// A bracket or quote typed at several carets: each caret gets its own pair or overtype, and
-// every caret stays, so the next keystroke reaches all of them again.
-void PairOrOvertypeAtCarets(HWND editor, int c, Carets carets) {
-    const intptr_t length = Sci(editor, SCI_GETLENGTH);
-    std::vector<intptr_t> order = carets.Positions;
-    std::sort(order.begin(), order.end());
-    order.erase(std::unique(order.begin(), order.end()), order.end());
-    std::vector<int> actions(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        const intptr_t pos = order[k];
-        actions[k] = DecideTypedCharacter(c, pos < 3 ? ' ' : CharAt(editor, pos - 3), pos < 2 ? ' ' : CharAt(editor, pos - 2),
-                                          CharAfter(editor, pos, length));
+bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
+    const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
+    for (int i = 0; i < count; ++i) {
+        const intptr_t caret = Sci(editor, SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
+        if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) return false;
+        const intptr_t start = caret - static_cast<intptr_t>(prefix.size());
+        if (start < 0) return false;
+        for (size_t k = 0; k < prefix.size(); ++k)
+            if (static_cast<char>(TypingCharAt(editor, start + static_cast<intptr_t>(k))) != prefix[k]) return false;
     }
-    if (std::all_of(actions.begin(), actions.end(), [](int a) { return a == TypedNothing; })) return;
-    const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
-    Sci(editor, SCI_BEGINUNDOACTION);
-    // From the last caret back, so the positions in front stay valid. Overtyping removes the
-    // closer after the caret, which leaves the same text as removing the typed one.
-    for (size_t k = order.size(); k-- > 0;) {
-        if (actions[k] == TypedNothing) continue;
-        if (actions[k] == TypedPair) {
-            Sci(editor, SCI_INSERTTEXT, static_cast<WPARAM>(order[k]), reinterpret_cast<LPARAM>(closer));
-            MarkAutoCloser(editor, order[k]);
-        } else {
-            Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(order[k]), 1);
-        }
-        ForgetAutoCloser(editor, order[k] - 1);
-    }
-    Sci(editor, SCI_ENDUNDOACTION);
-    // shifts[k]: how far the edits at the first k carets moved the text after them.
-    std::vector<intptr_t> shifts(order.size() + 1, 0);
-    for (size_t k = 0; k < order.size(); ++k)
-        shifts[k + 1] = shifts[k] + (actions[k] == TypedPair ? 1 : actions[k] == TypedOvertype ? -1 : 0);
-    for (intptr_t& p : carets.Positions)
-        p += shifts[static_cast<size_t>(std::lower_bound(order.begin(), order.end(), p) - order.begin())];
-    SetCarets(editor, carets);
+    return true;
 }
 
 }  // namespace
@@ -238,7 +100,7 @@ void ShowWordCompletionList(HWND editor, int c) {
     const intptr_t b = Sci(editor, SCI_GETCURRENTPOS);
     intptr_t p = b;
     const intptr_t floor = b - WordCompletionLookBack > 0 ? b - WordCompletionLookBack : 0;
-    while (p > floor && IsIdentifierByte(CharAt(editor, p - 1))) --p;
+    while (p > floor && IsIdentifierByte(TypingCharAt(editor, p - 1))) --p;
     const intptr_t n = b - p;
     if (n < WordCompletionMinPrefix || n > WordCompletionMaxPrefix) return;
     // An index built from another editor's text never stands for this one.
@@ -252,12 +114,12 @@ void ShowWordCompletionList(HWND editor, int c) {
         BuildWordCompletionIndex(editor);
     if (WordCompletionIndex.empty()) return;
     std::string prefix;
-    for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(CharAt(editor, q));
+    for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(TypingCharAt(editor, q));
     // Typed in front of a word, the prefix and that word's rest are one identifier in the
     // index; it is what the user is typing into, not a word to take.
     std::string wordAtCaret = prefix;
     for (intptr_t q = b; q < length && wordAtCaret.size() <= static_cast<size_t>(WordCompletionMaxWord); ++q) {
-        const int next = CharAt(editor, q);
+        const int next = TypingCharAt(editor, q);
         if (!IsIdentifierByte(next)) break;
         wordAtCaret += static_cast<char>(next);
     }
@@ -277,45 +139,35 @@ void ShowWordCompletionList(HWND editor, int c) {
     Sci(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
 }
 
+AssistedKey::AssistedKey(HWND editor, int c) : Editor(editor) {
+    Sci(editor, SCI_BEGINUNDOACTION);
+    if (c != '\n') return;
+    const int own = LineEndModeAtSelections(editor);
+    const int mode = static_cast<int>(Sci(editor, SCI_GETEOLMODE));
+    if (own < 0 || own == mode) return;
+    SavedEolMode = mode;
+    Sci(editor, SCI_SETEOLMODE, static_cast<WPARAM>(own));
+}
+
+AssistedKey::~AssistedKey() {
+    if (SavedEolMode >= 0) Sci(Editor, SCI_SETEOLMODE, static_cast<WPARAM>(SavedEolMode));
+    Sci(Editor, SCI_ENDUNDOACTION);
+}
+
 void HandleTypedCharacterEditing(HWND editor, int c) {
-    if (!editor || Sci(editor, SCI_GETREADONLY)) return;
+    if (!editor || (c != '\n' && !IsAssistedCharacter(c)) || Sci(editor, SCI_GETREADONLY)) return;
     // In overtype mode the typed character already replaced the one after it: a closer typed
     // there must not take away the next one too, nor an opener push the line right.
     if (c != '\n' && Sci(editor, SCI_GETOVERTYPE)) return;
     if (Sci(editor, SCI_GETSELECTIONS) > 1) {
-        Carets carets;
-        if (!ReadCarets(editor, carets)) return;
-        if (c == '\n') IndentNewLines(editor, carets);
-        else if (ClosingCharacterFor(c) || c == ')' || c == ']' || c == '}') PairOrOvertypeAtCarets(editor, c, carets);
+        TypingCarets carets;
+        if (!ReadTypingCarets(editor, carets)) return;
+        if (c == '\n') IndentAfterEnterAtCarets(editor, carets);
+        else PairAfterTypingAtCarets(editor, c, carets);
         return;
     }
-    if (c == '\n') {
-        IndentNewLine(editor);
-        return;
-    }
-    const intptr_t pos = Sci(editor, SCI_GETCURRENTPOS);
-    const int secondBefore = pos < 3 ? ' ' : CharAt(editor, pos - 3);
-    const int before = pos < 2 ? ' ' : CharAt(editor, pos - 2);
-    const int atCaret = CharAfter(editor, pos, Sci(editor, SCI_GETLENGTH));
-    switch (DecideTypedCharacter(c, secondBefore, before, atCaret)) {
-    case TypedPair: {
-        const char closer[2] = {static_cast<char>(ClosingCharacterFor(c)), 0};
-        Sci(editor, SCI_BEGINUNDOACTION);
-        Sci(editor, SCI_REPLACESEL, 0, reinterpret_cast<LPARAM>(closer));
-        Sci(editor, SCI_CHARLEFT);
-        Sci(editor, SCI_ENDUNDOACTION);
-        MarkAutoCloser(editor, pos);
-        ForgetAutoCloser(editor, pos - 1);
-        break;
-    }
-    case TypedOvertype:
-        // The closer that was there goes, so the typed one stands in its place unmarked.
-        Sci(editor, SCI_DELETERANGE, static_cast<WPARAM>(pos), 1);
-        ForgetAutoCloser(editor, pos - 1);
-        break;
-    default:
-        break;
-    }
+    if (c == '\n') IndentAfterEnter(editor);
+    else PairAfterTyping(editor, c);
 }
 
 bool RemoveAutoClosersAtCarets(HWND editor) {
@@ -327,9 +179,9 @@ bool RemoveAutoClosersAtCarets(HWND editor) {
         if (caret != Sci(editor, SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i)) ||
             Sci(editor, SCI_GETSELECTIONNCARETVIRTUALSPACE, static_cast<WPARAM>(i)) > 0 || caret < 1)
             continue;
-        const int closer = ClosingCharacterFor(CharAt(editor, caret - 1));
-        if (closer && CharAt(editor, caret) == closer &&
-            Sci(editor, SCI_INDICATORVALUEAT, AutoClosedIndicator, static_cast<LPARAM>(caret)))
+        const int closer = ClosingCharacterFor(TypingCharAt(editor, caret - 1));
+        if (closer && TypingCharAt(editor, caret) == closer &&
+            IndicatorAt(editor, AutoClosedIndicator, caret))
             closers.push_back(caret);
     }
     if (closers.empty()) return false;

@@ -3,6 +3,10 @@
 
 #include "editor/typing_assist.h"
 
+#include <SciLexer.h>
+
+#include "editor/lexers.h"
+
 namespace {
 
 std::vector<std::string> Words(const std::string& text) { return ExtractCompletionWords(text.data(), text.size()); }
@@ -55,40 +59,112 @@ TEST(WordCompletionList, NeverOffersTheWordTheCaretStandsIn) {
 }
 
 TEST(TypedCharacters, PairOvertypeOrNothing) {
+    // auto: the character after the caret is a closer the program inserted.
     struct Case {
         const char* name;
-        int c, secondBefore, before, atCaret, expected;
+        int c, secondBefore, before, atCaret;
+        bool autoClosed;
+        int expected;
     } cases[] = {
-        {"( before a word", '(', ' ', ' ', 'x', TypedNothing},
-        {"( at the end of a line", '(', ' ', ' ', '\n', TypedPair},
-        {"( at the end of the text", '(', ' ', 'f', 0, TypedPair},
-        {"{ before a space", '{', ' ', ')', ' ', TypedPair},
-        {") over )", ')', ' ', 'a', ')', TypedOvertype},
-        {") elsewhere", ')', ' ', 'a', 'b', TypedNothing},
-        {"] over ]", ']', ' ', '1', ']', TypedOvertype},
-        {"quote after a letter", '\'', 'o', 'n', 't', TypedNothing},
-        {"apostrophe after a letter at the end", '\'', 'o', 'n', 0, TypedNothing},
-        {"closing quote after a letter", '"', 'b', 'c', '"', TypedOvertype},
-        {"closing quote after a digit", '\'', ' ', '1', '\'', TypedOvertype},
-        {"closing quote after a bracket", '"', 'k', ']', '"', TypedOvertype},
-        {"quote after a space before a comma", '"', ' ', ' ', ',', TypedPair},
-        {"quote over the same quote", '"', ' ', ' ', '"', TypedOvertype},
-        {"a quote is no closer of another", '\'', 'a', ' ', '"', TypedPair},
-        {"third of three quotes", '"', '"', '"', 0, TypedNothing},
-        {"third of three backquotes", '`', '`', '`', '\n', TypedNothing},
-        {"after two other quotes", '"', '\'', '\'', 0, TypedPair},
-        {"after one quote", '"', ' ', '"', 0, TypedPair},
-        {"backquote at the end", '`', ' ', '=', 0, TypedPair},
-        {"quote before a letter", '"', ' ', ' ', 'a', TypedNothing},
-        {"quote before a semicolon", '\'', ' ', '(', ';', TypedPair},
-        {"other characters", 'a', ' ', ' ', ')', TypedNothing},
+        {"( before a word", '(', ' ', ' ', 'x', false, TypedNothing},
+        {"( at the end of a line", '(', ' ', ' ', '\n', false, TypedPair},
+        {"( at the end of the text", '(', ' ', 'f', 0, false, TypedPair},
+        {"{ before a space", '{', ' ', ')', ' ', false, TypedPair},
+        {") over an inserted )", ')', ' ', 'a', ')', true, TypedOvertype},
+        {") before the user's own )", ')', ' ', 'a', ')', false, TypedNothing},
+        {") elsewhere", ')', ' ', 'a', 'b', false, TypedNothing},
+        {"] over an inserted ]", ']', ' ', '1', ']', true, TypedOvertype},
+        {"quote after a letter", '\'', 'o', 'n', 't', false, TypedNothing},
+        {"apostrophe after a letter at the end", '\'', 'o', 'n', 0, false, TypedNothing},
+        {"closing quote after a letter", '"', 'b', 'c', '"', true, TypedOvertype},
+        {"closing quote after a digit", '\'', ' ', '1', '\'', true, TypedOvertype},
+        {"closing quote after a bracket", '"', 'k', ']', '"', true, TypedOvertype},
+        {"quote after a space before a comma", '"', ' ', ' ', ',', false, TypedPair},
+        {"quote over an inserted quote", '"', ' ', ' ', '"', true, TypedOvertype},
+        {"quote before the user's own quote", '"', ' ', ' ', '"', false, TypedNothing},
+        {"a quote is no closer of another", '\'', 'a', ' ', '"', false, TypedPair},
+        {"third of three quotes", '"', '"', '"', 0, false, TypedNothing},
+        {"third of three backquotes", '`', '`', '`', '\n', false, TypedNothing},
+        {"after two other quotes", '"', '\'', '\'', 0, false, TypedPair},
+        {"after one quote", '"', ' ', '"', 0, false, TypedPair},
+        {"backquote at the end", '`', ' ', '=', 0, false, TypedPair},
+        {"quote before a letter", '"', ' ', ' ', 'a', false, TypedNothing},
+        {"quote before a semicolon", '\'', ' ', '(', ';', false, TypedPair},
+        {"other characters", 'a', ' ', ' ', ')', false, TypedNothing},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecideTypedCharacter(c.c, c.secondBefore, c.before, c.atCaret), c.expected) << c.name;
+    for (const Case& c : cases) {
+        TypedCharacter typed;
+        typed.C = c.c;
+        typed.SecondBefore = c.secondBefore;
+        typed.Before = c.before;
+        typed.AtCaret = c.atCaret;
+        typed.AtCaretAutoClosed = c.autoClosed;
+        EXPECT_EQ(DecideTypedCharacter(typed), c.expected) << c.name;
+    }
     EXPECT_EQ(ClosingCharacterFor('('), ')');
     EXPECT_EQ(ClosingCharacterFor('{'), '}');
     EXPECT_EQ(ClosingCharacterFor('`'), '`');
     EXPECT_EQ(ClosingCharacterFor('a'), 0);
+}
+
+// Inside strings and comments, and after an escaping backslash, nothing is paired, and an
+// escaped closer is no step over.
+TEST(TypedCharacters, NoPairInsideStringsOrAfterAnEscape) {
+    struct Case {
+        const char* name;
+        int c, atCaret;
+        bool autoClosed, escaped, inside;
+        int expected;
+    } cases[] = {
+        {"( inside a string", '(', '"', false, false, true, TypedNothing},
+        {"( in code", '(', '"', false, false, false, TypedPair},
+        {"quote inside a comment", '\'', '\n', false, false, true, TypedNothing},
+        {"escaped quote before the inserted closing quote", '"', '"', true, true, true, TypedNothing},
+        {"closing quote of a string over the inserted one", '"', '"', true, false, true, TypedOvertype},
+        {"escaped ( in code", '(', 0, false, true, false, TypedNothing},
+        {"escaped ) before an inserted )", ')', ')', true, true, false, TypedNothing},
+    };
+    for (const Case& c : cases) {
+        TypedCharacter typed;
+        typed.C = c.c;
+        typed.AtCaret = c.atCaret;
+        typed.AtCaretAutoClosed = c.autoClosed;
+        typed.Escaped = c.escaped;
+        typed.InStringOrComment = c.inside;
+        EXPECT_EQ(DecideTypedCharacter(typed), c.expected) << c.name;
+    }
+}
+
+TEST(TypedCharacters, StringsAndCommentsByLexerStyle) {
+    struct Case {
+        const char* name;
+        int c, typedFamily, beforeFamily;
+        bool inside;
+    } cases[] = {
+        {"( in code", '(', StyleCode, StyleCode, false},
+        {"( that took a string style", '(', StyleString, StyleString, true},
+        {"( right after the opening quote", '(', StyleString, StyleString, true},
+        {"( in a comment", '(', StyleComment, StyleCode, true},
+        {"quote opening a string after code", '"', StyleString, StyleCode, false},
+        {"quote closing a string", '"', StyleString, StyleString, true},
+        {"quote inside a raw string", '"', StyleRawString, StyleRawString, true},
+        {"quote opening a string after a comment", '\'', StyleString, StyleComment, false},
+        {"apostrophe in a comment", '\'', StyleComment, StyleComment, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedInsideStringOrComment(c.c, c.typedFamily, c.beforeFamily), c.inside) << c.name;
+
+    EXPECT_EQ(StyleFamilyOf(LexerCpp, SCE_C_STRING), StyleString);
+    EXPECT_EQ(StyleFamilyOf(LexerCpp, SCE_C_STRING | 0x40), StyleString) << "inactive preprocessor branch";
+    EXPECT_EQ(StyleFamilyOf(LexerCpp, SCE_C_COMMENTLINE), StyleComment);
+    EXPECT_EQ(StyleFamilyOf(LexerCpp, SCE_C_VERBATIM), StyleRawString);
+    EXPECT_EQ(StyleFamilyOf(LexerCpp, SCE_C_OPERATOR), StyleCode);
+    EXPECT_EQ(StyleFamilyOf(LexerPython, SCE_P_TRIPLEDOUBLE), StyleString);
+    EXPECT_EQ(StyleFamilyOf(LexerBash, SCE_SH_CHARACTER), StyleRawString) << "single-quoted shell text";
+    EXPECT_EQ(StyleFamilyOf(LexerNull, 0), StyleCode);
+    EXPECT_TRUE(LexerHasBackslashEscapes(LexerCpp));
+    EXPECT_FALSE(LexerHasBackslashEscapes(LexerBatch)) << "C:\\dir\\ in a batch file";
+    EXPECT_FALSE(LexerHasBackslashEscapes(LexerNull));
 }
 
 TEST(TypedCharacters, IndentationAfterEnter) {

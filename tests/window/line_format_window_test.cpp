@@ -129,6 +129,13 @@ TEST_F(LineFormatTest, NewLinesTakeTheFilesOwnLineEnds) {
         {"Enter, CR", L"cr.txt", "one\rtwo\r", enterAt(3), "one\r\rtwo\r"},
         {"Enter, CR LF", L"crlf.txt", "one\r\ntwo\r\n", enterAt(3), "one\r\n\r\ntwo\r\n"},
         {"Enter, mixed and mostly LF", L"mixed.txt", "a\nb\r\nc\nd\n", enterAt(1), "a\n\nb\r\nc\nd\n"},
+        // Enter takes the line end of the line it splits, so no line but that one changes.
+        {"Enter at the end of a CR LF line, mostly LF", L"crlf-line.txt", "a\r\nb\nc\nd\n", enterAt(1),
+         "a\r\n\r\nb\nc\nd\n"},
+        {"Enter inside an LF line, mostly CR LF", L"lf-line.txt", "ab\nc\r\nd\r\ne\r\n", enterAt(1),
+         "a\nb\nc\r\nd\r\ne\r\n"},
+        {"Enter at the end of a last line, as the line above", L"last-line.txt", "a\r\nb\r\nc\nd", enterAt(9),
+         "a\r\nb\r\nc\nd\n"},
         {"Enter with indentation, LF", L"indent.py", "if a:\n    b\n",
          [&](HWND e) { enterAt(11)(e), Type(e, "c"); }, "if a:\n    b\n    c\n"},
         {"paste of CR LF text, LF", L"paste-lf.txt", "one\ntwo\n", paste(3, L"x\r\ny"), "onex\ny\ntwo\n"},

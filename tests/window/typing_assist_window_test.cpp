@@ -79,11 +79,13 @@ TEST_F(TypingAssistTest, BracketsAndQuotesPairOrOvertype) {
     } cases[] = {
         {"( before a word", "f|x", "(", "f(|x"},
         {"( at the end of a line", "f|\nz", "(", "f(|)\nz"},
-        {") over ) in the middle of a line", "f(a|)b", ")", "f(a)|b"},
+        {") over the inserted ) in the middle of a line", "f| b", "(a)", "f(a)| b"},
+        {") before a ) of the text", "f(a|)b", ")", "f(a)|)b"},
         {"typed pair closed by typing", "|", "(a)", "(a)|"},
         {"apostrophe after a letter", "don|", "'", "don'|"},
         {"quote after a space before a comma", "a |,", "\"", "a \"|\","},
-        {"quote after a letter steps over the closing quote", "\"c|\"", "\"", "\"c\"|"},
+        {"quote after a letter steps over the inserted closing quote", "x = |", "\"c\"", "x = \"c\"|"},
+        {"quote before a quote of the text", "\"c|\"", "\"", "\"c\"|\""},
         {"{ inside a call", "f(|)", "{", "f({|})"},
     };
     for (const Case& c : cases) {
@@ -224,7 +226,8 @@ TEST_F(TypingAtCaretsTest, EveryCaretPairsOrOvertypesOnItsOwnAndStays) {
     } cases[] = {
         {"( at three line ends", "f|\ng|\nh|", "(", "f(|)\ng(|)\nh(|)"},
         {"a call typed whole", "f|\ng|", "(a)", "f(a)|\ng(a)|"},
-        {"overtype at one caret, a new ) at the other", "f(a|)\ng(b|c", ")", "f(a)|\ng(b)|c"},
+        {"a step over at one caret, a new ) at the other", "f|\ng(b|c", "(a)", "f(a)|\ng(b(a)|c"},
+        {"closers of the text stay at every caret", "f(a|)\ng(b|)", ")", "f(a)|)\ng(b)|)"},
         {"a quote pairs only where the rules allow", "x = |;\ndon|", "'", "x = '|';\ndon'|"},
         {"a letter changes nothing", "a|\nb|", "x", "ax|\nbx|"},
     };
@@ -264,7 +267,7 @@ TEST_F(TypingAtCaretsTest, PairsAtAllCaretsAreOneUndoStep) {
     Type(editor, "[");
     ASSERT_EQ(EditorText(editor), "f[]\ng[]");
     Send(editor, SCI_UNDO);
-    EXPECT_EQ(EditorText(editor), "f[\ng[");
+    EXPECT_EQ(EditorText(editor), "f\ng") << "the key with its closers";
 }
 
 TEST_F(TypingAtCaretsTest, EnterIndentsEveryNewLineAndKeepsTheCarets) {
@@ -272,14 +275,16 @@ TEST_F(TypingAtCaretsTest, EnterIndentsEveryNewLineAndKeepsTheCarets) {
     HWND editor = Open(L"carets.c", "int f() {\r\n\treturn 0;\r\n}\r\n");
     SetCarets(editor, "\tif (x) {|\r\n\ty|\r\n{|}");
     Press(editor, VK_RETURN);
-    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\t|\r\n\ty\r\n\t|\r\n{\r\n|}");
+    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\t|\r\n\ty\r\n\t|\r\n{\r\n\t|\r\n}")
+        << "between a bracket and its closer, a body line";
     Type(editor, "z");
-    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\tz|\r\n\ty\r\n\tz|\r\n{\r\nz|}") << "typing goes on at every caret";
+    EXPECT_EQ(WithCarets(editor), "\tif (x) {\r\n\t\tz|\r\n\ty\r\n\tz|\r\n{\r\n\tz|\r\n}") << "typing goes on at every caret";
 
     SetCarets(editor, "a\r\n|\tb\r\n\t|\tc\r\n\t|");
     Press(editor, VK_RETURN);
-    EXPECT_EQ(WithCarets(editor), "a\r\n\r\n|\tb\r\n\r\n\t|\tc\r\n\r\n\t|")
-        << "lines moved down keep their indentation; the lines left above are empty";
+    EXPECT_EQ(WithCarets(editor), "a\r\n\r\n|\tb\r\n\r\n\t|\tc\r\n\t\r\n\t|")
+        << "lines moved down keep their indentation; the lines left above are empty; a line of blanks of "
+           "the text keeps them";
 }
 
 TEST_F(TypingAssistTest, OvertypeModeTypesOverTheNextCharacterOnly) {
@@ -302,12 +307,12 @@ TEST_F(TypingAssistTest, OvertypeModeTypesOverTheNextCharacterOnly) {
     Send(editor, SCI_SETOVERTYPE, 0);
 }
 
-TEST_F(TypingAssistTest, PairIsOneUndoStepAfterTheTypedCharacter) {
+TEST_F(TypingAssistTest, PairIsOneUndoStepWithTheTypedCharacter) {
     HWND editor = ActiveEditor();
     TypeAt(editor, "x|", "(");
     ASSERT_EQ(EditorText(editor), "x()");
     Send(editor, SCI_UNDO);
-    EXPECT_EQ(EditorText(editor), "x(") << "the closer goes first";
+    EXPECT_EQ(EditorText(editor), "x") << "the closer goes with the opener";
 }
 
 TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
@@ -320,7 +325,11 @@ TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
 
     TypeAt(editor, "\tf {|}", "");
     Press(editor, VK_RETURN);
-    EXPECT_EQ(WithCaret(editor), "\tf {\r\n\t|}") << "the new line starts with }";
+    EXPECT_EQ(WithCaret(editor), "\tf {\r\n\t\t|\r\n\t}") << "between { and }: a body line, } below";
+
+    TypeAt(editor, "\tf(a,|)", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tf(a,\r\n|)") << "the new line starts with ), not after its opener";
 
     TypeAt(editor, "|abc", "");
     Press(editor, VK_RETURN);
@@ -362,6 +371,95 @@ TEST_F(TypingAssistTest, EnterKeepsTheIndentationOfTheLineItMovesDown) {
         EXPECT_EQ(Saved(), c.saved) << c.name;
         CloseTab(ActiveTabIndex, 0);
     }
+}
+
+// Enter at the end of a line of blanks: blanks the text had stay; indentation the program gave
+// a line that Enter then left blank is taken away again.
+TEST_F(TypingAssistTest, EnterOnALineOfBlanksTakesAwayOnlyTheProgramsIndentation) {
+    const std::string file = "if a:\n    b\n    \n    c\n";
+    struct Case {
+        const char* name;
+        Sci_Position caret;  // in file
+        const char* keys;
+        const char* saved;
+    } cases[] = {
+        {"Enter at the end of a line of blanks of the text", 16, "\nd", "if a:\n    b\n    \n    d\n    c\n"},
+        {"Enter on a line the program indented", 11, "\n\nd", "if a:\n    b\n\n    d\n    \n    c\n"},
+        {"Enter inside the blanks of the text", 14, "\n", "if a:\n    b\n\n    \n    c\n"},
+        {"Enter before the blanks of the text", 12, "\n", "if a:\n    b\n\n    \n    c\n"},
+    };
+    for (const Case& c : cases) {
+        HWND editor = Open(L"blanks.py", file);
+        Send(editor, SCI_GOTOPOS, c.caret);
+        Keys(editor, c.keys);
+        EXPECT_EQ(Saved(), c.saved) << c.name;
+        CloseTab(ActiveTabIndex, 0);
+    }
+}
+
+// An opener or quote typed over selected text puts the pair around it, in one undo step; the
+// text stays selected. The text has '^' at each selection's anchor and '|' at its caret.
+TEST_F(TypingAssistTest, AnOpenerOrQuoteTypedOverASelectionSurroundsIt) {
+    HWND editor = ActiveEditor();
+    const auto select = [&](const std::string& marked) {
+        std::string text;
+        std::vector<Sci_Position> anchors, carets;
+        for (char c : marked) {
+            if (c == '^') anchors.push_back(static_cast<Sci_Position>(text.size()));
+            else if (c == '|') carets.push_back(static_cast<Sci_Position>(text.size()));
+            else text += c;
+        }
+        SetText(editor, text.c_str());
+        for (size_t i = 0; i < carets.size(); ++i)
+            Send(editor, i ? SCI_ADDSELECTION : SCI_SETSELECTION, carets[i], anchors[i]);
+    };
+    const auto selected = [&] {
+        std::vector<std::pair<Sci_Position, char>> marks;
+        for (int i = 0; i < Send(editor, SCI_GETSELECTIONS); ++i) {
+            const Sci_Position anchor = Send(editor, SCI_GETSELECTIONNANCHOR, i);
+            const Sci_Position caret = Send(editor, SCI_GETSELECTIONNCARET, i);
+            if (anchor != caret) marks.push_back({anchor, '^'});
+            marks.push_back({caret, '|'});
+        }
+        std::sort(marks.rbegin(), marks.rend());
+        std::string text = EditorText(editor);
+        for (const auto& [at, mark] : marks) text.insert(static_cast<size_t>(at), 1, mark);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* typed;
+        const char* after;
+    } cases[] = {
+        {"a quote", "x = ^abc|;", "\"", "x = \"^abc|\";"},
+        {"a bracket, the caret at the start", "x = |abc^;", "(", "x = (|abc^);"},
+        {"a pair in a pair", "x = ^abc|;", "\"[", "x = \"[^abc|]\";"},
+        {"every opener and quote", "^a|", "({['`", "({['`^a|`']})"},
+        {"over lines", "^a\nb|", "{", "{^a\nb|}"},
+        {"two selections", "^a| + ^b|", "'", "'^a|' + '^b|'"},
+        {"selections that touch", "^a|^b|", "(", "(^a|)(^b|)"},
+        {"a closer replaces the selection", "x = ^abc|;", ")", "x = )|;"},
+    };
+    for (const Case& c : cases) {
+        select(c.before);
+        Type(editor, c.typed);
+        EXPECT_EQ(selected(), c.after) << c.name;
+    }
+
+    select("x = ^abc|;");
+    Type(editor, "\"");
+    Send(editor, SCI_UNDO);
+    EXPECT_EQ(EditorText(editor), "x = abc;") << "one undo step";
+
+    // A rectangle stays one, over the text it held.
+    SetText(editor, "ab\ncd\n");
+    Send(editor, SCI_SETRECTANGULARSELECTIONANCHOR, 0);
+    Send(editor, SCI_SETRECTANGULARSELECTIONCARET, 4);
+    Type(editor, "[");
+    EXPECT_EQ(EditorText(editor), "[a]b\n[c]d\n");
+    EXPECT_TRUE(Send(editor, SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(selected(), "[^a|]b\n[^c|]d\n");
 }
 
 TEST_F(TypingAssistTest, WordListOffersTheDocumentsWords) {
