@@ -119,6 +119,7 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
          "def f(xs):\nc = '\\'';\nitems = [\n1,\n2,«Down»«End»\n"
          "return {'a': c, \"b\": items}  # it's [x]",
          AsNewFile("def f(xs):\n\tc = '\\'';\n\titems = [\n\t\t1,\n\t\t2,\n\t]\n\treturn {'a': c, \"b\": items}  # it's [x]")},
+        {L"b.py", "", "s = \"\"\"it's (x) \"q\" \"\"\"\nt = f'{s}'", AsNewFile("s = \"\"\"it's (x) \"q\" \"\"\"\nt = f'{s}'")},
         {L"a.sh", "",
          "#!/bin/sh\nname=\"it's\"\necho \"$name (x)\" 'a\"b' \\\"\nif [ -n \"$1\" ]; then\n"
          "«Tab»echo `date`\n«ShiftTab»" "fi\n",
