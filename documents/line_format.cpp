@@ -2,6 +2,7 @@
 #include "documents/line_format.h"
 
 #include "documents/encoding.h"
+#include "documents/language_ids.h"
 
 int NewLineEndKind(int eol, int64_t crlf, int64_t lf, int64_t cr) {
     if (eol == EolLf || eol == EolCr) return eol;
@@ -10,7 +11,10 @@ int NewLineEndKind(int eol, int64_t crlf, int64_t lf, int64_t cr) {
     return lf > crlf ? EolLf : EolCrlf;
 }
 
-IndentStyle DetectIndentStyle(const char* text, size_t length) {
+namespace {
+
+// indented: whether any line was judged (one beginning with a tab or with two or more spaces).
+IndentStyle JudgeIndentation(const char* text, size_t length, bool& indented) {
     const size_t limit = length < IndentScanLimit ? length : IndentScanLimit;
     int64_t tabLines = 0, spaceLines = 0;
     int64_t increases[3] = {};  // of 2, 4 and 8 spaces
@@ -45,6 +49,7 @@ IndentStyle DetectIndentStyle(const char* text, size_t length) {
         previous = static_cast<int64_t>(spaces);
     }
     IndentStyle style;
+    indented = tabLines + spaceLines > 0;
     if (tabLines > spaceLines) {
         style.UseTabs = 1;
         return style;
@@ -62,5 +67,27 @@ IndentStyle DetectIndentStyle(const char* text, size_t length) {
         }
     }
     if (best >= 0 && clear) style.Step = steps[best];
+    return style;
+}
+
+}  // namespace
+
+IndentStyle DetectIndentStyle(const char* text, size_t length) {
+    bool indented = false;
+    return JudgeIndentation(text, length, indented);
+}
+
+bool FileNameWantsTabs(const std::wstring& path) {
+    if (LanguageFromFileName(path) == LangGo) return true;
+    const std::wstring lower = LowerAsciiLetters(path);
+    const size_t separator = lower.find_last_of(L"\\/");
+    const std::wstring leaf = separator == std::wstring::npos ? lower : lower.substr(separator + 1);
+    return leaf == L"makefile" || leaf == L"gnumakefile" || EndsWithSuffix(leaf, L".mk");
+}
+
+IndentStyle DocumentIndentStyle(const std::wstring& path, const char* text, size_t length) {
+    bool indented = false;
+    IndentStyle style = text ? JudgeIndentation(text, length, indented) : IndentStyle{};
+    if (!indented && FileNameWantsTabs(path)) style = IndentStyle{1, 0};
     return style;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "documents/document_tab.h"
 
@@ -28,14 +29,20 @@ struct IndentStyle {
 // without indented lines uses spaces of the tab width.
 constexpr size_t IndentScanLimit = 1048576;
 IndentStyle DetectIndentStyle(const char* text, size_t length);
+// Makefiles (make runs a recipe line only when it begins with a tab) and Go files (their format
+// tool indents with tabs), by the file's name.
+bool FileNameWantsTabs(const std::wstring& path);
+// The indentation a document types: its text's own (DetectIndentStyle); a text without indented
+// lines yet, a new file's say, takes tabs when its file name wants them.
+IndentStyle DocumentIndentStyle(const std::wstring& path, const char* text, size_t length);
 
 // ---- The tab's editor (UI thread).
 
 // The editor types new lines with the tab's line ends (Eol; the most common line end of the
 // editor's text when it is mixed). Called wherever a tab's Eol is set.
 void FollowDocumentLineEnds(DocumentTab& tab);
-// The editor indents as the tab's text does (DetectIndentStyle over the editor's text).
-// Called wherever a tab's text is loaded.
+// The editor indents as the tab's text does (DocumentIndentStyle over the tab's path and the
+// editor's text). Called wherever a tab's text is loaded or its file takes another name.
 void FollowDocumentIndentation(DocumentTab& tab);
 // Both, after the editor received a document's text with the tab's Eol.
 void FollowDocumentText(DocumentTab& tab);

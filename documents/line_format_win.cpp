@@ -34,7 +34,7 @@ void FollowDocumentIndentation(DocumentTab& tab) {
     if (!tab.Editor) return;
     size_t length = 0;
     const char* text = EditorCharacters(tab.Editor, length);
-    const IndentStyle style = text ? DetectIndentStyle(text, length) : IndentStyle{};
+    const IndentStyle style = DocumentIndentStyle(tab.Path, text, length);
     Sci(tab.Editor, SCI_SETUSETABS, style.UseTabs ? 1 : 0);
     // 0 keeps the step at the tab width, also when the tab width setting changes.
     Sci(tab.Editor, SCI_SETINDENT, style.UseTabs ? 0 : static_cast<WPARAM>(style.Step));

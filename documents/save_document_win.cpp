@@ -306,7 +306,10 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
     }
 
+    const bool renamed = tab->Path != name;
     tab->Path = name;
+    // A text without indentation yet indents as its new name asks (a makefile with tabs).
+    if (renamed && !tab->Hex.Shown) FollowDocumentIndentation(*tab);
     tab->FileUnread = 0;
     tab->TextLosesFileBytes = 0;
     tab->Title = PathLeafName(name);

@@ -97,8 +97,9 @@ void OpenNewTab(const std::wstring& path, HWND parent) {
     int language = tab.Language;
     DocumentTabs.push_back(std::move(tab));
     ActiveTabIndex = static_cast<int>(DocumentTabs.size()) - 1;
-    // A new document types the platform's line ends and indents with spaces; a file's load
-    // sets both again from its text. (The editor's procedure finds the tab only once listed.)
+    // A new document types the platform's line ends and indents with spaces, or with tabs where
+    // its name asks for them; a file's load sets both again from its text. (The editor's
+    // procedure finds the tab only once listed.)
     FollowDocumentText(DocumentTabs.back());
     if (background) return;
 

@@ -5,6 +5,7 @@
 
 #include "documents/encoding.h"
 #include "documents/line_format.h"
+#include "support/test_support.h"
 
 TEST(LineFormat, NewLinesTakeTheDocumentsLineEnd) {
     struct Case {
@@ -63,4 +64,33 @@ TEST(LineFormat, OnlyTheFirstPartOfALongTextIsRead) {
     const IndentStyle spaces = DetectIndentStyle(text.data(), text.size());
     for (int i = 0; i < 100000; ++i) text += "a\n\tb\n";
     EXPECT_EQ(DetectIndentStyle(text.data(), text.size()), spaces);
+}
+
+// A makefile's recipe lines must begin with a tab, and Go's format tool indents with tabs: such a
+// file without indentation yet indents with tabs; one with indentation keeps its own.
+TEST(LineFormat, MakefilesAndGoFilesWithoutIndentationTakeTabs) {
+    struct Case {
+        const wchar_t* path;
+        std::string text;
+        IndentStyle expected;
+    } cases[] = {
+        {L"C:\\src\\Makefile", "", {1, 0}},
+        {L"C:\\src\\makefile", "all: main\n", {1, 0}},
+        {L"GNUmakefile", "", {1, 0}},
+        {L"C:\\src\\MAKEFILE", "", {1, 0}},
+        {L"C:\\src\\rules.mk", "CFLAGS = -O2\n", {1, 0}},
+        {L"D:/go/main.go", "package main\n", {1, 0}},
+        {L"C:\\src\\Makefile", "all:\n    echo spaces\n", {0, 4}},
+        {L"C:\\src\\main.go", "func f() {\n  x()\n}\n", {0, 2}},
+        {L"C:\\src\\Makefile", " * a comment's margin is no indentation\n", {1, 0}},
+        {L"C:\\src\\Makefile.txt", "", {0, 0}},
+        {L"C:\\src\\mymakefile", "", {0, 0}},
+        {L"C:\\Makefile\\notes.txt", "", {0, 0}},
+        {L"C:\\src\\main.c", "int x;\n", {0, 0}},
+        {L"", "", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const IndentStyle style = DocumentIndentStyle(c.path, c.text.empty() ? nullptr : c.text.data(), c.text.size());
+        EXPECT_EQ(style, c.expected) << Narrow(c.path) << ": " << c.text;
+    }
 }

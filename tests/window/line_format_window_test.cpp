@@ -311,3 +311,59 @@ TEST_F(LineFormatTest, IndentationIsTheFilesOwn) {
         CloseTab(ActiveTabIndex, 1);
     }
 }
+
+// make runs a recipe line only when it begins with a tab, and Go's format tool indents with tabs:
+// a makefile or Go file typed from scratch gets tabs from Tab and Enter; one indented with spaces
+// keeps them.
+TEST_F(LineFormatTest, MakefilesAndGoFilesTypedFromScratchIndentWithTabs) {
+    const std::wstring tabs = L"Tab Size: " + std::to_wstring(CurrentSettings.EditorTabWidth);
+    const auto backspace = [](HWND e) { Key(e, VK_BACK, L'\b'); };
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        std::string bytes;
+        const wchar_t* saveAs;  // a name for the new tab's text typed before it
+        std::function<void(HWND)> keys;
+        std::string expected;
+        std::wstring status;
+    } cases[] = {
+        {"an empty Makefile", L"Makefile", "", nullptr,
+         [&](HWND e) {
+             Type(e, "hello: hello.c"), Enter(e), Tab(e), Type(e, "cc -o hello hello.c"), Enter(e), backspace(e);
+             Type(e, "clean:"), Enter(e), Type(e, "rm -f hello");
+         },
+         "hello: hello.c\r\n\tcc -o hello hello.c\r\nclean:\r\n\trm -f hello", tabs},
+        {"an empty .mk file", L"rules.mk", "", nullptr,
+         [](HWND e) { Type(e, "SRCS = a.c \\"), Enter(e), Tab(e), Type(e, "b.c"); }, "SRCS = a.c \\\r\n\tb.c", tabs},
+        {"a makefile without indented lines", L"makefile", "all: x\n", nullptr,
+         [](HWND e) { Caret(e, 6), Enter(e), Tab(e), Type(e, "touch x"); }, "all: x\n\ttouch x\n", tabs},
+        {"a new tab saved as GNUmakefile", nullptr, "all: x", L"GNUmakefile",
+         [](HWND e) { Enter(e), Tab(e), Type(e, "touch x"); }, "all: x\r\n\ttouch x", tabs},
+        {"an empty Go file", L"main.go", "", nullptr,
+         [](HWND e) {
+             Type(e, "package main"), Enter(e), Enter(e), Type(e, "const sum = 1 +"), Enter(e), Tab(e), Type(e, "2");
+         },
+         "package main\r\n\r\nconst sum = 1 +\r\n\t2", tabs},
+        {"a Go file indented with spaces", L"spaced.go", "func f() {\n    a()\n}\n", nullptr,
+         [](HWND e) { Caret(e, 18), Enter(e), Type(e, "b()"); }, "func f() {\n    a()\n    b()\n}\n", L"Spaces: 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = nullptr;
+        if (c.file) {
+            editor = Open(c.file, c.bytes);
+        } else {
+            OpenNewTab(L"", MainWindow);
+            editor = ActiveEditor();
+            Type(editor, c.bytes.c_str());
+            Path = SaveAsPath = Folder + L"\\" + c.saveAs;
+            SaveDocument(ActiveTabIndex, 1);
+            ASSERT_EQ(ActiveTab()->Path, Path);
+        }
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(Narrow(StatusIndentation()), Narrow(c.status));
+        c.keys(editor);
+        EXPECT_EQ(Saved(), c.expected);
+        CloseTab(ActiveTabIndex, 1);
+    }
+}
