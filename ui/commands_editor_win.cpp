@@ -243,15 +243,13 @@ void JoinLines(const Editor& sci) {
 
 void MoveLines(const DocumentTab& tab, const Editor& sci, bool up) {
     if (ReadOnly(sci)) return;
-    if (up) {
-        if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONSTART)) == 0) return;
-    } else if (sci(SCI_LINEFROMPOSITION, sci(SCI_GETSELECTIONEND)) + 1 >= sci(SCI_GETLINECOUNT)) {
-        return;
-    }
+    const Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
+    // The lines the component moves: a selection that ends at the start of a line leaves that
+    // line, as a move onto a last line without a line end leaves its selection.
+    const Sci_Position last = start == end ? sci(SCI_LINEFROMPOSITION, start) : LastSelectedLine(sci, start, end);
+    if (up ? sci(SCI_LINEFROMPOSITION, start) == 0 : last + 1 >= sci(SCI_GETLINECOUNT)) return;
     // Neither the moved lines nor the line they pass may be one a part load has cut: its rest,
     // once loaded, would follow whatever line ends up in its place.
-    const Sci_Position start = sci(SCI_GETSELECTIONSTART), end = sci(SCI_GETSELECTIONEND);
-    const Sci_Position last = start == end ? sci(SCI_LINEFROMPOSITION, start) : LastSelectedLine(sci, start, end);
     if (last + (up ? 0 : 1) >= FirstCutLine(tab, sci.Window)) return;
     // The component moves a line by removing it and inserting it elsewhere, which leaves its
     // bookmark behind on a neighbour: the bookmarks are put back on the lines they marked.

@@ -31,6 +31,16 @@ void PressWithCtrl(HWND window, int vk, bool shift = false) {
     BYTE released[256] = {};
     SetKeyboardState(released);
 }
+// A key pressed with Alt held, as the system delivers it.
+void PressWithAlt(HWND window, int vk) {
+    BYTE state[256] = {};
+    state[VK_MENU] = state[VK_LMENU] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_SYSKEYDOWN, static_cast<WPARAM>(vk), static_cast<LPARAM>(0x20000001));
+    SendMessageW(window, WM_SYSKEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xE0000001));
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+}
 Range Selection(HWND editor) { return {Send(editor, SCI_GETSELECTIONSTART), Send(editor, SCI_GETSELECTIONEND)}; }
 Range SelectionN(HWND editor, int n) {
     return {Send(editor, SCI_GETSELECTIONNSTART, n), Send(editor, SCI_GETSELECTIONNEND, n)};
@@ -595,6 +605,41 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
         CloseTab(ActiveTabIndex, 0);
     }
     CurrentSettings.EditorTabWidth = savedWidth;
+}
+
+// Alt+Up then Alt+Down (or the other way) over the lines the user selected gives back the file,
+// also where the moved lines reach a last line without a line end.
+TEST_F(EditingCommandsTest, MovingLinesThereAndBackGivesBackTheFile) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        Sci_Position anchor, caret;
+        int first;  // the key pressed first
+        const char* moved;
+    } cases[] = {
+        {"the last line up", "a\nb", 2, 2, VK_UP, "b\na"},
+        {"the line above the last down", "a\nb", 0, 0, VK_DOWN, "b\na"},
+        {"the last line of CR up", "a\rb", 2, 2, VK_UP, "b\ra"},
+        {"the last two lines of CR LF up", "a\r\nb\r\nc", 3, 7, VK_UP, "b\r\nc\r\na"},
+        {"two lines down onto the last", "a\nb\nc", 0, 3, VK_DOWN, "c\na\nb"},
+        {"two lines selected from the end down onto the last", "a\nb\nc", 3, 0, VK_DOWN, "c\na\nb"},
+        {"the last line before a final line end up", "a\nb\n", 2, 2, VK_UP, "b\na\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = WriteFile(L"move.txt", c.bytes);
+        OpenFileInTab(path);
+        ASSERT_EQ(ActiveTab()->Path, path);
+        HWND editor = ActiveEditor();
+        Select(editor, c.anchor, c.caret);
+        PressWithAlt(editor, c.first);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.moved));
+        PressWithAlt(editor, c.first == VK_UP ? VK_DOWN : VK_UP);
+        SaveDocument(ActiveTabIndex, 0);
+        EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(c.bytes)) << "moved back";
+        CloseTab(ActiveTabIndex, 0);
+    }
 }
 
 // Bookmarks stay on the lines they marked when a command moves, sorts or changes those lines.
