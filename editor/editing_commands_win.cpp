@@ -196,19 +196,49 @@ void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr
 }
 
 // A selection as ToggleLineComment keeps it: its start and end follow the text they covered.
+// LastLine: the last line it toggles; -1 for the line its end reaches.
 struct CommentedRange {
     intptr_t Start, End;
     bool CaretAtStart;
+    intptr_t LastLine = -1;
+    bool operator==(const CommentedRange& other) const {
+        return Start == other.Start && End == other.End && CaretAtStart == other.CaretAtStart;
+    }
 };
+
+// What the last line toggle left. Taking the marker off a line that held only the marker, or
+// off a line whose selected part was the marker, leaves the selection ending at that line's
+// start, where it no longer reaches the line; toggling again at once takes the same lines.
+struct LineToggleRecord {
+    HWND Editor = nullptr;
+    intptr_t Document = 0, Length = -1;
+    std::vector<CommentedRange> Ranges;
+};
+LineToggleRecord LastLineToggle;
+
+// The same lines as the toggle just before, when nothing has moved since.
+void TakeLinesOfLastToggle(const Editor& sci, std::vector<CommentedRange>& ranges) {
+    const LineToggleRecord& last = LastLineToggle;
+    if (last.Editor != sci.Window || last.Document != sci(SCI_GETDOCPOINTER) || last.Length != sci(SCI_GETLENGTH) ||
+        last.Ranges != ranges)
+        return;
+    for (size_t i = 0; i < ranges.size(); ++i) ranges[i].LastLine = last.Ranges[i].LastLine;
+}
+
+void RecordLineToggle(const Editor& sci, const std::vector<CommentedRange>& ranges) {
+    LastLineToggle = {sci.Window, sci(SCI_GETDOCPOINTER), sci(SCI_GETLENGTH), ranges};
+}
 
 void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
     const std::string marker = markers.Open;
     const std::wstring markerW = Utf8ToUtf16(marker);
     const intptr_t m = static_cast<intptr_t>(marker.size());
     std::vector<intptr_t> lines;
-    for (const CommentedRange& r : ranges) {
+    for (CommentedRange& r : ranges) {
         const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.Start));
-        const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.End > r.Start ? r.End - 1 : r.End));
+        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.End > r.Start ? r.End - 1 : r.End));
+        if (r.LastLine > last) last = r.LastLine;
+        r.LastLine = last;  // toggling adds and removes no line
         for (intptr_t line = first; line <= last; ++line) lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
@@ -731,6 +761,7 @@ void ToggleComment() {
             ranges.push_back({std::min(caret, anchor), std::max(caret, anchor), caret < anchor});
         }
         const intptr_t main = sci(SCI_GETMAINSELECTION);
+        TakeLinesOfLastToggle(sci, ranges);
         ToggleLineComment(sci, markers, ranges);
         for (size_t i = 0; i < ranges.size(); ++i) {
             const CommentedRange& r = ranges[i];
@@ -738,10 +769,13 @@ void ToggleComment() {
             sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(caret), anchor);
         }
         sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
+        RecordLineToggle(sci, ranges);
     } else {
         std::vector<CommentedRange> ranges{{s, e, false}};
+        TakeLinesOfLastToggle(sci, ranges);
         ToggleLineComment(sci, markers, ranges);
         sci(SCI_SETSEL, static_cast<WPARAM>(ranges[0].Start), ranges[0].End);
+        RecordLineToggle(sci, ranges);
     }
     sci(SCI_ENDUNDOACTION);
     StatusChanged();

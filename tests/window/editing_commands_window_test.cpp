@@ -495,6 +495,10 @@ TEST_F(EditingCommandsTest, ToggleCommentKeyTwiceGivesBackTheFile) {
         {"the caret's line in CSS", L"g.css", "a{}\r\nb { }\r\n", 6, 6, "a{}\r\n/* b { } */\r\n"},
         {"a comment in CSS", L"h.css", "/* a */\r\n", 1, 1, "a\r\n"},
         {"HTML", L"i.html", "<p>x</p>\r\n", 2, 2, "<!-- <p>x</p> -->\r\n"},
+        {"lines of bare markers", L"j.py", "#\r\n# note\r\n#\r\nx = 1\r\n", 0, 12, "\r\nnote\r\n\r\nx = 1\r\n"},
+        {"a bare marker on the last line", L"k.sh", "#\n# note\n#", 0, 10, "\nnote\n"},
+        {"bare markers selected upwards", L"l.sh", "x\n#\n#\n", 5, 2, "x\n\n\n"},
+        {"a selection ending after a marker", L"m.py", "# a\n# b\n", 0, 5, "a\nb\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
