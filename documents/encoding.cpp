@@ -117,7 +117,8 @@ void ScanUtf8AndLineEnds(const uint8_t* bytes, size_t length, int* valid, int64_
     if (cr) *cr = tally.CrTotal - tally.Pairs;
 }
 
-int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr) {
+int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr, int withoutLineEnds) {
+    if (crlf == 0 && lf == 0 && cr == 0) return withoutLineEnds;
     if (crlf > 0 && lf > 0) return EolMixed;
     if (cr > 0) return (crlf > 0 || lf > 0) ? EolMixed : EolCr;
     return lf > crlf ? EolLf : EolCrlf;
@@ -126,7 +127,7 @@ int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr) {
 namespace {
 
 template <typename UnitAt>
-int ClassifyUnits(size_t count, UnitAt unitAt) {
+int ClassifyUnits(size_t count, UnitAt unitAt, int withoutLineEnds) {
     int64_t crlf = 0, lf = 0, cr = 0;
     for (size_t i = 0; i < count; ++i) {
         unsigned u = unitAt(i);
@@ -141,22 +142,22 @@ int ClassifyUnits(size_t count, UnitAt unitAt) {
             ++lf;
         }
     }
-    return ClassifyLineEnds(crlf, lf, cr);
+    return ClassifyLineEnds(crlf, lf, cr, withoutLineEnds);
 }
 
 }  // namespace
 
-int LineEndKindOfUtf8(const char* bytes, size_t length) {
+int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds) {
     int64_t crlf = 0, lf = 0, cr = 0;
     ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(bytes), length, nullptr, &crlf, &lf, &cr);
-    return ClassifyLineEnds(crlf, lf, cr);
+    return ClassifyLineEnds(crlf, lf, cr, withoutLineEnds);
 }
 
 // Eight units at a time: every CR, every LF and every CR directly followed by an LF are
 // counted in 16-bit lanes (a step adds at most 1 to each), folded before they can overflow.
 // A pair takes one of each, so what is left are the lone ones. A whole document's text is
 // classified after each save, so this runs at memory speed.
-int LineEndKindOfText(const wchar_t* text, size_t length) {
+int LineEndKindOfText(const wchar_t* text, size_t length, int withoutLineEnds) {
     const uint16_t* p = reinterpret_cast<const uint16_t*>(text);
     int64_t crTotal = 0, lfTotal = 0, pairs = 0;
     const __m128i crs = _mm_set1_epi16('\r'), lfs = _mm_set1_epi16('\n'), ones = _mm_set1_epi16(1);
@@ -195,10 +196,10 @@ int LineEndKindOfText(const wchar_t* text, size_t length) {
             ++lfTotal;
         }
     }
-    return ClassifyLineEnds(pairs, lfTotal - pairs, crTotal - pairs);
+    return ClassifyLineEnds(pairs, lfTotal - pairs, crTotal - pairs, withoutLineEnds);
 }
 
-void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eol) {
+void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eol, int withoutLineEnds) {
     if (!bytes) n = 0;
     bool le = n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     bool be = n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
@@ -208,9 +209,11 @@ void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eo
             const uint8_t* units = bytes + 2;
             size_t count = (n - 2) / 2;  // a trailing odd byte is ignored
             if (le)
-                *eol = ClassifyUnits(count, [units](size_t i) { return (unsigned)(units[2 * i] | units[2 * i + 1] << 8); });
+                *eol = ClassifyUnits(
+                    count, [units](size_t i) { return (unsigned)(units[2 * i] | units[2 * i + 1] << 8); }, withoutLineEnds);
             else
-                *eol = ClassifyUnits(count, [units](size_t i) { return (unsigned)(units[2 * i] << 8 | units[2 * i + 1]); });
+                *eol = ClassifyUnits(
+                    count, [units](size_t i) { return (unsigned)(units[2 * i] << 8 | units[2 * i + 1]); }, withoutLineEnds);
         }
         return;
     }
@@ -221,5 +224,5 @@ void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eo
     ScanUtf8AndLineEnds(bytes + skip, n - skip, encoding && !bom ? &valid : nullptr, &crlf, &lf, &cr);
     // Text behind a UTF-8 mark is decoded as UTF-8 even when malformed, so it stays UTF-8 BOM.
     if (encoding) *encoding = bom ? EncodingUtf8Bom : valid ? EncodingUtf8 : EncodingAnsi;
-    if (eol) *eol = ClassifyLineEnds(crlf, lf, cr);
+    if (eol) *eol = ClassifyLineEnds(crlf, lf, cr, withoutLineEnds);
 }

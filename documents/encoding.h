@@ -36,20 +36,24 @@ enum EolKind {
 void ScanUtf8AndLineEnds(const uint8_t* bytes, size_t length, int* valid, int64_t* crlf, int64_t* lf,
                          int64_t* cr);
 
-// The EolKind for a set of line-end counts.
-int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr);
+// The EolKind for a set of line-end counts; withoutLineEnds when there are none (a text without
+// line ends says nothing: a tab that already has a kind passes it, so it keeps it).
+int ClassifyLineEnds(int64_t crlf, int64_t lf, int64_t cr, int withoutLineEnds = EolCrlf);
 
 // Counts the line ends of UTF-16 text (a CR unit followed by an LF unit is one pair) and
 // classifies them.
-int LineEndKindOfText(const wchar_t* text, size_t length);
-inline int LineEndKindOfText(const std::wstring& text) { return LineEndKindOfText(text.data(), text.size()); }
+int LineEndKindOfText(const wchar_t* text, size_t length, int withoutLineEnds = EolCrlf);
+inline int LineEndKindOfText(const std::wstring& text, int withoutLineEnds = EolCrlf) {
+    return LineEndKindOfText(text.data(), text.size(), withoutLineEnds);
+}
 // The same over UTF-8 bytes, where CR and LF are single bytes as well.
-int LineEndKindOfUtf8(const char* bytes, size_t length);
+int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds = EolCrlf);
 
 // Encoding (from the byte-order mark, else UTF-8 validity) and line ends of a file's bytes.
 // Both out-pointers may be null. A UTF-8 mark gives EncodingUtf8Bom even when invalid bytes
 // follow, since such text is decoded as UTF-8.
-void DetectEncodingAndEol(const uint8_t* bytes, size_t length, int* encoding, int* eol);
+void DetectEncodingAndEol(const uint8_t* bytes, size_t length, int* encoding, int* eol,
+                          int withoutLineEnds = EolCrlf);
 
 // Decodes a file's bytes to text; never fails (undecodable bytes give an empty text). Empty
 // input leaves *encoding and *eol untouched; otherwise, when either pointer is given, they

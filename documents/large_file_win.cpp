@@ -122,7 +122,7 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
     int64_t crlf = 0, lf = 0, cr = 0;
     ScanUtf8AndLineEnds(data + skip, scanned, &valid, &crlf, &lf, &cr);
     encoding = !valid ? EncodingAnsi : (bom ? EncodingUtf8Bom : EncodingUtf8);
-    eol = ClassifyLineEnds(crlf, lf, cr);
+    eol = ClassifyLineEnds(crlf, lf, cr, eol);
     return true;
 }
 

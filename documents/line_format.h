@@ -41,6 +41,9 @@ IndentStyle DocumentIndentStyle(const std::wstring& path, const char* text, size
 // The editor types new lines with the tab's line ends (Eol; the most common line end of the
 // editor's text when it is mixed). Called wherever a tab's Eol is set.
 void FollowDocumentLineEnds(DocumentTab& tab);
+// The line end the tab's editor types (EolCrlf, EolLf or EolCr). A text read or saved without
+// any line end keeps it: nothing in such a text says otherwise.
+int TypedLineEndKind(const DocumentTab& tab);
 // The editor indents as the tab's text does (DocumentIndentStyle over the tab's path and the
 // editor's text). Called wherever a tab's text is loaded or its file takes another name.
 void FollowDocumentIndentation(DocumentTab& tab);

@@ -30,6 +30,12 @@ void FollowDocumentLineEnds(DocumentTab& tab) {
     Sci(tab.Editor, SCI_SETEOLMODE, kind == EolLf ? SC_EOL_LF : kind == EolCr ? SC_EOL_CR : SC_EOL_CRLF);
 }
 
+int TypedLineEndKind(const DocumentTab& tab) {
+    if (!tab.Editor) return tab.Eol == EolMixed ? EolCrlf : tab.Eol;
+    const LRESULT mode = Sci(tab.Editor, SCI_GETEOLMODE);
+    return mode == SC_EOL_LF ? EolLf : mode == SC_EOL_CR ? EolCr : EolCrlf;
+}
+
 void FollowDocumentIndentation(DocumentTab& tab) {
     if (!tab.Editor) return;
     size_t length = 0;

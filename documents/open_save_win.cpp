@@ -210,7 +210,7 @@ enum LoadOutcome {
 // Above 8 MiB: LargeFileMode over the mapping, else the hex view over a mapping.
 int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
     HWND editor = tab.Editor;
-    int encoding = 0, eol = 0;
+    int encoding = 0, eol = TypedLineEndKind(tab);
     if (MapLargeFile(tab, path) && DetectMappedEncoding(tab, encoding, eol)) {
         const bool wasHex = tab.Hex.Shown != 0;
         if (wasHex) {
@@ -300,7 +300,8 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     std::string utf8;
     bool losesBytes = false;
     if (!bytes.empty()) {
-        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol);
+        // A reload of a text without line ends keeps the tab's; a new tab's is the platform's.
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab));
         const size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
         bool sameBytes = tab.Encoding == EncodingUtf8;
         if (tab.Encoding == EncodingUtf8Bom && skip) {
@@ -372,7 +373,7 @@ void DetectHexEncoding(DocumentTab& tab) {
         tab.Encoding = 0;
         tab.Eol = 0;
     } else {
-        DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol);
+        DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab));
     }
     FollowDocumentLineEnds(tab);
 }

@@ -100,7 +100,7 @@ void CopyEditorBytes(HWND editor, std::string& bytes) {
 }
 
 // Saves the editor's UTF-8 bytes and hands them back in bytes (whose buffer is reused) with
-// their line-end kind, for the tab to keep. A large document is written straight from the
+// their line-end kind, for the tab to keep (eol comes in as the kind bytes without any keep). A large document is written straight from the
 // editor's own buffer while a second thread copies it and counts its line ends, so the save
 // costs about its writing alone. That needs a write that dispatches no messages (nothing can
 // change the buffer meanwhile): one large enough for the progress window writes from a copy
@@ -118,13 +118,13 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
             return false;
         }
         const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom);
-        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size());
+        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size(), eol);
         return ok;
     }
     const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
     if (!text) return false;
     const auto keep = [&] {
-        eol = LineEndKindOfUtf8(text, length);
+        eol = LineEndKindOfUtf8(text, length, eol);
         try {
             bytes.assign(text, length);
         } catch (const std::bad_alloc&) {
@@ -224,9 +224,9 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         if (!tab->Hex.Mapped && tab->Hex.TextBytes == HexBytesEncodedText &&
             DecodeBytesSavedAs(tab->Hex.Bytes, tab->Encoding, text)) {
             // Still the text in the tab's encoding: a code page the bytes cannot name stays.
-            tab->Eol = LineEndKindOfText(text);
+            tab->Eol = LineEndKindOfText(text, TypedLineEndKind(*tab));
         } else if (data && size) {
-            DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol);
+            DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol, TypedLineEndKind(*tab));
         } else {
             tab->Encoding = 0;
             tab->Eol = 0;
@@ -247,7 +247,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
         const int encoding = tab->Encoding;
-        int eol = EolCrlf;
+        int eol = TypedLineEndKind(*tab);  // kept by a text without line ends
         bool kept = true;
         bool declined = false;  // the user kept the characters the encoding cannot hold
         bool ok;
@@ -270,7 +270,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
                         ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
                     if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
                 }
-                if (ok) eol = LineEndKindOfText(text);
+                if (ok) eol = LineEndKindOfText(text, eol);
                 // The editor's code-page bytes become the text they stand for, as in any document;
                 // text the editor cannot take whole is read back from the file instead.
                 if (ok && plan.CodePageBytes) {

@@ -158,6 +158,34 @@ TEST(EncodingLineEnds, TextUnitsClassifiedLikeBytes) {
     EXPECT_EQ(ClassifyLineEnds(0, 0, 1), EolCr);
 }
 
+// A text without any line end says nothing about them: a tab reading or saving one keeps its own.
+TEST(EncodingLineEnds, ATextWithoutLineEndsTakesTheKindItIsGiven) {
+    struct Case {
+        std::string bytes;
+        int given, eol;
+    } cases[] = {
+        {"no line end", EolLf, EolLf},
+        {"", EolCr, EolCr},
+        {"\xEF\xBB\xBF" "a", EolLf, EolLf},
+        {std::string("\xFF\xFE" "a\0", 4), EolCr, EolCr},
+        {std::string("\xFE\xFF\0a", 4), EolLf, EolLf},
+        {"a\r\nb", EolLf, EolCrlf},
+        {"a\rb", EolLf, EolCr},
+        {std::string("\xFF\xFE" "a\0\n\0", 6), EolCrlf, EolLf},
+    };
+    for (const Case& c : cases) {
+        int eol = -1;
+        DetectEncodingAndEol(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), nullptr, &eol, c.given);
+        EXPECT_EQ(eol, c.eol) << Hex(c.bytes);
+        if (c.bytes.compare(0, 2, "\xFF\xFE") && c.bytes.compare(0, 2, "\xFE\xFF"))
+            EXPECT_EQ(LineEndKindOfUtf8(c.bytes.data(), c.bytes.size(), c.given), c.eol) << Hex(c.bytes);
+    }
+    EXPECT_EQ(LineEndKindOfText(std::wstring(600000, L'a'), EolLf), EolLf);
+    EXPECT_EQ(LineEndKindOfText(std::wstring(600000, L'a') + L"\n", EolCr), EolLf);
+    EXPECT_EQ(ClassifyLineEnds(0, 0, 0, EolCr), EolCr);
+    EXPECT_EQ(ClassifyLineEnds(0, 0, 0), EolCrlf) << "a new document's text: the platform's";
+}
+
 TEST(EncodingLineEnds, LongTextsClassifiedLikeTheirBytesWhereverTheLineEndsFall) {
     // Every line end, alone or in awkward company, at every place around the eight-unit blocks
     // and at the very end; the byte scanner over the same text as UTF-8 is the reference.

@@ -367,3 +367,38 @@ TEST_F(LineFormatTest, MakefilesAndGoFilesTypedFromScratchIndentWithTabs) {
         CloseTab(ActiveTabIndex, 1);
     }
 }
+
+// A text saved with no line end at all says nothing about line ends: the tab keeps its own, at
+// the save and when it reads its saved text back, so the lines typed next take the file's.
+TEST_F(LineFormatTest, ATextWithoutLineEndsKeepsTheTabsLineEnd) {
+    const auto endOfText = [](HWND e) {
+        const Sci_Position length = SendMessageW(e, SCI_GETLENGTH, 0, 0);
+        Caret(e, length);
+    };
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        std::string bytes;
+        std::string once, twice;  // saved after the text was typed over, then after a reload and a new line
+    } cases[] = {
+        {"LF", L"lf.txt", "one\ntwo\n", "x", "x\ny"},
+        {"CR", L"cr.txt", "one\rtwo\r", "x", "x\ry"},
+        {"CR LF", L"crlf.txt", "one\r\ntwo", "x", "x\r\ny"},
+        {"UTF-16 with LF", L"utf16.txt", std::string("\xFF\xFE" "o\0\n\0", 6), std::string("\xFF\xFE" "x\0", 4),
+         std::string("\xFF\xFE" "x\0\n\0y\0", 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = Open(c.file, c.bytes);
+        ASSERT_NE(editor, nullptr);
+        SendMessageW(editor, SCI_SELECTALL, 0, 0);
+        Type(editor, "x");
+        EXPECT_EQ(Hex(Saved()), Hex(c.once));
+        ConfirmAndReloadTab(ActiveTabIndex);
+        endOfText(editor);
+        Enter(editor);
+        Type(editor, "y");
+        EXPECT_EQ(Hex(Saved()), Hex(c.twice));
+        CloseTab(ActiveTabIndex, 1);
+    }
+}
