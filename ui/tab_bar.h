@@ -25,7 +25,8 @@ extern HDC TabMeasureDc;
 // The pointer is over the tab-list button at the right end of the bar.
 extern int TabListButtonHot;
 
-// Recomputes the tab strip's cached geometry when needed.
+// Recomputes the tab strip's cached geometry when needed; the active tab is scrolled into view
+// whenever another tab became active or it moved since the strip last showed it.
 void UpdateTabGeometry();
 // A tab's rectangle in client coordinates after UpdateTabGeometry; all zero for an invalid index.
 RECT GetTabRect(int index);

@@ -28,7 +28,15 @@ static bool TabCacheValid() {
     return true;
 }
 
-void UpdateTabGeometry() {
+namespace {
+
+// The active tab as the strip last brought it into view: its index and the tab count then.
+int ShownActiveIndex = -1;
+size_t ShownTabCount = 0;
+
+bool StripHasRoom() { return Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left; }
+
+void ComputeTabGeometry() {
     if (TabCacheValid()) return;
     const size_t count = DocumentTabs.size();
     TabTitleCache.resize(count);
@@ -51,6 +59,28 @@ void UpdateTabGeometry() {
     TabCacheBarLeft = Layout.TabBar.left;
     TabCacheOverflowButtonX = Layout.TabListButton.left;
     TabCacheScrollOffset = TabScrollOffset;
+}
+
+// A tab that became active, or moved while active, whatever the path (opened, handed over,
+// restored, closed beside, pinned, dragged), is scrolled into view once, when the strip first
+// has room for it.
+void ShowActiveTabOnce() {
+    if (ActiveTabIndex == ShownActiveIndex && DocumentTabs.size() == ShownTabCount) return;
+    if (!StripHasRoom()) return;
+    ShownActiveIndex = ActiveTabIndex;
+    ShownTabCount = DocumentTabs.size();
+    const RECT edges = GetTabRect(ActiveTabIndex);
+    if (edges.left >= edges.right) return;
+    TabScrollOffset =
+        ScrollOffsetToShowTab(TabScrollOffset, edges.left, edges.right, Layout.TabBar.left, Layout.TabListButton.left);
+    ComputeTabGeometry();
+}
+
+}  // namespace
+
+void UpdateTabGeometry() {
+    ComputeTabGeometry();
+    ShowActiveTabOnce();
 }
 
 // Reads the cache as it stands, so painting and dragging do not compare every title per tab.
@@ -157,7 +187,7 @@ void ApplyTabListMenuChoice(int id) {
 }
 
 void ScrollTabStripToShow(int index) {
-    if (!(Layout.TabBar.left < Layout.TabBar.right && Layout.TabBar.left < Layout.TabListButton.left)) return;
+    if (!StripHasRoom()) return;
     UpdateTabGeometry();
     const RECT edges = GetTabRect(index);
     if (edges.left < edges.right) {

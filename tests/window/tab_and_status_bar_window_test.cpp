@@ -2,7 +2,10 @@
 // the pop-up menus' contents and a painted picture of the whole window.
 #include <Scintilla.h>
 
+#include <functional>
+
 #include "documents/encoding.h"
+#include "documents/open_save.h"
 #include "documents/settings.h"
 #include "editor/languages.h"
 #include "main_window_fixture.h"
@@ -109,6 +112,53 @@ TEST_F(TabAndStatusBarTest, ActivatingATabBeyondTheButtonScrollsItIntoViewAndLay
     UpdateTabGeometry();
     EXPECT_EQ(TabScrollOffset, 0);
     EXPECT_EQ(TabEdges[0], Layout.TabBar.left);
+}
+
+// However a tab becomes active, or moves while active, the strip brings it into view: a file
+// opened from the side bar, handed over by another start or reopened from Recent Files, a new
+// file, and a tab pinned to the front. What the strip shows is what its painter finds.
+TEST_F(TabAndStatusBarTest, ATabMadeActiveAnyWayIsBroughtIntoView) {
+    const auto handOver = [this](const std::wstring& path) {
+        const std::wstring block = path + std::wstring(2, L'\0');
+        COPYDATASTRUCT data{OpenFilesMessageTag, static_cast<DWORD>(block.size() * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(block.data())};
+        SendMessageW(MainWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+        PumpMessagesFor(20);
+    };
+    const auto pinTheLast = [] {
+        ActivateTab(static_cast<int>(DocumentTabs.size()) - 1);
+        UpdateTabGeometry();
+        ContextMenuTabIndex = ActiveTabIndex;
+        ExecuteCommand(CmdTabPin);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+    } cases[] = {
+        {"opened from the side bar", [this] { OpenFileInTab(WriteFile(L"side.txt", "s")); }},
+        {"handed over by another start", [&] { handOver(WriteFile(L"handed.txt", "h")); }},
+        {"reopened from Recent Files",
+         [this] {
+             AddRecentFile(WriteFile(L"recent.txt", "r"));
+             ExecuteCommand(CmdRecentFileFirst);
+         }},
+        {"a new file", [] { ExecuteCommand(CmdNewFile); }},
+        {"pinned to the front", pinTheLast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTabs({L"one.txt", L"two.txt", L"three.txt", L"four.txt", L"five.txt", L"six.txt", L"seven.txt", L"eight.txt"});
+        ActivateTab(0);
+        UpdateTabGeometry();
+        c.action();
+        UpdateTabGeometry();
+        const RECT active = GetTabRect(ActiveTabIndex);
+        EXPECT_GE(active.left, Layout.TabBar.left);
+        EXPECT_LE(active.right, Layout.TabListButton.left);
+        EXPECT_EQ(HitTestTab((active.left + active.right) / 2), ActiveTabIndex);
+        for (DocumentTab& tab : DocumentTabs) tab.Pinned = 0;
+        while (DocumentTabs.size() > 1) CloseTab(static_cast<int>(DocumentTabs.size()) - 1, 0);
+    }
 }
 
 TEST_F(TabAndStatusBarTest, StatusBarShowsPositionSelectionSpacesAndPath) {
