@@ -200,6 +200,7 @@ void ActivateTab(int tabIndex) {
     // Completing a tab may show a message, during which tabs can close.
     CompletePendingTab(tabIndex);
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) return;
+    const bool wasActive = tabIndex == ActiveTabIndex;
     if (DocumentTab* active = ActiveTab()) {
         if (active->Editor) ShowWindow(active->Editor, SW_HIDE);
     }
@@ -211,7 +212,8 @@ void ActivateTab(int tabIndex) {
     if (tab.Hex.Shown) {
         if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
     } else if (tab.Editor) {
-        SetFocus(tab.Editor);
+        // The tab already shown keeps the user in the view they work in, the split view's too.
+        SetFocus(wasActive ? CommandEditor(tab) : tab.Editor);
     }
 
     DocumentTitleChanged();
@@ -239,15 +241,18 @@ void SyncSplitView() {
         return;
     }
     ShowWindow(SplitEditorWindow, SW_SHOW);
+    bool newDocument = false;
     if (tab->Editor) {
         const LRESULT document = Sci(tab->Editor, SCI_GETDOCPOINTER, 0, 0);
-        if (Sci(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document)
-            Sci(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
+        newDocument = Sci(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0) != document;
+        if (newDocument) Sci(SplitEditorWindow, SCI_SETDOCPOINTER, 0, document);
     }
     EditorNeedsConfiguring(SplitEditorWindow, tab->Language);
     // Read-only belongs to the shared document: apply the tab's whole rule, not only the attribute.
     Sci(SplitEditorWindow, SCI_SETREADONLY, EditorShouldBeReadOnly(*tab), 0);
-    if (tab->Editor) {
+    // A document the split view takes up starts at the tab's caret; one it already shows keeps
+    // the place the user has in it.
+    if (newDocument) {
         const LRESULT caret = Sci(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
         Sci(SplitEditorWindow, SCI_GOTOPOS, caret, 0);
     }

@@ -7,6 +7,7 @@
 
 #include "documents/document_tab.h"
 #include "documents/settings.h"
+#include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
@@ -150,7 +151,7 @@ void FocusActiveEditor() {
     if (DocumentTab* tab = ActiveTab()) {
         // A hex view's editor is hidden: its keys arrive through the main window.
         if (tab->Hex.Shown) SetFocus(MainWindow);
-        else if (tab->Editor) SetFocus(tab->Editor);
+        else if (tab->Editor) SetFocus(CommandEditor(*tab));
     }
 }
 
@@ -341,7 +342,7 @@ LRESULT CALLBACK FindEditSubclassProc(HWND field, UINT message, WPARAM wParam, L
                 ReplaceCurrent();
             } else if (DocumentTab* tab = ActiveTab()) {
                 const std::wstring text = FindFieldText(field);
-                FindNext(tab->Editor, text, CurrentSearchFlags(), 1);
+                FindNext(CommandEditor(*tab), text, CurrentSearchFlags(), 1);
                 if (!text.empty()) AddToFindHistory(text);
                 RunFindAll();
             }

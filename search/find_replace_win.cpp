@@ -51,7 +51,7 @@ bool PrepareReplace(int all, ReplaceRequest& request) {
     }
     if (request.Search.empty() || !tab->Editor) return false;
     AddToFindHistory(request.Search);
-    request.Editor = tab->Editor;
+    request.Editor = CommandEditor(*tab);  // the selection of the view in use
     request.Flags = CurrentSearchFlags();
     if (UiIni.FindRegex) request.Replacement = DollarGroupsToBackslash(request.Replacement);
     request.Needle = Utf16ToUtf8(request.Search);

@@ -128,9 +128,10 @@ void OnButtonDown(HWND window, int x, int y) {
         const int row = OutlineRowAt(OutlineScroll, y, Rows());
         DocumentTab* tab = ActiveTab();
         if (row < 0 || !tab || !tab->Editor) return;
-        Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(OutlineEntries[static_cast<size_t>(row)].line), 0);
-        Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
-        SetFocus(tab->Editor);
+        HWND editor = CommandEditor(*tab);
+        Sci(editor, SCI_GOTOLINE, static_cast<WPARAM>(OutlineEntries[static_cast<size_t>(row)].line), 0);
+        Sci(editor, SCI_SCROLLCARET, 0, 0);
+        SetFocus(editor);
         return;
     }
     if (y >= thumb.top && y < thumb.bottom) {
@@ -224,8 +225,9 @@ void SyncOutlineWithCaret() {
         Repaint();
     }
     if (!tab->Editor) return;
-    const intptr_t caret = Sci(tab->Editor, SCI_GETCURRENTPOS, 0, 0);
-    const int line = static_cast<int>(Sci(tab->Editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
+    HWND editor = CommandEditor(*tab);  // the caret of the view in use
+    const intptr_t caret = Sci(editor, SCI_GETCURRENTPOS, 0, 0);
+    const int line = static_cast<int>(Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret), 0));
     const int row = OutlineRowOfLine(OutlineEntries, line);
     if (row == OutlineCaretRow) return;
     OutlineCaretRow = row;

@@ -113,12 +113,16 @@ void HidePalette() {
     if (PaletteWindow) ShowWindow(PaletteWindow, SW_HIDE);
 }
 
+// The view of the active tab the user works in (the split view's, when it was the last in use).
+HWND ViewInUse(const DocumentTab& tab) { return CommandEditor(tab); }
+
 void GoToLineInActiveEditor(int line) {
     DocumentTab* tab = ActiveTab();
     if (!tab || !tab->Editor || line <= 0) return;
     if (tab->LargeFile) LoadLargeFileUntilLine(*tab, line - 1);
-    Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+    HWND editor = ViewInUse(*tab);
+    Sci(editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+    Sci(editor, SCI_SCROLLCARET, 0, 0);
 }
 
 void RouteQuery() {
@@ -219,17 +223,18 @@ void FindTextInActiveEditor(const std::wstring& text) {
     if (!tab || !tab->Editor || tab->Hex.Shown) return;
     const std::string needle = Utf16ToUtf8(text);
     if (needle.empty()) return;
-    const intptr_t length = Sci(tab->Editor, SCI_GETLENGTH, 0, 0);
-    const unsigned codePage = HeldCodePage(tab->Editor);
+    HWND editor = ViewInUse(*tab);
+    const intptr_t length = Sci(editor, SCI_GETLENGTH, 0, 0);
+    const unsigned codePage = HeldCodePage(editor);
     intptr_t pos = -1, end = 0;
     // Part of a character of a code page is no match: typing over it would break the character.
     do {
-        pos = SearchInTarget(tab->Editor, needle.c_str(), pos + 1, length, 0);
+        pos = SearchInTarget(editor, needle.c_str(), pos + 1, length, 0);
         if (pos < 0) return;
-        end = Sci(tab->Editor, SCI_GETTARGETEND, 0, 0);
-    } while (!IsHeldWholeCharacterMatch(tab->Editor, codePage, pos, end));
-    Sci(tab->Editor, SCI_SETSEL, static_cast<WPARAM>(pos), end);
-    Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+        end = Sci(editor, SCI_GETTARGETEND, 0, 0);
+    } while (!IsHeldWholeCharacterMatch(editor, codePage, pos, end));
+    Sci(editor, SCI_SETSEL, static_cast<WPARAM>(pos), end);
+    Sci(editor, SCI_SCROLLCARET, 0, 0);
 }
 
 void FillPaletteList() {
@@ -257,8 +262,8 @@ void ExecutePaletteItem(const PaletteItem& row) {
         const int line = ParseLeadingInt(row.data);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && tab->Editor == SymbolRowsEditor && line >= 1) {
-            Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-            Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+            Sci(ViewInUse(*tab), SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+            Sci(ViewInUse(*tab), SCI_SCROLLCARET, 0, 0);
         }
         break;
     }
@@ -273,8 +278,8 @@ void ExecutePaletteItem(const PaletteItem& row) {
         ActivateTab(tabIndex);
         DocumentTab* tab = ActiveTab();
         if (tab && tab->Editor && line > 0) {
-            Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
-            Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+            Sci(ViewInUse(*tab), SCI_GOTOLINE, static_cast<WPARAM>(line - 1), 0);
+            Sci(ViewInUse(*tab), SCI_SCROLLCARET, 0, 0);
         }
         break;
     }
@@ -339,12 +344,13 @@ void GoToLineOrOffset() {
         const int line = ParseLeadingInt(buffer);
         if (line <= 0 || !tab->Editor) return;
         if (tab->LargeFile) LoadLargeFileUntilLine(*tab, line - 1);
-        const LRESULT count = Sci(tab->Editor, SCI_GETLINECOUNT, 0, 0);
+        HWND editor = ViewInUse(*tab);
+        const LRESULT count = Sci(editor, SCI_GETLINECOUNT, 0, 0);
         if (count <= 0) return;
-        Sci(tab->Editor, SCI_GOTOLINE, static_cast<WPARAM>((line < count ? line : count) - 1), 0);
-        Sci(tab->Editor, SCI_SCROLLCARET, 0, 0);
+        Sci(editor, SCI_GOTOLINE, static_cast<WPARAM>((line < count ? line : count) - 1), 0);
+        Sci(editor, SCI_SCROLLCARET, 0, 0);
         HidePalette();
-        SetFocus(tab->Editor);
+        SetFocus(editor);
         return;
     }
     int64_t offset = 0;

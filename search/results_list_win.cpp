@@ -462,7 +462,7 @@ void GotoResultMatch(int row) {
     }
     DocumentTab* active = ActiveTab();
     if (!active || !active->Editor) return;
-    HWND editor = active->Editor;
+    HWND editor = CommandEditor(*active);  // both views show the document of the hit
     if (samePositions && active->Editor == hit.Editor && hit.Start >= 0 && hit.End >= hit.Start)
         Sci(editor, SCI_SETSEL, static_cast<WPARAM>(hit.Start), static_cast<LPARAM>(hit.End));
     else if (hit.Line > 0)

@@ -331,8 +331,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdJoinLines: JoinLines(sci); break;
     case CmdTabsToSpaces: ConvertIndentation(true); break;
     case CmdSpacesToTabs: ConvertIndentation(false); break;
-    case CmdFindNext: FindFromPanel(tab.Editor, 1); break;
-    case CmdFindPrevious: FindFromPanel(tab.Editor, 0); break;
+    case CmdFindNext: FindFromPanel(editor, 1); break;
+    case CmdFindPrevious: FindFromPanel(editor, 0); break;
     case CmdToggleBookmark: ToggleBookmark(editor, sci); break;
     case CmdNextBookmark: GotoAdjacentBookmark(true); break;
     case CmdPreviousBookmark: GotoAdjacentBookmark(false); break;

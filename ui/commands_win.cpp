@@ -156,7 +156,7 @@ void PlayMacro() {
     // A copy: keys replayed while recording are recorded again, which must not change the
     // list being replayed.
     std::vector<int> steps = RecordedMacroKeys;
-    PlayMacroSteps(tab->Editor, steps);
+    PlayMacroSteps(CommandEditor(*tab), steps);
 }
 
 void CancelBuild() {
@@ -264,7 +264,7 @@ void RunGeneralCommand(int id) {
     case CmdToggleWhitespace: ToggleViewOption(UiIni.ViewWhitespace); break;
     case CmdToggleLineEndings: ToggleViewOption(UiIni.ViewLineEndings); break;
     case CmdToggleIndentGuides: ToggleViewOption(UiIni.ViewIndentGuides); break;
-    case CmdFoldAll: if (tab) FoldAll(tab->Editor); break;
+    case CmdFoldAll: if (tab) FoldAll(CommandEditor(*tab)); break;  // each view folds its own lines
     case CmdToggleOutline: ToggleAndLayout(UiIni.OutlineVisible); break;
     case CmdGotoAnything:
     case CmdGotoFile: OpenPalette(PaletteModeGoToAnything); break;

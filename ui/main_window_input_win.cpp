@@ -50,7 +50,7 @@ MainEscapeStep NextEscapeStep() {
     if (DistractionFreeActive) return MainEscapeLeaveDistractionFree;
     if (FindPanelVisible) return MainEscapeCloseFindPanel;
     DocumentTab* tab = ActiveTab();
-    if (tab && tab->Editor && Sci(tab->Editor, SCI_GETSELECTIONS, 0, 0) > 1) return MainEscapeCollapseSelections;
+    if (tab && tab->Editor && Sci(CommandEditor(*tab), SCI_GETSELECTIONS, 0, 0) > 1) return MainEscapeCollapseSelections;
     return MainEscapeNothing;
 }
 
@@ -65,7 +65,7 @@ bool RunEscapeChain(UINT message, LPARAM lParam) {
     case MainEscapeLeaveDistractionFree: LeaveDistractionFree(); break;
     case MainEscapeCloseFindPanel: CloseFindPanel(); break;
     case MainEscapeCollapseSelections:
-        if (DocumentTab* tab = ActiveTab()) CollapseToSingleCaret(tab->Editor);
+        if (DocumentTab* tab = ActiveTab()) CollapseToSingleCaret(CommandEditor(*tab));
         break;
     default: break;
     }

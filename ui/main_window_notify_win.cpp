@@ -63,7 +63,12 @@ void OnUpdateUi(HWND window, HWND editor, bool active, const SCNotification& n) 
          Sci(editor, SCI_GETSELECTIONS) > 1))
         ClearGhostText(editor);
     if (n.updated & SC_UPDATE_CONTENT) UpdateLineNumberMarginWidth(editor);
-    if (!active) return;
+    if (!active) {
+        // The split view's caret: the status bar and the outline follow the view in use.
+        Repaint(window, Layout.StatusBar);
+        SyncOutlineWithCaret();
+        return;
+    }
     DocumentTab* tab = ActiveTab();
     if (tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size) {
         Sci_Position lines = Sci(editor, SCI_GETLINECOUNT);

@@ -286,7 +286,7 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) != WA_INACTIVE) {
         DocumentTab* tab = ActiveTab();
         if (!tab) return;
-        if (tab->Editor && !tab->Hex.Shown) SetFocus(tab->Editor);
+        if (tab->Editor && !tab->Hex.Shown) SetFocus(CommandEditor(*tab));
         if (SkipNextActivationCheck) SkipNextActivationCheck = 0;
         else SetTimer(window, TimerActivationCheck, ActivationCheckDelayMs, nullptr);
         return;
@@ -411,7 +411,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnActivate(window, wParam, lParam);
         break;
     case WM_SETFOCUS:
-        if (DocumentTab* tab = ActiveTab(); tab && tab->Editor && !tab->Hex.Shown) SetFocus(tab->Editor);
+        if (DocumentTab* tab = ActiveTab(); tab && tab->Editor && !tab->Hex.Shown) SetFocus(CommandEditor(*tab));
         break;
     case WM_PAINT:
         OnPaint(window);

@@ -5,6 +5,7 @@
 #include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/settings.h"
+#include "documents/tabs.h"
 #include "editor/editor_config.h"
 #include "ui/commands.h"
 #include "ui/layout.h"
@@ -18,7 +19,7 @@ StatusBarContent CurrentStatusBarContent() {
     DocumentTab* tab = ActiveTab();
     if (!tab) return content;
     content.HasTab = 1;
-    HWND editor = tab->Editor;
+    HWND editor = tab->Editor ? CommandEditor(*tab) : nullptr;  // the caret of the view in use
     int line = 1, column = 1, selected = 0;
     // What Tab and Enter type in this document: the editor's own indentation.
     int useTabs = 0, indentWidth = CurrentSettings.EditorTabWidth;

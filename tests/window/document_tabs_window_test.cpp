@@ -166,13 +166,19 @@ TEST_F(DocumentTabsWindowTest, SplitEditorSharesTheDocumentAndItsWholeReadOnlyRu
     ASSERT_NE(SplitEditorWindow, nullptr);
     SplitViewActive = 1;
     OpenNewTab(L"", Host);
+    SetEditorTextW(DocumentTabs[0].Editor, L"shared");
+    SendMessageW(DocumentTabs[0].Editor, SCI_GOTOPOS, 3, 0);
+    OpenNewTab(L"", Host);
+    ActivateTab(0);
     DocumentTab& tab = DocumentTabs[0];
-    SetEditorTextW(tab.Editor, L"shared");
-    SendMessageW(tab.Editor, SCI_GOTOPOS, 3, 0);
-    SyncSplitView();
     EXPECT_TRUE(IsWindowVisible(SplitEditorWindow));
     EXPECT_EQ(SendMessageW(SplitEditorWindow, SCI_GETDOCPOINTER, 0, 0), SendMessageW(tab.Editor, SCI_GETDOCPOINTER, 0, 0));
-    EXPECT_EQ(SendMessageW(SplitEditorWindow, SCI_GETCURRENTPOS, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(SplitEditorWindow, SCI_GETCURRENTPOS, 0, 0), 3) << "a document taken up starts at the tab's caret";
+    // The document it shows already keeps the place the user has in it.
+    SendMessageW(SplitEditorWindow, SCI_GOTOPOS, 5, 0);
+    SyncSplitView();
+    EXPECT_EQ(SendMessageW(SplitEditorWindow, SCI_GETCURRENTPOS, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETCURRENTPOS, 0, 0), 3);
 
     // A truncated large file is read-only; syncing the split view must not lift that from the
     // shared document.
