@@ -311,9 +311,10 @@ void ExecuteCommand(int id) {
     case RouteUiLanguage:
         UiIni.CurrentUiLanguage = route.Arg;
         RelabelMenusForLanguage();
-        RepaintMainWindowRect(Layout.StatusBar);
         SaveUiPrefs();
         RebuildFolderTreeAndRepaint();
+        // The status bar, the outline's header and the results' summary are in the language too.
+        RepaintMainWindowAndPanels();
         break;
     case RouteUiTheme:
         UiIni.CurrentUiTheme = route.Arg;

@@ -11,11 +11,7 @@
 #include "ui/side_bar.h"
 #include "ui/window_helpers.h"
 
-void ThemeColorsChanged() {
-    if (MainWindow) InvalidateRect(MainWindow, nullptr, FALSE);
-    if (SideBarWindow) InvalidateRect(SideBarWindow, nullptr, FALSE);
-    if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
-}
+void ThemeColorsChanged() { RepaintMainWindowAndPanels(); }
 
 void WordWrapChanged() {
     HScrollWidthDirty = 1;

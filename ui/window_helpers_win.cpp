@@ -8,6 +8,7 @@
 #include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/editor_config.h"
+#include "search/find_panel.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
 #include "ui/scroll_strips.h"
@@ -71,6 +72,14 @@ void UpdateMainWindowTitle() {
     if (!MainWindow) return;
     SetWindowTextW(MainWindow, L"Tarvelo");
     InvalidateRect(MainWindow, &Layout.TitleBar, FALSE);
+}
+
+void RepaintMainWindowAndPanels() {
+    if (!MainWindow) return;
+    // The main window clips its children: an invalidation of it alone leaves them as they were.
+    RedrawWindow(MainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    // The find panel paints its fields' surroundings when its background is erased.
+    if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
 }
 
 bool PutTextOnClipboard(HWND owner, const std::wstring& text) {

@@ -9,7 +9,9 @@
 #include "editor/languages.h"
 #include "search/outline.h"
 #include "search/outline_panel.h"
+#include "ui/commands.h"
 #include "ui/layout.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -198,4 +200,45 @@ TEST_F(OutlinePanelTest, CaretFollowingClicksWheelAndTheThumb) {
     EXPECT_EQ(OutlineScroll, 0);
     SendMessageW(OutlineWindow, WM_LBUTTONUP, 0, 0);
     UpdateWindow(OutlineWindow);
+}
+
+// A theme or UI language change repaints the panel with the rest of the window: its colours and
+// its header text are the new ones at once, not only after the next tab switch.
+TEST_F(OutlinePanelTest, ThemeAndLanguageChangesRepaintThePanel) {
+    const int savedTheme = UiIni.CurrentUiTheme, savedLanguage = UiIni.CurrentUiLanguage;
+    SetWindowPos(MainWindow, nullptr, 0, 0, 1000, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(MainWindow, SW_SHOWNOACTIVATE);
+    MarkdownTab("# Alpha\n", true);
+    LayoutMainWindow();
+    SyncOutlineWithCaret();
+    ASSERT_TRUE(IsWindowVisible(OutlineWindow));
+    // A point of the panel's background, below its rows.
+    RECT client{};
+    GetClientRect(OutlineWindow, &client);
+    const POINT background{5, client.bottom - 5};
+    const auto painted = [&] {
+        HDC dc = GetDC(OutlineWindow);
+        const COLORREF color = GetPixel(dc, background.x, background.y);
+        ReleaseDC(OutlineWindow, dc);
+        return color;
+    };
+    struct Case {
+        const char* name;
+        int command;
+    } cases[] = {
+        {"a theme", CmdUiThemeFirst + (savedTheme + 1) % UiThemeCount},
+        {"a UI language", CmdUiLanguageFirst + UiGerman},
+        {"the theme back", CmdUiThemeFirst + savedTheme},
+        {"the language back", CmdUiLanguageFirst + savedLanguage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RedrawWindow(MainWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ASSERT_FALSE(GetUpdateRect(OutlineWindow, nullptr, FALSE)) << "painted before the change";
+        ExecuteCommand(c.command);
+        EXPECT_TRUE(GetUpdateRect(OutlineWindow, nullptr, FALSE)) << "due to be painted again";
+        UpdateWindow(OutlineWindow);
+        EXPECT_EQ(painted(), ThemeColors[UiColorBar]);
+    }
+    ShowWindow(MainWindow, SW_HIDE);
 }
