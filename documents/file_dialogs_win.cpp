@@ -46,7 +46,7 @@ std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* de
                          defaultExtension);
 }
 
-std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), L"\u9009\u62e9\u6587\u4ef6\u5939"); }
+std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), Localized(ChooseFolderPrompt, 0)); }
 
 std::wstring GetDirectoryPart(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");

@@ -194,6 +194,14 @@ LocalizedTable<1> FileReadErrorText = {
     {L"Не вдалося прочитати файл:\n%s"}, {L"Không thể đọc tệp:\n%s"},
 };
 
+LocalizedTable<1> ChooseFolderPrompt = {
+    {L"اختر مجلدًا"}, {L"Pilih folder"}, {L"选择文件夹"}, {L"Ordner auswählen"}, {L"Select a folder"},
+    {L"Seleccione una carpeta"}, {L"Sélectionnez un dossier"}, {L"फ़ोल्डर चुनें"}, {L"Seleziona una cartella"},
+    {L"フォルダーを選択"}, {L"폴더 선택"}, {L"Selecteer een map"}, {L"یک پوشه انتخاب کنید"}, {L"Wybierz folder"},
+    {L"Selecione uma pasta"}, {L"Выберите папку"}, {L"เลือกโฟลเดอร์"}, {L"Bir klasör seçin"}, {L"Виберіть папку"},
+    {L"Chọn thư mục"},
+};
+
 int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return WholeFileText;
     if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))

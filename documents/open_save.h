@@ -33,6 +33,8 @@ extern LocalizedTable<1> LargeFileErrorText;
 // 0 "Unable to read the file:\n%s" (an existing file that could not be read is opened
 // without binding the tab to it, so no later save overwrites the file).
 extern LocalizedTable<1> FileReadErrorText;
+// 0 "Select a folder": the prompt of the folder dialog.
+extern LocalizedTable<1> ChooseFolderPrompt;
 
 // Columns of SaveTargetTexts.
 enum SaveTargetColumn : size_t {
@@ -113,6 +115,7 @@ void CheckExternalChange(int tabIndex);
 std::wstring ChooseFileToOpen();
 // defaultExtension (without the dot), when given, ends a name typed without an ending.
 std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension = nullptr);
+// The folder dialog, prompting in the UI language.
 std::wstring ChooseFolder();
 // Opens the file's folder with the file selected (a folder or a missing file: the folder).
 void RevealInExplorer(const std::wstring& path);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "base/paths.h"
 #include "documents/encoding.h"
@@ -1373,7 +1374,21 @@ TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
         return std::wstring(L"C:\\folder");
     };
     EXPECT_EQ(ChooseFolder(), L"C:\\folder");
-    EXPECT_EQ(title, L"\u9009\u62e9\u6587\u4ef6\u5939");
+    // The folder dialog prompts in the UI language, each language in its own words.
+    const int savedLanguage = UiIni.CurrentUiLanguage;
+    std::set<std::wstring> prompts;
+    for (int language = 0; language < UiLanguageCount; ++language) {
+        UiIni.CurrentUiLanguage = language;
+        title.clear();
+        ChooseFolder();
+        EXPECT_FALSE(title.empty()) << language;
+        prompts.insert(title);
+        if (language == UiEnglish) EXPECT_EQ(title, L"Select a folder");
+        if (language == UiChinese) EXPECT_EQ(title, L"\u9009\u62e9\u6587\u4ef6\u5939");
+        if (language == UiGerman) EXPECT_EQ(title, L"Ordner ausw\u00e4hlen");
+    }
+    UiIni.CurrentUiLanguage = savedLanguage;
+    EXPECT_EQ(prompts.size(), static_cast<size_t>(UiLanguageCount));
 
     std::vector<std::wstring> launches;
     Modal().ShellOpen = [&](HWND, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters) {
