@@ -1,6 +1,9 @@
 // Commands that change a whole 4 MiB document (about 110,000 lines) in the real main window:
 // line-end conversion, indenting every line, Replace All with 20,000 hits, and undoing each;
-// then carets at the ends of 20,000 lines, typing at all of them and undoing that.
+// then carets at the ends of 20,000 lines, typing at all of them and undoing that. Last, the
+// searches with a regular expression (Replace All, Find All, Find Next from hit to hit and
+// through the whole text) on this ASCII text and on one of the same shape in Cyrillic letters,
+// against the component's plain search doing the same in the bare editor.
 // Each is timed until the message queue is idle, against the same editor calls on a bare
 // editor (same text and settings, every modification reported to a parent that handles
 // nothing) in the same run.
@@ -20,6 +23,7 @@
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "documents/tabs.h"
+#include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "ui/commands.h"
@@ -33,14 +37,17 @@ constexpr int LineBytes = 38;  // with CR LF
 constexpr int Hits = 20000;
 constexpr int Repeats = 3;
 
-// Lines of LineBytes bytes, Hits of them holding "alpha", spread evenly.
-std::string MakeText() {
+// Lines of LineBytes bytes, Hits of them holding `hit`, spread evenly. The rest of a line is
+// `words`, its number and `tail`, filled up with `fill` (then dots, to the exact length).
+std::string MakeText(const std::string& hit = "alpha ", const std::string& words = "line ",
+                     const std::string& tail = " of the text", const std::string& fill = ".") {
     const size_t lines = FileBytes / LineBytes;
     std::string text;
     text.reserve(FileBytes);
     for (size_t i = 0; i < lines; ++i) {
-        std::string line = (i + 1) * Hits / lines != i * Hits / lines ? "alpha " : "";
-        line += "line " + std::to_string(i) + " of the text";
+        std::string line = (i + 1) * Hits / lines != i * Hits / lines ? hit : "";
+        line += words + std::to_string(i) + tail;
+        while (line.size() + fill.size() <= LineBytes - 2) line += fill;
         line.resize(LineBytes - 2, '.');
         text += line + "\r\n";
     }
@@ -119,6 +126,33 @@ void BareReplaceAll(HWND bare, const char* needle, const char* replacement) {
     Send(bare, WM_SETREDRAW, TRUE);
     Send(bare, SCI_ENDUNDOACTION);
     InvalidateRect(bare, nullptr, TRUE);
+}
+
+// Every match of a plain needle, as Find All looks for them.
+void BareFindAll(HWND bare, const char* needle) {
+    const LRESULT length = Send(bare, SCI_GETLENGTH);
+    for (LRESULT next = 0; next < length;) {
+        Send(bare, SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE);
+        Send(bare, SCI_SETTARGETRANGE, static_cast<WPARAM>(next), length);
+        const LRESULT hit = Send(bare, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle));
+        if (hit < 0) break;
+        const LRESULT line = Send(bare, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit));
+        Send(bare, SCI_GETLINE, static_cast<WPARAM>(line));
+        next = Send(bare, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
+        if (next <= hit) break;
+    }
+}
+
+// `times` plain searches, each from the end of the hit before.
+void BareFindNext(HWND bare, const char* needle, int times) {
+    const LRESULT length = Send(bare, SCI_GETLENGTH);
+    LRESULT from = 0;
+    for (int i = 0; i < times; ++i) {
+        Send(bare, SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE);
+        Send(bare, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), length);
+        if (Send(bare, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle)) < 0) break;
+        from = Send(bare, SCI_GETTARGETEND);
+    }
 }
 
 // Seconds from the call until every message it caused was handled.
@@ -249,9 +283,92 @@ int wmain() {
     ReportRatio("carets at 20000 line ends (vs one added per line)", "ms", split * 1000, bareSplit * 1000, "<= 1.5");
     ReportRatio("typing at 20000 carets", "ms", typing * 1000, bareTyping * 1000, "<= 1.5");
     ReportRatio("typing at 20000 carets, undo", "ms", typingUndo * 1000, bareUndo * 1000, "<= 1.5");
+
+    // Regular expressions, on this text and on one of Cyrillic words (two bytes a letter).
+    UiIni.FindRegex = 1;
+    UiIni.FindAllOpenFiles = 0;
+    const std::wstring cyrillicPath = BenchTempFolder() + L"\\bulk_edit_cyrillic.txt";
+    struct RegexText {
+        const char* Name;
+        HWND Editor, Bare;
+        const wchar_t* Search;  // one group
+        const wchar_t* Replacement;
+        const char* Plain;  // what the search finds, as plain text
+        const char* PlainReplacement;
+        const wchar_t* Last;  // matches the last line only
+        const char* PlainLast;
+    };
+    std::vector<RegexText> regexTexts = {{"ASCII", editor, bare, L"al\\(ph\\)a", L"AL$1A", "alpha", "ALPHA",
+                                          L"e 110375 o", "e 110375 o"}};
+    const std::string cyrillic = MakeText("\xD0\xB0\xD0\xBB\xD1\x8C\xD1\x84\xD0\xB0 ",  // альфа
+                                          "\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 ",  // строка
+                                          " \xD0\xB6\xD0\xB6", "\xD0\xB6");                  // ж
+    file = CreateFileW(cyrillicPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    WriteFile(file, cyrillic.data(), static_cast<DWORD>(cyrillic.size()), &written, nullptr);
+    CloseHandle(file);
+    OpenFileInTab(cyrillicPath);
+    Pump();
+    DocumentTab* cyrillicTab = ActiveTab();
+    // (Opening it may have moved the tabs: `tab` is not used from here on.)
+    if (cyrillicTab && cyrillicTab->Editor != editor && !cyrillicTab->LargeFile && cyrillicTab->Editor) {
+        HWND cyrillicBare = MakeBareEditor(cyrillicTab->Editor, cyrillic);
+        regexTexts.push_back({"Cyrillic", cyrillicTab->Editor, cyrillicBare,
+                              L"\u0430\u043b\\(\u044c\u0444\\)\u0430", L"\u0410\u041b$1\u0410",
+                              "\xD0\xB0\xD0\xBB\xD1\x8C\xD1\x84\xD0\xB0", "\xD0\x90\xD0\x9B\xD1\x8C\xD1\x84\xD0\x90",
+                              L"\u0430 110375 \u0436", "\xD0\xB0 110375 \xD0\xB6"});
+    } else {
+        std::printf("could not open the Cyrillic file as an ordinary document\n");
+        same = false;
+    }
+    constexpr int FindNextTimes = 1000;
+    for (const RegexText& r : regexTexts) {
+        for (size_t t = 0; t < DocumentTabs.size(); ++t)
+            if (DocumentTabs[t].Editor == r.Editor) ActivateTab(static_cast<int>(t));
+        Pump();
+        const uint64_t before = Fingerprint(r.Editor);
+        SetWindowTextW(FindEdit, r.Search);
+        SetWindowTextW(ReplaceEdit, r.Replacement);
+        double replace = 1e30, bareReplace = 1e30, undo = 1e30, bareUndo = 1e30, findAll = 1e30, bareFindAll = 1e30;
+        double next = 1e30, bareNext = 1e30, through = 1e30, bareThrough = 1e30;
+        size_t hits = 0;
+        for (int rep = 0; rep < Repeats; ++rep) {
+            bareReplace = std::min(bareReplace, Timed([&] { BareReplaceAll(r.Bare, r.Plain, r.PlainReplacement); }));
+            bareUndo = std::min(bareUndo, Timed([&] { Send(r.Bare, SCI_UNDO); }));
+            replace = std::min(replace, Timed([] { ReplaceAll(); }));
+            same = same && Fingerprint(r.Editor) != before;
+            undo = std::min(undo, Timed([] { ExecuteCommand(CmdUndo); }));
+            same = same && Fingerprint(r.Editor) == before && Fingerprint(r.Bare) == before;
+            bareFindAll = std::min(bareFindAll, Timed([&] { BareFindAll(r.Bare, r.Plain); }));
+            findAll = std::min(findAll, Timed([] { RunFindAll(); }));
+            hits = FindHits.size();
+            bareNext = std::min(bareNext, Timed([&] { BareFindNext(r.Bare, r.Plain, FindNextTimes); }));
+            next = std::min(next, Timed([&] {
+                Send(r.Editor, SCI_SETSEL, 0, 0);
+                for (int i = 0; i < FindNextTimes; ++i) FindNext(r.Editor, r.Search, CurrentSearchFlags(), 1);
+            }));
+            same = same && Send(r.Editor, SCI_GETSELECTIONSTART) > 0;
+            bareThrough = std::min(bareThrough, Timed([&] { BareFindNext(r.Bare, r.PlainLast, 1); }));
+            through = std::min(through, Timed([&] {
+                Send(r.Editor, SCI_SETSEL, 0, 0);
+                FindNext(r.Editor, r.Last, CurrentSearchFlags(), 1);
+            }));
+            same = same && Send(r.Editor, SCI_GETSELECTIONSTART) > static_cast<LRESULT>(FileBytes - LineBytes * 2);
+        }
+        std::printf("regex on %s text: Find All listed %zu lines\n", r.Name, hits);
+        same = same && hits == std::min<size_t>(Hits, FindHitLimit);
+        const std::string name = std::string(" (regex, ") + r.Name + ")";
+        ReportRatio("Replace All" + name, "ms", replace * 1000, bareReplace * 1000, "<= 1.5 of before");
+        ReportRatio("Replace All, undo" + name, "ms", undo * 1000, bareUndo * 1000, "<= 1.5");
+        ReportRatio("Find All" + name, "ms", findAll * 1000, bareFindAll * 1000, "<= 1.5 of before");
+        ReportRatio("Find Next x1000" + name, "ms", next * 1000, bareNext * 1000, "<= 1.5 of before");
+        ReportRatio("Find Next through the text" + name, "ms", through * 1000, bareThrough * 1000, "<= 1.5 of before");
+    }
+    UiIni.FindRegex = 0;
+
     if (!same) std::printf("the program's text did not change and come back as expected\n");
-    tab->Modified = 0;
+    for (DocumentTab& open : DocumentTabs) open.Modified = 0;
     DestroyWindow(window);
     DeleteFileW(path.c_str());
+    DeleteFileW(cyrillicPath.c_str());
     return same ? 0 : 1;
 }
