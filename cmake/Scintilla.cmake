@@ -12,7 +12,9 @@ list(APPEND SCI_SOURCES ${SCI}/win32/PlatWin.cxx ${SCI}/win32/ScintillaWin.cxx $
 add_library(scintilla STATIC ${SCI_SOURCES})
 target_include_directories(scintilla PUBLIC ${SCI}/include PRIVATE ${SCI}/src)
 target_compile_features(scintilla PRIVATE cxx_std_17)
-target_compile_definitions(scintilla PRIVATE NDEBUG _CRT_SECURE_NO_DEPRECATE)
+# Regular-expression searches go to the program's own engine (CreateRegexSearch in
+# documents/editor_regex_engine_win.cpp), which matches characters rather than bytes.
+target_compile_definitions(scintilla PRIVATE NDEBUG _CRT_SECURE_NO_DEPRECATE SCI_OWNREGEX)
 target_compile_options(scintilla PRIVATE -O2 -w)
 target_link_libraries(scintilla PUBLIC gdi32 user32 imm32 ole32 uuid oleaut32 msimg32)
 

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <Scintilla.h>
 
+#include "documents/editor_regex.h"
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 
 static intptr_t EditorLength(HWND editor) {
@@ -61,6 +63,8 @@ std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to) {
 
 intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags) {
     if (!editor || !needle) return -1;
+    // A large file held in the system code page is read in it by the regular expressions.
+    const EditorRegexCodePage codePage((flags & SCFIND_REGEXP) ? HeldCodePage(editor) : 0);
     Sci(editor, SCI_SETSEARCHFLAGS, static_cast<WPARAM>(flags), 0);
     Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), static_cast<LPARAM>(to));
     return static_cast<intptr_t>(

@@ -89,20 +89,6 @@ std::string ExpandRegexReplacement(const std::string& replacement, const std::fu
     return out;
 }
 
-bool CutsUtf8Character(const std::string& bytes) {
-    const auto continuation = [&](size_t i) { return (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
-    if (bytes.empty()) return false;
-    if (continuation(0)) return true;
-    size_t lead = bytes.size() - 1, following = 0;
-    while (lead > 0 && continuation(lead) && following < 3) {
-        --lead;
-        ++following;
-    }
-    const unsigned char c = static_cast<unsigned char>(bytes[lead]);
-    const size_t needed = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    return following < needed;
-}
-
 void AddToFindHistory(const std::wstring& term) {
     if (term.empty()) return;
     for (size_t i = 0; i < FindHistory.size(); ++i) {

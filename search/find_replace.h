@@ -33,8 +33,5 @@ std::wstring DollarGroupsToBackslash(const std::wstring& replacement);
 // "\0" to "\9" give group(n) (0 the whole match), "\a \b \f \n \r \t \v" and "\\" give
 // their characters, and any other backslash stays as it is.
 std::string ExpandRegexReplacement(const std::string& replacement, const std::function<std::string(int)>& group);
-// True when bytes cut from UTF-8 text begin or end inside a character: the editor's regular
-// expressions match bytes, so a group can hold part of a character.
-bool CutsUtf8Character(const std::string& bytes);
 // Moves a known term to the front (swapping it with the former first) or inserts a new one.
 void AddToFindHistory(const std::wstring& term);

@@ -18,18 +18,6 @@
 
 namespace {
 
-// The start of the character holding position: the editor's regular expressions match bytes,
-// so a match can begin inside a character (a "." taking its last byte). Bytes held in a code
-// page are no UTF-8; their matches are kept on whole characters by the searches below.
-intptr_t CharacterStart(HWND editor, unsigned codePage, intptr_t position) {
-    if (codePage) return position;
-    for (int i = 0; i < 3 && position > 0; ++i) {
-        if ((Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(position)) & 0xC0) != 0x80) break;
-        --position;
-    }
-    return position;
-}
-
 struct ReplaceRequest {
     HWND Editor = nullptr;
     std::wstring Search;
@@ -66,35 +54,6 @@ struct PlannedReplacement {
     std::string Text;
 };
 
-// The editor's regular expressions take the position a search starts from for the start of
-// the line: "\<" matches there inside a word and "\>" never does. Inside a line the search
-// therefore starts one character earlier with one "." per byte of that character in front of
-// the pattern, so the pattern is tried with the real text before it; it runs to the end of
-// that line only (a "." would hide the start of every later line). Groups keep their numbers.
-intptr_t SearchWithTextBefore(HWND editor, unsigned codePage, const std::string& needle, int flags, intptr_t from,
-                              intptr_t length, intptr_t& end) {
-    const bool anchoredOrInvalid = needle.empty() || needle[0] == '^' || needle[0] == '*' || needle[0] == '+' ||
-                                   needle[0] == '?';
-    if ((flags & SCFIND_REGEXP) && !anchoredOrInvalid && from > 0) {
-        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
-        if (from > Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line))) {
-            const intptr_t before = Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(from));
-            const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-            const std::string dotted = std::string(static_cast<size_t>(from - before), '.') + needle;
-            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), before, lineEnd, flags);
-            if (hit >= 0) {
-                end = Sci(editor, SCI_GETTARGETEND);
-                return CharacterStart(editor, codePage, hit + (from - before));
-            }
-            if (line + 1 >= Sci(editor, SCI_GETLINECOUNT)) return -1;
-            from = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line + 1));
-        }
-    }
-    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
-    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-    return hit >= 0 ? CharacterStart(editor, codePage, hit) : hit;
-}
-
 // The editor checks whole words for plain searches only; a regular expression's match is held
 // to the same rule here (an empty match has no word to check).
 bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
@@ -107,8 +66,9 @@ bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
 intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
-        const intptr_t hit = SearchWithTextBefore(editor, codePage, needle, flags, from, length, end);
+        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
         if (hit < 0) return hit;
+        end = Sci(editor, SCI_GETTARGETEND);
         if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
             from = hit + 1;
         } else if (!TakesWholeWords(editor, flags, hit, end)) {
@@ -121,40 +81,14 @@ intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr
     }
 }
 
-// A backward search cuts the line at the position it starts from, so "\>" matches there inside
-// a word. Inside a line the search therefore starts one character later with one "." per byte
-// of that character after the pattern, on that line only; earlier lines are searched as they are.
-intptr_t SearchBackWithTextAfter(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
-    const size_t n = needle.size();
-    const bool lineEndOrOpen =
-        n == 0 || needle[n - 1] == '\\' || (needle[n - 1] == '$' && (n < 2 || needle[n - 2] != '\\'));
-    if ((flags & SCFIND_REGEXP) && !lineEndOrOpen) {
-        const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(from));
-        if (from < Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line))) {
-            const intptr_t after = Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(from));
-            const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-            const std::string dotted = needle + std::string(static_cast<size_t>(after - from), '.');
-            const intptr_t hit = SearchInTarget(editor, dotted.c_str(), after, lineStart, flags);
-            if (hit >= 0) {
-                end = Sci(editor, SCI_GETTARGETEND) - (after - from);
-                return hit;
-            }
-            if (line == 0) return -1;
-            from = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1));
-        }
-    }
-    const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
-    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-    return hit;
-}
-
 // The last match before `from` that takes whole characters (and whole words when asked); -1 when
-// there is none. A match refused is searched again up to a byte before its end, which a shorter
+// there is none. A match refused is searched again up to the character before its end, which a shorter
 // match may then take.
 intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
     for (;;) {
-        const intptr_t hit = SearchBackWithTextAfter(editor, needle, flags, from, end);
+        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
+        end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
         if (hit < 0 || (IsHeldWholeCharacterMatch(editor, codePage, hit, end) && TakesWholeWords(editor, flags, hit, end)))
             return hit;
         from = (end < from ? end : from) - 1;
@@ -162,30 +96,24 @@ intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intpt
     }
 }
 
-// The replacement for the match [from, to) that the last search found, as the options ask;
-// false when it would take part of a character (a group cut from one), as it would break the text.
-bool ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to, std::string& text) {
+// The replacement for the match [from, to) that the last search found, as the options ask.
+std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_t to) {
     HWND editor = request.Editor;
     if (UiIni.FindRegex) {
-        bool whole = true;
-        text = ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
+        return ExpandRegexReplacement(request.ReplacementUtf8, [&](int group) {
             if (group == 0) return GetEditorRangeUtf8(editor, from, to);
             const intptr_t size = Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), 0);
             std::string part(static_cast<size_t>(size > 0 ? size : 0) + 1, '\0');
             Sci(editor, SCI_GETTAG, static_cast<WPARAM>(group), reinterpret_cast<LPARAM>(part.data()));
             part.resize(static_cast<size_t>(size > 0 ? size : 0));
-            if (CutsUtf8Character(part)) whole = false;
             return part;
         });
-        return whole;
     }
     if (UiIni.FindPreserveCase) {
         const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
-        text = Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
-        return true;
+        return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
     }
-    text = request.ReplacementUtf8;
-    return true;
+    return request.ReplacementUtf8;
 }
 
 // What Replace All puts in for every non-empty match of the unchanged text. Up to
@@ -232,9 +160,9 @@ ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) 
             next = after;
             continue;
         }
-        std::string text;
+        std::string text = ReplacementFor(request, hit, end);
         // A match that would stay as it is is left alone: the text and its modified state keep.
-        if (ReplacementFor(request, hit, end, text) && text != GetEditorRangeUtf8(request.Editor, hit, end))
+        if (text != GetEditorRangeUtf8(request.Editor, hit, end))
             AddReplacement(request.Editor, run, hit, end, std::move(text));
         next = end;
     }
@@ -281,9 +209,7 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
         if (hit < 0) hit = SearchBackward(editor, needle, flags, length, end);
     }
     if (hit < 0) return;
-    if (end < hit) end = Sci(editor, SCI_GETTARGETEND);
     const unsigned codePage = HeldCodePage(editor);
-    hit = CharacterStart(editor, codePage, hit);
     if (end <= hit) {
         end = hit + (needle.size() > 1 ? static_cast<intptr_t>(needle.size()) : 1);
         // Keep the selection inside the text and off the middle of a character.
@@ -313,9 +239,8 @@ void ReplaceCurrent() {
     intptr_t end = -1;
     const intptr_t hit = SearchForward(editor, request.Needle, request.Flags, selStart, length, end);
     // A read-only document keeps its text; the replace then only finds.
-    std::string text;
-    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY) &&
-        ReplacementFor(request, selStart, selEnd, text)) {
+    if (hit >= 0 && hit == selStart && end == selEnd && end > hit && !Sci(editor, SCI_GETREADONLY)) {
+        const std::string text = ReplacementFor(request, selStart, selEnd);
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(selStart), static_cast<LPARAM>(selEnd));
         Sci(editor, SCI_REPLACETARGET, text.size(), reinterpret_cast<LPARAM>(text.data()));
         // The next search starts after the inserted text, which may itself hold the search text.

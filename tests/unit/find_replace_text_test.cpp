@@ -48,24 +48,6 @@ TEST(DollarGroupsToBackslash, TurnsDollarDigitIntoBackslashDigit) {
     for (const Case& c : cases) EXPECT_EQ(DollarGroupsToBackslash(c.in), c.expected) << Narrow(c.in);
 }
 
-TEST(CutsUtf8Character, OnlyPartsOfCharactersAtEitherEnd) {
-    struct Case {
-        const char* bytes;
-        bool cut;
-    } cases[] = {
-        {"", false},
-        {"ab", false},
-        {"a\xC3\xA4", false},
-        {"\xE4\xB8\xAD\xF0\x9F\x98\x80", false},
-        {"a\xC3", true},             // a lead byte without its continuation
-        {"\xE4\xB8", true},         // two of three bytes
-        {"\xF0\x9F\x98", true},     // three of four bytes
-        {"\xA4" "b", true},          // begins with a continuation byte
-        {"\xAD", true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(CutsUtf8Character(c.bytes), c.cut) << c.bytes;
-}
-
 TEST(CurrentSearchFlags, CombinesTheOptionsAndNothingElse) {
     struct Case {
         int matchCase, wholeWord, regex, allFiles, preserve;

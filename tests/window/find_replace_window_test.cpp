@@ -233,10 +233,9 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         {"word end right after a match", 1, 0, 0, 0, L"\\>-a", L"", "x-a-a", "x"},
         {"groups, whole match and escapes", 1, 0, 0, 0, L"\\(a\\)\\(b\\)", L"[$2\\t$1$0\\\\\\q]", "ab",
          "[b\ta" "ab\\\\q]"},
-        // The editor's regular expressions match bytes: "." can take part of a character.
+        // "." takes a whole character, and so does a group.
         {"a match begins on a character", 1, 0, 0, 0, L".:", L"X", "\xE4\xB8\xAD: a:", "X X"},
-        {"a group cut from a character is not inserted", 1, 0, 0, 0, L"\\(.\\)", L"[$1]", "\xC3\xA4" "b",
-         "\xC3\xA4[b]"},
+        {"a group holds a whole character", 1, 0, 0, 0, L"\\(.\\)", L"[$1]", "\xC3\xA4" "b", "[\xC3\xA4][b]"},
         {"multi-byte text", 0, 0, 0, 0, L"\u00E4", L"ae", "\xC3\xA4\xC3\xB6\xC3\xA4", "ae\xC3\xB6" "ae"},
         {"no match", 0, 0, 0, 0, L"q", L"r", "abc", "abc"},
         {"every match replaced by itself", 0, 0, 0, 1, L"ab", L"ab", "AB ab", "AB ab"},
@@ -256,6 +255,132 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         EXPECT_EQ(ActiveTab()->Modified, changed ? 1 : 0) << c.name;
         SendMessageW(Editor, SCI_UNDO, 0, 0);
         EXPECT_EQ(Text(), c.text) << c.name << ": one undo step restores the text";
+    }
+}
+
+// Regular expressions match characters: the component's syntax over non-ASCII text, through
+// Replace All in the real editor.
+TEST_F(FindReplaceTest, RegexReplaceAllMatchesCharacters) {
+    UiIni.FindRegex = 1;
+    struct Case {
+        const wchar_t* search;
+        int matchCase;
+        const wchar_t* replacement;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        // Sets, ".", "[^x]", references and repeats take whole characters.
+        {L"[\u00e9\u00df]", 1, L"?", "Micha\xC3\xABl \xC3\xA9 \xC3\x9F \xC3\xB6 \xC3\xA7",
+         "Micha\xC3\xABl ? ? \xC3\xB6 \xC3\xA7"},
+        {L"b.d", 1, L"X", "b\xE2\x82\xAC" "d bxd", "X X"},
+        {L"na[^x]ve", 1, L"naive", "na\xC3\xAFve", "naive"},
+        {L"\u0410\u043d\u0434\u0440.\u0435\u0432\u0438\u0447", 1, L"A",
+         "\xD0\x90\xD0\xBD\xD0\xB4\xD1\x80\xD0\xB5\xD0\xB5\xD0\xB2\xD0\xB8\xD1\x87", "A"},
+        {L"\\(\\w\\)\\1", 1, L"<$1>", "\xD0\xB5\xD0\xB5 ab", "<\xD0\xB5> ab"},
+        {L"\u00e9+", 1, L"E", "\xC3\xA9\xC3\xA9\xC3\xA9 aaa", "E aaa"},
+        {L".", 1, L"[$0]", "a\xF0\x9F\x98\x80", "[a][\xF0\x9F\x98\x80]"},
+        {L"a.b", 1, L"X", "a\xFF" "b a\xC3" "b a\xC3\xA4\xA4" "b", "X X a\xC3\xA4\xA4" "b"},  // a stray byte is one
+        {L"\\(\\w+\\) \\(\\w+\\)", 1, L"$2 $1", "J\xC3\xBCrgen M\xC3\xBCller", "M\xC3\xBCller J\xC3\xBCrgen"},
+        // Without Match case letters fold as in the plain search; Turkish dotless and dotted I
+        // are letters of their own there, and here too.
+        {L"\u00e9cole", 0, L"ecole", "\xC3\x89" "cole \xC3\x89" "COLE \xC3\xA9" "cole", "ecole ecole ecole"},
+        {L"\u03c3\u03af\u03c3\u03c5\u03c6\u03bf\u03c2", 0, L"S",
+         "\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3", "S"},
+        {L"\u03c3", 0, L"s", "\xCE\xA3\xCF\x83\xCF\x82", "sss"},
+        {L"i", 0, L"-", "I\xC4\xB1\xC4\xB0i", "-\xC4\xB1\xC4\xB0-"},
+        {L"\u00e9", 1, L"e", "\xC3\x89\xC3\xA9", "\xC3\x89" "e"},
+        // Word starts and ends over non-ASCII words.
+        {L"\\<\u0436\\w*", 1, L"X", "\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBA \xD0\xB6\xD1\x83\xD0\xBA",
+         "\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBA X"},
+        {L"\u0438\u043a\\>", 1, L"X", "\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBA\xD0\xB8 \xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBA",
+         "\xD0\xB5\xD0\xB6\xD0\xB8\xD0\xBA\xD0\xB8 \xD0\xB5\xD0\xB6X"},
+        // Line starts and ends; nothing takes a line end.
+        {L"^\\s*", 1, L"", "  a\r\n\tb\r\nc\n", "a\r\nb\r\nc\n"},
+        {L"\\s+$", 1, L"", "a  \r\nb\t\nc \rd", "a\r\nb\nc\rd"},
+        {L"\u00e4[^x]", 1, L"-", "\xC3\xA4\r\n\xC3\xA4\xC3\xA4", "\xC3\xA4\r\n-"},
+        // Empty matches are passed over; an invalid expression finds nothing.
+        {L"x*", 1, L"-", "\xC3\xA4\xC3\xB6", "\xC3\xA4\xC3\xB6"},
+        {L"\\(\u00e4", 1, L"x", "\xC3\xA4(\xC3\xA4", "\xC3\xA4(\xC3\xA4"},
+        {L"*\u00e4", 1, L"x", "*\xC3\xA4", "*\xC3\xA4"},
+    };
+    for (const Case& c : cases) {
+        UiIni.FindMatchCase = c.matchCase;
+        SetText(c.text);
+        Select(0, 0);
+        Fields(c.search, c.replacement);
+        ReplaceAll();
+        EXPECT_EQ(Text(), c.expected) << Narrow(c.search) << " in " << c.text;
+    }
+    // The component's own replacement with groups takes them whole too.
+    SetText("\xD0\xB6\xD1\x83\xD0\xBA");  // жук
+    ASSERT_EQ(SearchInTarget(Editor, "\\(\xD0\xB6\\)\\(.\\)", 0, 6, SCFIND_REGEXP), 0);
+    SendMessageW(Editor, SCI_REPLACETARGETRE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\\2\\1\\t\\q"));
+    EXPECT_EQ(Text(), "\xD1\x83\xD0\xB6\t\\q\xD0\xBA");
+}
+
+// A search reads the text around its range a part at a time: matches, line ends and words that
+// run over the parts' edges are found whole.
+TEST_F(FindReplaceTest, RegexMatchesRunOverLongTextWhole) {
+    UiIni.FindRegex = 1;
+    UiIni.FindMatchCase = 1;
+    std::string lines, trimmed;
+    for (int i = 0; i < 2000; ++i) {
+        lines += "ab " + std::string(static_cast<size_t>(i % 7), ' ') + "\r\n";
+        trimmed += "ab\r\n";
+    }
+    std::string cyrillic;
+    for (int i = 0; i < 3000; ++i) cyrillic += "\xD0\xB6";
+    struct Case {
+        const wchar_t* search;
+        const wchar_t* replacement;
+        std::string text, expected;
+    } cases[] = {
+        {L"\\s+$", L"", lines, trimmed},
+        {L"a+b", L"X", "x " + std::string(5000, 'a') + "b", "x X"},
+        {L"\u0436+!", L"X", cyrillic + "!", "X"},
+        {L"\\<a+\\>", L"X", std::string(5000, 'a') + "b a", std::string(5000, 'a') + "b X"},
+    };
+    for (const Case& c : cases) {
+        SetText(c.text.c_str());
+        Fields(c.search, c.replacement);
+        ReplaceAll();
+        EXPECT_TRUE(Text() == c.expected) << Narrow(c.search);
+    }
+    const std::string line = "x " + std::string(5000, 'a') + "b";
+    SetText(line.c_str());
+    Select(static_cast<Sci_Position>(line.size()), static_cast<Sci_Position>(line.size()));
+    Find(L"\\<a+b", 0);
+    EXPECT_EQ(Selection(), Span(2, static_cast<Sci_Position>(line.size())));
+    Select(3, 3);
+    Find(L"a\\>", 1);
+    EXPECT_EQ(Selection(), Span(3, 3)) << "no word ends inside the run";
+}
+
+// Find Next and Find Previous see the text around the range they search, whichever way they go.
+TEST_F(FindReplaceTest, RegexFindNextAndPreviousOverNonAsciiWords) {
+    UiIni.FindRegex = 1;
+    // "ж жук ж": the letters are two bytes long.
+    SetText("\xD0\xB6 \xD0\xB6\xD1\x83\xD0\xBA \xD0\xB6");
+    struct Step {
+        Sci_Position caret;
+        int forward;
+        const wchar_t* query;
+        Span expected;
+    } steps[] = {
+        {0, 1, L"\u0436\\>", {0, 2}},
+        {2, 1, L"\u0436\\>", {10, 12}},   // not the one that starts "жук"
+        {12, 0, L"\u0436\\>", {10, 12}},
+        {5, 0, L"\u0436\\>", {0, 2}},     // nor looking back from inside "жук"
+        {4, 1, L"\\<\u0443", {-1, -1}},   // "у" inside a word starts none
+        {1, 0, L"\u0436.\u043a", {3, 9}},  // wraps from the start to the last match
+        {0, 1, L"^\u0436", {0, 2}},
+        {2, 1, L"\u0436$", {10, 12}},
+    };
+    for (const Step& s : steps) {
+        Select(s.caret, s.caret);
+        Find(s.query, s.forward);
+        const Span expected = s.expected.first < 0 ? Span{s.caret, s.caret} : s.expected;
+        EXPECT_EQ(Selection(), expected) << Narrow(s.query) << " from " << s.caret;
     }
 }
 
@@ -344,7 +469,7 @@ TEST_F(FindReplaceTest, RegexMatchesKeepWordBoundariesAndWholeCharacters) {
         {"x-a-a", {1, 3}, L"\\>-a", L"", "x-a"},          // it is one: replaced
         {"ab ab", {3, 5}, L"\\<\\(a\\)\\(b\\)", L"$2$1", "ab ba"},
         {"\xE4\xB8\xAD:", {0, 4}, L".:", L"X", "X"},  // "." takes a whole character
-        {"\xE4\xB8\xAD:", {0, 4}, L"\\(.\\):", L"$1", "\xE4\xB8\xAD:"},  // not part of one
+        {"\xE4\xB8\xAD:", {0, 4}, L"\\(.\\):", L"$1", "\xE4\xB8\xAD"},  // and so does a group
     };
     for (const ReplaceCase& c : replaces) {
         SetText(c.text);
@@ -475,6 +600,18 @@ TEST_F(CodePageSearchTest, ReplaceAllLeavesTheSecondBytesOfCharactersAlone) {
     Fields(L"@.", L"");
     ReplaceAll();
     EXPECT_EQ(Text(), "\xB0\xA1\xB0\xA1 \xA1\xB0 \x81\x40#\r\n") << "no match begins on a trail byte";
+}
+
+TEST_F(CodePageSearchTest, RegularExpressionsReadTheCodePage) {
+    // GBK: "\xD6\xD0" and "\xCE\xC4" are two characters, "\x81\x40" one ending in '@'.
+    HoldInCodePage("\xD6\xD0\xCE\xC4 \x81\x40@\r\n", 936);
+    UiIni.FindRegex = 1;
+    Fields(L"\\(\u4e2d\\).", L"$1!");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "\xD6\xD0! \x81\x40@\r\n");
+    Select(0, 0);
+    Find(L"..$", 1);
+    EXPECT_EQ(Selection(), (Span{4, 7})) << "two characters, three bytes";
 }
 
 TEST_F(CodePageSearchTest, SelectNextOccurrenceKeepsWordsAndMatchesOnWholeCharacters) {
