@@ -195,17 +195,12 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
     intptr_t limit = Sci(editor, SCI_GETLENGTH);
     if (limit <= 0) return;
     if (cap && limit > FindAllTabByteCap) limit = FindAllTabByteCap;
-    const unsigned codePage = HeldCodePage(editor);
     intptr_t position = 0;
     while (position < limit) {
-        const intptr_t hit = SearchInTarget(editor, needle.c_str(), position, limit, flags);
+        // The matches Find Next and Replace All act on, whole words with an expression included.
+        intptr_t end = -1;
+        const intptr_t hit = SearchEditorForward(editor, needle, flags, position, limit, end);
         if (hit < 0) break;
-        const intptr_t end = Sci(editor, SCI_GETTARGETEND);
-        // Part of a character of a code page is no match; a whole one may follow on the line.
-        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
-            position = hit + 1;
-            continue;
-        }
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit));
         const std::string text = GetEditorRangeUtf8(editor, Sci(editor, SCI_POSITIONFROMLINE, line),
                                                     Sci(editor, SCI_GETLINEENDPOSITION, line));

@@ -13,6 +13,11 @@ constexpr int FindFieldMaxLength = 255;
 // The text of a find-panel field (FindEdit, ReplaceEdit) as searches take it; empty without one.
 std::wstring FindFieldText(HWND field);
 void FindNext(HWND editor, const std::wstring& query, int flags, int forward);
+// The first match of the UTF-8 needle in [from, to) as every editor search takes it (Find Next,
+// Replace, Replace All, Find All): on whole characters, and on a whole word when the flags ask
+// for one, also with an expression. -1 when there is none; `end` gets the match's end.
+intptr_t SearchEditorForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t to,
+                             intptr_t& end);
 
 // Search terms, most recent first, at most FindHistoryLimit; never saved.
 extern std::vector<std::wstring> FindHistory;

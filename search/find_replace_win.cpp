@@ -171,6 +171,11 @@ ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) 
 
 }  // namespace
 
+intptr_t SearchEditorForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t to,
+                             intptr_t& end) {
+    return SearchForward(editor, needle, flags, from, to, end);
+}
+
 std::wstring FindFieldText(HWND field) {
     wchar_t text[FindFieldMaxLength + 1] = {};
     if (field) GetWindowTextW(field, text, FindFieldMaxLength + 1);

@@ -1,6 +1,7 @@
 // Find next / previous and replace against real editors.
 #include "window/tab_window_fixture.h"
 
+#include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "editor/editing_commands.h"
 #include "search/find_all.h"
@@ -687,4 +688,70 @@ TEST_F(FindReplaceTest, WholeWordHoldsForRegularExpressions) {
     ReplaceCurrent();
     EXPECT_EQ(Text(), "dog catalog cat");
     EXPECT_EQ(Selection(), Span(12, 15)) << "the next whole word";
+}
+
+// Find All lists the lines whose matches Replace All changes and Find Next selects: a C header
+// searched for the word int lists neither printf nor uint32_t.
+TEST_F(FindReplaceTest, FindAllListsTheMatchesReplaceAllChanges) {
+    const char* header =
+        "#include <stdio.h>\n"
+        "int printf(const char *format, ...);\n"
+        "uint32_t points;\n"
+        "static void sprint(void);\n"
+        "extern int count; /* int */\n"
+        "    printf(\"%d\", count);\n"
+        "int\n";
+    struct Case {
+        const wchar_t* search;
+        int regex, wholeWord, matchCase;
+        const char* text;
+        std::vector<std::string> hits;  // "line:column:length"
+    } cases[] = {
+        {L"int", 1, 1, 1, header, {"2:0:3", "5:7:3", "7:0:3"}},
+        {L"i.t", 1, 1, 0, header, {"2:0:3", "5:7:3", "7:0:3"}},
+        {L"int", 1, 0, 1, header, {"2:0:3", "3:1:3", "4:15:3", "5:7:3", "6:6:3", "7:0:3"}},
+        {L"int", 0, 1, 1, header, {"2:0:3", "5:7:3", "7:0:3"}},
+        {L"c.t", 1, 1, 0, "scat cut\nbobcat\ncat\n", {"1:5:3", "3:0:3"}},
+        {L"\u00e4b*", 1, 1, 1, "\xC3\xA4 b\xC3\xA4\nx\xC3\xA4\n\xC3\xA4\x62\x62!\n", {"1:0:1", "3:0:3"}},
+    };
+    auto splitLines = [](const std::string& text) {
+        std::vector<std::string> lines{""};
+        for (char ch : text) {
+            if (ch == '\n') lines.emplace_back();
+            else lines.back() += ch;
+        }
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.search) + " / " + c.text);
+        UiIni.FindRegex = c.regex;
+        UiIni.FindWholeWord = c.wholeWord;
+        UiIni.FindMatchCase = c.matchCase;
+        SetText(c.text);
+        std::vector<FindHit> hits;
+        CollectFindAllHitsInTab(ActiveTabIndex, Utf16ToUtf8(c.search), CurrentSearchFlags(), false, hits);
+        std::vector<std::string> listed;
+        for (const FindHit& hit : hits)
+            listed.push_back(std::to_string(hit.Line) + ":" + std::to_string(hit.Column) + ":" + std::to_string(hit.Length));
+        EXPECT_EQ(listed, c.hits);
+
+        // Each listed match is the one Find Next selects from its line's start.
+        for (const FindHit& hit : hits) {
+            const Sci_Position lineStart = SendMessageW(Editor, SCI_POSITIONFROMLINE, hit.Line - 1, 0);
+            Select(lineStart, lineStart);
+            Find(c.search, 1);
+            EXPECT_EQ(Selection(), Span(hit.Start, hit.End)) << "line " << hit.Line;
+        }
+        // Replace All changes the listed lines and no other.
+        Fields(c.search, L"#");
+        ReplaceAll();
+        std::vector<int> changed;
+        const std::vector<std::string> before = splitLines(c.text), after = splitLines(Text());
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i] != after[i]) changed.push_back(static_cast<int>(i) + 1);
+        std::vector<int> listedLines;
+        for (const FindHit& hit : hits) listedLines.push_back(hit.Line);
+        EXPECT_EQ(changed, listedLines);
+    }
 }
