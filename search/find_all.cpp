@@ -132,11 +132,31 @@ bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int
     return MatchPlain(lowered, prepared ? *prepared : LowerAscii(query), wholeWord, column, length);
 }
 
+namespace {
+
+// Line ends as the editor takes them: CR LF, LF, or a CR alone.
+size_t LineEndIn(std::wstring_view text, size_t from) {
+    for (; from < text.size(); ++from) {
+        if (text[from] == L'\n' || text[from] == L'\r') break;
+    }
+    return from;
+}
+
+// The length of the line end at `at` (0 at the text's end).
+template <typename Text>
+size_t LineEndLength(const Text& text, size_t at) {
+    if (at >= text.size()) return 0;
+    return (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
+}
+
+}  // namespace
+
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit,
                     const std::atomic<bool>* cancel) {
     const bool plain = !(flags & SCFIND_REGEXP);
-    if (plain && query.empty()) return;
+    // A line holds no line end, so a plain query with one is in no line.
+    if (plain && (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos)) return;
     if (!plain && !regex) return;
     const bool fold = plain && !(flags & SCFIND_MATCHCASE);
     // Plain searches lower the whole text once and jump from one candidate to the next, so
@@ -147,32 +167,27 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
     const std::wstring_view all(text);
     size_t lineStart = 0;
     int lineNumber = 1;
-    while (lineStart <= all.size()) {
+    for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed)) return;
         if (plain) {
             const size_t candidate = haystack.find(needle, lineStart);
             if (candidate == std::wstring_view::npos) return;
             // Move to the line that holds the candidate.
-            for (size_t p = haystack.find(L'\n', lineStart); p != std::wstring_view::npos && p < candidate;
-                 p = haystack.find(L'\n', p + 1)) {
+            for (size_t end = LineEndIn(all, lineStart); end < candidate; end = LineEndIn(all, lineStart)) {
+                lineStart = end + LineEndLength(all, end);
                 ++lineNumber;
-                lineStart = p + 1;
             }
         }
-        size_t lineEnd = all.find(L'\n', lineStart);
-        const bool last = lineEnd == std::wstring_view::npos;
-        if (last) lineEnd = all.size();
-        size_t trimmedEnd = lineEnd;
-        while (trimmedEnd > lineStart && all[trimmedEnd - 1] == L'\r') --trimmedEnd;
-        const std::wstring_view line = all.substr(lineStart, trimmedEnd - lineStart);
+        const size_t lineEnd = LineEndIn(all, lineStart);
+        const std::wstring_view line = all.substr(lineStart, lineEnd - lineStart);
         int column = 0, length = 0;
         bool hit;
-        if (plain) hit = MatchPlain(haystack.substr(lineStart, trimmedEnd - lineStart), needle,
+        if (plain) hit = MatchPlain(haystack.substr(lineStart, lineEnd - lineStart), needle,
                                     (flags & SCFIND_WHOLEWORD) != 0, column, length);
         else hit = MatchLine(line, query, flags, column, length, regex, nullptr);
         if (hit && !onHit(lineNumber, line, column, length)) return;
-        if (last) return;
-        lineStart = lineEnd + 1;
+        if (lineEnd == all.size()) return;
+        lineStart = lineEnd + LineEndLength(all, lineEnd);
         ++lineNumber;
     }
 }
@@ -181,34 +196,42 @@ namespace {
 
 uint8_t LowerAsciiByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
 
-// Index of the first line feed in [from, n), or n. The C runtime's memchr goes byte by byte.
-size_t FindLineFeed(const uint8_t* text, size_t from, size_t n) {
-    const __m128i lf = _mm_set1_epi8('\n');
+// Index of the first CR or LF in [from, n), or n. The C runtime's memchr goes byte by byte.
+size_t FindLineEnd(const uint8_t* text, size_t from, size_t n) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     size_t pos = from;
     for (; pos + 16 <= n; pos += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
         const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
         if (mask) return pos + static_cast<size_t>(__builtin_ctz(mask));
     }
     for (; pos < n; ++pos) {
-        if (text[pos] == '\n') return pos;
+        if (text[pos] == '\n' || text[pos] == '\r') return pos;
     }
     return n;
 }
 
-// Counts the line feeds in [from, to) and returns the index after the last one (from when none).
-size_t SkipLineFeeds(const uint8_t* text, size_t from, size_t to, int* count) {
-    const __m128i lf = _mm_set1_epi8('\n');
+// Counts the line ends (LF, CR LF, a CR alone) that close before `to` in text of n bytes and
+// returns the index after the last one (from when none). A CR just before `to` whose LF lies
+// at `to` ends its line only there, so it is not counted.
+size_t SkipLineEnds(const uint8_t* text, size_t from, size_t to, size_t n, int* count) {
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
     size_t after = from, pos = from;
     for (; pos + 16 <= to; pos += 16) {
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos)), lf)));
-        if (!mask) continue;
-        *count += __builtin_popcount(mask);
-        after = pos + 32 - static_cast<size_t>(__builtin_clz(mask));
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
+        const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        if (!(lfs | crs)) continue;
+        // A CR followed by an LF is one line end, counted at its LF.
+        const unsigned lfAfter = (lfs >> 1) | ((pos + 16 < n && text[pos + 16] == '\n') ? 0x8000u : 0u);
+        const unsigned ends = lfs | (crs & ~lfAfter);
+        if (!ends) continue;
+        *count += __builtin_popcount(ends);
+        after = pos + 32 - static_cast<size_t>(__builtin_clz(ends));
     }
     for (; pos < to; ++pos) {
-        if (text[pos] == '\n') {
+        if (text[pos] == '\n' || (text[pos] == '\r' && !(pos + 1 < n && text[pos + 1] == '\n'))) {
             ++*count;
             after = pos + 1;
         }
@@ -276,8 +299,8 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
         if (!regex || !TextRegexRequiredUnit(*regex, &unit) || unit >= 0x80) return false;
         needle.assign(1, static_cast<char>(unit));
     } else {
-        // A plain query never spans lines, but may hold a CR that stands inside a line.
-        if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return false;
+        // A line holds no line end: an empty query or one with a line end is in no line.
+        if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return true;
         fold = !(flags & SCFIND_MATCHCASE);
         needle = Utf16ToUtf8(query);
         if (fold) {
@@ -293,19 +316,17 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
         const size_t candidate = searcher.Find(bytes, lineStart);
         if (candidate == std::string_view::npos) return true;
         const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
-        lineStart = SkipLineFeeds(text, lineStart, candidate, &lineNumber);
-        const size_t lineEnd = FindLineFeed(text, candidate, bytes.size());
-        const bool newline = lineEnd < bytes.size();
-        size_t trimmedEnd = lineEnd;
-        while (trimmedEnd > lineStart && bytes[trimmedEnd - 1] == '\r') --trimmedEnd;
+        lineStart = SkipLineEnds(text, lineStart, candidate, bytes.size(), &lineNumber);
+        // From the line's start: a candidate may be the LF of a CR LF that ends the line.
+        const size_t lineEnd = FindLineEnd(text, lineStart, bytes.size());
         // The decoded line decides, so whole words and columns follow the same rules as
         // decoded text.
-        const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, trimmedEnd - lineStart);
+        const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, lineEnd - lineStart);
         int column = 0, length = 0;
         if (MatchLine(line, query, flags, column, length, regex, &prepared) && !onHit(lineNumber, line, column, length))
             return true;
-        if (!newline) return true;
-        lineStart = lineEnd + 1;
+        if (lineEnd == bytes.size()) return true;
+        lineStart = lineEnd + LineEndLength(bytes, lineEnd);
         ++lineNumber;
     }
 }

@@ -105,7 +105,8 @@ bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int
 // The query with ASCII A-Z lowered.
 std::wstring LowerAscii(std::wstring_view text);
 // Calls onHit(line (1-based), line text, column, length) for the first match of each line of a
-// decoded file (split at LF, trailing CRs dropped) until it returns false. Setting `cancel`
+// decoded file until it returns false. Lines end where the editor ends them: at CR LF, LF or a
+// CR alone, so line numbers and texts are those the file shows when opened. Setting `cancel`
 // (when given) stops the search at the next line, so a slow expression never holds a
 // cancelled search for longer than one line.
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,

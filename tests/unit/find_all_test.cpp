@@ -101,34 +101,89 @@ TEST(FindAllMatch, MatchLineInEveryMode) {
     EXPECT_FALSE(MatchLine(L"abc", L"b", Re, column, length, nullptr, nullptr)) << "regex mode without an expression";
 }
 
-TEST(FindAllMatch, LinesSplitAtLineFeedsWithOneHitPerLine) {
+TEST(FindAllMatch, LinesEndAtCrLfLfOrALoneCrWithOneHitPerLine) {
+    // A CR alone ends a line, as the editor shows it: line 2 is empty.
     const std::wstring text = L"one foo foo foo\r\r\nnone\nfoo_x foo\r\n\nlast foo";
     const std::vector<Found> plain = MatchAll(text, L"FOO", 0);
     ASSERT_EQ(plain.size(), 3u);
     EXPECT_EQ(plain[0].Line, 1);
-    EXPECT_EQ(plain[0].Text, L"one foo foo foo") << "every trailing CR is dropped";
+    EXPECT_EQ(plain[0].Text, L"one foo foo foo");
     EXPECT_EQ(plain[0].Column, 4);
-    EXPECT_EQ(plain[1].Line, 3);
+    EXPECT_EQ(plain[1].Line, 4);
     EXPECT_EQ(plain[1].Column, 0);
-    EXPECT_EQ(plain[2].Line, 5);
+    EXPECT_EQ(plain[2].Line, 6);
     EXPECT_EQ(plain[2].Text, L"last foo");
 
     const std::vector<Found> word = MatchAll(text, L"foo", Word);
     ASSERT_EQ(word.size(), 3u);
-    EXPECT_EQ(word[1].Line, 3);
+    EXPECT_EQ(word[1].Line, 4);
     EXPECT_EQ(word[1].Column, 6) << "foo_x is not the word foo";
 
     const std::vector<Found> regex = MatchAll(text, L"^\\w+$", Re);
     ASSERT_EQ(regex.size(), 1u);
-    EXPECT_EQ(regex[0].Line, 2);
+    EXPECT_EQ(regex[0].Line, 3);
 
     EXPECT_TRUE(MatchAll(text, L"foo\nnone", 0).empty()) << "a query never spans lines";
+    EXPECT_TRUE(MatchAll(text, L"foo\r", 0).empty());
     EXPECT_TRUE(MatchAll(L"", L"x", 0).empty());
 
     // The walk stops when the caller says so.
     int calls = 0;
     MatchTextLines(text, L"foo", 0, nullptr, [&](int, std::wstring_view, int, int) { return ++calls < 2; });
     EXPECT_EQ(calls, 2);
+}
+
+// Find in files' matcher over whole files: every hit is the line the editor shows when the file
+// is opened (lines end at CR LF, LF or a lone CR), whatever the file's encoding.
+TEST(FindInFileMatch, HitsAreTheEditorsLinesInEveryEncoding) {
+    struct FileCase {
+        const wchar_t* Query;
+        int Flags;
+        const wchar_t* Text;
+        std::vector<std::wstring> Hits;  // "line:column:length:line text"
+    } cases[] = {
+        // Line ends.
+        {L"needle", 0, L"alpha\rbeta needle\rgamma\rneedle", {L"2:5:6:beta needle", L"4:0:6:needle"}},
+        {L"needle", 0, L"a needle\r\nb\rc needle\nd\r\re needle",
+         {L"1:2:6:a needle", L"3:2:6:c needle", L"6:2:6:e needle"}},
+        {L"needle", Word, L"x\r\r\nneedle\r", {L"3:0:6:needle"}},
+        {L"^n\\w+", Re, L"one\rneedle two\r  needle", {L"2:0:6:needle two"}},
+        {L"e$", Re | Case, L"line\r\nmore\rnone\n", {L"1:3:1:line", L"2:3:1:more", L"3:3:1:none"}},
+        {L"\\d+", Re, L"x\r12\r\ny 3", {L"2:0:2:12", L"3:2:1:y 3"}},
+        {L"needle_\\d", Re, L"needle_1\rneedle_2\r\nx needle_3",
+         {L"1:0:8:needle_1", L"2:0:8:needle_2", L"3:2:8:x needle_3"}},
+        {L"b$", Re, L"ab\r\ncb\rb", {L"1:1:1:ab", L"2:1:1:cb", L"3:0:1:b"}},
+        {L"a\rb", 0, L"a\rb", {}},
+        {L"\\r", Re, L"a\rb\r\nc", {}},
+    };
+    // The file's bytes in one encoding: UTF-8, UTF-8 with its mark, UTF-16 LE and BE with theirs.
+    auto encode = [](const std::wstring& text, int encoding) {
+        std::string bytes;
+        if (encoding < 2) return std::string(encoding ? "\xEF\xBB\xBF" : "") + Utf16ToUtf8ForTest(text);
+        bytes = encoding == 2 ? "\xFF\xFE" : "\xFE\xFF";
+        for (wchar_t c : text) {
+            const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+            bytes += encoding == 2 ? lo : hi;
+            bytes += encoding == 2 ? hi : lo;
+        }
+        return bytes;
+    };
+    for (const FileCase& c : cases) {
+        TextRegexPtr regex = (c.Flags & Re) ? CompileTextRegex(c.Query, !(c.Flags & Case)) : nullptr;
+        ASSERT_EQ(regex != nullptr, (c.Flags & Re) != 0) << Narrow(c.Query);
+        for (int encoding = 0; encoding < 4; ++encoding) {
+            SCOPED_TRACE(Narrow(std::wstring(c.Query) + L" in " + c.Text) + " / encoding " + std::to_string(encoding));
+            const std::string bytes = encode(c.Text, encoding);
+            std::vector<std::wstring> hits;
+            MatchFileBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), c.Query, c.Flags, regex.get(),
+                           [&](int line, std::wstring_view text, int column, int length) {
+                               hits.push_back(std::to_wstring(line) + L":" + std::to_wstring(column) + L":" +
+                                              std::to_wstring(length) + L":" + std::wstring(text));
+                               return true;
+                           });
+            EXPECT_EQ(hits, c.Hits);
+        }
+    }
 }
 
 TEST(FindAllMatch, SearchingUtf8BytesFindsWhatTheDecodedTextHolds) {

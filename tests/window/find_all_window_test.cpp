@@ -164,6 +164,50 @@ TEST_F(FindAllTest, HundredThousandCharacterLineInAnOpenTabAndOnDiskInBothModes)
     }
 }
 
+// Files with CR, mixed and UTF-16 line ends list the lines the editor shows: a hit opens on its
+// line, and the same files open in tabs list the same hits.
+TEST_F(FindAllTest, FolderHitsAreTheLinesTheEditorShowsWhateverTheLineEnds) {
+    TreeFile(L"cr.txt", "alpha\rthe needle\rgamma\rneedle at the end");
+    TreeFile(L"mixed.txt", "a\r\nb needle\rc\n\r\nneedle\r\r\nx needle");
+    std::string utf16 = "\xFF\xFE";
+    for (wchar_t c : std::wstring(L"one\rtwo needle\r\nthree\nneedle \u00E9"))
+        utf16 += static_cast<char>(c & 0xFF), utf16 += static_cast<char>(c >> 8);
+    TreeFile(L"utf16.txt", utf16);
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    Search(L"needle");
+    std::vector<std::string> hits = HitList();
+    std::sort(hits.begin(), hits.end());
+    EXPECT_EQ(hits, (std::vector<std::string>{"cr.txt:2:4:6", "cr.txt:4:0:6", "mixed.txt:2:2:6", "mixed.txt:5:0:6",
+                                              "mixed.txt:7:2:6", "utf16.txt:2:4:6", "utf16.txt:4:0:6"}));
+    auto rows = [] {
+        std::vector<std::wstring> out;
+        for (const FindHit& hit : FindHits)
+            out.push_back(hit.Title + L":" + std::to_wstring(hit.Line) + L":" + std::to_wstring(hit.Column) + L":" +
+                          hit.LineText);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::wstring> fromDisk = rows();
+    for (const std::wstring& row : fromDisk) EXPECT_EQ(row.find(L'\r'), std::wstring::npos) << Narrow(row);
+
+    // Going to a hit puts the caret on its line of the opened file.
+    int hit = -1;
+    for (size_t i = 0; i < FindHits.size(); ++i)
+        if (FindHits[i].Title == L"mixed.txt" && FindHits[i].Line == 7) hit = static_cast<int>(i);
+    ASSERT_GE(hit, 0);
+    GotoResultMatch(RowOfHit(hit));
+    ASSERT_NE(ActiveTab(), nullptr);
+    EXPECT_EQ(ActiveTab()->Title, L"mixed.txt");
+    EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_LINEFROMPOSITION, SendMessageW(ActiveEditor(), SCI_GETCURRENTPOS, 0, 0), 0), 6);
+
+    // Open in tabs, the files are searched by the editor: the same lines, columns and texts.
+    for (const wchar_t* name : {L"cr.txt", L"mixed.txt", L"utf16.txt"}) OpenFileInTab(Tree + L"\\" + name);
+    Run();
+    for (const FindHit& found : FindHits) EXPECT_NE(found.Editor, nullptr) << Narrow(found.Title);
+    EXPECT_EQ(rows(), fromDisk);
+}
+
 TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
     TreeFile(L"top.txt", "needle\n");
     TreeFile(L"sub\\inner.txt", "needle\n");
