@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
 #include <emmintrin.h>
 #include <unordered_map>
 
@@ -66,12 +65,27 @@ LocalizedTable<1> FindIncompleteText = {
 
 namespace {
 
-bool IsWordChar(wchar_t ch) { return ch == L'_' || iswalnum(ch); }
+bool IsHighSurrogate(wchar_t c) { return (c & 0xFC00) == 0xD800; }
+bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
+char32_t PairValue(wchar_t high, wchar_t low) {
+    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
+}
 
-// Neither neighbour of [start, end) that exists is a word character.
+// Neither neighbour of [start, end) that exists is a word character, the characters an
+// expression's \w takes (a letter or number of any script, or the underscore).
 bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
-    if (start > 0 && IsWordChar(line[start - 1])) return false;
-    if (end < line.size() && IsWordChar(line[end])) return false;
+    if (start > 0) {
+        char32_t before = line[start - 1];
+        if (IsLowSurrogate(line[start - 1]) && start > 1 && IsHighSurrogate(line[start - 2]))
+            before = PairValue(line[start - 2], line[start - 1]);
+        if (IsTextWordCharacter(before)) return false;
+    }
+    if (end < line.size()) {
+        char32_t after = line[end];
+        if (IsHighSurrogate(line[end]) && end + 1 < line.size() && IsLowSurrogate(line[end + 1]))
+            after = PairValue(line[end], line[end + 1]);
+        if (IsTextWordCharacter(after)) return false;
+    }
     return true;
 }
 
@@ -116,6 +130,11 @@ bool MatchRegex(std::wstring_view line, TextRegex& regex, bool wholeWord, int& c
 }
 
 }  // namespace
+
+TextRegexPtr CompileFindInFilesRegex(std::wstring_view query, int flags) {
+    if (!(flags & SCFIND_REGEXP)) return nullptr;
+    return CompileTextRegex(query, !(flags & SCFIND_MATCHCASE), true);
+}
 
 std::wstring LowerAscii(std::wstring_view text) {
     std::wstring lowered(text);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/localization.h"
+#include "search/text_regex.h"
 
-struct TextRegex;
 
 // One hit: the first match of one line. Columns and lengths count UTF-16 units of LineText.
 struct FindHit {
@@ -97,6 +97,10 @@ bool ReadFileForSearch(const std::wstring& path, uint64_t sizeLimit, std::vector
 void BuildResultRows();
 
 // ---- Pure parts (no windows).
+// The expression of a find in files (none without SCFIND_REGEXP in flags, or when it does not
+// compile): caseless unless SCFIND_MATCHCASE, its \w, \d, \s and \b taking every script's
+// letters, digits and spaces, as whole words do.
+TextRegexPtr CompileFindInFilesRegex(std::wstring_view query, int flags);
 // The first match of one line. Flags are the editor's SCFIND_ bits. In regular-expression mode
 // `regex` must be given (none: no match); in plain mode without match case, `prepared` may
 // hold the query already lowered. Only ASCII letters fold.

@@ -42,10 +42,7 @@ bool FolderIdentity(const std::wstring& folder, std::pair<uint64_t, uint64_t>* i
     return true;
 }
 
-TextRegexPtr CompileForFiles(const std::wstring& query, int flags) {
-    if (!(flags & SCFIND_REGEXP)) return nullptr;
-    return CompileTextRegex(query, !(flags & SCFIND_MATCHCASE));
-}
+TextRegexPtr CompileForFiles(const std::wstring& query, int flags) { return CompileFindInFilesRegex(query, flags); }
 
 // One file the walk handed to the readers. The deque that holds them keeps every slot in place
 // while the walk appends, so a reader fills its slot without the lock.

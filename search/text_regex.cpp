@@ -2,7 +2,10 @@
 
 #include <pcre2.h>
 
+#include <array>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace {
 // A catastrophic pattern on a 100,000-character line ends well under a second at these limits.
@@ -27,7 +30,81 @@ bool MayTurnCaselessOn(std::wstring_view pattern) {
     }
     return false;
 }
+// Which code points \w takes under PCRE2_UCP, one bit each, asked of the engine itself so that
+// whole-word tests and expressions never disagree. Each plane is filled when first looked at:
+// most text never leaves the first.
+class WordCharacterTable {
+public:
+    WordCharacterTable() : Bits(0x110000 / 32, 0) {
+        int error = 0;
+        PCRE2_SIZE errorOffset = 0;
+        const uint16_t pattern[] = {'\\', 'w', '+'};
+        Code = pcre2_compile(pattern, 3, PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+        if (Code) pcre2_jit_compile(Code, PCRE2_JIT_COMPLETE);
+    }
+    WordCharacterTable(const WordCharacterTable&) = delete;
+    WordCharacterTable& operator=(const WordCharacterTable&) = delete;
+    ~WordCharacterTable() { pcre2_code_free(Code); }
+
+    bool Has(char32_t c) {
+        const char32_t plane = c >> 16;
+        if (plane > 16) return false;
+        std::call_once(Filled[plane], [this, plane] { Fill(plane); });
+        return (Bits[c >> 5] >> (c & 31) & 1u) != 0;
+    }
+
+private:
+    void Set(char32_t c) { Bits[c >> 5] |= 1u << (c & 31); }
+
+    // Every code point of the plane in a row (surrogates left out), then each run of \w in it.
+    void Fill(char32_t plane) {
+        pcre2_match_data* data = Code ? pcre2_match_data_create(1, nullptr) : nullptr;
+        if (!data) {
+            // Out of memory: ASCII at least.
+            if (plane == 0) {
+                for (char32_t c = 0; c < 0x80; ++c)
+                    if (c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) Set(c);
+            }
+            return;
+        }
+        std::vector<uint16_t> text;
+        text.reserve(plane ? 0x20000 : 0x10000);
+        for (char32_t c = plane << 16; c < ((plane + 1) << 16); ++c) {
+            if (c >= 0xD800 && c < 0xE000) continue;
+            if (c < 0x10000) {
+                text.push_back(static_cast<uint16_t>(c));
+            } else {
+                text.push_back(static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
+                text.push_back(static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            }
+        }
+        // The code point at a unit offset of the plane's text.
+        auto pointAt = [plane](PCRE2_SIZE unit) -> char32_t {
+            if (plane) return (plane << 16) + static_cast<char32_t>(unit / 2);
+            return static_cast<char32_t>(unit < 0xD800 ? unit : unit + 0x800);
+        };
+        PCRE2_SIZE from = 0;
+        while (from < text.size() &&
+               pcre2_match(Code, text.data(), text.size(), from, PCRE2_NO_UTF_CHECK, data, nullptr) > 0) {
+            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
+            for (PCRE2_SIZE i = ovector[0]; i < ovector[1]; i += plane ? 2 : 1) Set(pointAt(i));
+            from = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
+        }
+        pcre2_match_data_free(data);
+    }
+
+    pcre2_code* Code = nullptr;
+    std::array<std::once_flag, 17> Filled;
+    std::vector<uint32_t> Bits;
+};
+
 }  // namespace
+
+bool IsTextWordCharacter(char32_t c) {
+    if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    static WordCharacterTable table;
+    return table.Has(c);
+}
 
 struct TextRegex {
     pcre2_code* code = nullptr;
@@ -46,13 +123,14 @@ void TextRegexDeleter::operator()(TextRegex* regex) const {
     delete regex;
 }
 
-TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase) {
+TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase, bool unicodeClasses) {
     static_assert(sizeof(wchar_t) == sizeof(PCRE2_UCHAR16), "UTF-16 wide characters");
     pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
     if (!compileContext) return nullptr;
     pcre2_set_compile_extra_options(compileContext, PCRE2_EXTRA_ALT_BSUX);
     uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF;
     if (ignoreCase) options |= PCRE2_CASELESS;
+    if (unicodeClasses) options |= PCRE2_UCP;
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(pattern.data()), pattern.size(), options,

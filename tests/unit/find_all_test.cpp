@@ -38,7 +38,7 @@ std::string Utf16ToUtf8ForTest(const std::wstring& text) {
 }
 
 std::vector<Found> MatchAll(const std::wstring& text, const std::wstring& query, int flags) {
-    TextRegexPtr regex = (flags & Re) ? CompileTextRegex(query, !(flags & Case)) : nullptr;
+    TextRegexPtr regex = CompileFindInFilesRegex(query, flags);
     std::vector<Found> found;
     MatchTextLines(text, query, flags, regex.get(), [&](int line, std::wstring_view lineText, int column, int length) {
         found.push_back({line, std::wstring(lineText), column, length});
@@ -82,7 +82,7 @@ TEST(FindAllMatch, MatchLineInEveryMode) {
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(Narrow(std::wstring(c.Line) + L" / " + c.Query + L" / " + std::to_wstring(c.Flags)));
-        TextRegexPtr regex = (c.Flags & Re) ? CompileTextRegex(c.Query, !(c.Flags & Case)) : nullptr;
+        TextRegexPtr regex = CompileFindInFilesRegex(c.Query, c.Flags);
         int column = -7, length = -7;
         const bool hit = MatchLine(c.Line, c.Query, c.Flags, column, length, regex.get(), nullptr);
         EXPECT_EQ(hit, c.Column >= 0);
@@ -134,8 +134,9 @@ TEST(FindAllMatch, LinesEndAtCrLfLfOrALoneCrWithOneHitPerLine) {
 }
 
 // Find in files' matcher over whole files: every hit is the line the editor shows when the file
-// is opened (lines end at CR LF, LF or a lone CR), whatever the file's encoding.
-TEST(FindInFileMatch, HitsAreTheEditorsLinesInEveryEncoding) {
+// is opened (lines end at CR LF, LF or a lone CR), and expressions and whole words take every
+// script's letters and digits as word characters, whatever the file's encoding.
+TEST(FindInFileMatch, HitsAreTheEditorsLinesAndWordsOfEveryScriptInEveryEncoding) {
     struct FileCase {
         const wchar_t* Query;
         int Flags;
@@ -155,6 +156,19 @@ TEST(FindInFileMatch, HitsAreTheEditorsLinesInEveryEncoding) {
         {L"b$", Re, L"ab\r\ncb\rb", {L"1:1:1:ab", L"2:1:1:cb", L"3:0:1:b"}},
         {L"a\rb", 0, L"a\rb", {}},
         {L"\\r", Re, L"a\rb\r\nc", {}},
+        // Word characters of every script.
+        {L"\\bI\\b", Re, L"I\u00F1aki\rKriau\u010Di\u016Bnas\rso I said", {L"3:3:1:so I said"}},
+        {L"Jos\\w*", Re | Word, L"Jos\u00E9 Ram\u00EDrez\nJos\u00E9-Luis\nJosef",
+         {L"1:0:4:Jos\u00E9 Ram\u00EDrez", L"2:0:4:Jos\u00E9-Luis", L"3:0:5:Josef"}},
+        {L"\\d+", Re, L"total \u0663\u0664 items", {L"1:6:2:total \u0663\u0664 items"}},
+        {L"a\\sb", Re, L"a\u00A0b", {L"1:0:3:a\u00A0b"}},
+        {L"x", Word, L"\U0001D400x \U0001F600x", {L"1:6:1:\U0001D400x \U0001F600x"}},
+        {L"\u00E9t\u00E9", Word, L"\u00E9t\u00E9s \u00E9t\u00E9", {L"1:5:3:\u00E9t\u00E9s \u00E9t\u00E9"}},
+        // Expressions fold the letters of every script unless Match case is on.
+        {L"\u00E9cole", Re, L"\u00C9COLE", {L"1:0:5:\u00C9COLE"}},
+        {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", Re, L"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",
+         {L"1:0:7:\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3"}},
+        {L"\u00E9cole", Re | Case, L"\u00C9COLE", {}},
     };
     // The file's bytes in one encoding: UTF-8, UTF-8 with its mark, UTF-16 LE and BE with theirs.
     auto encode = [](const std::wstring& text, int encoding) {
@@ -169,7 +183,7 @@ TEST(FindInFileMatch, HitsAreTheEditorsLinesInEveryEncoding) {
         return bytes;
     };
     for (const FileCase& c : cases) {
-        TextRegexPtr regex = (c.Flags & Re) ? CompileTextRegex(c.Query, !(c.Flags & Case)) : nullptr;
+        TextRegexPtr regex = CompileFindInFilesRegex(c.Query, c.Flags);
         ASSERT_EQ(regex != nullptr, (c.Flags & Re) != 0) << Narrow(c.Query);
         for (int encoding = 0; encoding < 4; ++encoding) {
             SCOPED_TRACE(Narrow(std::wstring(c.Query) + L" in " + c.Text) + " / encoding " + std::to_string(encoding));
@@ -243,7 +257,7 @@ TEST(FindAllMatch, ExpressionsSkipLinesWithoutAUnitEveryMatchNeeds) {
     for (const wchar_t* pattern : patterns) {
         for (int flags : {Re, Re | Case, Re | Word}) {
             SCOPED_TRACE(Narrow(pattern) + " / " + std::to_string(flags));
-            TextRegexPtr regex = CompileTextRegex(pattern, !(flags & Case));
+            TextRegexPtr regex = CompileFindInFilesRegex(pattern, flags);
             std::vector<Found> fromBytes;
             ASSERT_TRUE(MatchUtf8Lines(Utf16ToUtf8ForTest(text), pattern, flags, regex.get(),
                                        [&](int line, std::wstring_view lineText, int column, int length) {

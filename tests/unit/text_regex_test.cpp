@@ -92,3 +92,33 @@ TEST(TextRegex, StraySurrogatesInTheTextAreMatchedSafely) {
     EXPECT_EQ(found.start, 3u);
     EXPECT_TRUE(First(L"ef$", false, subject).matched);
 }
+
+// Whole-word tests and an expression's \w agree on every script; without Unicode classes (symbol
+// patterns written for ASCII names) \w keeps to ASCII.
+TEST(TextRegex, WordCharactersAreTheOnesUnicodeClassesTakeForW) {
+    const struct {
+        char32_t c;
+        bool word;
+    } cases[] = {
+        {U'a', true},       {U'Z', true},      {U'7', true},       {U'_', true},      {U' ', false},
+        {U'-', false},      {U'\u00E9', true}, {U'\u03A3', true},  {U'\u0416', true}, {U'\u4E2D', true},
+        {U'\u0663', true},  {U'\u00B2', true}, {U'\u00A0', false}, {U'\u2014', false}, {U'\U0001D400', true},
+        {U'\U00020000', true}, {U'\U0001F600', false}, {U'\U0010FFFF', false}, {0xD800, false}, {0x110000, false},
+    };
+    TextRegexPtr unicode = CompileTextRegex(L"^\\w$", false, true);
+    TextRegexPtr ascii = CompileTextRegex(L"^\\w$", false);
+    ASSERT_TRUE(unicode && ascii);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.c));
+        EXPECT_EQ(IsTextWordCharacter(c.c), c.word);
+        if (c.c >= 0x110000 || (c.c >= 0xD800 && c.c < 0xE000)) continue;
+        std::wstring text;
+        if (c.c < 0x10000) {
+            text = static_cast<wchar_t>(c.c);
+        } else {
+            text = {static_cast<wchar_t>(0xD800 + ((c.c - 0x10000) >> 10)), static_cast<wchar_t>(0xDC00 + ((c.c - 0x10000) & 0x3FF))};
+        }
+        EXPECT_EQ(SearchTextRegex(*unicode, text, 0, nullptr) == TextRegexResult::Match, c.word);
+        EXPECT_EQ(SearchTextRegex(*ascii, text, 0, nullptr) == TextRegexResult::Match, c.word && c.c < 0x80);
+    }
+}
