@@ -245,11 +245,21 @@ void BuildAndRunActiveFile() {
     if (ActiveTabIndex < 0 || ActiveTabIndex >= static_cast<int>(DocumentTabs.size()) || BuildProcess) return;
     // A cancel pressed while no build ran belongs to no build.
     BuildCancelRequested = 0;
-    const DocumentTab& tab = DocumentTabs[ActiveTabIndex];
-    if (tab.Path.empty()) {
+    if (DocumentTabs[ActiveTabIndex].Path.empty() && !DocumentTabs[ActiveTabIndex].Modified) {
         ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageSaveBeforeBuild), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
+    // The build runs the file on disk: unsaved edits are saved first (an untitled tab through
+    // Save As). A save that fails or is cancelled has said so, or was the user's choice, and
+    // leaves the tab modified: nothing is built then.
+    if (DocumentTabs[ActiveTabIndex].Modified) {
+        HWND editor = DocumentTabs[ActiveTabIndex].Editor;
+        SaveDocument(ActiveTabIndex, 0);
+        // A large save pumps messages, so the tabs may have changed meanwhile.
+        const DocumentTab* saved = ActiveTab();
+        if (!saved || saved->Editor != editor || saved->Modified || saved->Path.empty() || BuildProcess) return;
+    }
+    const DocumentTab& tab = DocumentTabs[ActiveTabIndex];
     // Own copies: tabs may close or move while the build runs.
     const std::wstring path = tab.Path;
     const std::wstring command = ChooseBuildCommand(BuildRules, path, tab.Language);

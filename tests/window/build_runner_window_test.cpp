@@ -194,6 +194,77 @@ TEST_F(BuildRunnerTest, AProgramTheBuildLeftRunningDoesNotLockTheOutput) {
     EXPECT_FALSE(FileHeld(outputPath));
 }
 
+// Holds a file mapped, so a save cannot replace it.
+struct MappedFile {
+    HANDLE File, Mapping;
+    const void* View;
+    explicit MappedFile(const std::wstring& path) {
+        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
+    }
+    ~MappedFile() {
+        if (View) UnmapViewOfFile(View);
+        if (Mapping) CloseHandle(Mapping);
+        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+    }
+};
+
+TEST_F(BuildRunnerTest, UnsavedEditsAreSavedFirstAndASaveThatFailsOrIsCancelledBuildsNothing) {
+    const std::wstring script = WriteFile(L"edit.bat", "@echo old\r\n");
+    OpenFileInTab(script);
+    HWND editor = ActiveEditor();
+    SendMessageW(editor, SCI_SETSEL, 6, 9);
+    Type(editor, "new");
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "new\r\n") << "the edit is built";
+    EXPECT_EQ(ReadFileBytes(script), "@echo new\r\n");
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+
+    // A save that fails says so, and the file on disk is not built.
+    AnswerMessageBoxes({IDOK});
+    Type(editor, "er");
+    {
+        const MappedFile held(script);
+        ASSERT_NE(held.View, nullptr);
+        ExecuteCommand(CmdBuild);
+    }
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Localized(GeneralMessages, 14));
+    EXPECT_EQ(PanelText(), "new\r\n") << "nothing was built";
+    EXPECT_EQ(ReadFileBytes(script), "@echo new\r\n");
+    EXPECT_EQ(ActiveTab()->Modified, 1);
+
+    // An untitled tab with text is saved through Save As; cancelled, nothing is built or said.
+    OpenNewTab(L"", MainWindow);
+    Type(ActiveEditor(), "@echo from a new tab");
+    int dialogs = 0;
+    std::wstring chosen;
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        ++dialogs;
+        if (chosen.empty()) return FALSE;
+        chosen.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[chosen.size()] = L'\0';
+        return TRUE;
+    };
+    Asked.clear();
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_TRUE(ActiveTab()->Path.empty());
+    EXPECT_EQ(PanelText(), "new\r\n") << "nothing was built";
+
+    chosen = Folder + L"\\named.bat";
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(ActiveTab()->Path, chosen);
+    EXPECT_EQ(ReadFileBytes(chosen), "@echo from a new tab");
+    EXPECT_EQ(PanelText(), "from a new tab\r\n");
+    EXPECT_TRUE(Asked.empty());
+}
+
 TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdBuild);
