@@ -5,6 +5,10 @@
 #include <string>
 
 extern HWND BuildOutputEditor;
+// The folder of the file whose build the panel shows, kept when that build started: relative
+// paths in its output are found there (whichever tab is active when a line is double-clicked),
+// else in the program's current folder, where the build ran. Empty before the first build.
+extern std::wstring BuildOutputFolder;
 void PaintBuildOutputHeader(HDC dc);
 // Opens the file named by the output editor's current line at its line and column.
 void GotoBuildOutputLocation();

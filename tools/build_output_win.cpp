@@ -13,6 +13,7 @@
 #include "ui/themes.h"
 
 HWND BuildOutputEditor = nullptr;
+std::wstring BuildOutputFolder;
 int BuildOutputVisible = 0;
 
 namespace {
@@ -72,10 +73,8 @@ void GotoBuildOutputLocation() {
     const BuildOutputLocation where = ParseBuildOutputLocation(CurrentOutputLine());
     if (!where.Found) return;
     std::wstring path = where.Path;
-    if (!(path.size() >= 2 && path[1] == L':') && ActiveTabIndex < static_cast<int>(DocumentTabs.size())) {
-        const std::wstring& active = DocumentTabs[ActiveTabIndex].Path;
-        const size_t slash = active.find_last_of(L"\\/");
-        const std::wstring joined = (slash == std::wstring::npos ? std::wstring() : active.substr(0, slash + 1)) + path;
+    if (!(path.size() >= 2 && path[1] == L':') && !BuildOutputFolder.empty()) {
+        const std::wstring joined = BuildOutputFolder + L"\\" + path;
         if (IsFile(joined)) path = joined;
     }
     if (!IsFile(path)) return;

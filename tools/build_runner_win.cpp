@@ -276,6 +276,8 @@ void BuildAndRunActiveFile() {
                        L"Tarvelo", MB_ICONERROR);
         return;
     }
+    // The panel shows this build's output from now on; the places it names are the built file's.
+    BuildOutputFolder = GetDirectoryPart(path);
     HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
                                nullptr);
     const bool ownInput = input != INVALID_HANDLE_VALUE;

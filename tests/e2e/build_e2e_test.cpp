@@ -103,6 +103,27 @@ BuildTree WaitForBuildTree(DWORD programPid) {
     return tree;
 }
 
+// Double-clicks the output editor a few characters into a line, as a user does; returns where.
+POINT DoubleClickOutputLine(HWND mainWindow, HWND output, int line) {
+    const LPARAM pos = SendMessageW(output, SCI_POSITIONFROMLINE, line, 0) + 3;
+    const int x = static_cast<int>(SendMessageW(output, SCI_POINTXFROMPOSITION, 0, pos));
+    const int y = static_cast<int>(SendMessageW(output, SCI_POINTYFROMPOSITION, 0, pos)) + 4;
+    POINT screen{x, y};
+    ClientToScreen(output, &screen);
+    SetForegroundWindow(mainWindow);
+    SetCursorPos(screen.x, screen.y);
+    INPUT clicks[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        clicks[i].type = INPUT_MOUSE;
+        clicks[i].mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        clicks[i].mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+        clicks[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE |
+                               (i == 0 ? 0 : i % 2 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    }
+    SendInput(5, clicks, sizeof(INPUT));
+    return screen;
+}
+
 }  // namespace
 
 TEST(BuildE2E, BatchFileOutputInThePanelAndADoubleClickOpensTheErrorsPlace) {
@@ -125,22 +146,7 @@ TEST(BuildE2E, BatchFileOutputInThePanelAndADoubleClickOpensTheErrorsPlace) {
     }, 20000)) << "the panel did not show the output";
 
     // A double-click on the error line (the output's first line).
-    const LPARAM pos = 3;
-    const int x = static_cast<int>(SendMessageW(output, SCI_POINTXFROMPOSITION, 0, pos));
-    const int y = static_cast<int>(SendMessageW(output, SCI_POINTYFROMPOSITION, 0, pos)) + 4;
-    POINT screen{x, y};
-    ClientToScreen(output, &screen);
-    SetForegroundWindow(app.Window);
-    SetCursorPos(screen.x, screen.y);
-    INPUT clicks[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        clicks[i].type = INPUT_MOUSE;
-        clicks[i].mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-        clicks[i].mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-        clicks[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE |
-                               (i == 0 ? 0 : i % 2 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
-    }
-    SendInput(5, clicks, sizeof(INPUT));
+    const POINT screen = DoubleClickOutputLine(app.Window, output, 0);
     HWND editor = nullptr;
     ASSERT_TRUE(WaitFor([&] {
         editor = FindEditorShowing(app.Window, std::wstring(source.begin(), source.end()));
@@ -190,4 +196,59 @@ TEST(BuildE2E, CancelAndCloseLeaveNoProcessOfTheBuild) {
     EXPECT_TRUE(ProcessEnded(tree.Interpreter, 10000)) << "cmd.exe survived the close";
     for (DWORD child : tree.Children) EXPECT_TRUE(ProcessEnded(child, 10000)) << "ping survived the close";
     KillApp(app);
+}
+
+// A build after an unsaved edit builds the edit, and every error line of its output opens its
+// file from the built file's folder, also after an earlier jump made another file active.
+TEST(BuildE2E, AnUnsavedEditIsBuiltAndEachErrorLineOpensItsFile) {
+    const std::wstring folder = PrepareAppFolder(L"buildedit");
+    WriteFileBytes(folder + L"\\build.json", "{\"rules\":[{\"ext\":[\"bat\"],\"cmd\":\"\\\"$(file)\\\"\"}]}");
+    // The project lies below the program's folder, which is the program's current folder.
+    const std::wstring project = folder + L"\\project";
+    CreateDirectoryW(project.c_str(), nullptr);
+    CreateDirectoryW((project + L"\\src").c_str(), nullptr);
+    const std::string first = "one\r\ntwo\r\nthree\r\n", second = "alpha\r\nbeta\r\ngamma\r\ndelta\r\n";
+    WriteFileBytes(project + L"\\src\\first.c", first);
+    WriteFileBytes(project + L"\\src\\second.c", second);
+    const std::wstring script = project + L"\\make.bat";
+    WriteFileBytes(script, "@echo src\\first.c:2:1: error: one\r\n");
+    RunningApp app = StartApp(folder, L"\"" + script + L"\"");
+    KillAppOnExit end{app};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    ScreenshotOnFailure shot{app.Window};
+
+    // Typed at the end of the script's line, and not saved.
+    HWND editor = FindVisibleEditor(app.Window);
+    ASSERT_NE(editor, nullptr);
+    SendMessageW(editor, SCI_GOTOPOS, SendMessageW(editor, SCI_GETLINEENDPOSITION, 0, 0), 0);
+    for (const char c : std::string("&echo src\\second.c:4: warning: two"))
+        SendMessageW(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PostMessageW(app.Window, WM_COMMAND, BuildCommand, 0);
+    const std::wstring expected = L"src\\first.c:2:1: error: one\r\nsrc\\second.c:4: warning: two\r\n";
+    HWND output = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        output = FindOutputEditor(app.Window);
+        return output && ReadWindowText(output) == expected;
+    }, 20000)) << "the panel shows " << Narrow(output ? ReadWindowText(output) : L"nothing");
+    EXPECT_EQ(ReadFileBytes(script), "@echo src\\first.c:2:1: error: one&echo src\\second.c:4: warning: two\r\n");
+
+    const struct {
+        int OutputLine;
+        const std::string* Text;
+        int Line;
+    } jumps[] = {{0, &first, 1}, {1, &second, 3}, {0, &first, 1}};
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.OutputLine);
+        DoubleClickOutputLine(app.Window, output, jump.OutputLine);
+        HWND opened = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            opened = FindEditorShowing(app.Window, std::wstring(jump.Text->begin(), jump.Text->end()));
+            return opened != nullptr;
+        }, 10000)) << "the file of output line " << jump.OutputLine << " was not opened";
+        const LRESULT lineStart = SendMessageW(opened, SCI_POSITIONFROMLINE, jump.Line, 0);
+        EXPECT_TRUE(WaitFor([&] {
+            return SendMessageW(opened, SCI_LINEFROMPOSITION, SendMessageW(opened, SCI_GETCURRENTPOS, 0, 0), 0) == jump.Line;
+        }, 3000)) << "line " << jump.Line << " starts at " << lineStart;
+    }
+    CloseApp(app);
 }

@@ -26,15 +26,27 @@ protected:
         BuildRules = ParseBuildRules(L"{\"rules\":[{\"ext\":[\"bat\",\"cmd\"],\"cmd\":\"\\\"$(file)\\\"\"}]}");
         BuildOutputVisible = 0;
         BuildCancelRequested = 0;
+        BuildOutputFolder.clear();
     }
     void TearDown() override {
         BuildRules = SavedRules;
         BuildOutputVisible = 0;
         BuildCancelRequested = 0;
+        BuildOutputFolder.clear();
         MainWindowTest::TearDown();
     }
 
     static std::string PanelText() { return GetEditorTextUtf8(BuildOutputEditor); }
+
+    // A double-click on a line of the output, as the editor reports it to the main window.
+    static void DoubleClickOutputLine(int line) {
+        SendMessageW(BuildOutputEditor, SCI_GOTOPOS, SendMessageW(BuildOutputEditor, SCI_POSITIONFROMLINE, line, 0) + 2, 0);
+        SCNotification n{};
+        n.nmhdr.hwndFrom = BuildOutputEditor;
+        n.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(BuildOutputEditor));
+        n.nmhdr.code = SCN_DOUBLECLICK;
+        SendMessageW(MainWindow, WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
+    }
 
     std::vector<BuildRule> SavedRules;
 };
@@ -317,21 +329,16 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {".\\file.c:2:1: note", 1, 0, 0},
         {"./FILE.C:5: warning", 4, 0, -1},
     };
+    // Relative paths resolve against the folder of the built file, as a build there leaves it.
+    BuildOutputFolder = Folder;
     for (const Case& c : cases) {
-        // Relative paths resolve against the active document's folder.
         OpenFileInTab(other);
         BuildOutputVisible = 1;
         LayoutMainWindow();
         SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 0, 0);
         SetText(BuildOutputEditor, (std::string("Build started\n") + c.Line + "\nend\n").c_str());
         SendMessageW(BuildOutputEditor, SCI_SETREADONLY, 1, 0);
-        // The caret on the second line, and the editor's double-click notification to the main window.
-        SendMessageW(BuildOutputEditor, SCI_GOTOPOS, SendMessageW(BuildOutputEditor, SCI_POSITIONFROMLINE, 1, 0) + 2, 0);
-        SCNotification n{};
-        n.nmhdr.hwndFrom = BuildOutputEditor;
-        n.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(BuildOutputEditor));
-        n.nmhdr.code = SCN_DOUBLECLICK;
-        SendMessageW(MainWindow, WM_NOTIFY, n.nmhdr.idFrom, reinterpret_cast<LPARAM>(&n));
+        DoubleClickOutputLine(1);
         if (c.ExpectedLine < 0) {
             EXPECT_EQ(DocumentTabs[ActiveTabIndex].Path, other) << c.Line;
             continue;
@@ -349,4 +356,39 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
     int tabsOnFile = 0;
     for (const DocumentTab& tab : DocumentTabs) tabsOnFile += _wcsicmp(PathLeafName(tab.Path).c_str(), L"file.c") == 0;
     EXPECT_EQ(tabsOnFile, 1);
+}
+
+// Relative paths in the output are the built file's: each error line opens its file, also after
+// an earlier jump made a file of another folder the active one.
+TEST_F(BuildRunnerTest, EveryOutputLineOpensItsFileFromTheBuiltFilesFolderWhicheverTabIsActive) {
+    CreateDirectoryW((Folder + L"\\sub").c_str(), nullptr);
+    CreateDirectoryW((Folder + L"\\elsewhere").c_str(), nullptr);
+    const std::wstring a = WriteFile(L"sub\\a.c", "a1\na2\na3\n");
+    const std::wstring b = WriteFile(L"sub\\b.c", "b1\nb2\nb3\n");
+    const std::wstring away = WriteFile(L"elsewhere\\notes.txt", "x\n");
+    OpenFileInTab(WriteFile(L"make.bat", "@echo sub\\a.c:2:1: error one\r\n@echo sub\\b.c:3: warning two\r\n"));
+    ExecuteCommand(CmdBuild);
+    ASSERT_EQ(PanelText(), "sub\\a.c:2:1: error one\r\nsub\\b.c:3: warning two\r\n");
+    const struct {
+        int OutputLine;
+        std::wstring Path;
+        int Line;
+    } jumps[] = {{0, a, 1}, {1, b, 2}, {0, a, 1}};
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.OutputLine);
+        DoubleClickOutputLine(jump.OutputLine);
+        ASSERT_NE(ActiveTab(), nullptr);
+        EXPECT_EQ(ActiveTab()->Path, jump.Path);
+        EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_LINEFROMPOSITION, SendMessageW(ActiveEditor(), SCI_GETCURRENTPOS, 0, 0), 0),
+                  jump.Line);
+    }
+    // A tab of another folder active, or the built file closed: the same places.
+    OpenFileInTab(away);
+    DoubleClickOutputLine(1);
+    EXPECT_EQ(ActiveTab()->Path, b);
+    for (int i = static_cast<int>(DocumentTabs.size()) - 1; i >= 0; --i)
+        if (PathLeafName(DocumentTabs[i].Path) == L"make.bat") CloseTab(i, 0);
+    OpenFileInTab(away);
+    DoubleClickOutputLine(0);
+    EXPECT_EQ(ActiveTab()->Path, a);
 }
