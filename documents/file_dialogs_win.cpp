@@ -46,6 +46,10 @@ std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* de
                          defaultExtension);
 }
 
+std::wstring ChooseNewFileName(const std::wstring& currentPath) {
+    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST, currentPath);
+}
+
 std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), Localized(ChooseFolderPrompt, 0)); }
 
 std::wstring GetDirectoryPart(const std::wstring& path) {

@@ -54,6 +54,13 @@ enum SaveTargetColumn : size_t {
     SaveTargetTextCount
 };
 extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;
+// Columns of RenameTexts.
+enum RenameColumn : size_t {
+    RenameReplaceQuestion,  // before a rename replaces another file (%s: its path)
+    RenameFailed,           // the file could not be moved and keeps its name (%s: its path)
+    RenameTextCount
+};
+extern LocalizedTable<RenameTextCount> RenameTexts;
 
 // Raised while tabs are restored from the session or the crash snapshot: a file that exists
 // but cannot be read (locked for a moment, a folder, a device) still gives a tab bound to its
@@ -88,6 +95,11 @@ void FinishStartupRestore();
 void SaveDocument(int tabIndex, int saveAs);
 // Resets SaveInProgress (every way out of SaveDocument does this).
 void ClearSaveInProgress();
+// The tab menu's Rename: the tab's file moves to a name the user chooses, asking first when
+// that replaces another file, and the tab follows it (path, title, language, recent files);
+// its text, modified or not, stays as it is. A file that cannot be moved keeps its name and
+// the user is told. An untitled tab has no file: it is saved under the chosen name instead.
+void RenameDocument(int tabIndex);
 // Last-write time as one 64-bit number (0 when the file cannot be opened); writes the size.
 uint64_t GetFileStamp(const std::wstring& path, uint64_t& size);
 // Whether the tab's file now differs from the stamp the tab took when it loaded or saved it:
@@ -115,6 +127,8 @@ void CheckExternalChange(int tabIndex);
 std::wstring ChooseFileToOpen();
 // defaultExtension (without the dot), when given, ends a name typed without an ending.
 std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension = nullptr);
+// The save dialog without its own question about replacing a file, for a caller that asks.
+std::wstring ChooseNewFileName(const std::wstring& currentPath);
 // The folder dialog, prompting in the UI language.
 std::wstring ChooseFolder();
 // Opens the file's folder with the file selected (a folder or a missing file: the folder).

@@ -1,6 +1,7 @@
 // The recent-files list; the window layer shows it as a submenu (ui/recent_files_menu_win.cpp).
 #include "documents/settings.h"
 #include "documents/document_events.h"
+#include "base/paths.h"
 
 void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
     if (path.empty()) return;
@@ -12,6 +13,12 @@ void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
     }
     list.insert(list.begin(), path);
     while (list.size() > (size_t)MaxRecentFiles) list.pop_back();
+}
+
+void DropRecentFile(std::vector<std::wstring>& list, const std::wstring& path) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (SameFilePath(list[i], path)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 }
 
 namespace {

@@ -63,6 +63,8 @@ std::wstring ExtendedLengthFolder(const std::wstring& folder);
 
 // Moves path to the front of list (case-sensitive match), keeping at most MaxRecentFiles.
 void PushRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
+// Removes every entry naming the file at path (SameFilePath): a file moved away.
+void DropRecentFile(std::vector<std::wstring>& list, const std::wstring& path);
 
 // The settings folder for an executable folder (with its trailing separator), given
 // whether a portable marker lies there and the roaming application-data folder (empty

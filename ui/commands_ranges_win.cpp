@@ -102,8 +102,8 @@ void RunTabMenuCommand(int id) {
     case CmdTabClose: CloseTab(t, 1); break;
     case CmdTabCloseAll: CloseAllFromTabMenu(); break;
     case CmdTabSave: SaveDocument(t, path.empty() ? 1 : 0); break;
-    case CmdTabSaveAs:
-    case CmdTabRename: SaveDocument(t, 1); break;
+    case CmdTabSaveAs: SaveDocument(t, 1); break;
+    case CmdTabRename: RenameDocument(t); break;
     case CmdTabReload: ConfirmAndReloadTab(t); break;
     case CmdTabShowInExplorer: RevealInExplorer(path); break;
     case CmdTabCopyFullPath: if (!path.empty()) CopyTextToClipboard(path); break;

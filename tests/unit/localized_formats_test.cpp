@@ -62,6 +62,7 @@ TEST(LocalizedFormats, EveryLanguageTakesTheEnglishValuesInTheirOrder) {
     ExpectEnglishConversionsEverywhere("InsertionTexts", InsertionTexts);
     ExpectEnglishConversionsEverywhere("FileReadErrorText", FileReadErrorText);
     ExpectEnglishConversionsEverywhere("SaveTargetTexts", SaveTargetTexts);
+    ExpectEnglishConversionsEverywhere("RenameTexts", RenameTexts);
     ExpectEnglishConversionsEverywhere("CrashRecoveryTexts", CrashRecoveryTexts);
 }
 

@@ -184,6 +184,30 @@ TEST_F(MainWindowTest, CloseOthersKeepsTheTargetAndPinnedTabsDespiteARefusal) {
     EXPECT_EQ(left, (std::vector<std::wstring>{L"", files[1], files[2]}));
 }
 
+// The tab menu's Save As writes a copy under the new name; its Rename moves the file.
+TEST_F(MainWindowTest, TabMenuSaveAsKeepsTheOldFileAndRenameMovesIt) {
+    const std::wstring original = WriteFile(L"first.txt", "text");
+    OpenFileInTab(original);
+    std::wstring chosen;
+    Modal().SaveFileDialog = [&chosen](OPENFILENAMEW* dialog) -> BOOL {
+        chosen.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
+        dialog->lpstrFile[chosen.size()] = L'\0';
+        return TRUE;
+    };
+    ContextMenuTabIndex = ActiveTabIndex;
+    chosen = Folder + L"\\copy.txt";
+    ExecuteCommand(CmdTabSaveAs);
+    EXPECT_EQ(ReadFileBytes(original), "text") << "Save As leaves the old file";
+    EXPECT_EQ(ReadFileBytes(chosen), "text");
+    EXPECT_EQ(ActiveTab()->Path, chosen);
+
+    chosen = Folder + L"\\moved.txt";
+    ExecuteCommand(CmdTabRename);
+    EXPECT_EQ(GetFileAttributesW((Folder + L"\\copy.txt").c_str()), INVALID_FILE_ATTRIBUTES) << "Rename moves it";
+    EXPECT_EQ(ReadFileBytes(chosen), "text");
+    EXPECT_EQ(ActiveTab()->Path, chosen);
+}
+
 TEST_F(MainWindowTest, CancelBuildLeavesTheProcessHandleToTheRunner) {
     HANDLE stand = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // not a process: terminating it fails
     HANDLE saved = BuildProcess;

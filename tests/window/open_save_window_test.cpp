@@ -7,6 +7,8 @@
 
 #include "base/paths.h"
 #include "documents/encoding.h"
+#include "documents/file_read.h"
+#include "documents/language_ids.h"
 #include "documents/settings.h"
 #include "editor/hex_view.h"
 #include "tools/build_runner.h"
@@ -1525,4 +1527,108 @@ TEST_F(OpenSaveWindowTest, ReloadAfterARewriteInAnotherEncodingSavesTheNewBytesB
         EXPECT_EQ(Boxes.size(), r.exact ? 0u : 1u);
         EXPECT_EQ(DocumentTabs[0].Modified, r.exact ? 0 : 1);
     }
+}
+
+// Rename moves the file and the tab follows it; the old name is gone, not left as a copy.
+TEST_F(OpenSaveWindowTest, RenameMovesTheFileAndTheTabFollowsIt) {
+    const std::wstring old = WriteFile(L"notes.txt", "def f():\n    return 1\n");
+    OpenFileInTab(old);
+    HWND editor = DocumentTabs[0].Editor;
+    // Unsaved edits stay unsaved: the file is moved as it is on disk.
+    SendMessageW(editor, SCI_DOCUMENTEND, 0, 0);
+    SendMessageW(editor, WM_CHAR, 'x', 1);
+    DocumentTabs[0].Modified = 1;  // as the main window marks an edited tab
+    SaveDialogChoice = [&] { return PathIn(L"script.py"); };
+    RenameDocument(0);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(WhatPathHolds(old), PathHolds::NoFile) << "no copy is left under the old name";
+    EXPECT_EQ(ReadFileBytes(PathIn(L"script.py")), "def f():\n    return 1\n");
+    const DocumentTab& tab = DocumentTabs[0];
+    EXPECT_EQ(tab.Path, PathIn(L"script.py"));
+    EXPECT_EQ(tab.Title, L"script.py");
+    EXPECT_EQ(tab.Language, LanguageFromFileName(L"script.py"));
+    EXPECT_EQ(tab.Modified, 1);
+    EXPECT_EQ(EditorBytes(editor), "def f():\n    return 1\nx");
+    ASSERT_FALSE(CurrentSettings.RecentFiles.empty());
+    EXPECT_EQ(CurrentSettings.RecentFiles[0], PathIn(L"script.py"));
+    for (const std::wstring& recent : CurrentSettings.RecentFiles) EXPECT_FALSE(SameFilePath(recent, old));
+    // A later save writes the new name only.
+    SaveDocument(0, 0);
+    EXPECT_EQ(ReadFileBytes(PathIn(L"script.py")), "def f():\n    return 1\nx");
+    EXPECT_EQ(WhatPathHolds(old), PathHolds::NoFile);
+
+    // Only the letter case changes: the same file, renamed.
+    SaveDialogChoice = [&] { return PathIn(L"Script.PY"); };
+    RenameDocument(0);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(DocumentTabs[0].Path, PathIn(L"Script.PY"));
+    EXPECT_EQ(DocumentTabs[0].Title, L"Script.PY");
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW(PathIn(L"script.py").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_STREQ(found.cFileName, L"Script.PY") << "the name on disk takes the new case";
+
+    // Cancelling the dialog changes nothing.
+    SaveDialogChoice = [] { return std::wstring(); };
+    RenameDocument(0);
+    EXPECT_EQ(DocumentTabs[0].Path, PathIn(L"Script.PY"));
+}
+
+TEST_F(OpenSaveWindowTest, RenameAsksBeforeReplacingAFileAndAFailureKeepsTheOldName) {
+    const std::wstring path = WriteFile(L"a.txt", "mine");
+    const std::wstring other = WriteFile(L"b.txt", "theirs");
+    OpenFileInTab(path);
+    SaveDialogChoice = [&] { return other; };
+    // No: both files stay as they are.
+    RenameDocument(0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), other));
+    EXPECT_EQ(Boxes[0].Type, static_cast<UINT>(MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(ReadFileBytes(path), "mine");
+    EXPECT_EQ(ReadFileBytes(other), "theirs");
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+
+    // A file that cannot be moved keeps its name, and the user is told.
+    Answer = [](const std::wstring&, UINT) { return IDYES; };
+    {
+        const ExclusiveLock locked(other);
+        RenameDocument(0);
+    }
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[2].Text, FillPlaceholder(Localized(RenameTexts, RenameFailed), path));
+    EXPECT_EQ(Boxes[2].Type, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(ReadFileBytes(path), "mine");
+    EXPECT_EQ(ReadFileBytes(other), "theirs");
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+
+    // Yes: the file takes the other's place.
+    RenameDocument(0);
+    ASSERT_EQ(Boxes.size(), 4u);
+    EXPECT_EQ(WhatPathHolds(path), PathHolds::NoFile);
+    EXPECT_EQ(ReadFileBytes(other), "mine");
+    EXPECT_EQ(DocumentTabs[0].Path, other);
+
+    // A file another tab shows is not replaced under it.
+    const std::wstring third = WriteFile(L"c.txt", "shown");
+    OpenFileInTab(third);
+    SaveDialogChoice = [&] { return other; };
+    RenameDocument(1);
+    ASSERT_EQ(Boxes.size(), 5u);
+    EXPECT_EQ(Boxes[4].Text, FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), other));
+    EXPECT_EQ(ReadFileBytes(other), "mine");
+    EXPECT_EQ(ReadFileBytes(third), "shown");
+}
+
+// An untitled tab has no file to move: Rename gives it a name as Save As does.
+TEST_F(OpenSaveWindowTest, RenamingAnUntitledTabSavesItUnderTheName) {
+    OpenNewTab(L"", Host);
+    SendMessageW(DocumentTabs[0].Editor, WM_CHAR, 'a', 1);
+    DocumentTabs[0].Modified = 1;
+    SaveDialogChoice = [&] { return PathIn(L"named.txt"); };
+    RenameDocument(0);
+    EXPECT_EQ(SaveDialogCalls, 1);
+    EXPECT_EQ(DocumentTabs[0].Path, PathIn(L"named.txt"));
+    EXPECT_EQ(DocumentTabs[0].Modified, 0);
+    EXPECT_EQ(ReadFileBytes(PathIn(L"named.txt")), "a");
 }
