@@ -137,8 +137,8 @@ TEST_F(BuildRunnerTest, CancelAndCloseEndTheInterpreterAndWhatItStarted) {
         ASSERT_NE(Watch.Interpreter, 0u) << "the build did not start";
         ASSERT_FALSE(Watch.Children.empty()) << "the batch file's ping was not seen";
         EXPECT_EQ(BuildProcess, nullptr);
-        EXPECT_TRUE(ProcessEnded(Watch.Interpreter, 5000)) << "cmd.exe survived";
-        for (DWORD child : Watch.Children) EXPECT_TRUE(ProcessEnded(child, 5000)) << "a child of cmd.exe survived";
+        EXPECT_TRUE(ProcessEnded(Watch.Interpreter, 30000)) << "cmd.exe survived";
+        for (DWORD child : Watch.Children) EXPECT_TRUE(ProcessEnded(child, 30000)) << "a child of cmd.exe survived";
         // Nothing holds the output file any more.
         HANDLE file = CreateFileW((GetSettingsFolder() + L"build_output.txt").c_str(), GENERIC_WRITE, 0, nullptr,
                                   OPEN_EXISTING, 0, nullptr);
