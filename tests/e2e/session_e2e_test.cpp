@@ -3,127 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "e2e/e2e_support.h"
+#include "e2e/session_e2e_support.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct EditorList {
-    std::vector<HWND> Editors;
-};
-
-BOOL CALLBACK CollectTabEditors(HWND window, LPARAM lParam) {
-    wchar_t cls[64] = {};
-    GetClassNameW(window, cls, 64);
-    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000) {
-        reinterpret_cast<EditorList*>(lParam)->Editors.push_back(window);
-    }
-    return TRUE;
-}
-
-std::vector<std::wstring> EditorTexts(HWND mainWindow) {
-    EditorList list;
-    EnumChildWindows(mainWindow, CollectTabEditors, reinterpret_cast<LPARAM>(&list));
-    std::vector<std::wstring> texts;
-    for (HWND editor : list.Editors) texts.push_back(ReadWindowText(editor));
-    return texts;
-}
-
-int CountText(const std::vector<std::wstring>& texts, const std::wstring& text) {
-    int n = 0;
-    for (const std::wstring& t : texts) n += t == text ? 1 : 0;
-    return n;
-}
-
-struct DialogSearch {
-    DWORD ProcessId;
-    HWND Found;
-};
-
-BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<DialogSearch*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(window, cls, 64);
-    if (pid == search->ProcessId && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(window)) {
-        search->Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A dialog or message box of the process, waiting up to timeoutMs.
-HWND WaitForDialog(const RunningApp& app, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        DialogSearch search{app.Process.dwProcessId, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.Found) return search.Found;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
-// Closes the app, answering every save question with No; true when a question was asked.
-bool CloseAnsweringNo(RunningApp& app) {
-    bool asked = false;
-    PostMessageW(app.Window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 200; ++i) {
-        if (WaitForSingleObject(app.Process.hProcess, 50) == WAIT_OBJECT_0) break;
-        DialogSearch search{app.Process.dwProcessId, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.Found) {
-            asked = true;
-            PostMessageW(search.Found, WM_COMMAND, IDNO, 0);
-        }
-    }
-    CloseApp(app);
-    return asked;
-}
-
-// Sent, not posted: each character is typed before the call returns, however long the
-// program is busy (Wine stalls a few seconds while it creates the deferred windows).
-void TypeText(HWND editor, const std::wstring& text) {
-    DWORD_PTR result = 0;
-    for (wchar_t c : text) SendMessageTimeoutW(editor, WM_CHAR, c, 1, SMTO_NORMAL, 10000, &result);
-}
-
-void SendAndWait(HWND window, UINT message, WPARAM wParam) {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(window, message, wParam, 0, SMTO_NORMAL, 10000, &result);
-}
-
-std::wstring FileTextWithoutBom(const std::wstring& path) {
-    std::string bytes = ReadFileBytes(path);
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-    int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
-}
-
-std::wstring JsonPath(const std::wstring& path) {
-    std::wstring out;
-    for (wchar_t c : path) {
-        if (c == L'\\' || c == L'"') out += L'\\';
-        out += c;
-    }
-    return out;
-}
-
-// Waits until a file exists and its text contains what (or the time runs out).
-bool WaitForFileText(const std::wstring& path, const std::wstring& what, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        if (FileExists(path) && FileTextWithoutBom(path).find(what) != std::wstring::npos) return true;
-        Sleep(100);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
-
-
-constexpr UINT_PTR CrashSnapshotTimerId = 7;
 constexpr WPARAM NewFileCommand = 100;
 constexpr WPARAM OpenProjectCommand = 240;
 constexpr WPARAM SaveProjectCommand = 241;
@@ -206,17 +90,6 @@ namespace {
 
 constexpr WPARAM SaveCommand = 103, PreviousTabCommand = 111, HexViewCommand = 185;
 
-// Answers the next dialog of the process with No; its text, empty when none came.
-std::wstring AnswerNextDialogNo(const RunningApp& app, DWORD timeoutMs) {
-    HWND dialog = WaitForDialog(app, timeoutMs);
-    if (!dialog) return L"";
-    wchar_t text[1024] = {};
-    GetDlgItemTextW(dialog, 0xFFFF, text, 1024);
-    PostMessageW(dialog, WM_COMMAND, IDNO, 0);
-    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(50);
-    return text;
-}
-
 }  // namespace
 
 // Text typed into a file tab and an untitled tab that were then switched to the hex view comes
@@ -269,29 +142,6 @@ TEST(SessionE2E, HexViewTabsComeBackAndTheirSaveAsksAboutAnotherProgramsChange) 
     EXPECT_NE(question.find(L"changed by another program"), std::wstring::npos) << Narrow(question);
     EXPECT_EQ(ReadFileBytes(file), "version 2, written by another program\n");
 }
-
-namespace {
-
-// Types a path into an open or save dialog and confirms it.
-bool AnswerFileDialog(HWND dialog, const std::wstring& path) {
-    bool set = false;
-    for (int id : {1148, 1152}) {  // the file-name combo box's edit, or the plain edit
-        HWND field = GetDlgItem(dialog, id);
-        if (!field) continue;
-        HWND edit = FindWindowExW(field, nullptr, L"Edit", nullptr);
-        SendMessageW(edit ? edit : field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        set = true;
-    }
-    if (!set) {
-        HWND edit = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
-        if (!edit) return false;
-        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    }
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    return true;
-}
-
-}  // namespace
 
 TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
     std::wstring folder = PrepareAppFolder(L"project");
@@ -401,16 +251,6 @@ TEST(SessionE2E, ASnapshotEntryBringsBackItsOwnTextNotANestedOne) {
 namespace {
 
 constexpr WPARAM SaveAsCommand = 104;
-
-// Waits until the file is gone or no longer holds what (or the time runs out).
-bool WaitForFileWithout(const std::wstring& path, const std::wstring& what, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        if (!FileExists(path) || FileTextWithoutBom(path).find(what) == std::wstring::npos) return true;
-        Sleep(20);
-    } while (GetTickCount() - start < timeoutMs);
-    return false;
-}
 
 }  // namespace
 
