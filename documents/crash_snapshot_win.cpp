@@ -1,5 +1,5 @@
-// crash.json: the text of every modified tab, rewritten by the main window's 20 s timer and
-// put back into tabs at start-up.
+// crash.json: the text of every modified tab and the run's other tabs, rewritten by the main
+// window's 20 s timer and put back into tabs at start-up.
 #include "documents/session.h"
 
 #include <Scintilla.h>
@@ -18,6 +18,7 @@
 
 uint64_t LastCrashSnapshotSignature = 0;
 std::string CrashSnapshotBuffer;
+int CrashSnapshotFrozen = 0;
 
 namespace {
 
@@ -112,36 +113,83 @@ template <class Work> void ForEachInParallel(size_t count, const Work& work) {
 // made to the bytes in the hex view are not text, and an editor still at its save point holds
 // only what the file held.
 bool SnapshotKeeps(const DocumentTab& tab) {
-    if (!tab.Modified) return false;
+    if (!tab.Modified || tab.DiscardAnswered) return false;
     if (!tab.Hex.Shown) return true;
     return tab.Editor && (tab.SavePointStale || Sci(tab.Editor, SCI_GETMODIFY, 0, 0) != 0);
 }
 
+// Any of the snapshot's slots is on disk.
+bool SnapshotOnDisk(const std::wstring& path) {
+    for (const std::wstring& slot : CrashSnapshotSlots(path)) {
+        if (GetFileAttributesW(slot.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    }
+    return false;
+}
+
+// An untitled tab with text the session would keep but the snapshot does not (a hex view's byte
+// edits, or text at its save point): listed with its text all the same, since the snapshot
+// stands for the whole session.
+bool UntitledTextListed(const DocumentTab& tab) {
+    return tab.Path.empty() && !tab.DiscardAnswered && tab.Editor && Sci(tab.Editor, SCI_GETLENGTH, 0, 0) > 0;
+}
+
+// Nothing is left unsaved: session.json takes over from the snapshot. It is written first when
+// the tabs give another one than it holds, then the snapshot is deleted.
+void LetGoOfSnapshot(const std::wstring& path) {
+    const uint64_t generation = NextStoreGeneration();
+    int active = 0;
+    const std::vector<SessionTab> entries = SessionEntriesOfTabs(active);
+    const uint64_t signature = SessionSignature(entries, active);
+    SessionFileWrite session;
+    const bool writeSession = signature != LastSessionSignature && MayReplaceStore(GetSessionFilePath(), SessionFileHeld);
+    if (writeSession) {
+        session.Path = GetSessionFilePath();
+        if (!entries.empty()) session.Bytes = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson(entries, active, generation));
+        LastSessionSignature = signature;
+    }
+    QueueCrashSnapshotDelete(path, generation, writeSession ? &session : nullptr);
+    LastCrashSnapshotSignature = 0;
+    std::string().swap(CrashSnapshotBuffer);
+}
+
 // force: write even when nothing changed since the last write.
 void WriteCrashSnapshotFromTabs(bool force) {
-    // The running instance's snapshot may be all that holds its unsaved work.
-    if (SessionFilesOwnedElsewhere) return;
+    // The running instance's snapshot may be all that holds its unsaved work; a close that wrote
+    // the session for good leaves the snapshot as it stands.
+    if (SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
     const std::wstring path = GetCrashFilePath();
     if (CrashFileHeld) {
         // Until the unread snapshot is kept elsewhere, it is neither replaced nor deleted.
         WaitForCrashSnapshotWriter();
         if (!MayReplaceStore(path, CrashFileHeld)) return;
     }
-    if (TakeCrashSnapshotWriteFailure()) LastCrashSnapshotSignature = 0;  // try again now
+    if (TakeCrashSnapshotWriteFailure()) {
+        LastCrashSnapshotSignature = 0;  // try again now
+        LastSessionSignature = 0;
+    }
+    // Every tab the session would keep, and every modified one: the ones with unsaved text
+    // carry it, the other file tabs are listed to be reopened.
     std::vector<int> saved;
+    std::vector<char> withText;
     int active = -1;
+    bool anyKept = false;
     static uint64_t lastTab = 0;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!SnapshotKeeps(DocumentTabs[i])) continue;
+        const DocumentTab& tab = DocumentTabs[i];
+        const bool kept = SnapshotKeeps(tab);
+        const bool text = kept || UntitledTextListed(tab);
+        if (!text && tab.Path.empty()) continue;
+        anyKept = anyKept || kept;
         if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
         saved.push_back(static_cast<int>(i));
-        if (!DocumentTabs[i].SnapshotTab) DocumentTabs[i].SnapshotTab = ++lastTab;
+        withText.push_back(text ? 1 : 0);
     }
-    if (saved.empty()) {
-        QueueCrashSnapshotDelete(path);
-        LastCrashSnapshotSignature = 0;
-        std::string().swap(CrashSnapshotBuffer);
+    if (!anyKept) {
+        LetGoOfSnapshot(path);
         return;
+    }
+    for (int i : saved) {
+        if (!DocumentTabs[i].SnapshotTab) DocumentTabs[i].SnapshotTab = ++lastTab;
     }
 
     std::vector<CrashSnapshotEntry> entries(saved.size());
@@ -151,11 +199,15 @@ void WriteCrashSnapshotFromTabs(bool force) {
         CrashSnapshotEntry& entry = entries[k];
         entry.Path = tab.Path;
         entry.Title = tab.Title;
+        entry.Tab = tab.SnapshotTab;
+        if (!withText[k]) {
+            entry.Reopen = 1;
+            continue;
+        }
         entry.Base.FileTime = tab.FileTime;
         entry.Base.FileSize = tab.FileSize;
         entry.Base.FileUnread = tab.FileUnread;
         entry.Encoding = tab.Encoding;
-        entry.Tab = tab.SnapshotTab;
         size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
         if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
             // The editor holds a large file's code-page bytes: the snapshot keeps the text they
@@ -207,16 +259,13 @@ void WriteCrashSnapshotFromTabs(bool force) {
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
         const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread),
-                                 static_cast<uint64_t>(entry.Encoding), entry.Tab};
+                                 static_cast<uint64_t>(entry.Encoding), entry.Tab, static_cast<uint64_t>(entry.Reopen)};
         signature = SnapshotHash(base, sizeof(base), signature);
         signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
         for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
     }
     // A file still on its way counts as there: after a failed write the signature is 0.
-    if (!force && signature == LastCrashSnapshotSignature &&
-        (CrashSnapshotWriterBusy() || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)) {
-        return;
-    }
+    if (!force && signature == LastCrashSnapshotSignature && (CrashSnapshotWriterBusy() || SnapshotOnDisk(path))) return;
     if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
         // Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the
         // cleaned texts are counted again.
@@ -235,7 +284,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // fills in nothing; the pieces then write disjoint ranges.
     CrashSnapshotBuffer.replace(0, std::min<size_t>(3, CrashSnapshotBuffer.size()), "\xEF\xBB\xBF");
     CrashSnapshotLayout layout;
-    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces, &layout);
+    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces, &layout, NextStoreGeneration());
     ForEachInParallel(pieces.size(), [&](size_t i) {
         WriteEscapedUtf8(CrashSnapshotBuffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
     });
@@ -244,6 +293,11 @@ void WriteCrashSnapshotFromTabs(bool force) {
     // the signature at the next tick.
     QueueCrashSnapshotWrite(path, CrashSnapshotBuffer, std::move(layout));
     LastCrashSnapshotSignature = signature;
+    for (size_t k = 0; k < saved.size(); ++k) {
+        DocumentTab& tab = DocumentTabs[saved[k]];
+        tab.SnapshotText = withText[k];
+        if (withText[k]) tab.SnapshotTextLeftOut = 0;
+    }
 }
 
 // The program's own change: a file with the read-only attribute still takes the recovered text.
@@ -276,68 +330,153 @@ std::wstring RecoverIntoNewTab(const std::wstring& text, int encoding) {
     return tab->Title;
 }
 
+// The newest snapshot found: the one with the highest generation among the slots that could be
+// read (an older writer's counts as 0).
+struct FoundSnapshot {
+    bool Found = false;
+    std::wstring Path;
+    std::wstring Text;
+    bool Valid = true;  // its bytes are the UTF-8 the program writes
+    CrashSnapshotHeader Header;
+};
+
+// keepUnreadable: a snapshot file that is there but cannot be read is kept aside (with a notice).
+FoundSnapshot NewestSnapshot(bool keepUnreadable) {
+    FoundSnapshot newest;
+    const std::wstring path = GetCrashFilePath();
+    for (const std::wstring& slot : CrashSnapshotSlots(path)) {
+        bool unreadable = false, valid = true;
+        std::wstring text = DecodeStoreText(ReadStoreBytes(slot, unreadable), valid);
+        if (unreadable && keepUnreadable && slot == path) SetStoreAside(slot, CrashFileHeld);
+        if (text.empty()) continue;
+        const CrashSnapshotHeader header = ParseCrashSnapshotHeader(text);
+        NoteStoreGeneration(header.Generation);
+        if (newest.Found && header.Generation <= newest.Header.Generation) continue;
+        newest.Found = true;
+        newest.Path = slot;
+        newest.Text = std::move(text);
+        newest.Valid = valid;
+        newest.Header = header;
+    }
+    return newest;
+}
+
 }  // namespace
 
 void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
 
 void CrashSnapshotTabSettled(DocumentTab& tab) {
-    if (!SnapshotKeeps(tab)) CrashSnapshotTabClosing(tab);
+    // A tab whose text was never written has none there; the running instance's snapshot is not
+    // this process's.
+    if (SnapshotKeeps(tab) || !tab.SnapshotText || SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
+    // A file tab stays listed, to be reopened from the file it now matches (an untitled one
+    // saved under a name, from that file).
+    QueueCrashSnapshotLeaveOut(tab.SnapshotTab, tab.Path.empty() ? std::string() : ReopenEntryUtf8(tab.Path, tab.Title),
+                               NextStoreGeneration());
+    tab.SnapshotText = 0;
+    tab.SnapshotTextLeftOut = 1;
+    // The next tick writes whatever is modified then, even if it matches the last snapshot.
+    LastCrashSnapshotSignature = 0;
 }
 
 void CrashSnapshotTabClosing(DocumentTab& tab) {
-    // A tab never written has no entry; the running instance's snapshot is not this process's.
-    if (!tab.SnapshotTab || SessionFilesOwnedElsewhere) return;
-    QueueCrashSnapshotLeaveOut(tab.SnapshotTab);
-    // The next tick writes whatever is modified then, even if it matches the last snapshot.
+    if (!tab.SnapshotTab || SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
+    QueueCrashSnapshotLeaveOut(tab.SnapshotTab, std::string(), NextStoreGeneration());
+    tab.SnapshotText = 0;
     LastCrashSnapshotSignature = 0;
+}
+
+bool CrashSnapshotSupersedesSession(uint64_t sessionGeneration) {
+    const FoundSnapshot found = NewestSnapshot(false);
+    return StartupSnapshotRole(found.Found, found.Header, sessionGeneration) == SnapshotRole::Supersedes;
 }
 
 void RecoverCrashSnapshot() {
     if (SessionFilesOwnedElsewhere) return;
     WaitForCrashSnapshotWriter();
-    const std::wstring path = GetCrashFilePath();
-    bool unreadable = false, valid = true;
-    const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
-    // A snapshot not read whole is kept before anything rewrites it; every entry read is
-    // still put back.
-    if (unreadable) SetStoreAside(path, CrashFileHeld);
-    if (text.empty()) return;
-    bool whole = false;
-    const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(text, &whole);
-    if (!valid || !whole) SetStoreAside(path, CrashFileHeld);
+    const uint64_t sessionGeneration = StartupSessionGeneration;
+    StartupSessionGeneration = 0;
+    const FoundSnapshot found = NewestSnapshot(true);
+    const SnapshotRole role = StartupSnapshotRole(found.Found, found.Header, sessionGeneration);
     std::wstring notPutBack, cutUntitled;
-    KeepUnreadableFilesBound = 1;
-    for (const CrashSnapshotTab& entry : entries) {
-        if (entry.Path.empty()) {
-            const std::wstring title = RecoverIntoNewTab(entry.Text, entry.Encoding);
-            if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
-            continue;
+    if (role == SnapshotRole::Alongside || role == SnapshotRole::Supersedes) {
+        bool whole = false;
+        const std::vector<CrashSnapshotTab> entries = ParseCrashSnapshotJson(found.Text, &whole);
+        // A snapshot not read whole is kept before anything rewrites it; every entry read is
+        // still put back.
+        if (!found.Valid || !whole) {
+            int held = 0;
+            SetStoreAside(found.Path, found.Path == GetCrashFilePath() ? CrashFileHeld : held);
         }
-        OpenFileInTab(entry.Path);
-        int index = FindTabByPath(DocumentTabs, entry.Path);
-        DocumentTab* tab = index >= 0 ? &DocumentTabs[index] : nullptr;
-        // A cut text must not replace the file's content, a large file's tab shows only part
-        // of it, and a hex view has no text: the file stays as it is and the text goes to a
-        // tab of its own. So does the text of a file that did not open into a tab.
-        if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
-            if (index != ActiveTabIndex) ActivateTab(index);
-            PutRecoveredText(*tab, entry.Text);
-            PutRecoveredEncoding(*tab, entry.Encoding);
-            // The text stands on the version of the file it was based on, not on the one just
-            // read: a save asks as it would have before the crash.
-            tab->FileTime = entry.Base.FileTime;
-            tab->FileSize = entry.Base.FileSize;
-            tab->FileUnread = entry.Base.FileUnread;
-            ActiveDocumentChanged();
-            TabBarChanged();
-            continue;
+        // The run that wrote it did not end normally: its tabs come back in its order, the
+        // untitled ones with their text, in place of the older session's.
+        std::vector<int> entryTabs;
+        if (role == SnapshotRole::Supersedes) {
+            SessionContents tabs;
+            tabs.Active = found.Header.Active;
+            for (const CrashSnapshotTab& entry : entries) {
+                SessionTab tab;
+                tab.Path = entry.Path;
+                if (entry.Path.empty()) {
+                    tab.Text = entry.Text;
+                    tab.Encoding = entry.Encoding;
+                }
+                tabs.Tabs.push_back(std::move(tab));
+            }
+            entryTabs = OpenSessionTabs(tabs);
         }
-        notPutBack += L"\n" + entry.Path;
-        RecoverIntoNewTab(entry.Text, entry.Encoding);
+        KeepUnreadableFilesBound = 1;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const CrashSnapshotTab& entry = entries[k];
+            if (entry.Path.empty()) {
+                std::wstring title;
+                if (k < entryTabs.size()) {
+                    const int index = entryTabs[k];
+                    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) title = DocumentTabs[index].Title;
+                } else {
+                    title = RecoverIntoNewTab(entry.Text, entry.Encoding);
+                }
+                if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
+                continue;
+            }
+            if (entry.Reopen) {
+                if (role != SnapshotRole::Supersedes) OpenFileInTab(entry.Path);
+                continue;
+            }
+            OpenFileInTab(entry.Path);
+            int index = FindTabByPath(DocumentTabs, entry.Path);
+            DocumentTab* tab = index >= 0 ? &DocumentTabs[index] : nullptr;
+            // A cut text must not replace the file's content, a large file's tab shows only part
+            // of it, and a hex view has no text: the file stays as it is and the text goes to a
+            // tab of its own. So does the text of a file that did not open into a tab.
+            if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
+                if (index != ActiveTabIndex) ActivateTab(index);
+                PutRecoveredText(*tab, entry.Text);
+                PutRecoveredEncoding(*tab, entry.Encoding);
+                // The text stands on the version of the file it was based on, not on the one just
+                // read: a save asks as it would have before the crash.
+                tab->FileTime = entry.Base.FileTime;
+                tab->FileSize = entry.Base.FileSize;
+                tab->FileUnread = entry.Base.FileUnread;
+                ActiveDocumentChanged();
+                TabBarChanged();
+                continue;
+            }
+            notPutBack += L"\n" + entry.Path;
+            RecoverIntoNewTab(entry.Text, entry.Encoding);
+        }
+        KeepUnreadableFilesBound = 0;
+        if (!entryTabs.empty()) {
+            // The tab that was active in the run that wrote it.
+            const int entry = RestoredActiveEntry(found.Header.Active, static_cast<int>(entryTabs.size()));
+            const int index = entryTabs[entry];
+            if (index >= 0 && index < static_cast<int>(DocumentTabs.size()) && index != ActiveTabIndex) ActivateTab(index);
+        }
     }
-    KeepUnreadableFilesBound = 0;
     // The old file is replaced only by a snapshot that holds the recovered tabs, so a second
-    // crash before the next tick loses nothing.
+    // crash before the next tick loses nothing; with nothing left unsaved, by the session. So
+    // is a snapshot not put back (older than the session, or void), and the session's untitled
+    // texts are in the snapshot from now on, which stands for this run.
     WriteCrashSnapshotFromTabs(true);
     std::wstring notice;
     if (!notPutBack.empty()) notice = FillPlaceholder(Localized(CrashRecoveryTexts, 0), notPutBack);

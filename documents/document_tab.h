@@ -124,6 +124,14 @@ struct DocumentTab {
     int LargeFileCodePage = 0;
     // Names the tab's entry in the crash snapshot; 0 until it first had one.
     uint64_t SnapshotTab = 0;
+    // Its entry in the last snapshot queued holds its text.
+    int SnapshotText = 0;
+    // Its text left the snapshot (saved, reloaded, back at its save point): modified again, it
+    // goes back at once rather than at the next tick.
+    int SnapshotTextLeftOut = 0;
+    // A close or log-off under way discards its unsaved changes (the user answered No): neither
+    // the session nor the snapshot keeps them.
+    int DiscardAnswered = 0;
 
     DocumentTab() = default;
     DocumentTab(DocumentTab&&) = default;

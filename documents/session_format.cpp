@@ -6,11 +6,18 @@
 #include "documents/store_json.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 
 namespace {
+
+// An EncodingId an entry states; -1 when it states none (an older store) or none the program knows.
+int EntryEncoding(const nlohmann::json& entry) {
+    uint64_t encoding = 0;
+    return JsonMemberUnsigned(entry, "encoding", encoding) && encoding <= EncodingGb2312 ? static_cast<int>(encoding) : -1;
+}
 
 // Unknown for a file entry that does not say (an older snapshot, or a member that is no number).
 CrashSnapshotBase ParseSnapshotBase(const nlohmann::json& entry) {
@@ -46,14 +53,18 @@ bool StoreTextReadWhole(const std::wstring& text) { return ReadStoreJson(text).W
 
 // ---- session.json
 
-std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active) {
-    std::wstring out = L"{\n  \"active\": " + std::to_wstring(active) + L",\n  \"tabs\": [";
+std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active, uint64_t generation) {
+    std::wstring out = L"{\n  \"active\": " + std::to_wstring(active) + L",";
+    if (generation) out += L"\n  \"generation\": " + std::to_wstring(generation) + L",";
+    out += L"\n  \"tabs\": [";
     for (size_t i = 0; i < tabs.size(); ++i) {
         if (i) out += L',';
         if (!tabs[i].Path.empty()) {
             out += L"\n    { \"path\": " + QuoteJsonStringForSession(tabs[i].Path) + L" }";
         } else {
-            out += L"\n    { \"path\": \"\", \"text\": " + QuoteJsonStringForSession(tabs[i].Text) + L" }";
+            out += L"\n    { \"path\": \"\", \"text\": " + QuoteJsonStringForSession(tabs[i].Text);
+            if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
+            out += L" }";
         }
     }
     out += L"\n  ]\n}\n";
@@ -65,13 +76,101 @@ SessionContents ParseSessionJson(const std::wstring& text, bool* whole) {
     if (whole) *whole = store.Whole;
     SessionContents contents;
     JsonMemberInt(store.Value, "active", contents.Active);
+    JsonMemberUnsigned(store.Value, "generation", contents.Generation);
     for (const nlohmann::json* entry : TabEntries(store.Value)) {
         SessionTab tab;
         JsonMemberString(*entry, "path", tab.Path);
         JsonMemberString(*entry, "text", tab.Text);
+        if (tab.Path.empty()) tab.Encoding = EntryEncoding(*entry);
         contents.Tabs.push_back(std::move(tab));
     }
     return contents;
+}
+
+namespace {
+
+// The outermost object's own members "generation", "active" and "void" (the first of two of one
+// name). The program writes them before the "tabs" list, which may hold megabytes of text: once
+// the generation is read, reading stops at the list.
+class SnapshotHeaderReader : public nlohmann::json::json_sax_t {
+public:
+    CrashSnapshotHeader Header;
+    bool ReachedTabs = false;
+
+    bool null() override { return true; }
+    bool boolean(bool value) override {
+        if (Takes("void")) Header.Void = value ? 1 : 0;
+        return true;
+    }
+    bool number_integer(number_integer_t value) override {
+        if (Takes("active")) Header.Active = static_cast<int>(std::clamp<number_integer_t>(value, INT_MIN, INT_MAX));
+        return true;
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (Takes("active")) Header.Active = static_cast<int>(std::min<number_unsigned_t>(value, INT_MAX));
+        if (Takes("generation")) Header.Generation = value;
+        return true;
+    }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Enter(); }
+    bool start_array(std::size_t) override { return Enter(); }
+    bool end_object() override { return Leave(); }
+    bool end_array() override { return Leave(); }
+    bool key(string_t& name) override {
+        if (depth_ != 1) return true;
+        if (name == "tabs" && Header.Generation) {
+            ReachedTabs = true;
+            return false;  // the header ends here
+        }
+        key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    int depth_ = 0;
+    std::string key_;
+    std::vector<std::string> taken_;
+
+    bool Enter() {
+        ++depth_;
+        key_.clear();  // a nested value belongs to no header member
+        return true;
+    }
+    bool Leave() {
+        --depth_;
+        return true;
+    }
+    // The value just read is the header member name's, read for the first time.
+    bool Takes(const char* name) {
+        if (depth_ != 1 || key_ != name) return false;
+        if (std::find(taken_.begin(), taken_.end(), key_) != taken_.end()) return false;
+        taken_.push_back(key_);
+        return true;
+    }
+};
+
+}  // namespace
+
+CrashSnapshotHeader ParseCrashSnapshotHeader(const std::wstring& text) {
+    // A short start of the text holds the header the program writes; where it does not (an older
+    // writer's, or members laid out otherwise), the whole text is read.
+    constexpr size_t HeaderReach = 4096;
+    for (const size_t length : {std::min(text.size(), HeaderReach), text.size()}) {
+        SnapshotHeaderReader reader;
+        const std::string bytes = Utf16ToUtf8(text.substr(0, length));
+        const bool whole = nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &reader);
+        if (reader.ReachedTabs || whole || length == text.size()) return reader.Header;
+    }
+    return CrashSnapshotHeader();
+}
+
+SnapshotRole StartupSnapshotRole(bool found, const CrashSnapshotHeader& snapshot, uint64_t sessionGeneration) {
+    if (!found || snapshot.Void) return SnapshotRole::None;
+    if (!snapshot.Generation) return SnapshotRole::Alongside;
+    return snapshot.Generation > sessionGeneration ? SnapshotRole::Supersedes : SnapshotRole::Stale;
 }
 
 int RestoredActiveEntry(int active, int count) {
@@ -82,6 +181,13 @@ int RestoredActiveEntry(int active, int count) {
 // ---- crash.json
 
 namespace {
+
+// The snapshot up to its first entry.
+std::string SnapshotHead(int active, uint64_t generation) {
+    std::string head = "{\n  \"active\": " + std::to_string(active) + ",";
+    if (generation) head += "\n  \"generation\": " + std::to_string(generation) + ",";
+    return head + "\n  \"tabs\": [";
+}
 
 // Bytes that need an escape: the controls, the quote and the backslash. Sixteen at a time.
 inline int SpecialMask(__m128i v) {
@@ -198,16 +304,17 @@ void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t le
     AppendQuoted(out, bytes, length);
 }
 
-std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active) {
+std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active, uint64_t generation) {
     std::string out;
-    AppendCrashSnapshotUtf8(out, entries, active);
+    AppendCrashSnapshotUtf8(out, entries, active, generation);
     return out;
 }
 
-void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active) {
+void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active,
+                             uint64_t generation) {
     std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, SIZE_MAX);
     for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
-    LayOutCrashSnapshot(out, out.size(), entries, active, pieces);
+    LayOutCrashSnapshot(out, out.size(), entries, active, pieces, nullptr, generation);
     for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
 }
 
@@ -228,10 +335,10 @@ std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashS
 }
 
 void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
-                         std::vector<CrashSnapshotPiece>& pieces, CrashSnapshotLayout* layout) {
+                         std::vector<CrashSnapshotPiece>& pieces, CrashSnapshotLayout* layout, uint64_t generation) {
     // The frame first, with each text's escaped size left as a hole, then one resize: where out
     // is already that long (a buffer kept from an earlier tick) nothing is filled in.
-    std::string frame = "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
+    std::string frame = SnapshotHead(active, generation);
     std::vector<size_t> holeAt(entries.size()), holeSize(entries.size(), 0);
     std::vector<size_t> begin(entries.size()), end(entries.size());
     for (const CrashSnapshotPiece& piece : pieces) holeSize[piece.Entry] += piece.Length + piece.Extra;
@@ -239,6 +346,12 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
     for (size_t k = 0; k < entries.size(); ++k) {
         if (k) frame += ',';
         begin[k] = frame.size() + total;
+        if (entries[k].Reopen) {
+            frame += ReopenEntryUtf8(entries[k].Path, entries[k].Title);
+            holeAt[k] = frame.size();  // an empty hole: no text
+            end[k] = frame.size() + total;
+            continue;
+        }
         frame += "\n    { \"path\": ";
         frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
         frame += ", \"title\": ";
@@ -257,6 +370,7 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
     if (layout) {
         layout->Base = base;
         layout->Active = active;
+        layout->Generation = generation;
         layout->Tabs.resize(entries.size());
         layout->Begin.resize(entries.size());
         layout->End.resize(entries.size());
@@ -283,10 +397,16 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
     }
 }
 
-std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active) {
-    std::wstring out = L"{\n  \"active\": " + std::to_wstring(active) + L",\n  \"tabs\": [";
+std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active, uint64_t generation) {
+    const std::string head = SnapshotHead(active, generation);
+    std::wstring out(head.begin(), head.end());
     for (size_t i = 0; i < tabs.size(); ++i) {
         if (i) out += L',';
+        if (tabs[i].Reopen) {
+            out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
+                   QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"reopen\": true }";
+            continue;
+        }
         out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
                QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
         if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
@@ -307,9 +427,9 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, b
         JsonMemberString(*entry, "path", tab.Path);
         JsonMemberString(*entry, "title", tab.Title);
         JsonMemberString(*entry, "text", tab.Text);
-        uint64_t encoding = 0;
-        if (JsonMemberUnsigned(*entry, "encoding", encoding) && encoding <= EncodingGb2312) tab.Encoding = static_cast<int>(encoding);
+        tab.Encoding = EntryEncoding(*entry);
         tab.Cut = JsonMemberTrue(*entry, "cut") ? 1 : 0;
+        tab.Reopen = !tab.Path.empty() && JsonMemberTrue(*entry, "reopen") ? 1 : 0;
         if (!tab.Path.empty()) tab.Base = ParseSnapshotBase(*entry);
         tabs.push_back(std::move(tab));
     }
@@ -317,37 +437,61 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, b
 }
 
 bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
-                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout) {
+                                  const std::vector<CrashSnapshotChange>& changes, uint64_t generation,
+                                  std::string& out, CrashSnapshotLayout& outLayout) {
     const size_t count = layout.Tabs.size();
-    std::vector<char> keep(count, 1);
+    // Per entry: -1 unchanged, else the change that applies (the last one for its tab).
+    std::vector<int> change(count, -1);
     bool any = false;
     for (size_t k = 0; k < count; ++k) {
-        if (std::find(tabs.begin(), tabs.end(), layout.Tabs[k]) == tabs.end()) continue;
-        keep[k] = 0;
-        any = true;
+        for (size_t c = 0; c < changes.size(); ++c) {
+            if (changes[c].Tab != layout.Tabs[k]) continue;
+            change[k] = static_cast<int>(c);
+            any = true;
+        }
     }
     if (!any) return false;
+    auto kept = [&](size_t k) { return change[k] < 0 || !changes[change[k]].Replacement.empty(); };
     int active = -1;
-    for (size_t k = 0, kept = 0; k < count; ++k) {
-        if (!keep[k]) continue;
-        if (static_cast<int>(k) == layout.Active) active = static_cast<int>(kept);
-        ++kept;
+    for (size_t k = 0, n = 0; k < count; ++k) {
+        if (!kept(k)) continue;
+        if (static_cast<int>(k) == layout.Active) active = static_cast<int>(n);
+        ++n;
     }
+    if (!generation) generation = layout.Generation;
     out.assign(bytes, 0, layout.Base);
-    out += "{\n  \"active\": " + std::to_string(active) + ",\n  \"tabs\": [";
+    out += SnapshotHead(active, generation);
     outLayout = CrashSnapshotLayout();
     outLayout.Base = layout.Base;
     outLayout.Active = active;
+    outLayout.Generation = generation;
     for (size_t k = 0; k < count; ++k) {
-        if (!keep[k]) continue;
+        if (!kept(k)) continue;
         if (!outLayout.Tabs.empty()) out += ',';
         outLayout.Tabs.push_back(layout.Tabs[k]);
         outLayout.Begin.push_back(out.size());
-        out.append(bytes, layout.Begin[k], layout.End[k] - layout.Begin[k]);
+        if (change[k] < 0) out.append(bytes, layout.Begin[k], layout.End[k] - layout.Begin[k]);
+        else out += changes[change[k]].Replacement;
         outLayout.End.push_back(out.size());
     }
     out += "\n  ]\n}\n";
     return true;
+}
+
+bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
+                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout) {
+    std::vector<CrashSnapshotChange> changes;
+    for (uint64_t tab : tabs) changes.push_back({tab, std::string()});
+    return LeaveOutCrashSnapshotEntries(bytes, layout, changes, 0, out, outLayout);
+}
+
+std::string ReopenEntryUtf8(const std::wstring& path, const std::wstring& title) {
+    return "\n    { \"path\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(path)) +
+           ", \"title\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(title)) + ", \"reopen\": true }";
+}
+
+std::string VoidCrashSnapshotUtf8(uint64_t generation) {
+    return "{\n  \"active\": -1,\n  \"generation\": " + std::to_string(generation) + ",\n  \"void\": true,\n  \"tabs\": [\n  ]\n}\n";
 }
 
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt) {

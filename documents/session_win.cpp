@@ -1,7 +1,9 @@
-// session.json: written once at shut-down, read once at start-up; and the crash folder.
+// session.json: written at shut-down (and, while nothing is left unsaved, when the tabs change),
+// read once at start-up; and the crash folder.
 #include "documents/session.h"
 
 #include <Scintilla.h>
+#include <algorithm>
 
 #include "documents/atomic_save.h"
 #include "documents/encoding.h"
@@ -124,51 +126,115 @@ std::wstring GetCrashFilePath() { return GetCrashFolder() + L"crash.json"; }
 
 int SessionFilesOwnedElsewhere = 0;
 
+namespace {
+
+uint64_t LastStoreGeneration = 0;
+
+}  // namespace
+
+uint64_t NextStoreGeneration() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const uint64_t clock = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    LastStoreGeneration = std::max(LastStoreGeneration + 1, clock);
+    return LastStoreGeneration;
+}
+
+void NoteStoreGeneration(uint64_t generation) { LastStoreGeneration = std::max(LastStoreGeneration, generation); }
+
+uint64_t LastSessionSignature = 0;
+uint64_t StartupSessionGeneration = 0;
+
+uint64_t SessionSignature(const std::vector<SessionTab>& tabs, int active) {
+    uint64_t h = SnapshotHash(&active, sizeof(active), tabs.size() + 1);
+    for (const SessionTab& tab : tabs) {
+        h = SnapshotHash(tab.Path.data(), tab.Path.size() * sizeof(wchar_t), h + 1);
+        h = SnapshotHash(tab.Text.data(), tab.Text.size() * sizeof(wchar_t), h + 2);
+        h = SnapshotHash(&tab.Encoding, sizeof(tab.Encoding), h + 3);
+    }
+    return h ? h : 1;  // 0 stands for unknown
+}
+
 void DeleteCrashFile() {
     if (SessionFilesOwnedElsewhere) return;
     if (CrashFileHeld) {
         WaitForCrashSnapshotWriter();
         if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
     }
-    QueueCrashSnapshotDelete(GetCrashFilePath());
+    QueueCrashSnapshotDelete(GetCrashFilePath(), NextStoreGeneration());
     WaitForCrashSnapshotWriter();
+}
+
+std::vector<SessionTab> SessionEntriesOfTabs(int& active) {
+    std::vector<SessionTab> saved;
+    active = 0;
+    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
+        const DocumentTab& tab = DocumentTabs[i];
+        if (tab.Path.empty() && (EditorByteLength(tab.Editor) <= 0 || tab.DiscardAnswered)) continue;
+        if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
+        SessionTab entry;
+        entry.Path = tab.Path;
+        if (tab.Path.empty()) {
+            entry.Text = WholeEditorText(tab.Editor);
+            entry.Encoding = tab.Encoding;
+        }
+        saved.push_back(std::move(entry));
+    }
+    return saved;
 }
 
 void SaveSession() {
     if (SessionFilesOwnedElsewhere) return;
-    std::vector<SessionTab> saved;
     int active = 0;
-    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        const DocumentTab& tab = DocumentTabs[i];
-        if (tab.Path.empty() && EditorByteLength(tab.Editor) <= 0) continue;
-        if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
-        SessionTab entry;
-        entry.Path = tab.Path;
-        if (tab.Path.empty()) entry.Text = WholeEditorText(tab.Editor);
-        saved.push_back(std::move(entry));
-    }
+    const std::vector<SessionTab> saved = SessionEntriesOfTabs(active);
     const std::wstring path = GetSessionFilePath();
     if (!MayReplaceStore(path, SessionFileHeld)) return;
+    // A session the snapshot writer still has to write (nothing was left unsaved at a tick) must
+    // not land after this one.
+    WaitForCrashSnapshotWriter();
+    // Newer than any snapshot of this run: a snapshot that outlives the shut-down (another
+    // program held it) is not put back over it.
+    const uint64_t generation = NextStoreGeneration();
     if (saved.empty()) {
-        DeleteFileW(path.c_str());
+        if (DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) LastSessionSignature = SessionSignature(saved, 0);
         return;
     }
-    SaveTextAtomically(path, FormatSessionJson(saved, active), EncodingUtf8Bom);
+    if (SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom))
+        LastSessionSignature = SessionSignature(saved, active);
 }
 
 void RestoreSession() {
     if (SessionFilesOwnedElsewhere) return;
+    StartupSessionGeneration = 0;
+    LastSessionSignature = SessionSignature({}, 0);
     const std::wstring path = GetSessionFilePath();
     bool unreadable = false, valid = true;
     const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
     // The text of untitled tabs lives only here: a file not read whole is kept, not replaced
     // at the next close, and what could be read is restored.
-    if (unreadable) SetStoreAside(path, SessionFileHeld);
+    if (unreadable) {
+        SetStoreAside(path, SessionFileHeld);
+        LastSessionSignature = 0;
+    }
     if (text.empty()) return;
     bool whole = false;
     const SessionContents session = ParseSessionJson(text, &whole);
     if (!valid || !whole) SetStoreAside(path, SessionFileHeld);
-    if (session.Tabs.empty()) return;
+    StartupSessionGeneration = session.Generation;
+    NoteStoreGeneration(session.Generation);
+    // A snapshot newer than the session lists the tabs of the run that wrote it, which did not
+    // end normally: those come back in place of these (RecoverCrashSnapshot).
+    if (CrashSnapshotSupersedesSession(session.Generation)) {
+        LastSessionSignature = 0;
+        return;
+    }
+    LastSessionSignature = SessionSignature(session.Tabs, session.Active);
+    OpenSessionTabs(session);
+}
+
+std::vector<int> OpenSessionTabs(const SessionContents& session) {
+    std::vector<int> entryTabs;
+    if (session.Tabs.empty()) return entryTabs;
     // Only the blank tab the main window starts with gives way; a tab with anything in it stays.
     if (!DocumentTabs.empty() && IsBlankUntitledTab(DocumentTabs[0])) CloseTab(0, 0);
 
@@ -177,7 +243,6 @@ void RestoreSession() {
     // The entry shown first is loaded now; files behind it wait for CompletePendingTabs.
     const int entryCount = static_cast<int>(session.Tabs.size());
     const int activeEntry = RestoredActiveEntry(session.Active, entryCount);
-    std::vector<int> entryTabs;
     for (const SessionTab& entry : session.Tabs) {
         const HWND owner = DocumentOwnerWindow();
         if (owner && !IsWindowVisible(owner) && GetTickCount64() - start > EarlyShowDelayMs) {
@@ -209,6 +274,7 @@ void RestoreSession() {
         SetEditorTextW(tab->Editor, entry.Text);
         ProgrammaticTextChange = 0;
         FollowRestoredText(*tab);
+        if (entry.Encoding >= 0) tab->Encoding = entry.Encoding;
         tab->Modified = 1;
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
@@ -219,7 +285,7 @@ void RestoreSession() {
     }
     OpenTabsInBackground = 0;
     KeepUnreadableFilesBound = 0;
-    if (ActiveTabIndex < 0 || DocumentTabs.empty()) return;
+    if (ActiveTabIndex < 0 || DocumentTabs.empty()) return entryTabs;
     // An "active" entry outside the list selects the last tab.
     const int count = static_cast<int>(DocumentTabs.size());
     int index = count - 1;
@@ -230,4 +296,5 @@ void RestoreSession() {
     ActivateTab(index);
     // The tabs opened in the background left the title and side bar to this one refresh.
     ActiveDocumentChanged();
+    return entryTabs;
 }

@@ -52,6 +52,10 @@ constexpr UINT_PTR TimerHandedOverFiles = 14;
 // window's input and painting.
 constexpr size_t HandedOverFilesPerSlice = 16;
 constexpr UINT CrashSnapshotIntervalMs = 20000;
+// A tab whose text left the snapshot became modified again: it goes back this soon, not at the
+// next tick (several such changes in a row make one write).
+constexpr UINT_PTR TimerCrashSnapshotSoon = 15;
+constexpr UINT CrashSnapshotSoonMs = 200;
 constexpr UINT ActivationCheckDelayMs = 250;
 
 // Tag of the copy-data message a second instance sends (OpenFilesMessage).

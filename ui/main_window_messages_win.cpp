@@ -57,6 +57,10 @@ bool OnTimer(HWND window, WPARAM id) {
     case TimerCrashSnapshot:
         WriteCrashSnapshot();
         return true;
+    case TimerCrashSnapshotSoon:
+        KillTimer(window, id);
+        WriteCrashSnapshot();
+        return true;
     case TimerTooltipDelay:
         KillTimer(window, id);
         if (TooltipPendingButton >= 0) {

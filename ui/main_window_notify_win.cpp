@@ -94,7 +94,11 @@ void OnSavePoint(HWND window, bool reached) {
     DocumentTab* tab = ActiveTab();
     if (ProgrammaticTextChange || tab->Hex.Shown) return;
     tab->Modified = reached && !tab->SavePointStale ? 0 : 1;
-    if (!tab->Modified) CrashSnapshotTabSettled(*tab);
+    // A save settles its tab itself, once the tab has its (new) name.
+    if (!tab->Modified && !SaveInProgress) CrashSnapshotTabSettled(*tab);
+    // Unsaved again after its text left the snapshot (a redo past the save point, an edit after
+    // a save): it goes back now rather than at the next tick.
+    else if (tab->SnapshotTextLeftOut) SetTimer(window, TimerCrashSnapshotSoon, CrashSnapshotSoonMs, nullptr);
     // A tab loading in the background is shown by the activation that ends the restore.
     if (OpenTabsInBackground) return;
     UpdateMainWindowTitle();

@@ -96,11 +96,13 @@ void OnCreate(HWND window) {
     RebuildFolderTree();
 
     OpenNewTab(L"", window);
+    CrashSnapshotFrozen = 0;
     SetTimer(window, TimerCrashSnapshot, CrashSnapshotIntervalMs, nullptr);
 }
 
 void OnDestroy(HWND window) {
     KillTimer(window, TimerCrashSnapshot);
+    KillTimer(window, TimerCrashSnapshotSoon);
     // A snapshot still being written lands before the process goes.
     StopCrashSnapshotWriter();
     if (SplitEditorWindow) {
@@ -117,8 +119,10 @@ void OnDestroy(HWND window) {
 
 // Asks about every unsaved tab before any closes, so a Cancel half-way leaves every tab open
 // with its changes (those answered No too). Yes saves; a save that leaves its tab modified
-// stops like Cancel. The editors of the tabs answered No go to discarded. The boxes and saves
-// pump messages, during which tabs can open, close or move: each tab is found by its editor.
+// stops like Cancel. The editors of the tabs answered No go to discarded, and once every
+// answer is in, those tabs are marked DiscardAnswered, so that neither the session nor the
+// snapshot keeps their changes. The boxes and saves pump messages, during which tabs can open,
+// close or move: each tab is found by its editor.
 bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
     std::vector<HWND> editors;
     for (DocumentTab& tab : DocumentTabs) {
@@ -140,7 +144,19 @@ bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
         index = FindTabOfEditor(editor, index);
         if (index >= 0 && DocumentTabs[index].Modified) return false;
     }
+    for (HWND editor : discarded) {
+        const int index = FindTabOfEditor(editor);
+        if (index >= 0) DocumentTabs[index].DiscardAnswered = 1;
+    }
     return true;
+}
+
+// The shut-down did not happen: the tabs answered No keep their changes as any unsaved tab
+// does, and the snapshot takes them (and the tabs closed meanwhile) up again at once.
+void KeepDiscardedChanges() {
+    for (DocumentTab& tab : DocumentTabs) tab.DiscardAnswered = 0;
+    CrashSnapshotFrozen = 0;
+    WriteCrashSnapshot();
 }
 
 // Closes tab 0 without asking again about changes the user chose to discard (nor marking a
@@ -199,7 +215,12 @@ LRESULT OnClose(HWND window) {
             closing = false;
     }
     if (HandedOverFilesWaiting()) closing = false;
-    if (closing) SaveSessionOnce();
+    if (closing) {
+        SaveSessionOnce();
+        // The session now stands for the run: a snapshot written or changed from here on would
+        // be newer and list only the tabs not closed yet.
+        CrashSnapshotFrozen = 1;
+    }
     while (closing && !DocumentTabs.empty()) {
         if (!CloseFirstTabForShutdown(discarded)) {
             // Refused: the window stays; the next close writes the session again. The crash
@@ -210,6 +231,7 @@ LRESULT OnClose(HWND window) {
     }
     ShutdownUnderWay = 0;
     if (!closing) {
+        KeepDiscardedChanges();
         if (searchStopped && FindPanelVisible) RunFindAll();
         return 0;
     }
@@ -261,6 +283,7 @@ LRESULT OnEndSession(WPARAM ending) {
     if (!ending) {
         // Someone else cancelled the log-off: carry on as before.
         SessionStateSaved = 0;
+        KeepDiscardedChanges();
         return 0;
     }
     SaveSessionOnce();

@@ -41,12 +41,14 @@ TEST(SessionE2E, TwoFilesAndAnUntitledTabComeBackWithTheActiveTab) {
     ASSERT_NE(visible, nullptr);
     EXPECT_EQ(ReadWindowText(visible), L"beta text\n") << "the \"active\" entry selects the tab";
 
-    // Closing writes the session again from the tabs: the same three entries.
-    CloseAnsweringNo(app);
+    // Closing writes the session again from the tabs: the two files, and not the untitled tab,
+    // whose text the close was told not to keep.
+    EXPECT_TRUE(CloseAnsweringNo(app));
     std::wstring written = FileTextWithoutBom(folder + L"\\session.json");
     EXPECT_NE(written.find(L"\"active\": 1"), std::wstring::npos) << Narrow(written);
     EXPECT_NE(written.find(JsonPath(a)), std::wstring::npos) << Narrow(written);
-    EXPECT_NE(written.find(L"{ \"path\": \"\", \"text\": \"x\" }"), std::wstring::npos) << Narrow(written);
+    EXPECT_NE(written.find(JsonPath(b)), std::wstring::npos) << Narrow(written);
+    EXPECT_EQ(written.find(L"\"text\""), std::wstring::npos) << Narrow(written);
 }
 
 TEST(SessionE2E, EditsComeBackMarkedModifiedAfterTheProcessIsKilled) {
@@ -310,10 +312,14 @@ TEST(SessionE2E, NoOlderTextComesBackWhenKilledRightAfterASave) {
             KillAppOnExit endSecond{again};
             ScreenshotOnFailure shot{again.Window};
             ASSERT_NE(again.Window, nullptr);
+            // The saved file's tab is back as the file holds it, with nothing unsaved: the
+            // close asks about the other tab alone.
             const std::vector<std::wstring> texts = EditorTexts(again.Window);
-            EXPECT_EQ(CountText(texts, L"typed saved\n"), 0) << "no recovered tab of the saved file";
+            EXPECT_EQ(CountText(texts, L"typed saved\n"), 1) << "the saved file's tab";
             EXPECT_EQ(CountText(texts, L"other "), 1) << "the other tab's unsaved text came back";
-            CloseAnsweringNo(again);
+            const std::vector<std::wstring> asked = CloseAnsweringNoToEach(again);
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].find(L".txt"), std::wstring::npos) << Narrow(asked[0]);
             EXPECT_EQ(ReadFileBytes(file), c.SaveAs ? "saved\n" : "typed saved\n");
             if (c.SaveAs) {
                 EXPECT_EQ(ReadFileBytes(copy), "typed saved\n");

@@ -87,13 +87,14 @@ protected:
         return rows;
     }
 
-    // The text of the tab in the crash snapshot, or "(absent)".
+    // The text of the tab in the crash snapshot, or "(absent)" (a tab listed to be reopened has
+    // none there).
     static std::wstring SnapshotText(const std::wstring& title) {
         LastCrashSnapshotSignature = 0;
         WriteCrashSnapshot();
         WaitForCrashSnapshotWriter();
         for (const CrashSnapshotTab& t : ParseCrashSnapshotJson(DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr)))
-            if (t.Title == title) return t.Text;
+            if (t.Title == title && !t.Reopen) return t.Text;
         return L"(absent)";
     }
 

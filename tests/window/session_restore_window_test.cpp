@@ -478,24 +478,26 @@ TEST_F(SessionWindowTest, SnapshotRoundTripsModifiedTabsAndSkipsHexByteEdits) {
     bytesOnly.Hex.Shown = 1;
     SnapshotTick();
 
+    // The tab changed by byte edits alone is listed as the session lists it: with its text.
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
-    ASSERT_EQ(snapshot.size(), 2u);
+    ASSERT_EQ(snapshot.size(), 3u);
     EXPECT_EQ(snapshot[0].Path, a);
     EXPECT_EQ(snapshot[0].Text, edited);
     EXPECT_EQ(snapshot[1].Text, untitled);
+    EXPECT_EQ(snapshot[2].Text, L"hex");
 
     CloseAllTabs();
     RecoverCrashSnapshot();
-    ASSERT_EQ(DocumentTabs.size(), 2u);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), edited);
     EXPECT_EQ(DocumentTabs[0].Modified, 1);
     EXPECT_EQ(DocumentTabs[0].SavedTextValid, 0);
     std::string bytes = GetEditorTextUtf8(DocumentTabs[1].Editor);
     EXPECT_EQ(Utf8BytesToUtf16(bytes.data(), bytes.size()), untitled);
-    EXPECT_EQ(ActiveTabIndex, 1);
+    EXPECT_EQ(ActiveTabIndex, 2) << "the tab that was active";
     // The old snapshot gave way only to one that holds the recovered tabs.
-    EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).size(), 2u);
+    EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).size(), 3u);
     EXPECT_TRUE(Messages.empty());
 
     for (DocumentTab& tab : DocumentTabs) tab.Modified = 0;
@@ -551,8 +553,9 @@ TEST_F(SessionWindowTest, RecoveredTabsKeepTheirEncoding) {
     // The next snapshot still states each one.
     SnapshotTick();
     const std::vector<CrashSnapshotTab> again = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
-    ASSERT_EQ(again.size(), 4u);
-    EXPECT_EQ(again[0].Encoding, EncodingUtf16Be);
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(again[0].Reopen, 1) << "saved: listed to be reopened";
+    EXPECT_EQ(again[1].Encoding, EncodingUtf16Be);
 
     CloseAllTabs();
     WriteFileBytes(bigEndian, std::string("\xFE\xFF\0h\0i", 6));
@@ -632,17 +635,19 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
             entries[k].Text = texts[k].data();
             entries[k].TextBytes = texts[k].size();
         }
-        return "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(entries, ActiveTabIndex);
+        const uint64_t generation = ParseCrashSnapshotHeader(FileText(GetCrashFilePath())).Generation;
+        return "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(entries, ActiveTabIndex, generation);
     };
     ASSERT_NE(expected().find("\xEF\xBF\xBD"), std::string::npos) << "the malformed bytes are replaced";
     SnapshotTick();
-    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "first tick";
+    // Compared as a whole: a printed difference of megabytes would take longer than the test.
+    EXPECT_TRUE(ReadFileBytes(GetCrashFilePath()) == expected()) << "first tick";
     SetTabBytes(DocumentTabs[0], big.substr(0, 1048576 + 7));
     SnapshotTick();
-    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "shorter than the buffer it reuses";
+    EXPECT_TRUE(ReadFileBytes(GetCrashFilePath()) == expected()) << "shorter than the buffer it reuses";
     SetTabBytes(DocumentTabs[2], big + big);
     SnapshotTick();
-    EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), expected()) << "longer than the buffer it reuses";
+    EXPECT_TRUE(ReadFileBytes(GetCrashFilePath()) == expected()) << "longer than the buffer it reuses";
 }
 
 // The file work of a tick runs on the snapshot writer's thread: a deletion that follows a
@@ -683,22 +688,26 @@ TEST_F(SessionWindowTest, DeletionAfterAWriteUnderWayStaysDeleted) {
     }
 }
 
-// A write that fails on the writer's thread is tried again at the next tick, even when
-// nothing changed in between.
+// A write that fails on the writer's thread (every name the snapshot may take is held) is
+// tried again at the next tick, even when nothing changed in between.
 TEST_F(SessionWindowTest, FailedBackgroundWriteIsRetriedAtTheNextTick) {
     NewUntitledTab(L"unsaved work");
     // A file held open without sharing cannot be replaced.
-    WriteFileBytes(GetCrashFilePath(), "in the way");
-    HANDLE hold = CreateFileW(GetCrashFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(hold, INVALID_HANDLE_VALUE);
+    std::vector<HANDLE> holds;
+    for (const std::wstring& slot : CrashSnapshotSlots(GetCrashFilePath())) {
+        WriteFileBytes(slot, "in the way");
+        holds.push_back(CreateFileW(slot.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(holds.back(), INVALID_HANDLE_VALUE);
+    }
     SnapshotTick();
-    CloseHandle(hold);
+    for (HANDLE hold : holds) CloseHandle(hold);
     EXPECT_EQ(ReadFileBytes(GetCrashFilePath()), "in the way") << "the file was held";
     SnapshotTick();
     ASSERT_TRUE(FileExists(GetCrashFilePath()));
     std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
     ASSERT_EQ(snapshot.size(), 1u);
     EXPECT_EQ(snapshot[0].Text, L"unsaved work");
+    for (size_t k = 1; k < holds.size(); ++k) EXPECT_FALSE(FileExists(CrashSnapshotSlots(GetCrashFilePath())[k])) << k;
 }
 
 TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
@@ -721,10 +730,12 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
 
     CloseAllTabs();
     RecoverCrashSnapshot();
+    // The run's tabs in their order, then the file's cut text in a tab of its own.
     ASSERT_EQ(DocumentTabs.size(), 4u);
     EXPECT_EQ(DocumentTabs[0].Path, a);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"the whole file\n");
-    for (int i : {1, 2}) {
+    EXPECT_EQ(GetEditorTextW(DocumentTabs[2].Editor), L"whole");
+    for (int i : {1, 3}) {
         EXPECT_EQ(DocumentTabs[i].Path, L"");
         EXPECT_EQ(static_cast<size_t>(SendMessageW(DocumentTabs[i].Editor, SCI_GETLENGTH, 0, 0)), CrashSnapshotTextLimit - 1);
         EXPECT_EQ(DocumentTabs[i].Modified, 1);
@@ -733,8 +744,8 @@ TEST_F(SessionWindowTest, CutTextNeverReplacesTheFile) {
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find(a), std::wstring::npos) << Narrow(Messages[0]);
     EXPECT_NE(Messages[0].find(L"8 MiB"), std::wstring::npos) << Narrow(Messages[0]);
-    EXPECT_NE(Messages[0].find(L"\n" + DocumentTabs[2].Title), std::wstring::npos) << Narrow(Messages[0]);
-    EXPECT_EQ(Messages[0].find(L"\n" + DocumentTabs[3].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_NE(Messages[0].find(L"\n" + DocumentTabs[1].Title), std::wstring::npos) << Narrow(Messages[0]);
+    EXPECT_EQ(Messages[0].find(L"\n" + DocumentTabs[2].Title), std::wstring::npos) << Narrow(Messages[0]);
     EXPECT_EQ(ReadFileBytes(a), "the whole file\n");
 }
 
@@ -764,18 +775,23 @@ TEST_F(SessionWindowTest, HexViewTabsAreKeptWithTheTextTypedBeforeTheSwitch) {
     }
     SnapshotTick();
 
+    // The byte-edited file is listed to be reopened, without text; the untitled tab with bytes
+    // alone not at all.
     const std::vector<CrashSnapshotTab> snapshot = ParseCrashSnapshotJson(FileText(GetCrashFilePath()));
-    ASSERT_EQ(snapshot.size(), 2u);
+    ASSERT_EQ(snapshot.size(), 3u);
     EXPECT_EQ(snapshot[0].Path, a);
     EXPECT_EQ(snapshot[0].Text, L"typed into the file\n");
     EXPECT_EQ(snapshot[1].Path, L"");
     EXPECT_EQ(snapshot[1].Text, L"typed untitled");
+    EXPECT_EQ(snapshot[2].Path, b);
+    EXPECT_EQ(snapshot[2].Reopen, 1);
 
     CloseAllTabs();
     RecoverCrashSnapshot();
-    ASSERT_EQ(DocumentTabs.size(), 2u);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"typed into the file\n");
     EXPECT_EQ(GetEditorTextW(DocumentTabs[1].Editor), L"typed untitled");
+    EXPECT_EQ(DocumentTabs[2].Modified, 0);
     EXPECT_EQ(ReadFileBytes(a), "on disk\n");
 }
 
@@ -977,6 +993,73 @@ TEST_F(SessionWindowTest, ProjectRoundTripRestoresFolderAndFiles) {
     ExpandedFolders.clear();
 }
 
+// At start-up the newer of session.json and the snapshot stands for the last run: a snapshot
+// written after the session brings back its run's tabs in place of the session's, one written
+// before it (its run ended normally, or let go of it) brings back nothing, and a void one says
+// that the older snapshots behind it do not count. Stores of an older writer, which state no
+// generation, are both put back as before.
+TEST_F(SessionWindowTest, TheNewerOfSessionAndSnapshotStandsForTheLastRun) {
+    const std::wstring a = MakeFile(L"a.txt", "file a\n");
+    const std::wstring b = MakeFile(L"b.txt", "file b\n");
+    const std::vector<std::wstring> slots = CrashSnapshotSlots(GetCrashFilePath());
+    // An older writer lists the modified tabs alone.
+    auto snapshotOf = [&](const std::wstring& text, uint64_t generation) {
+        std::vector<CrashSnapshotTab> tabs(1);
+        tabs[0].Title = L"New File 1";
+        tabs[0].Text = text;
+        if (generation) {
+            CrashSnapshotTab file;
+            file.Path = b;
+            file.Title = L"b.txt";
+            file.Reopen = 1;
+            tabs.insert(tabs.begin(), file);
+        }
+        return "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(tabs, static_cast<int>(tabs.size()) - 1, generation));
+    };
+    struct Case {
+        const char* Name;
+        uint64_t Session;
+        uint64_t Snapshot;
+        std::string Slot1;  // what lies under the snapshot's second name
+        std::vector<std::wstring> Texts;
+        int Active;         // the active tab's index
+    } cases[] = {
+        {"snapshot newer", 10, 20, "", {L"file b\n", L"from the run"}, 1},
+        {"session newer", 30, 20, "", {L"file a\n", L"from the session"}, 0},
+        {"void behind it", 10, 20, "\xEF\xBB\xBF" + VoidCrashSnapshotUtf8(25), {L"file a\n", L"from the session"}, 0},
+        {"newer under the second name", 10, 20, snapshotOf(L"newer", 22), {L"file b\n", L"newer"}, 1},
+        {"older writers", 0, 0, "", {L"file a\n", L"from the session", L"from the run"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::wstring session =
+            FormatSessionJson({{a, L""}, {L"", L"from the session"}}, 0, c.Session);
+        ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
+        WriteFileBytes(slots[0], snapshotOf(L"from the run", c.Snapshot));
+        if (!c.Slot1.empty()) WriteFileBytes(slots[1], c.Slot1);
+        CloseAllTabs();
+        OpenNewTab(L"", MainWindow);  // the blank tab the main window starts with
+        RestoreSession();
+        RecoverCrashSnapshot();
+        CompletePendingTabs();
+        WaitForCrashSnapshotWriter();
+        std::vector<std::wstring> texts;
+        for (const DocumentTab& tab : DocumentTabs) texts.push_back(GetEditorTextW(tab.Editor));
+        EXPECT_EQ(texts, c.Texts);
+        EXPECT_EQ(ActiveTabIndex, c.Active);
+        // What no longer counts is gone: the recovered text is in the snapshot that replaced it.
+        const bool runBack = std::find(c.Texts.begin(), c.Texts.end(), L"from the run") != c.Texts.end();
+        for (const std::wstring& slot : slots) {
+            if (!runBack) EXPECT_EQ(FileText(slot).find(L"from the run"), std::wstring::npos) << Narrow(slot);
+        }
+        EXPECT_NE(FileText(GetCrashFilePath()).find(c.Texts.back()), std::wstring::npos);
+        EXPECT_TRUE(Messages.empty());
+        CloseAllTabs();
+        WaitForCrashSnapshotWriter();
+        for (const std::wstring& slot : slots) DeleteFileW(slot.c_str());
+    }
+}
+
 TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
     const std::wstring a = MakeFile(L"a.txt", "a");
     NewUntitledTab(L"", false);
@@ -991,7 +1074,8 @@ TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
     EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": -1,"), std::wstring::npos);
     ActivateTab(2);
     SnapshotTick();
-    EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": 0,"), std::wstring::npos);
+    // The file's tab is listed too, to be reopened.
+    EXPECT_NE(FileText(GetCrashFilePath()).find(L"\"active\": 1,"), std::wstring::npos);
     SaveSession();
     EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Active, 1);
 }
