@@ -1,6 +1,7 @@
 // Command-line files and their hand-over to the running instance.
 #include "app/startup.h"
 
+#include "base/paths.h"
 #include "ui/main_window.h"
 
 #include <shellapi.h>
@@ -9,36 +10,12 @@ bool IsSwitchArgument(const std::wstring& argument) {
     return !argument.empty() && (argument[0] == L'-' || argument[0] == L'/');
 }
 
-std::wstring AbsolutePathAgainst(const std::wstring& path, const std::wstring& folder) {
-    if (path.empty()) return path;
-    bool driveAbsolute = path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-    bool unc = path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') && (path[1] == L'\\' || path[1] == L'/');
-    std::wstring combined;
-    if (driveAbsolute || unc) {
-        combined = path;
-    } else if (path[0] == L'\\' || path[0] == L'/') {
-        // Rooted on the folder's drive.
-        combined = (folder.size() >= 2 && folder[1] == L':') ? folder.substr(0, 2) + path : path;
-    } else if (path.size() >= 2 && path[1] == L':') {
-        // Drive-relative ("C:name"): the platform knows that drive's current folder.
-        combined = path;
-    } else {
-        combined = folder;
-        if (!combined.empty() && combined.back() != L'\\' && combined.back() != L'/') combined += L'\\';
-        combined += path;
-    }
-    wchar_t buffer[32768];
-    DWORD n = GetFullPathNameW(combined.c_str(), 32768, buffer, nullptr);
-    if (n == 0 || n >= 32768) return combined;
-    return std::wstring(buffer, n);
-}
-
 std::vector<std::wstring> FileArgumentsFromCommandLine(const std::vector<std::wstring>& arguments,
                                                        const std::wstring& folder) {
     std::vector<std::wstring> files;
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (arguments[i].empty() || IsSwitchArgument(arguments[i])) continue;
-        files.push_back(AbsolutePathAgainst(arguments[i], folder));
+        files.push_back(ProgramPath(arguments[i], folder));
     }
     return files;
 }
@@ -68,8 +45,9 @@ std::vector<std::wstring> CommandLineFilesToOpen() {
     std::wstring current = (n > 0 && n < 32768) ? std::wstring(folder, n) : std::wstring();
     std::vector<std::wstring> files;
     for (const std::wstring& path : FileArgumentsFromCommandLine(CurrentCommandLineArguments(), current)) {
-        DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        // A folder is left out here; a name that holds nothing goes on, to be said by the window.
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         files.push_back(path);
     }
     return files;

@@ -13,7 +13,7 @@
 // window cannot be created.
 int RunApplication(HINSTANCE instance);
 
-// Sends the qualifying command-line files to the running instance's main window. Returns
+// Sends the command-line files (CommandLineFilesToOpen) to the running instance's main window. Returns
 // false only when there was something to send and the hand-over failed or timed out.
 bool ForwardCommandLineToRunningInstance(HWND window);
 
@@ -29,18 +29,16 @@ HWND CreateMainWindow(HINSTANCE instance);
 
 // An argument beginning with '-' or '/' is a switch (and there are none to honour).
 bool IsSwitchArgument(const std::wstring& argument);
-// The arguments after the program name that are not switches, each made absolute against
-// folder (a folder path with or without a trailing separator) when it is relative.
+// The arguments after the program name that are not switches, each in the program's form
+// (ProgramPath) made full against folder (a folder path with or without a trailing separator).
 std::vector<std::wstring> FileArgumentsFromCommandLine(const std::vector<std::wstring>& arguments,
                                                        const std::wstring& folder);
-// An argument made absolute against folder (already absolute paths are kept as typed apart
-// from normalisation of "." and ".." parts).
-std::wstring AbsolutePathAgainst(const std::wstring& path, const std::wstring& folder);
 // The OpenFilesMessage data: every path followed by one NUL (the sender adds the string's own
 // final NUL and counts it in the byte count).
 std::wstring BuildOpenFilesPayload(const std::vector<std::wstring>& paths);
 
 // The command line of this process split into arguments (the program name first).
 std::vector<std::wstring> CurrentCommandLineArguments();
-// The existing files among this process's command-line arguments, absolute, in order.
+// This process's command-line files in the program's form, in order, without folders: those
+// that name nothing are kept, so the window that opens the files says which could not be opened.
 std::vector<std::wstring> CommandLineFilesToOpen();

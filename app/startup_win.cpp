@@ -183,7 +183,9 @@ int RunApplication(HINSTANCE instance) {
     BeginStartupRestore();
     RestoreSession();
     RecoverCrashSnapshot();
-    for (const std::wstring& path : CommandLineFilesToOpen()) OpenFileInTab(path);
+    const NamedPaths named = SortNamedPaths(CommandLineFilesToOpen());
+    for (const std::wstring& path : named.Files) OpenFileInTab(path);
+    ReportPathsNotOpened(named.Unreachable);
 
     LayoutMainWindow();
     if (UiIni.StartMaximized) MaximizeToWorkArea(window);

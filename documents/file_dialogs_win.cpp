@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include "base/modal.h"
+#include "base/paths.h"
 #include "documents/document_events.h"
 
 namespace {
@@ -42,8 +43,19 @@ std::wstring ChooseFileToOpen() {
 }
 
 std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension) {
-    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, initialName,
-                         defaultExtension);
+    // The dialog's own question about replacing a file would look at the name as the plain form
+    // reads it: a device for "nul.txt", another file for "notes." So the question is asked here,
+    // about the file the save will really replace.
+    const std::wstring chosen = RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST,
+                                              PathForDisplay(initialName), defaultExtension);
+    if (chosen.empty()) return chosen;
+    const std::wstring path = ProgramPath(chosen);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return path;
+    const std::wstring question = FillPlaceholder(Localized(ReplaceFileQuestionText, 0), PathForDisplay(path));
+    if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
+        return std::wstring();
+    return path;
 }
 
 std::wstring ChooseNewFileName(const std::wstring& currentPath) {

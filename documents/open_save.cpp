@@ -245,6 +245,29 @@ LocalizedTable<1> ChooseFolderPrompt = {
     {L"Chọn thư mục"},
 };
 
+LocalizedTable<1> ReplaceFileQuestionText = {
+    {L"%s موجود بالفعل.\nهل تريد استبداله؟"},
+    {L"%s sudah ada.\nApakah Anda ingin menggantinya?"},
+    {L"%s 已存在。\n要替换它吗？"},
+    {L"%s ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?"},
+    {L"%s already exists.\nDo you want to replace it?"},
+    {L"%s ya existe.\n¿Desea reemplazarlo?"},
+    {L"%s existe déjà.\nVoulez-vous le remplacer ?"},
+    {L"%s पहले से मौजूद है।\nक्या आप इसे बदलना चाहते हैं?"},
+    {L"%s esiste già.\nSostituirlo?"},
+    {L"%s は既に存在します。\n置き換えますか?"},
+    {L"%s이(가) 이미 있습니다.\n바꾸시겠습니까?"},
+    {L"%s bestaat al.\nWilt u het vervangen?"},
+    {L"%s از قبل وجود دارد.\nآیا می‌خواهید آن را جایگزین کنید؟"},
+    {L"%s już istnieje.\nCzy chcesz go zastąpić?"},
+    {L"%s já existe.\nDeseja substituí-lo?"},
+    {L"%s уже существует.\nЗаменить его?"},
+    {L"%s มีอยู่แล้ว\nต้องการแทนที่หรือไม่"},
+    {L"%s zaten var.\nDeğiştirmek istiyor musunuz?"},
+    {L"%s уже існує.\nЗамінити його?"},
+    {L"%s đã tồn tại.\nBạn có muốn thay thế không?"},
+};
+
 int ClassifyWholeFileBytes(const std::vector<uint8_t>& bytes) {
     if (bytes.empty()) return WholeFileText;
     if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF)))

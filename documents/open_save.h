@@ -35,6 +35,9 @@ extern LocalizedTable<1> LargeFileErrorText;
 extern LocalizedTable<1> FileReadErrorText;
 // 0 "Select a folder": the prompt of the folder dialog.
 extern LocalizedTable<1> ChooseFolderPrompt;
+// 0 "%s already exists.\nDo you want to replace it?": asked before a name chosen in the save
+// dialog replaces a file.
+extern LocalizedTable<1> ReplaceFileQuestionText;
 
 // Columns of SaveTargetTexts.
 enum SaveTargetColumn : size_t {
@@ -68,17 +71,23 @@ extern LocalizedTable<RenameTextCount> RenameTexts;
 extern int KeepUnreadableFilesBound;
 
 // Opens path in a new tab, or activates the tab that already shows it (FindTabShowingFile
-// after FullPathForTab).
+// after ProgramPath, so the tab keeps the form that reaches the file for every load and save).
 void OpenFileInTab(const std::wstring& path);
 // The first tab other than skipIndex that shows the file at the full path: by SameFilePath, or
 // else by the file's volume and index, which find it under a hard link, a short name or a path
 // through a link. -1 when none; a file that cannot be opened (missing) matches by path only.
 int FindTabShowingFile(const std::wstring& path, int skipIndex = -1);
-// The full path a tab keeps for path: resolved against the current folder, '/' and "." / ".."
-// resolved, trailing dots and blanks dropped; the case stays as given. A "\\?\" path and one the system cannot resolve come back unchanged.
-// A file named like a device ("nul.txt") is kept in its "\\?\" form (LongPathForm), the one
-// that reaches the file rather than the device.
-std::wstring FullPathForTab(const std::wstring& path);
+// Paths named on the command line or handed over by a second start, in the program's form
+// (ProgramPath): the files among them, and those that cannot be opened since nothing there can
+// be looked at (missing, or out of reach). Folders are left out without a word.
+struct NamedPaths {
+    std::vector<std::wstring> Files;
+    std::vector<std::wstring> Unreachable;
+};
+NamedPaths SortNamedPaths(const std::vector<std::wstring>& paths);
+// Says in one notice that these named paths could not be opened ("Unable to open the file.",
+// then each path as the user reads it). Nothing for an empty list.
+void ReportPathsNotOpened(const std::vector<std::wstring>& paths);
 // Creates the editor of a tab restored as pending and loads its file as an open does (a
 // missing, unreadable or binary file comes out as from OpenFileInTab); other tabs and invalid
 // indices are left alone. Run before anything uses the tab's editor. May show a message.
@@ -125,6 +134,8 @@ void CheckExternalChange(int tabIndex);
 
 // The chosen path, empty when cancelled.
 std::wstring ChooseFileToOpen();
+// The chosen path in the program's form (ProgramPath), empty when cancelled. Before a name that
+// holds a file is returned the user is asked whether to replace it; No is a cancel.
 // defaultExtension (without the dot), when given, ends a name typed without an ending.
 std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* defaultExtension = nullptr);
 // The save dialog without its own question about replacing a file, for a caller that asks.

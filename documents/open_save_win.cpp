@@ -477,31 +477,7 @@ void ReportOpenFailure(int outcome, const std::wstring& path) {
         ShowReadError(path);
 }
 
-std::wstring FullPathName(const std::wstring& path) {
-    const DWORD capacity = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (capacity == 0) return path;
-    std::wstring full(capacity, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), capacity, full.data(), nullptr);
-    if (length == 0 || length >= capacity) return path;
-    full.resize(length);
-    return full;
-}
-
 }  // namespace
-
-std::wstring FullPathForTab(const std::wstring& path) {
-    // "\\?\" paths are taken literally by the system: ".." and trailing dots are names there.
-    if (path.empty() || path.compare(0, 4, L"\\\\?\\") == 0) return path;
-    if (LeafNamesDevice(path)) {
-        // The full path of "nul.txt" is the device's: the folder is made full instead, and the file
-        // is reached through the form the system takes as it stands, for every load and save.
-        const size_t separator = path.find_last_of(L"\\/:");
-        std::wstring full = FullPathName(separator == std::wstring::npos ? L"." : path.substr(0, separator + 1));
-        if (!full.empty() && full.back() != L'\\' && full.back() != L'/') full += L'\\';
-        return LongPathForm(full + (separator == std::wstring::npos ? path : path.substr(separator + 1)));
-    }
-    return FullPathName(path);
-}
 
 namespace {
 
@@ -538,7 +514,7 @@ void OpenFileInTab(const std::wstring& requested) {
     if (requested.empty()) return;  // would match an untitled tab
     // Every caller's spelling of a path (relative, '/', "..", "\\?\") finds the tab that shows
     // the file, and a new tab keeps the full path so its saves go where its loads came from.
-    const std::wstring path = FullPathForTab(requested);
+    const std::wstring path = ProgramPath(requested);
     const int existing = FindTabShowingFile(path);
     if (existing >= 0) {
         ActivateTab(existing);

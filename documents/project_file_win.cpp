@@ -1,5 +1,5 @@
 // .tarvelo project files: the side bar's folder and the paths of the open files. Platform code:
-// relative entries are resolved with GetFullPathNameW.
+// entries are made full against the project's folder (ProgramPath).
 #include "documents/session.h"
 
 #include "documents/atomic_save.h"
@@ -9,6 +9,7 @@
 #include "documents/tabs.h"
 #include "base/general_messages.h"
 #include "base/modal.h"
+#include "base/paths.h"
 #include "documents/document_events.h"
 
 namespace {
@@ -16,19 +17,9 @@ namespace {
 // A hand-written entry may be relative: it means a place next to the project file, not in
 // whatever folder the program was started from (where a save would then write the file).
 std::wstring FromProjectFolder(const std::wstring& projectPath, const std::wstring& entry) {
-    const bool absolute =
-        (entry.size() >= 2 && entry[1] == L':') || (!entry.empty() && (entry[0] == L'\\' || entry[0] == L'/'));
-    if (entry.empty() || absolute) return entry;
+    if (entry.empty()) return entry;
     const size_t slash = projectPath.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return entry;
-    const std::wstring joined = projectPath.substr(0, slash + 1) + entry;
-    const DWORD size = GetFullPathNameW(joined.c_str(), 0, nullptr, nullptr);
-    if (size == 0) return joined;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(joined.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size) return joined;
-    full.resize(length);
-    return full;
+    return ProgramPath(entry, slash == std::wstring::npos ? std::wstring() : projectPath.substr(0, slash + 1));
 }
 
 }  // namespace

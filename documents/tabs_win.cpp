@@ -39,7 +39,9 @@ int OpenTabsInBackground = 0;
 
 HWND CreateEditorWindow(HWND parent) { return NewEditorWindow(parent, false); }
 
-void AppendPendingTab(const std::wstring& path) {
+void AppendPendingTab(const std::wstring& given) {
+    // Held as an open would hold it, so the tab loads and saves the file the entry names.
+    const std::wstring path = ProgramPath(given);
     DocumentTab tab;
     tab.Path = path;
     tab.Title = PathLeafName(path);

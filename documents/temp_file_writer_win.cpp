@@ -3,19 +3,32 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/paths.h"
 
 namespace {
 
+// Volume and index of an open file; false when they cannot be had.
+bool IdentityOf(HANDLE file, std::pair<DWORD, uint64_t>& id) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    id = {info.dwVolumeSerialNumber, (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+HANDLE OpenToLookAt(const std::wstring& path) {
+    return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 // The file a save really replaces. A symbolic link on the way is followed: renaming over the
 // link would turn it into a copy and leave the file it names unsaved, and the temporary file
 // then lies beside that file, on its volume. The target as given when it does not exist yet
 // or names itself.
 std::wstring FileBehindTarget(const std::wstring& target) {
-    HANDLE file = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE file = OpenToLookAt(target);
     if (file == INVALID_HANDLE_VALUE) return target;
     std::wstring found(MAX_PATH, L'\0');
     const auto finalPath = [&] {
@@ -26,13 +39,24 @@ std::wstring FileBehindTarget(const std::wstring& target) {
         found.resize(length);
         length = finalPath();
     }
+    std::pair<DWORD, uint64_t> targetId;
+    const bool identified = IdentityOf(file, targetId);
     CloseHandle(file);
     if (length == 0 || length >= found.size()) return target;
     found.resize(length);
     if (SameFilePath(found, target)) return target;
-    // The short form where it fits the classic limit with the longest temporary suffix.
+    // The short form where it fits the classic limit with the longest temporary suffix and still
+    // reaches the file (not for "nul.txt" or "notes.").
     const std::wstring plain = PathComparisonForm(found);
-    return plain.size() + 11 < MAX_PATH ? plain : found;
+    if (plain.size() + 11 < MAX_PATH && PlainFormReachesFile(plain)) found = plain;
+    // The name given back must reach that very file: Wine's drops the dots and blanks that end a
+    // name, so it names another file or none.
+    std::pair<DWORD, uint64_t> foundId;
+    HANDLE behind = identified ? OpenToLookAt(found) : INVALID_HANDLE_VALUE;
+    if (behind == INVALID_HANDLE_VALUE) return target;
+    const bool same = IdentityOf(behind, foundId) && foundId == targetId;
+    CloseHandle(behind);
+    return same ? found : target;
 }
 
 // Who owns a file and who may do what with it (owner, group, access list); empty when there is

@@ -451,7 +451,7 @@ void GotoResultMatch(int row) {
         // A file deleted since the search would open as an empty tab and take the line step:
         // say it is gone and leave the tabs as they are. Looked at in the form that reaches a file
         // named like a device, as the search read it and the open does.
-        if (FindTabByPath(DocumentTabs, hit.Path) < 0 && WhatPathHolds(LongPathForm(hit.Path)) != PathHolds::File) {
+        if (FindTabByPath(DocumentTabs, hit.Path) < 0 && WhatPathHolds(ProgramPath(hit.Path)) != PathHolds::File) {
             ShowMessageBox(MainWindow, std::wstring(Localized(ResultFileMissingText, 0)) + L"\n" + hit.Path,
                            L"Tarvelo", MB_ICONWARNING);
             return;

@@ -1,5 +1,6 @@
 // The build output panel's header and the jump from an output line to its file.
 #include "tools/build_output.h"
+#include "base/paths.h"
 
 #include <Scintilla.h>
 
@@ -20,7 +21,7 @@ namespace {
 
 // A folder named like the path is no place to jump to: opening it would only report a read error.
 bool IsFile(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(ProgramPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 

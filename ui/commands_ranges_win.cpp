@@ -122,10 +122,10 @@ void RunTabMenuCommand(int id) {
 void OpenRecentFileCommand(int index) {
     if (index < 0 || index >= static_cast<int>(CurrentSettings.RecentFiles.size())) return;
     std::wstring path = CurrentSettings.RecentFiles[index];
-    DWORD attributes = GetFileAttributesW(path.c_str());
+    DWORD attributes = GetFileAttributesW(ProgramPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + path, L"Tarvelo",
-                       MB_ICONWARNING);
+        ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + PathForDisplay(path),
+                       L"Tarvelo", MB_ICONWARNING);
         // The box runs a message loop (a hand-over can add a recent file meanwhile), so the
         // entry is found again by its path, not by the position it had.
         CurrentSettings.RecentFiles.erase(std::remove(CurrentSettings.RecentFiles.begin(), CurrentSettings.RecentFiles.end(), path), CurrentSettings.RecentFiles.end());

@@ -15,6 +15,7 @@
 #include "ui/menu_bar.h"
 #include "base/modal.h"
 #include "ui/shortcuts.h"
+#include "base/paths.h"
 
 #include <algorithm>
 #include <iterator>
@@ -127,6 +128,8 @@ bool OnKeyDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 // Paths handed over by a second instance, dropped or listed by a project, not opened yet, in
 // the order given.
 std::vector<std::wstring> HandedOverPaths;
+// Paths a second instance named on its command line, not looked at yet.
+std::vector<std::wstring> HandedOverNamedPaths;
 
 void OpenHandedOverPaths(HWND window) {
     // A save under way holds its tab across the messages it pumps, and a question or dialog (the
@@ -137,6 +140,12 @@ void OpenHandedOverPaths(HWND window) {
         return;
     }
     KillTimer(window, TimerHandedOverFiles);
+    // Looked at here, not while the second start waits for its answer: a path that cannot be
+    // opened is said, not dropped.
+    std::vector<std::wstring> named;
+    named.swap(HandedOverNamedPaths);
+    const NamedPaths sorted = SortNamedPaths(named);
+    HandedOverPaths.insert(HandedOverPaths.end(), sorted.Files.begin(), sorted.Files.end());
     std::vector<std::wstring> paths;
     paths.swap(HandedOverPaths);
     // Hundreds of files take seconds to open: they open a slice at a time, and the rest wait
@@ -146,9 +155,10 @@ void OpenHandedOverPaths(HWND window) {
     HoldRecentFileSaves();
     for (size_t k = 0; k < next; ++k) OpenFileInTab(paths[k]);
     ReleaseRecentFileSaves();
+    ReportPathsNotOpened(sorted.Unreachable);
     if (next == paths.size()) {
         // The last of them are open (unless more arrived meanwhile): a close that waited goes on.
-        if (HandedOverPaths.empty()) CarryOutWaitingClose();
+        if (!HandedOverFilesWaiting()) CarryOutWaitingClose();
         return;
     }
     // Paths handed over while these opened (a question's own loop) stay after them.
@@ -166,14 +176,14 @@ bool OnCopyData(HWND window, LPARAM lParam, LRESULT* result) {
     if (!data) return true;
     const std::vector<std::wstring> paths = ParseOpenFilesPayload(data->dwData, data->lpData, data->cbData);
     if (paths.empty()) return true;
-    HandedOverPaths.insert(HandedOverPaths.end(), paths.begin(), paths.end());
+    HandedOverNamedPaths.insert(HandedOverNamedPaths.end(), paths.begin(), paths.end());
     if (!PostMessageW(window, OpenHandedOverFilesMessage, 0, 0)) OpenHandedOverPaths(window);
     return true;
 }
 
 }  // namespace
 
-bool HandedOverFilesWaiting() { return !HandedOverPaths.empty(); }
+bool HandedOverFilesWaiting() { return !HandedOverPaths.empty() || !HandedOverNamedPaths.empty(); }
 
 bool HandleMainWindowInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
@@ -235,6 +245,7 @@ void OpenDroppedFiles(HDROP drop) {
         std::wstring path(length + 1, L'\0');
         UINT copied = DragQueryFileW(drop, i, path.data(), length + 1);
         path.resize(copied);
+        path = ProgramPath(path);
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
         paths.push_back(std::move(path));

@@ -150,6 +150,53 @@ std::wstring ReadWindowText(HWND window) {
     return text;
 }
 
+namespace {
+
+struct BoxSearch {
+    DWORD ProcessId;
+    HWND Found;
+};
+
+BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<BoxSearch*>(lParam);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (pid == search->ProcessId && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(window)) {
+        search->Found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectTabEditorTexts(HWND window, LPARAM lParam) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000)
+        reinterpret_cast<std::vector<std::wstring>*>(lParam)->push_back(ReadWindowText(window));
+    return TRUE;
+}
+
+}  // namespace
+
+HWND WaitForMessageBox(const RunningApp& app, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    do {
+        BoxSearch search{app.Process.dwProcessId, nullptr};
+        EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
+        if (search.Found) return search.Found;
+        Sleep(50);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+std::vector<std::wstring> AllEditorTexts(HWND mainWindow) {
+    std::vector<std::wstring> texts;
+    EnumChildWindows(mainWindow, CollectTabEditorTexts, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
 void KillApp(RunningApp& app) {
     if (app.Process.hProcess) {
         TerminateProcess(app.Process.hProcess, 99);

@@ -27,6 +27,10 @@ HWND FindAppWindow(DWORD processId, DWORD timeoutMs);
 // The visible editor of the main window, or null.
 HWND FindVisibleEditor(HWND mainWindow);
 std::wstring ReadWindowText(HWND window);
+// A message box or dialog the process shows, waiting up to timeoutMs; null when none came.
+HWND WaitForMessageBox(const RunningApp& app, DWORD timeoutMs);
+// The text of every tab's editor (visible or not), in window order.
+std::vector<std::wstring> AllEditorTexts(HWND mainWindow);
 // Asks the window to close and waits for the process; kills it after timeoutMs.
 void CloseApp(RunningApp& app, DWORD timeoutMs = 10000);
 void KillApp(RunningApp& app);

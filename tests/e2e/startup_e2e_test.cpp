@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "e2e/e2e_support.h"
 #include "support/test_support.h"
 
@@ -35,7 +38,7 @@ TEST(StartupE2E, MaximizedInUiIniCoversTheWorkArea) {
     CloseApp(app);
 }
 
-TEST(StartupE2E, OnlyExistingNonSwitchArgumentsAreOpened) {
+TEST(StartupE2E, NonSwitchArgumentsOpenAndOneThatCannotBeOpenedIsSaid) {
     std::wstring folder = PrepareAppFolder(L"arguments");
     WriteFileBytes(folder + L"\\a.txt", "text of a\n");
     WriteFileBytes(folder + L"\\b.txt", "text of b\n");
@@ -43,8 +46,13 @@ TEST(StartupE2E, OnlyExistingNonSwitchArgumentsAreOpened) {
     RunningApp app = StartApp(folder, L"a.txt /b.txt -c missing.txt");
     ScreenshotOnFailure shot{app.Window};
     ASSERT_NE(app.Window, nullptr);
-    HWND editor = FindVisibleEditor(app.Window);
-    ASSERT_NE(editor, nullptr);
-    EXPECT_NE(ReadWindowText(editor).find(L"text of a"), std::wstring::npos);
+    HWND box = WaitForMessageBox(app, 10000);
+    ASSERT_NE(box, nullptr) << "the missing file was dropped without a word";
+    EXPECT_EQ(ReadWindowText(GetDlgItem(box, 0xFFFF)), L"Unable to open the file.\n" + folder + L"\\missing.txt");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // The untitled tab the window starts with stays beside a.txt; b.txt is not opened.
+    std::vector<std::wstring> texts = AllEditorTexts(app.Window);
+    texts.erase(std::remove(texts.begin(), texts.end(), L""), texts.end());
+    EXPECT_EQ(texts, std::vector<std::wstring>{L"text of a\n"});
     CloseApp(app);
 }

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "base/paths.h"
 #include "base/threads.h"
 #include "ui/gdiplus_include.h"
 #include <atomic>
@@ -36,7 +37,8 @@ void RemoveTree(const std::wstring& folder) {
         do {
             std::wstring name = data.cFileName;
             if (name == L"." || name == L"..") continue;
-            std::wstring path = folder + L"\\" + name;
+            // Literal, so files named like devices or ending in a dot or a blank go too.
+            std::wstring path = LongPathForm(folder + L"\\" + name);
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 RemoveTree(path);
             } else {

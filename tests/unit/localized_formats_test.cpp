@@ -61,6 +61,7 @@ TEST(LocalizedFormats, EveryLanguageTakesTheEnglishValuesInTheirOrder) {
     ExpectEnglishConversionsEverywhere("TabPromptTexts", TabPromptTexts);
     ExpectEnglishConversionsEverywhere("InsertionTexts", InsertionTexts);
     ExpectEnglishConversionsEverywhere("FileReadErrorText", FileReadErrorText);
+    ExpectEnglishConversionsEverywhere("ReplaceFileQuestionText", ReplaceFileQuestionText);
     ExpectEnglishConversionsEverywhere("SaveTargetTexts", SaveTargetTexts);
     ExpectEnglishConversionsEverywhere("RenameTexts", RenameTexts);
     ExpectEnglishConversionsEverywhere("CrashRecoveryTexts", CrashRecoveryTexts);

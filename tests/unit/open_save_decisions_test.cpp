@@ -2,6 +2,8 @@
 // already shows a path, the external-change question, and a hex cursor kept across a reload.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "documents/encoding.h"
 #include "documents/open_save.h"
 #include "base/paths.h"
@@ -109,6 +111,56 @@ TEST(DeviceNamedFiles, TheNamesAndTheFormThatReachesTheFile) {
     }
     // A tab on the file and the walk's listing of it are one file to find in files.
     EXPECT_EQ(FoldPathKey(L"\\\\?\\C:\\T\\nul.txt"), FoldPathKey(L"c:\\t\\NUL.TXT"));
+}
+
+// Names ending in a dot or a blank are reached as they stand where such a file or folder exists;
+// a new name is trimmed as the system reads it. Device names are always files.
+TEST(ProgramPaths, FormOfAFullPathByTheNamesInIt) {
+    const std::set<std::wstring> existing = {
+        L"\\\\?\\C:\\t\\dot.", L"\\\\?\\C:\\t\\blank ", L"\\\\?\\C:\\odd.", L"\\\\?\\C:\\odd.\\in.txt.",
+        L"\\\\?\\UNC\\srv\\share\\x\\dot.",
+    };
+    const auto exists = [&](const std::wstring& path) { return existing.count(path) != 0; };
+    const struct {
+        const wchar_t* Full;
+        const wchar_t* Form;
+    } cases[] = {
+        {L"C:\\t\\notes.txt", L"C:\\t\\notes.txt"},
+        {L"C:/t//sub/./../notes.txt", L"C:\\t\\notes.txt"},
+        {L"C:\\t\\..\\..\\notes.txt", L"C:\\notes.txt"},  // never above the root
+        {L"C:\\t\\nul.txt", L"\\\\?\\C:\\t\\nul.txt"},
+        {L"C:\\t\\dot.", L"\\\\?\\C:\\t\\dot."},
+        {L"C:\\t\\blank ", L"\\\\?\\C:\\t\\blank "},
+        {L"C:\\t\\new.txt. ", L"C:\\t\\new.txt"},              // nothing of that name: as the system reads it
+        {L"C:\\t\\nul.txt.", L"\\\\?\\C:\\t\\nul.txt"},        // and a device name after the trim is a file
+        {L"C:\\odd.\\new.txt", L"\\\\?\\C:\\odd.\\new.txt"},   // a new file in a folder of such a name
+        {L"C:\\odd.\\in.txt.", L"\\\\?\\C:\\odd.\\in.txt."},
+        {L"C:\\odd.\\other.txt.", L"\\\\?\\C:\\odd.\\other.txt"},
+        {L"C:\\gone.\\a.txt", L"C:\\gone\\a.txt"},
+        {L"\\\\srv\\share\\x\\dot.", L"\\\\?\\UNC\\srv\\share\\x\\dot."},
+        {L"//srv/share/x/a.txt", L"\\\\srv\\share\\x\\a.txt"},
+        {L"C:\\nul\\a.txt", L"C:\\nul\\a.txt"},  // only the last name can be a device
+        {L"C:\\t\\dir\\", L"C:\\t\\dir\\"},
+    };
+    for (const auto& c : cases) {
+        const std::wstring full = NormalizeFullPath(c.Full);
+        EXPECT_EQ(ProgramFormOfFullPath(full, exists), c.Form) << Narrow(c.Full);
+        EXPECT_EQ(PlainFormReachesFile(c.Form), std::wstring(c.Form).rfind(L"\\\\?\\", 0) != 0) << Narrow(c.Form);
+    }
+    EXPECT_EQ(ProgramFormOfFullPath(L"relative\\nul.txt", exists), L"relative\\nul.txt") << "not full: as it is";
+    EXPECT_FALSE(NameEndsInDotOrBlank(L".."));
+    EXPECT_FALSE(NameEndsInDotOrBlank(L"."));
+    EXPECT_TRUE(NameEndsInDotOrBlank(L"..."));
+    // The user reads the plain form.
+    EXPECT_EQ(PathForDisplay(L"\\\\?\\C:\\t\\nul.txt"), L"C:\\t\\nul.txt");
+
+    // Made full against a folder; "\\?\" and "\\.\" paths are taken as they stand.
+    EXPECT_EQ(ProgramPath(L"sub\\a.txt", L"D:\\deep\\folder"), L"D:\\deep\\folder\\sub\\a.txt");
+    EXPECT_EQ(ProgramPath(L"..\\con.h", L"D:\\deep\\folder\\"), L"\\\\?\\D:\\deep\\con.h");
+    EXPECT_EQ(ProgramPath(L"\\root.txt", L"\\\\srv\\share\\dir"), L"\\\\srv\\share\\root.txt");
+    EXPECT_EQ(ProgramPath(L"\\\\?\\C:\\t\\..\\x."), L"\\\\?\\C:\\t\\..\\x.");
+    EXPECT_EQ(ProgramPath(L"\\\\.\\nul"), L"\\\\.\\nul");
+    EXPECT_EQ(ProgramPath(L""), L"");
 }
 
 TEST(ExternalChangeQuestion, WordingAndWhenToAsk) {

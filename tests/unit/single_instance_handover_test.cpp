@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
+#include "base/paths.h"
 #include "ui/main_window.h"
 
 #include <cstring>
@@ -77,7 +78,10 @@ TEST(CommandLineFiles, SwitchesAreSkippedAndRelativePathsResolveAgainstTheFolder
     EXPECT_TRUE(IsSwitchArgument(L"/x"));
     EXPECT_FALSE(IsSwitchArgument(L"x-"));
     EXPECT_FALSE(IsSwitchArgument(L""));
-    EXPECT_EQ(AbsolutePathAgainst(L"\\root.txt", L"D:\\deep\\folder"), L"D:\\root.txt");
+    EXPECT_EQ(FileArgumentsFromCommandLine({L"x.exe", L"\\root.txt"}, L"D:\\deep\\folder"), std::vector<std::wstring>{L"D:\\root.txt"});
+    // A file named like a device is reached as a file, not as the device.
+    EXPECT_EQ(FileArgumentsFromCommandLine({L"x.exe", L"nul.txt"}, L"C:\\work"),
+              std::vector<std::wstring>{L"\\\\?\\C:\\work\\nul.txt"});
 }
 
 TEST(MainWindowKeys, RouteAfterTheBuiltinTable) {

@@ -325,6 +325,8 @@ TEST_F(MainWindowTest, ACloseWhileASaveAsLetsAnotherTabGoWaitsForTheSave) {
     HWND window = MainWindow;
     size_t tabsWhileSaving = 0;
     Modal().MessageBox = [&](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        // The name chosen replaces the file, as the user meant.
+        if (text.find(L"already exists") != std::wstring::npos) return IDYES;
         Asked.push_back(text);
         if (Asked.size() > 1) return IDNO;
         SendMessageW(MainWindow, WM_CLOSE, 0, 0);

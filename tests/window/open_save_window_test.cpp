@@ -1368,7 +1368,8 @@ TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
     };
     EXPECT_EQ(ChooseFileToSave(std::wstring(300, L'n')), L"");
     EXPECT_EQ(initial.size(), 259u);
-    EXPECT_EQ(seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT));
+    // The program asks about replacing a file itself, about the file the save would replace.
+    EXPECT_EQ(seen.Flags, static_cast<DWORD>(OFN_EXPLORER | OFN_PATHMUSTEXIST));
 
     std::wstring title;
     Modal().BrowseForFolder = [&](HWND, const std::wstring& t) {

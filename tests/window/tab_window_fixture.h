@@ -28,6 +28,11 @@ protected:
     std::vector<Box> Boxes;
     // Answer for each message box (default: No).
     std::function<int(const std::wstring& text, UINT type)> Answer;
+    // Before a name chosen in the save dialog replaces a file the user is asked, as the system's
+    // dialog would: the tests' dialog stands for a user who chose that name, so the question is
+    // answered ReplaceAnswer (Yes unless a test says otherwise) and kept apart from Boxes.
+    std::vector<std::wstring> ReplaceQuestions;
+    int ReplaceAnswer = IDYES;
     // Result of the save dialog: the chosen path, empty for Cancel.
     std::function<std::wstring()> SaveDialogChoice;
     int SaveDialogCalls = 0;
@@ -44,6 +49,10 @@ protected:
         Answer = [](const std::wstring&, UINT) { return IDNO; };
         SaveDialogChoice = [] { return std::wstring(); };
         Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT type) {
+            if (text.find(L" already exists.\nDo you want to replace it?") != std::wstring::npos) {
+                ReplaceQuestions.push_back(text);
+                return ReplaceAnswer;
+            }
             Boxes.push_back({text, type});
             return Answer(text, type);
         };
