@@ -1,7 +1,8 @@
 // One way to replace a file without ever leaving it half written: the bytes go to a new file
 // beside the target ("<target>.vyrtmp", or "<target>.1.vyrtmp" and so on where that name is
 // taken), are flushed, and that file is renamed over the target in one step (replace existing,
-// write through). Any failure deletes the temporary file and leaves the target as it was.
+// write through). Any failure deletes the temporary file and leaves the target as it was; until
+// the file is complete the system deletes it when the process ends, however it ends.
 // Nothing here shows a window or dispatches messages; the document saves add the progress
 // window and the nesting count on top (atomic_save.h).
 #pragma once
@@ -26,6 +27,9 @@ struct TempFile {
     std::wstring Path;
     HANDLE Handle = INVALID_HANDLE_VALUE;
     bool OnDisk = false;  // created and neither renamed nor deleted yet
+    // Marked to be deleted when its handle closes, so it goes with a process that ends (killed,
+    // crashed) before the rename; the mark is taken back once the file is complete.
+    bool GoesWhenClosed = false;
 
     TempFile() = default;
     TempFile(const TempFile&) = delete;
@@ -33,7 +37,8 @@ struct TempFile {
     ~TempFile();
 };
 
-// Creates the temporary file beside the target, with no sharing, under a name nothing holds yet:
+// Creates the temporary file beside the target, with no sharing, marked to be deleted when it is
+// closed (GoesWhenClosed) until CloseTempFile finds it complete, under a name nothing holds yet:
 // an existing file of that name (the user's, or another save's under way) is never opened,
 // replaced or deleted; the temporary file's own name is in Path. A target reached through a
 // symbolic link is the file the link names, so the link stays. The file takes an existing target's owner and
@@ -43,8 +48,9 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target);
 // Writes every byte in calls of at most 16 MiB; false on a failed or short write.
 bool WriteAllBytes(HANDLE file, const void* data, uint64_t length);
 
-// Flushes (when everything so far succeeded) and closes. A failure, given or met here,
-// deletes the temporary file. True when the file is complete on disk.
+// Flushes (when everything so far succeeded), takes back the mark to delete it when closed, and
+// closes. A failure, given or met here, deletes the temporary file. True when the file is
+// complete on disk.
 bool CloseTempFile(TempFile& temp, bool wroteAll);
 
 // Renames the closed temporary file over the target, which keeps its hidden, system and

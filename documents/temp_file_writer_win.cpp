@@ -99,8 +99,19 @@ bool SameOwnerAndAccess(std::vector<BYTE>& a, std::vector<BYTE>& b) {
 // The temporary file, open for writing and shared with nobody; with a descriptor when given one.
 HANDLE CreateForWriting(const std::wstring& path, DWORD disposition, void* descriptor) {
     SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor, FALSE};
-    return CreateFileW(path.c_str(), GENERIC_WRITE, 0, descriptor ? &attributes : nullptr, disposition,
+    // DELETE: the file is marked to go when it is closed (DeleteWhenClosed).
+    return CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, descriptor ? &attributes : nullptr, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Marks the open file to be deleted when its last handle closes, or takes the mark back. The
+// system closes the handles of a process that ends, however it ends, so a save killed halfway
+// leaves no temporary file behind. (FILE_FLAG_DELETE_ON_CLOSE would do the same, but that mark
+// cannot be taken back before the rename.)
+bool DeleteWhenClosed(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
 // Gives the new, still empty file the owner and access list of the file it replaces: the rename
@@ -151,8 +162,10 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
             break;
         }
         const DWORD error = GetLastError();
+        // Another save's file, marked to go when closed, cannot even be looked at on Windows.
         const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
-                           GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+                           GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                           (error == ERROR_ACCESS_DENIED && GetLastError() == ERROR_ACCESS_DENIED);
         if (!taken) {
             SetLastError(error);
             break;
@@ -160,6 +173,8 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
     }
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
     if (temp.OnDisk) TakeSecurityOf(temp, security);
+    // Where the file system keeps no such mark the file is still deleted on every failure seen.
+    if (temp.OnDisk) temp.GoesWhenClosed = DeleteWhenClosed(temp.Handle, true);
     return temp.OnDisk;
 }
 
@@ -178,6 +193,9 @@ bool WriteAllBytes(HANDLE file, const void* data, uint64_t length) {
 bool CloseTempFile(TempFile& temp, bool wroteAll) {
     bool ok = wroteAll && temp.Handle != INVALID_HANDLE_VALUE;
     if (ok && !FlushFileBuffers(temp.Handle)) ok = false;
+    // Complete on disk: kept from here until the rename, the last step.
+    if (ok && temp.GoesWhenClosed && !DeleteWhenClosed(temp.Handle, false)) ok = false;
+    if (ok) temp.GoesWhenClosed = false;
     if (temp.Handle != INVALID_HANDLE_VALUE) CloseHandle(temp.Handle);
     temp.Handle = INVALID_HANDLE_VALUE;
     if (!ok && temp.OnDisk) {

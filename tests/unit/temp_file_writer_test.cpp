@@ -172,6 +172,41 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     EXPECT_FALSE(FileExists(held + L".vyrtmp"));
 }
 
+// What the system does with a process that ends (killed, crashed): it closes its handles, and
+// nothing else of the writer runs. A temporary file not yet complete goes with them; one found
+// complete stays for the rename. A user's file of a temporary name is left alone either way.
+TEST(TempFileWriter, ATemporaryFileGoesWhenItsProcessEndsBeforeTheRename) {
+    const std::wstring folder = MakeTempFolder(L"temp-writer-ends");
+    const std::wstring target = folder + L"\\target.txt";
+    WriteFileBytes(target, Original);
+    WriteFileBytes(target + L".vyrtmp", "the user's own file");
+    const auto endsNow = [](TempFile& temp) {
+        CloseHandle(temp.Handle);
+        temp.Handle = INVALID_HANDLE_VALUE;
+        temp.OnDisk = false;  // no clean-up runs
+    };
+    {
+        TempFile temp;
+        ASSERT_TRUE(CreateTempFile(temp, target));
+        EXPECT_EQ(temp.Path, target + L".1.vyrtmp");
+        ASSERT_TRUE(WriteAllBytes(temp.Handle, "half", 4));
+        EXPECT_TRUE(FileExists(temp.Path));
+        endsNow(temp);
+        EXPECT_FALSE(FileExists(temp.Path));
+    }
+    {
+        TempFile temp;
+        ASSERT_TRUE(CreateTempFile(temp, target));
+        ASSERT_TRUE(WriteAllBytes(temp.Handle, "whole", 5));
+        ASSERT_TRUE(CloseTempFile(temp, true));
+        EXPECT_EQ(ReadFileBytes(temp.Path), "whole");
+        EXPECT_TRUE(ReplaceTargetWithTempFile(temp));
+    }
+    EXPECT_EQ(ReadFileBytes(target), "whole");
+    EXPECT_FALSE(FileExists(target + L".1.vyrtmp"));
+    EXPECT_EQ(ReadFileBytes(target + L".vyrtmp"), "the user's own file");
+}
+
 TEST(TempFileWriter, TemporaryNamesTakeTheNextNumberAfterTheFirst) {
     EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt"), L"C:\\d\\x.txt.vyrtmp");
     EXPECT_EQ(TemporaryPathFor(L"C:\\d\\x.txt", 1), L"C:\\d\\x.txt.1.vyrtmp");
