@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "documents/content_hash.h"
 #include "documents/temp_file_writer.h"
 
 // Saves under way (nesting through the progress pump); the save that starts at 0 is the
@@ -46,6 +47,7 @@ struct SaveWriter {
     int Outermost = 0;      // this save owns the window and the cancel flag
     uint64_t Estimate = 0;  // total size used for the progress bar
     int ShowPending = 0;    // the next large write shows the window once its bytes are on their way
+    ByteHasher* Hasher = nullptr;  // when given, takes every byte written, in order
 };
 
 // True when the target now holds the text in the given EncodingId. For the code-page
@@ -53,12 +55,16 @@ struct SaveWriter {
 // refused unless allowLossy is set: nothing is written, *lossy (when given) is set to 1 and
 // the result is false, so the caller can ask the user and save again with allowLossy = 1
 // (those characters then become the code page's default character). *lossy is 0 otherwise.
+// *writtenHash (when given) receives HashOfBytes of the bytes the target now holds.
 bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy = 0,
-                        int* lossy = nullptr);
+                        int* lossy = nullptr, uint64_t* writtenHash = nullptr);
 
-// True when the target now holds the bytes, preceded by EF BB BF when withBom is set.
-bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom);
-bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom);
+// True when the target now holds the bytes, preceded by EF BB BF when withBom is set;
+// *writtenHash as for SaveTextAtomically.
+bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom,
+                             uint64_t* writtenHash = nullptr);
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom,
+                             uint64_t* writtenHash = nullptr);
 
 // Writes all bytes in calls of at most 16 MiB; the outermost save pumps messages between
 // chunks and stops on cancel. While the window is up (or pending), a write of more than one

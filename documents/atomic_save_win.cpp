@@ -82,11 +82,12 @@ struct BackgroundWork {
     }
 };
 
-bool WriteChunksFor(BackgroundWork& work, HANDLE file, const uint8_t* data, size_t length) {
+bool WriteChunksFor(BackgroundWork& work, HANDLE file, ByteHasher* hasher, const uint8_t* data, size_t length) {
     for (size_t at = 0; at < length;) {
         if (work.Stop) return false;
         const size_t chunk = std::min(length - at, SaveChunkBytes);
         if (!WriteAllBytes(file, data + at, chunk)) return false;
+        if (hasher) hasher->Add(data + at, chunk);
         at += chunk;
         work.Done += chunk;
     }
@@ -97,6 +98,7 @@ bool WriteChunksHere(SaveWriter& writer, const uint8_t* p, size_t length) {
     while (length > 0) {
         const size_t chunk = std::min(length, SaveChunkBytes);
         if (!WriteAllBytes(writer.File, p, chunk)) return false;
+        if (writer.Hasher) writer.Hasher->Add(p, chunk);
         p += chunk;
         length -= chunk;
         writer.Written += chunk;
@@ -362,9 +364,10 @@ struct ChunkEncoder {
     bool WriteRestBesideTheWindow(SaveWriter& writer, size_t first) {
         BackgroundWork work;
         const HANDLE file = writer.File;
-        work.Work = [this, first, file](BackgroundWork& self) {
+        ByteHasher* hasher = writer.Hasher;
+        work.Work = [this, first, file, hasher](BackgroundWork& self) {
             for (size_t k = first; k < Chunks.size(); ++k) {
-                if (!WriteChunksFor(self, file, reinterpret_cast<const uint8_t*>(Buffers[k % Ring].get()),
+                if (!WriteChunksFor(self, file, hasher, reinterpret_cast<const uint8_t*>(Buffers[k % Ring].get()),
                                     EncodedChunk(k)))
                     return false;
                 ChunkWritten(k);
@@ -386,13 +389,17 @@ bool WriteFileChunked(SaveWriter& writer, const void* data, size_t length) {
     if (WritesBesideTheWindow(writer, length)) {
         BackgroundWork work;
         const HANDLE file = writer.File;
-        work.Work = [p, length, file](BackgroundWork& self) { return WriteChunksFor(self, file, p, length); };
+        ByteHasher* hasher = writer.Hasher;
+        work.Work = [p, length, file, hasher](BackgroundWork& self) {
+            return WriteChunksFor(self, file, hasher, p, length);
+        };
         return RunWhileShowingProgress(writer, work);
     }
     return WriteChunksHere(writer, p, length);
 }
 
-bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy) {
+bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int encoding, int allowLossy, int* lossy,
+                        uint64_t* writtenHash) {
     if (lossy) *lossy = 0;
     bool utf16 = encoding == EncodingUtf16Le || encoding == EncodingUtf16Be;
     bool utf8 = !utf16 && CodePageFor(encoding) == CP_UTF8;
@@ -416,6 +423,8 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
     TempFileSave save;
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
+    ByteHasher hasher;
+    if (writtenHash) writer.Hasher = &hasher;
     // The bytes this save writes, so the window shows from the real size and the bar ends full;
     // UTF-8 and big-endian UTF-16 set it as they are written.
     const uint64_t mark = encoding == EncodingUtf8Bom ? sizeof(Utf8Mark) : 0;
@@ -433,20 +442,27 @@ bool SaveTextAtomically(const std::wstring& path, const std::wstring& text, int 
         ok = (encoding != EncodingUtf8Bom || WriteFileChunked(writer, Utf8Mark, 3)) &&
              (utf8 ? encoder->WriteAll(writer, mark) : WriteFileChunked(writer, converted.data(), converted.size()));
     }
-    return save.Finish(ok);
+    if (!save.Finish(ok)) return false;
+    if (writtenHash) *writtenHash = hasher.Value();
+    return true;
 }
 
-bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom) {
-    return SaveUtf8BytesAtomically(path, bytes.data(), bytes.size(), withBom);
+bool SaveUtf8BytesAtomically(const std::wstring& path, const std::string& bytes, int withBom, uint64_t* writtenHash) {
+    return SaveUtf8BytesAtomically(path, bytes.data(), bytes.size(), withBom, writtenHash);
 }
 
-bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom) {
+bool SaveUtf8BytesAtomically(const std::wstring& path, const char* bytes, size_t length, int withBom,
+                             uint64_t* writtenHash) {
     TempFileSave save;
     if (!save.Begin(path)) return false;
     SaveWriter& writer = save.Writer;
+    ByteHasher hasher;
+    if (writtenHash) writer.Hasher = &hasher;
     writer.Estimate = length + (withBom ? 3 : 0);
     // Shown by the large write below, once it is under way.
     writer.ShowPending = writer.Outermost && writer.Estimate >= SaveProgressThreshold;
     bool ok = (!withBom || WriteFileChunked(writer, Utf8Mark, 3)) && WriteFileChunked(writer, bytes, length);
-    return save.Finish(ok);
+    if (!save.Finish(ok)) return false;
+    if (writtenHash) *writtenHash = hasher.Value();
+    return true;
 }

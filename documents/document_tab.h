@@ -104,6 +104,10 @@ struct DocumentTab {
     int SavedTextValid = 0;
     uint64_t FileTime = 0;
     uint64_t FileSize = 0;
+    // A hash of the file's bytes as the tab last read or wrote them whole (HashOfBytes), so that
+    // a file rewritten under the same stamp is told apart; none for a file shown over a mapping.
+    uint64_t FileBytesHash = 0;
+    int FileBytesHashKnown = 0;
     // Not asked about again while the edits are there; the stamp above stays, so a save still asks.
     DeclinedDiskChange DeclinedChange;
     // Bound to Path although its file could not be read (a restored entry): the text is not the

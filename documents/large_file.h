@@ -97,6 +97,11 @@ void LoadLargeFileUntilLine(DocumentTab& tab, int line);
 // nothing to check), 0 no, -1 cancelled. Scanned on a second thread; a long scan shows the save's
 // progress window, whose Cancel stops it.
 int LargeFileRestIsUtf8(const DocumentTab& tab);
+// Whether the file at the tab's path is still the large file the tab maps and the editor still
+// holds the bytes it loaded from it: another program may have replaced the file (a new file at
+// the path) or written into it (the mapping shows its bytes) and put its time back. Compares the
+// loaded part in memory; reads nothing the mapping does not hold.
+bool LargeFileAsLoaded(const DocumentTab& tab);
 // 1 saved, 0 not applicable, -1 write error, -2 cancelled.
 int SaveLargeFileInPlace(DocumentTab& tab);
 // 1 saved, 0 not applicable (or failed with the old file mapped again), -1 failed.

@@ -86,6 +86,26 @@ struct RestScan {
 
 }  // namespace
 
+bool LargeFileAsLoaded(const DocumentTab& tab) {
+    const MappedFileView& view = tab.LargeFileView;
+    if (!tab.LargeFile || !view.Data || !tab.Editor) return false;
+    HANDLE file = CreateFileW(tab.Path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = GetFileInformationByHandle(file, &a) && GetFileInformationByHandle(view.File, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    CloseHandle(file);
+    if (!same) return false;
+    const uint64_t mark = tab.Encoding == EncodingUtf8Bom ? 3 : 0;
+    const uint64_t length = EditorLength(tab.Editor);
+    if (tab.LargeFileLoaded > view.Size || mark + length != std::max(tab.LargeFileLoaded, mark)) return false;
+    const char* text = EditorBytes(tab.Editor);
+    return length == 0 || (text && std::memcmp(text, view.Data + mark, static_cast<size_t>(length)) == 0);
+}
+
+
 int LargeFileRestIsUtf8(const DocumentTab& tab) {
     const MappedFileView& view = tab.LargeFileView;
     if (!view.Data) return 1;

@@ -6,6 +6,7 @@
 #include <Scintilla.h>
 #include <new>
 
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/file_read.h"
 #include "documents/language_ids.h"
@@ -51,6 +52,8 @@ struct FileRead {
     FileProbe Probe;
     std::vector<uint8_t> Bytes;
     uint64_t Time = 0;
+    bool Whole = false;  // Bytes are every byte of the file, hashed into Hash
+    uint64_t Hash = 0;
 };
 
 FileRead ReadFileForOpen(const std::wstring& path) {
@@ -75,6 +78,8 @@ FileRead ReadFileForOpen(const std::wstring& path) {
         if (ok && GetFileTime(file, nullptr, nullptr, &written))
             read.Time = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
         if (!ok) read.Bytes = std::vector<uint8_t>();
+        read.Whole = ok;
+        if (ok) read.Hash = HashOfBytes(read.Bytes.data(), read.Bytes.size());
     }
     CloseHandle(file);
     return read;
@@ -151,6 +156,7 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     tab.TextLosesFileBytes = 0;
     tab.Language = LanguageFromFileName(path);
     tab.FileTime = GetFileStamp(path, tab.FileSize);
+    tab.FileBytesHashKnown = 0;  // a mapping; bytes read whole say so after
     if (tab.Editor) ShowWindow(tab.Editor, SW_HIDE);
     if (IsActiveTab(tab)) {
         if (HWND owner = DocumentOwnerWindow()) SetFocus(owner);
@@ -185,6 +191,8 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
     } else {
         tab.FileTime = GetFileStamp(path, tab.FileSize);
     }
+    tab.FileBytesHash = read ? read->Hash : 0;
+    tab.FileBytesHashKnown = read && read->Whole ? 1 : 0;
     tab.Modified = 0;
     tab.SavePointStale = 0;
     tab.TextLosesFileBytes = 0;
@@ -282,6 +290,8 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
         tab.Hex.Mapped = 0;
         tab.Hex.View.Size = 0;
         ShowAsHexView(tab, path);
+        tab.FileBytesHash = read.Hash;
+        tab.FileBytesHashKnown = 1;
         return LoadedHexView;
     }
 
@@ -334,6 +344,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
 // overwrite the file with whatever the tab holds.
 void UnbindTabFromFile(DocumentTab& tab) {
     tab.Path.clear();
+    tab.FileBytesHashKnown = 0;
     tab.FileTime = 0;
     tab.FileSize = 0;
     tab.SavedText.clear();
@@ -350,6 +361,7 @@ bool ReloadHexBytes(DocumentTab& tab) {
     const bool wasMapped = tab.Hex.Mapped != 0;
     if (MapFileForHexView(tab, tab.Path)) {
         tab.Hex.Bytes = std::vector<uint8_t>();
+        tab.FileBytesHashKnown = 0;
         return true;
     }
     const FileProbe probe = ProbeFile(tab.Path);
@@ -363,6 +375,8 @@ bool ReloadHexBytes(DocumentTab& tab) {
     tab.Hex.Bytes = std::move(bytes);
     tab.Hex.Mapped = 0;
     tab.Hex.View.Size = 0;
+    tab.FileBytesHash = HashOfBytes(tab.Hex.Bytes.data(), tab.Hex.Bytes.size());
+    tab.FileBytesHashKnown = 1;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "documents/atomic_save.h"
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/file_read.h"
 #include "documents/language_ids.h"
@@ -37,12 +38,52 @@ struct SaveInProgressGuard {
     }
 };
 
-// Whether the tab's file is the one the tab last read or saved, with the editor at its save point.
-bool FileAsLastSeen(const DocumentTab& tab) {
-    if (tab.Path.empty() || tab.FileTime == 0) return false;
-    if (tab.Editor && !tab.Hex.Shown && Sci(tab.Editor, SCI_GETMODIFY, 0, 0)) return false;
+// The hash of the file's bytes (HashOfBytes); false when it cannot be read whole.
+bool HashOfFile(const std::wstring& path, uint64_t& hash) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ByteHasher hasher;
+    std::vector<char> buffer(1048576);
+    bool ok = true;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        hasher.Add(buffer.data(), got);
+    }
+    CloseHandle(file);
+    hash = hasher.Value();
+    return ok;
+}
+
+// What a Save with nothing unsaved finds at the tab's path.
+enum class FileLook {
+    AsLastSeen,        // the file the tab last read or saved, with the editor at its save point
+    RewrittenInPlace,  // its time and size as the tab recorded them, but other bytes
+    Other,             // anything else: the tab is modified, the file changed, or nothing is known
+};
+
+FileLook LookAtFile(const DocumentTab& tab) {
+    if (tab.Path.empty() || tab.FileTime == 0) return FileLook::Other;
+    if (tab.Editor && !tab.Hex.Shown && Sci(tab.Editor, SCI_GETMODIFY, 0, 0)) return FileLook::Other;
     uint64_t size = 0;
-    return GetFileStamp(tab.Path, size) == tab.FileTime && size == tab.FileSize;
+    if (GetFileStamp(tab.Path, size) != tab.FileTime || size != tab.FileSize) return FileLook::Other;
+    // Another program may write a file and put its time back. The bytes the tab read or wrote
+    // are hashed already; a file shown over its mapping is compared with the mapping itself.
+    bool same = false;
+    if (tab.FileBytesHashKnown) {
+        uint64_t hash = 0;
+        same = HashOfFile(tab.Path, hash) && hash == tab.FileBytesHash;
+    } else if (tab.Hex.Shown && tab.Hex.Mapped) {
+        same = true;  // the view shows the mapped file's own bytes, whoever wrote them
+    } else if (tab.LargeFile) {
+        same = LargeFileAsLoaded(tab);
+    }
+    return same ? FileLook::AsLastSeen : FileLook::RewrittenInPlace;
 }
 
 void ShowGeneralMessage(int column, UINT icon) {
@@ -106,7 +147,8 @@ void CopyEditorBytes(HWND editor, std::string& bytes) {
 // change the buffer meanwhile): one large enough for the progress window writes from a copy
 // taken first. kept is false when the copy could not be made (the saved text is then unknown).
 // False, with the target untouched, when memory for the copy runs out before anything is written.
-bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept) {
+bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept,
+                     uint64_t& hash) {
     kept = true;
     const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
     if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
@@ -117,13 +159,18 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
             kept = false;
             return false;
         }
-        const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom);
+        const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom, &hash);
         if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size(), eol);
         return ok;
     }
     const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
     if (!text) return false;
+    // The hash of what the file holds is taken on the second thread too.
     const auto keep = [&] {
+        ByteHasher hasher;
+        if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
+        hasher.Add(text, length);
+        hash = hasher.Value();
         eol = LineEndKindOfUtf8(text, length, eol);
         try {
             bytes.assign(text, length);
@@ -168,6 +215,7 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
     case LargeFileSaveOutcome::Saved:
         tab->SavedText.clear();
         tab->SavedTextValid = 0;
+        tab->FileBytesHashKnown = 0;  // shown over its mapping again
         if (tab->Editor) Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
         tab->Modified = 0;
         tab->SavePointStale = 0;
@@ -200,6 +248,9 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
 
     // Code-page bytes saved as they are are read back afterwards, so the editor holds text again.
     bool readBack = plan.RawCodePageBytes;
+    // The hash of the bytes the file now holds, where the save knows them.
+    bool hashKnown = false;
+    uint64_t hash = 0;
     if (tab->Hex.Shown) {
         bool ok = true;
         if (plan.Write == SaveWrite::HexMapping) {
@@ -207,7 +258,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         } else if (plan.Write == SaveWrite::HexBytes) {
             // Through a temporary file and a rename: a failed write leaves the target as it was.
             const std::string bytes(tab->Hex.Bytes.begin(), tab->Hex.Bytes.end());
-            ok = SaveUtf8BytesAtomically(name, bytes, 0);
+            ok = SaveUtf8BytesAtomically(name, bytes, 0, &hash);
+            hashKnown = ok;
         }
         if (!(tab = FindSavedTab(editor, tabIndex))) return;
         if (!ok) {
@@ -252,7 +304,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         bool declined = false;  // the user kept the characters the encoding cannot hold
         bool ok;
         if (plan.Write == SaveWrite::EditorBytes) {
-            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept);
+            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept, hash);
+            hashKnown = ok;
         } else {
             // A document too large for the memory its conversion needs is not saved, and says so.
             ok = false;
@@ -261,15 +314,16 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
                 const std::wstring text = plan.CodePageBytes ? AnsiBytesToUtf16(bytes.data(), bytes.size())
                                                              : Utf8BytesToUtf16(bytes.data(), bytes.size());
                 int lossy = 0;
-                ok = SaveTextAtomically(name, text, encoding, 0, &lossy);
+                ok = SaveTextAtomically(name, text, encoding, 0, &lossy, &hash);
                 if (!ok && lossy) {
                     // Nothing was written; the user decides whether the missing characters may become '?'.
                     const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost),
                                                                   GetEncodingDisplayName(encoding));
                     declined =
                         ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
-                    if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr);
+                    if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr, &hash);
                 }
+                hashKnown = ok;
                 if (ok) eol = LineEndKindOfText(text, eol);
                 // The editor's code-page bytes become the text they stand for, as in any document;
                 // text the editor cannot take whole is read back from the file instead.
@@ -323,6 +377,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     tab->SavePointStale = 0;
     CrashSnapshotTabSettled(*tab);
     tab->FileTime = GetFileStamp(name, tab->FileSize);
+    tab->FileBytesHash = hash;
+    tab->FileBytesHashKnown = hashKnown ? 1 : 0;
     RefreshReadOnlyState(*tab);
     ActiveDocumentChanged();
     if (readBack) {
@@ -380,7 +436,10 @@ void SaveDocument(int tabIndex, int saveAs) {
     RefreshReadOnlyState(*tab);
     SaveRequest request;
     request.SaveAs = saveAs != 0;
-    request.FileAsLastSeen = !request.SaveAs && FileAsLastSeen(*tab);
+    const FileLook look = request.SaveAs ? FileLook::Other : LookAtFile(*tab);
+    request.FileAsLastSeen = look == FileLook::AsLastSeen;
+    // Under the stamp the tab recorded: the usual check by stamp would not see the change.
+    const bool rewrittenInPlace = look == FileLook::RewrittenInPlace;
     std::wstring chosenName;
     bool replaceUnreadAsked = false;
     bool replaceChangedAsked = false;
@@ -392,7 +451,7 @@ void SaveDocument(int tabIndex, int saveAs) {
         const SavePlan plan = PlanSave(*tab, request);
         switch (plan.Step) {
         case SaveStep::LargeFileInPlace:
-            if (!replaceChangedAsked && FileChangedOnDisk(*tab)) {
+            if (!replaceChangedAsked && (rewrittenInPlace || FileChangedOnDisk(*tab))) {
                 replaceChangedAsked = true;
                 if (!UserAllowsReplacing(SaveTargetChangedOnDisk, tab->Path)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;
@@ -425,7 +484,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             const std::wstring name = request.NameChosen ? chosenName : tab->Path;
             // A name chosen in the dialog was confirmed there.
             if (!request.NameChosen && plan.Write != SaveWrite::HexUnchanged && !replaceChangedAsked &&
-                FileChangedOnDisk(*tab)) {
+                (rewrittenInPlace || FileChangedOnDisk(*tab))) {
                 replaceChangedAsked = true;
                 if (!UserAllowsReplacing(SaveTargetChangedOnDisk, tab->Path)) return;
                 if (!(tab = FindSavedTab(editor, tabIndex))) return;

@@ -18,14 +18,6 @@ void TypeAtStart(HWND editor, const char* text) {
     for (const char* p = text; *p; ++p) SendMessageW(editor, WM_CHAR, static_cast<unsigned char>(*p), 1);
 }
 
-std::string EditorBytes(HWND editor) {
-    const size_t length = static_cast<size_t>(SendMessageW(editor, SCI_GETLENGTH, 0, 0));
-    std::string text(length + 1, '\0');
-    SendMessageW(editor, SCI_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return text;
-}
-
 }  // namespace
 
 TEST_F(OddNamesWindowTest, OpenReloadAndSaveReachTheFileOfThatVeryName) {
@@ -63,7 +55,9 @@ TEST_F(OddNamesWindowTest, OpenReloadAndSaveReachTheFileOfThatVeryName) {
         SaveDocument(ActiveTabIndex, 0);
         EXPECT_EQ(DocumentTabs[ActiveTabIndex].Modified, 0);
         EXPECT_EQ(ReadFileBytes(Literal(shown)), "xfirst\n");
-        if (n.PlainTwin) EXPECT_EQ(ReadFileBytes(PathIn(n.PlainTwin)), "twin\n");
+        if (n.PlainTwin) {
+            EXPECT_EQ(ReadFileBytes(PathIn(n.PlainTwin)), "twin\n");
+        }
         EXPECT_FALSE(FileExists(Literal(shown + L".vyrtmp")));
 
         WriteFileBytes(Literal(shown), "second\n");

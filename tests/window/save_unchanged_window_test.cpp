@@ -32,6 +32,17 @@ uint64_t WriteTime(const std::wstring& path) {
     return (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
+// Another program's write into the file as it stands (no new file), then its time put back.
+void RewriteUnderTheSameStamp(const std::wstring& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    SetWriteTime(path, LongAgo(2001));
+}
+
 uint64_t AsNumber(FILETIME time) { return (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime; }
 
 using SaveUnchangedTest = MainWindowTest;
@@ -46,6 +57,7 @@ TEST_F(SaveUnchangedTest, SaveWritesOnlyWhenTheFileCouldDifferFromTheTab) {
         void (*Change)(const std::wstring& path);
         bool Writes;
         std::string Saved;  // the file after the save
+        bool Asks = false;  // whether the file changed by another program is asked about first
     } cases[] = {
         {"nothing done", crlf, nullptr, false, crlf},
         {"typed, then undone", crlf,
@@ -73,7 +85,15 @@ TEST_F(SaveUnchangedTest, SaveWritesOnlyWhenTheFileCouldDifferFromTheTab) {
              WriteFileBytes(path, "theirs");
              SetWriteTime(path, LongAgo(2002));
          },
-         true, crlf},
+         true, crlf, true},
+        // Same size, time put back: only the bytes tell.
+        {"another program's bytes under the tab's stamp (the save asks; Yes)", crlf,
+         [](const std::wstring& path) { RewriteUnderTheSameStamp(path, "ONE\r\nTWO\r\n"); }, true, crlf, true},
+        {"another program's bytes under a hex tab's stamp", std::string("\x01\x00\x02", 3),
+         [](const std::wstring& path) { RewriteUnderTheSameStamp(path, "\x09"); }, true, std::string("\x01\x00\x02", 3),
+         true},
+        {"another program's bytes under a large file's stamp", large,
+         [](const std::wstring& path) { RewriteUnderTheSameStamp(path, "b"); }, true, large, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -90,6 +110,7 @@ TEST_F(SaveUnchangedTest, SaveWritesOnlyWhenTheFileCouldDifferFromTheTab) {
         EXPECT_TRUE(ReadFileBytes(path) == c.Saved) << Hex(ReadFileBytes(path).substr(0, 16));
         if (c.Writes) {
             EXPECT_NE(WriteTime(path), before);
+            EXPECT_EQ(Asked.size(), c.Asks ? 1u : 0u);
         } else {
             EXPECT_EQ(WriteTime(path), AsNumber(LongAgo(2001)));
             EXPECT_TRUE(Asked.empty());
