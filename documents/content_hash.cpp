@@ -41,7 +41,18 @@ void ByteHasher::Add(const void* data, size_t length) {
         Stripe(Pending);
         PendingSize = 0;
     }
-    for (; length >= 32; p += 32, length -= 32) Stripe(p);
+    // The lanes in locals: four independent chains the processor runs side by side.
+    uint64_t a = Lanes[0], b = Lanes[1], c = Lanes[2], d = Lanes[3];
+    for (; length >= 32; p += 32, length -= 32) {
+        a = Round(a, Load64(p));
+        b = Round(b, Load64(p + 8));
+        c = Round(c, Load64(p + 16));
+        d = Round(d, Load64(p + 24));
+    }
+    Lanes[0] = a;
+    Lanes[1] = b;
+    Lanes[2] = c;
+    Lanes[3] = d;
     std::memcpy(Pending, p, length);
     PendingSize = length;
 }

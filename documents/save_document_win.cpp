@@ -5,6 +5,7 @@
 #include "documents/session.h"
 
 #include <Scintilla.h>
+#include <algorithm>
 #include <new>
 #include <thread>
 
@@ -82,6 +83,8 @@ FileLook LookAtFile(const DocumentTab& tab) {
         same = true;  // the view shows the mapped file's own bytes, whoever wrote them
     } else if (tab.LargeFile) {
         same = LargeFileAsLoaded(tab);
+    } else {
+        return FileLook::Other;  // nothing known of the bytes: written again, without a question
     }
     return same ? FileLook::AsLastSeen : FileLook::RewrittenInPlace;
 }
@@ -167,17 +170,27 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
     if (!text) return false;
     // The hash of what the file holds is taken on the second thread too.
     const auto keep = [&] {
+        eol = LineEndKindOfUtf8(text, length, eol);
+        // Hashed a block at a time as it is copied, while the block is still in the cache.
         ByteHasher hasher;
         if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
-        hasher.Add(text, length);
-        hash = hasher.Value();
-        eol = LineEndKindOfUtf8(text, length, eol);
         try {
-            bytes.assign(text, length);
+            bytes.clear();
+            bytes.reserve(length);
+            for (size_t at = 0; at < length;) {
+                const size_t block = std::min<size_t>(length - at, 262144);
+                bytes.append(text + at, block);
+                hasher.Add(bytes.data() + at, block);
+                at += block;
+            }
         } catch (const std::bad_alloc&) {
             bytes = std::string();
             kept = false;
+            hasher = ByteHasher();  // only a save that wrote the text reads this
+            if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
+            hasher.Add(text, length);
         }
+        hash = hasher.Value();
     };
     std::thread keeper;
     const bool beside = TryStartThread(keeper, keep);

@@ -30,7 +30,7 @@ std::wstring FolderChild(const std::wstring& folder, const wchar_t* name) {
 // Volume and file index of a folder, so a folder reached twice (through a link the walk did
 // not recognise as one) is searched once.
 bool FolderIdentity(const std::wstring& folder, std::pair<uint64_t, uint64_t>* id) {
-    HANDLE h = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(LongPathForm(folder).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info{};
@@ -189,7 +189,8 @@ void Walk(SharedWalk& shared, const FindRequest& request, const std::atomic<bool
         std::pair<uint64_t, uint64_t> id;
         if (FolderIdentity(folder, &id) && !visited.insert(id).second) continue;
         WIN32_FIND_DATAW data{};
-        HANDLE find = FindFirstFileW(FolderChild(folder, L"*").c_str(), &data);
+        // Literal, as the files are read: a folder whose name ends in a dot or a blank is searched too.
+        HANDLE find = FindFirstFileW(LongPathForm(FolderChild(folder, L"*")).c_str(), &data);
         if (find == INVALID_HANDLE_VALUE) continue;
         bool wanted = true;
         do {

@@ -1,6 +1,7 @@
 // The item sources on the program's state: the opened folder's files, the active editor's
 // symbols and the text found in the open tabs' editors.
 #include <windows.h>
+#include "base/paths.h"
 
 #include <Scintilla.h>
 
@@ -30,7 +31,8 @@ std::vector<std::wstring> CollectGoToFilePaths(const std::wstring& folder, const
         const bool separated = !current.empty() && (current.back() == L'\\' || current.back() == L'/');
         const std::wstring prefix = separated ? current : current + L"\\";
         WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileExW((prefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+        // Literal, so a folder whose name ends in a dot or a blank lists its own files.
+        HANDLE find = FindFirstFileExW(LongPathForm(prefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                        nullptr, FIND_FIRST_EX_LARGE_FETCH);
         if (find == INVALID_HANDLE_VALUE) continue;
         do {

@@ -1,6 +1,7 @@
 // The side bar window: the folder tree read from disk, its double-buffered painting and its
 // mouse handling.
 #include "ui/side_bar.h"
+#include "base/paths.h"
 
 #include <windowsx.h>
 
@@ -20,7 +21,8 @@ void AppendFolderChildren(std::vector<FolderNode>& rows, const std::wstring& fol
                           const std::set<std::wstring>& expanded) {
     std::vector<std::pair<std::wstring, std::wstring>> folders, files;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(JoinFolderPath(folder, L"*").c_str(), &data);
+    // Literal, so a folder whose name ends in a dot or a blank lists its own files.
+    HANDLE find = FindFirstFileW(LongPathForm(JoinFolderPath(folder, L"*")).c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         std::wstring name = data.cFileName;

@@ -4,7 +4,9 @@
 
 #include "base/paths.h"
 #include "documents/settings.h"
+#include "search/quick_open.h"
 #include "ui/recent_files_menu.h"
+#include "ui/side_bar.h"
 
 using OddNamesWindowTest = TabWindowTest;
 
@@ -122,4 +124,22 @@ TEST_F(OddNamesWindowTest, SaveAsWritesTheNamedFileAndAsksOnlyWhenOneIsThere) {
         EXPECT_EQ(ReadFileBytes(PathIn(L"kept")), "the plain twin\n");
     }
     EXPECT_EQ(ReadFileBytes(Literal(PathIn(L"kept."))), "typed\n");
+}
+
+// A folder whose name ends in a dot is listed by the side bar and go to file, and its files open.
+TEST_F(OddNamesWindowTest, TheSideBarAndGoToFileListAFolderWhoseNameEndsInADot) {
+    ASSERT_TRUE(CreateDirectoryW(Literal(PathIn(L"odd.")).c_str(), nullptr));
+    WriteFileBytes(Literal(PathIn(L"odd.\\inside.txt")), "inside\n");
+    std::vector<FolderNode> rows;
+    AppendFolderChildren(rows, Folder, 0, {PathIn(L"odd.")});
+    std::wstring listed;
+    for (const FolderNode& row : rows)
+        if (!row.IsFolder && row.Depth == 1) listed = row.Path;
+    ASSERT_EQ(listed, PathIn(L"odd.\\inside.txt"));
+    OpenFileInTab(listed);
+    ASSERT_GE(ActiveTabIndex, 0);
+    EXPECT_EQ(EditorBytes(DocumentTabs[ActiveTabIndex].Editor), "inside\n");
+    const std::vector<std::wstring> found = CollectGoToFilePaths(Folder, L"inside");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(PathForDisplay(found[0]), PathIn(L"odd.\\inside.txt"));
 }
