@@ -1,6 +1,7 @@
 // The main window procedure with real editors: modified state, keys, closing, log-off,
 // dropped files, files from a second instance and auto-save.
 #include "window/main_window_fixture.h"
+#include "base/paths.h"
 
 #include "documents/open_save.h"
 #include "documents/session.h"
@@ -435,6 +436,20 @@ TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
         EXPECT_EQ(DocumentTabs.back().Path, file);
     }
     for (const DocumentTab& tab : DocumentTabs) EXPECT_NE(tab.Path, folder);
+
+    // Names the plain form does not reach: a folder ending in a dot is still a folder, and a
+    // file named like a device opens as itself.
+    const std::wstring oddFolder = Folder + L"\\odd.", device = Folder + L"\\con.h";
+    ASSERT_TRUE(CreateDirectoryW(LongPathForm(oddFolder).c_str(), nullptr));
+    WriteFileBytes(LongPathForm(device), "device-named");
+    Asked.clear();
+    AnswerMessageBoxes({});
+    const size_t before = DocumentTabs.size();
+    SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({oddFolder, device})), 0);
+    ASSERT_EQ(DocumentTabs.size(), before + 1);
+    EXPECT_EQ(PathForDisplay(DocumentTabs.back().Path), device);
+    EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "device-named");
+    EXPECT_TRUE(Asked.empty());
 }
 
 TEST_F(MainWindowTest, ManyDroppedFilesOpenInSlicesInTheirOrder) {
