@@ -59,7 +59,7 @@ std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* de
 }
 
 std::wstring ChooseNewFileName(const std::wstring& currentPath) {
-    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST, currentPath);
+    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST, PathForDisplay(currentPath));
 }
 
 std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), Localized(ChooseFolderPrompt, 0)); }

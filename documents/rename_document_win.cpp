@@ -16,7 +16,7 @@
 namespace {
 
 void ShowRenameText(RenameColumn column, const std::wstring& path, UINT icon) {
-    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), path), L"Tarvelo", icon);
+    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), PathForDisplay(path)), L"Tarvelo", icon);
 }
 
 // The tab now shows the file at `to`: its name, language and place in the recent files follow.
@@ -73,7 +73,7 @@ void RenameDocument(int tabIndex) {
     // The dialog ran a message loop: the tab is found again by its editor.
     tabIndex = FindTabOfEditor(editor, tabIndex);
     if (tabIndex < 0 || DocumentTabs[tabIndex].Path != from) return;
-    const std::wstring to = FullPathForTab(chosen);
+    const std::wstring to = ProgramPath(chosen);
     if (to == from) return;
     // Another spelling of the same file (its letter case): only the name changes.
     const bool sameFile = SameFilePath(to, from);
@@ -82,12 +82,12 @@ void RenameDocument(int tabIndex) {
     if (!sameFile) {
         // A tab showing the file that would be replaced would go on showing a file that is gone.
         if (FindTabShowingFile(to, tabIndex) >= 0) {
-            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), to),
+            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), PathForDisplay(to)),
                            L"Tarvelo", MB_ICONINFORMATION);
             return;
         }
         if (WhatPathHolds(to) == PathHolds::File) {
-            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), to);
+            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), PathForDisplay(to));
             if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) !=
                 IDYES)
                 return;
