@@ -7,6 +7,9 @@
 // The editor table on a tab: a text tab runs it on its editor; a hex-view tab takes only undo
 // and redo.
 void RunEditorCommand(int id, DocumentTab& tab);
+// 108 and 701: every unpinned tab, from the right, until the user cancels a close; a new
+// untitled tab when none is left.
+void CloseAllTabs();
 // 700-712 on ContextMenuTabIndex.
 void RunTabMenuCommand(int id);
 // 800-809: opens RecentFiles[index], or warns and drops an entry whose file is gone.

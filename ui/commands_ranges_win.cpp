@@ -83,15 +83,6 @@ void TogglePin(int t) {
     RepaintMainWindowRect(Layout.TabBar);
 }
 
-void CloseAllFromTabMenu() {
-    while (!DocumentTabs.empty()) {
-        size_t before = DocumentTabs.size();
-        CloseTab(static_cast<int>(before) - 1, 0);
-        if (DocumentTabs.size() == before) break;
-    }
-    if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
-}
-
 }  // namespace
 
 void RunTabMenuCommand(int id) {
@@ -100,7 +91,7 @@ void RunTabMenuCommand(int id) {
     const std::wstring path = DocumentTabs[t].Path;
     switch (id) {
     case CmdTabClose: CloseTab(t, 1); break;
-    case CmdTabCloseAll: CloseAllFromTabMenu(); break;
+    case CmdTabCloseAll: CloseAllTabs(); break;
     case CmdTabSave: SaveDocument(t, path.empty() ? 1 : 0); break;
     case CmdTabSaveAs: SaveDocument(t, 1); break;
     case CmdTabRename: RenameDocument(t); break;

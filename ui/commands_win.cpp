@@ -33,6 +33,8 @@
 
 #include <Scintilla.h>
 
+#include <algorithm>
+
 int ColumnEditMode = 0;
 int MacroRecording = 0;
 std::vector<int> RecordedMacroKeys;
@@ -105,15 +107,6 @@ void OpenFolderIntoSideBar() {
     RebuildFolderTreeAndRepaint();
     LayoutMainWindow();
     SaveUiPrefs();
-}
-
-void CloseAllTabs() {
-    while (!DocumentTabs.empty()) {
-        size_t before = DocumentTabs.size();
-        CloseTab(static_cast<int>(before) - 1, 0);
-        if (DocumentTabs.size() == before) break;
-    }
-    if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
 }
 
 void SaveAllModified() {
@@ -298,6 +291,19 @@ void RunGeneralCommand(int id) {
 }
 
 }  // namespace
+
+void CloseAllTabs() {
+    // From the right, past pinned tabs rather than stopping at them: an unpinned tab stays where
+    // it stood, so one may lie left of a pinned tab. A close the user cancels stops the rest.
+    for (int k = static_cast<int>(DocumentTabs.size()) - 1; k >= 0; --k) {
+        // A question may have run a message loop meanwhile, closing tabs.
+        k = std::min(k, static_cast<int>(DocumentTabs.size()) - 1);
+        if (k < 0) break;
+        if (DocumentTabs[k].Pinned) continue;
+        if (!CloseTab(k, 0)) break;
+    }
+    if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
+}
 
 void ExecuteCommand(int id) {
     CommandRoute route = RouteCommand(id);

@@ -208,6 +208,49 @@ TEST_F(MainWindowTest, TabMenuSaveAsKeepsTheOldFileAndRenameMovesIt) {
     EXPECT_EQ(ActiveTab()->Path, chosen);
 }
 
+TEST_F(MainWindowTest, CloseAllClosesEveryUnpinnedTabEvenLeftOfAPinnedOne) {
+    for (int command : {CmdCloseAll, CmdTabCloseAll}) {
+        std::vector<std::wstring> files;
+        for (int i = 1; i <= 3; ++i) {
+            files.push_back(WriteFile(L"a" + std::to_wstring(command) + L"_" + std::to_wstring(i) + L".txt", "x"));
+            OpenFileInTab(files.back());
+        }
+        // Pinning a1 and a2 brings them to the front; unpinning a1 leaves it where it is, in
+        // front of the pinned a2.
+        ContextMenuTabIndex = 1;
+        ExecuteCommand(CmdTabPin);
+        ContextMenuTabIndex = 2;
+        ExecuteCommand(CmdTabPin);
+        ContextMenuTabIndex = 0;
+        ExecuteCommand(CmdTabPin);
+        ASSERT_EQ(DocumentTabs[0].Path, files[0]);
+        ASSERT_EQ(DocumentTabs[0].Pinned, 0);
+        ASSERT_EQ(DocumentTabs[1].Path, files[1]);
+        ASSERT_EQ(DocumentTabs[1].Pinned, 1);
+        ContextMenuTabIndex = 1;
+        ExecuteCommand(command);
+        ASSERT_EQ(DocumentTabs.size(), 1u) << command;
+        EXPECT_EQ(DocumentTabs[0].Path, files[1]) << command << ": only the pinned tab stays";
+        DocumentTabs[0].Pinned = 0;
+        ExecuteCommand(CmdCloseAll);
+    }
+}
+
+TEST_F(MainWindowTest, CloseAllStopsAtAClosingTheUserCancels) {
+    std::vector<std::wstring> files;
+    for (int i = 1; i <= 3; ++i) {
+        files.push_back(WriteFile(L"s" + std::to_wstring(i) + L".txt", "x"));
+        OpenFileInTab(files.back());
+    }
+    SetText(DocumentTabs[2].Editor, "changed");  // s2: its question is cancelled
+    DocumentTabs[2].Modified = 1;
+    AnswerMessageBoxes({IDCANCEL});
+    ExecuteCommand(CmdCloseAll);
+    std::vector<std::wstring> left;
+    for (const DocumentTab& tab : DocumentTabs) left.push_back(tab.Path);
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"", files[0], files[1]}));
+}
+
 TEST_F(MainWindowTest, CancelBuildLeavesTheProcessHandleToTheRunner) {
     HANDLE stand = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // not a process: terminating it fails
     HANDLE saved = BuildProcess;
