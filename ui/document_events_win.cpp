@@ -14,6 +14,8 @@
 #include "ui/commands.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
+#include "ui/menu_bar.h"
+#include "ui/menu_model.h"
 #include "ui/scroll_strips.h"
 #include "ui/shortcuts.h"
 #include "ui/side_bar.h"
@@ -91,7 +93,15 @@ void EditorNeedsConfiguring(HWND editor, int language) {
 void LargeFileLoadStarting(HWND editor) { SetEditorLexer(editor, LexerNull); }
 
 // Laying out repaints the whole client area, the tab bar and editor area included.
-void TabSetChanged() { LayoutMainWindow(); }
+void TabSetChanged() {
+    // The tab menu names its tab by position: once tabs come or go (Ctrl+W reaches the editor
+    // while the menu is up) that position may hold another tab, which its commands would act on.
+    if (OpenDropdownIndex == MenuTabContext) {
+        CloseDropdownMenu();
+        ContextMenuTabIndex = -1;
+    }
+    LayoutMainWindow();
+}
 
 void ActiveTabChanged() {
     ScrollTabStripToShow(ActiveTabIndex);

@@ -425,6 +425,34 @@ TEST_F(MouseInputTest, RightClickOnATabOpensItsContextMenu) {
     CloseDropdownMenu();
 }
 
+TEST_F(MouseInputTest, TheTabMenuGoesWhenTheTabsChangeUnderIt) {
+    CreateDeferredWindows(MainWindow);
+    std::vector<std::wstring> files;
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt"}) {
+        files.push_back(WriteFile(name, "x"));
+        OpenFileInTab(files.back());
+    }
+    LayoutMainWindow();
+    UpdateTabGeometry();
+    const int y = (Layout.TabBar.top + Layout.TabBar.bottom) / 2;
+    SendMessageW(MainWindow, WM_RBUTTONUP, 0, At(GetTabRect(2).left + 20, y));  // b.txt
+    ASSERT_EQ(OpenDropdownIndex, MenuTabContext);
+    ASSERT_EQ(ContextMenuTabIndex, 2);
+    // The menu takes no keys: Ctrl+W in the editor closes b.txt while the menu is up.
+    BYTE keys[256] = {};
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(ActiveTab()->Editor, WM_KEYDOWN, 'W', 1);
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+    ASSERT_EQ(DocumentTabs.size(), 3u);
+    EXPECT_EQ(OpenDropdownIndex, -1) << "no menu is left that names another tab";
+    ExecuteCommand(CmdTabClose);  // what the menu's Close would have run
+    std::vector<std::wstring> left;
+    for (const DocumentTab& tab : DocumentTabs) left.push_back(tab.Path);
+    EXPECT_EQ(left, (std::vector<std::wstring>{L"", files[0], files[2]})) << "c.txt, now at b's place, stays";
+}
+
 TEST_F(MouseInputTest, LeavingTheWindowClearsEveryHover) {
     POINT close = Centre(Layout.CaptionClose);
     Move(close.x, close.y);
