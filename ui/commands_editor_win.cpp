@@ -284,6 +284,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     if (tab.Hex.Shown) {
         if (id == CmdUndo) HexUndo(tab);
         else if (id == CmdRedo) HexRedo(tab);
+        // The find panel searches the bytes; Find Next and Previous (F3) go on with its text.
+        else if (id == CmdFindNext || id == CmdFindPrevious) FindFromPanel(tab.Editor, id == CmdFindNext ? 1 : 0);
         return;
     }
     if (!tab.Editor) return;

@@ -93,3 +93,30 @@ TEST_F(HexViewMainWindowTest, ClosingTheFindPanelGivesTheFocusBackToTheMainWindo
     EXPECT_EQ(GetFocus(), MainWindow);
     ShowWindow(MainWindow, SW_HIDE);
 }
+
+// Find Next and Find Previous (the menu items, F3 and Shift+F3 at the main window, which holds
+// the focus in the hex view) search the bytes as the find panel's own buttons do.
+TEST_F(HexViewMainWindowTest, FindNextAndPreviousSearchTheBytes) {
+    CreateDeferredWindows(MainWindow);
+    std::string bytes(16, 'a');
+    bytes[0] = '\0';
+    bytes[3] = bytes[10] = 'z';
+    OpenFileInTab(WriteFile(L"next.bin", bytes));
+    DocumentTab* tab = ActiveTab();
+    ASSERT_EQ(tab->Hex.Shown, 1);
+    ShowFindPanel(0);
+    SetWindowTextW(FindEdit, L"7a");
+    tab->Hex.Cursor = 4;
+    ExecuteCommand(CmdFindNext);
+    EXPECT_EQ(ActiveTab()->Hex.Cursor, 10);
+    ActiveTab()->Hex.Cursor = 4;
+    ExecuteCommand(CmdFindPrevious);
+    EXPECT_EQ(ActiveTab()->Hex.Cursor, 3);
+    ActiveTab()->Hex.Cursor = 10;
+    SendMessageW(MainWindow, WM_KEYDOWN, VK_F3, 1);
+    SendMessageW(MainWindow, WM_KEYUP, VK_F3, static_cast<LPARAM>(0xC0000001));
+    EXPECT_EQ(ActiveTab()->Hex.Cursor, 3) << "F3 wraps to the first match";
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    SetWindowTextW(FindEdit, L"");
+    CloseFindPanel();
+}
