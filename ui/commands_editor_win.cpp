@@ -12,6 +12,8 @@
 #include "search/find_all.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "search/quick_open.h"
+#include "tools/build_output.h"
 #include "ui/commands_parts.h"
 #include "ui/layout.h"
 #include "ui/main_window.h"
@@ -279,6 +281,30 @@ void ToggleBookmark(HWND editor, const Editor& sci) {
 }
 
 }  // namespace
+
+bool RunEditCommandInFocusedField(int id) {
+    if (id < CmdUndo || id > CmdSelectAll) return false;
+    HWND focus = GetFocus();
+    if (!focus || !IsWindowVisible(focus)) return false;
+    if (focus == BuildOutputEditor) {
+        // The output is read only: it can be copied from and selected, nothing more.
+        if (id == CmdCopy) Sci(focus, SCI_COPY);
+        else if (id == CmdSelectAll) Sci(focus, SCI_SELECTALL);
+        return true;
+    }
+    if (focus != FindEdit && focus != ReplaceEdit && focus != PaletteQueryEdit && focus != GoToLineEdit) return false;
+    switch (id) {
+    // A field keeps one step, which a second undo takes back: Redo has no step of its own there.
+    case CmdUndo: SendMessageW(focus, WM_UNDO, 0, 0); break;
+    case CmdCut: SendMessageW(focus, WM_CUT, 0, 0); break;
+    case CmdCopy: SendMessageW(focus, WM_COPY, 0, 0); break;
+    case CmdPaste: SendMessageW(focus, WM_PASTE, 0, 0); break;
+    case CmdDelete: SendMessageW(focus, WM_CLEAR, 0, 0); break;
+    case CmdSelectAll: SendMessageW(focus, EM_SETSEL, 0, -1); break;
+    default: break;
+    }
+    return true;
+}
 
 void RunEditorCommand(int id, DocumentTab& tab) {
     if (tab.Hex.Shown) {

@@ -4,6 +4,10 @@
 
 #include "documents/document_tab.h"
 
+// Undo to Select All (120-126) while one of the program's text fields or the build output has
+// the keyboard focus: the menus and the toolbar take no focus, so these act on that field as its
+// own keys do, never on the document. False when no such field has the focus.
+bool RunEditCommandInFocusedField(int id);
 // The editor table on a tab: a text tab runs it on its editor; a hex-view tab takes only undo
 // and redo.
 void RunEditorCommand(int id, DocumentTab& tab);

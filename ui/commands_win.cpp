@@ -309,6 +309,7 @@ void ExecuteCommand(int id) {
     CommandRoute route = RouteCommand(id);
     switch (route.Kind) {
     case RouteEditor:
+        if (RunEditCommandInFocusedField(id)) break;
         if (DocumentTab* tab = ActiveTab()) RunEditorCommand(id, *tab);
         break;
     case RouteGeneral:

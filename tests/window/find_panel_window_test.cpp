@@ -7,6 +7,7 @@
 #include "documents/settings.h"
 #include "search/find_panel.h"
 #include "search/find_replace.h"
+#include "ui/commands.h"
 #include "ui/themes.h"
 
 namespace {
@@ -215,4 +216,33 @@ TEST_F(FindPanelTest, FieldTextReadsOnTheDarkFieldsInEveryTheme) {
     }
     ReleaseDC(FindEdit, dc);
     std::copy(std::begin(saved), std::end(saved), ThemeColors);
+}
+
+// The Edit menu and the toolbar take no focus: with a find field focused, their commands work
+// on the field, as its keys do, and leave the document and its selection alone.
+TEST_F(FindPanelTest, EditCommandsWorkOnTheFocusedField) {
+    HWND editor = ActiveEditor();
+    SetText(editor, "hello world");
+    SendMessageW(editor, SCI_SETSAVEPOINT, 0, 0);
+    SendMessageW(editor, SCI_SETSEL, 0, 5);
+    ShowWindow(MainWindow, SW_SHOW);
+    ShowFindPanel(0);
+    SetFocus(FindEdit);
+    ASSERT_EQ(GetFocus(), FindEdit);
+    SetWindowTextW(FindEdit, L"abc");
+    SendMessageW(FindEdit, EM_SETSEL, 0, -1);
+    ExecuteCommand(CmdCopy);
+    EXPECT_EQ(ClipboardText(), L"abc");
+    SendMessageW(FindEdit, EM_SETSEL, 3, 3);
+    ExecuteCommand(CmdPaste);
+    EXPECT_EQ(FieldText(FindEdit), L"abcabc");
+    ExecuteCommand(CmdSelectAll);
+    ExecuteCommand(CmdDelete);
+    EXPECT_EQ(FieldText(FindEdit), L"");
+    ExecuteCommand(CmdUndo);
+    EXPECT_EQ(FieldText(FindEdit), L"abcabc");
+    EXPECT_EQ(EditorText(editor), "hello world");
+    EXPECT_EQ(Selection(editor), Span(0, 5));
+    EXPECT_EQ(ActiveTab()->Modified, 0);
+    ShowWindow(MainWindow, SW_HIDE);
 }
