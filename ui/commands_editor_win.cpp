@@ -60,6 +60,30 @@ struct Editor {
 
 bool ReadOnly(const Editor& sci) { return sci(SCI_GETREADONLY) != 0; }
 
+// The program's own text commands, which check for a read-only document before they start
+// (the component's own editing commands report an attempt themselves).
+bool ChangesTheText(int id) {
+    switch (id) {
+    case CmdEolCrlf:
+    case CmdEolLf:
+    case CmdEolCr:
+    case CmdUpperCase:
+    case CmdLowerCase:
+    case CmdSortLinesAscending:
+    case CmdSortLinesDescending:
+    case CmdUniqueLines:
+    case CmdRemoveEmptyLines:
+    case CmdTrimTrailingSpaces:
+    case CmdDuplicateLine:
+    case CmdDeleteLine:
+    case CmdJoinLines:
+    case CmdTabsToSpaces:
+    case CmdSpacesToTabs:
+        return true;
+    }
+    return false;
+}
+
 void SetColumnModeOn(HWND editor, bool on) {
     Editor sci{editor};
     if (on) {
@@ -318,6 +342,10 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     // The view the user works in; both views show the same document.
     HWND editor = CommandEditor(tab);
     Editor sci{editor};
+    if (ChangesTheText(id) && ReadOnly(sci)) {
+        RefuseReadOnlyEdit();
+        return;
+    }
     switch (id) {
     case CmdUndo: sci(SCI_UNDO); break;
     case CmdRedo: sci(SCI_REDO); break;

@@ -40,6 +40,8 @@ extern int WasMinimized;
 extern DWORD RestoredFromMinimizedTick;
 // Tick of the last beep for a write attempt on a read-only document.
 extern DWORD ReadOnlyBeepTick;
+// The refusal of an edit of a read-only document: a beep, at most once a second.
+void RefuseReadOnlyEdit();
 
 // Timers of the main window.
 constexpr UINT_PTR TimerCrashSnapshot = 7;

@@ -149,14 +149,14 @@ void OnModified(HWND window, HWND editor, const SCNotification& n) {
     NoteCompletionTextChange(editor);
 }
 
-void OnModifyAttemptReadOnly() {
+}  // namespace
+
+void RefuseReadOnlyEdit() {
     DWORD now = GetTickCount();
     if (now - ReadOnlyBeepTick <= 1000) return;
     MessageBeep(MB_ICONASTERISK);
     ReadOnlyBeepTick = now;
 }
-
-}  // namespace
 
 void FinishEditorChanges() {
     if (UndoRedoEditor) FollowUndoneConversion();
@@ -210,7 +210,7 @@ bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         FollowEditorZoom(sender);
         break;
     case SCN_MODIFYATTEMPTRO:
-        if (active) OnModifyAttemptReadOnly();
+        if (active) RefuseReadOnlyEdit();
         break;
     }
     return false;

@@ -251,6 +251,30 @@ TEST_F(MainWindowTest, CloseAllStopsAtAClosingTheUserCancels) {
     EXPECT_EQ(left, (std::vector<std::wstring>{L"", files[0], files[1]}));
 }
 
+// A command that would change the text of a read-only file is refused as typing there is,
+// with the beep, instead of doing nothing without a sign.
+TEST_F(MainWindowTest, TextCommandsOnAReadOnlyFileAreRefusedAudibly) {
+    const std::string text = "b  \r\n\ta\r\n\r\nb\r\n";
+    const std::wstring path = WriteFile(L"locked.txt", text);
+    OpenFileInTab(path);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    RefreshReadOnlyState(*ActiveTab());
+    ASSERT_EQ(ActiveTab()->ReadOnlyByAttribute, 1);
+    HWND editor = ActiveEditor();
+    SendMessageW(editor, SCI_SETSEL, 0, 1);
+    for (int command : {CmdEolLf, CmdEolCr, CmdUpperCase, CmdLowerCase, CmdSortLinesAscending, CmdSortLinesDescending,
+                        CmdUniqueLines, CmdRemoveEmptyLines, CmdTrimTrailingSpaces, CmdDuplicateLine, CmdDeleteLine,
+                        CmdJoinLines, CmdTabsToSpaces, CmdSpacesToTabs}) {
+        ReadOnlyBeepTick = GetTickCount() - 5000;
+        ExecuteCommand(command);
+        EXPECT_NE(ReadOnlyBeepTick, GetTickCount() - 5000) << command << " beeps";
+        EXPECT_EQ(EditorText(editor), text) << command;
+        EXPECT_EQ(ActiveTab()->Modified, 0) << command;
+        EXPECT_EQ(ActiveTab()->Eol, 0) << command;
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(MainWindowTest, CancelBuildLeavesTheProcessHandleToTheRunner) {
     HANDLE stand = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // not a process: terminating it fails
     HANDLE saved = BuildProcess;
