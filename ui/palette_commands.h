@@ -16,7 +16,21 @@ enum PaletteCommandNameColumn : size_t {
 };
 extern LocalizedTable<PaletteCommandNameCount> PaletteCommandNames;
 
-constexpr int PaletteCommandCount = 67;
+// Columns of PaletteOwnCommandNames: the palette's commands that no menu item names.
+enum PaletteOwnNameColumn : size_t {
+    PaletteNameNextTab,
+    PaletteNamePreviousTab,
+    PaletteNameExpandSelection,
+    PaletteNameSelectWordOrFirstLine,
+    PaletteNameCollapseSelections,
+    PaletteNameSplitSelectionIntoLines,
+    PaletteNameGotoFile,
+    PaletteNameKeyBindingsFile,
+    PaletteOwnNameCount
+};
+extern LocalizedTable<PaletteOwnNameCount> PaletteOwnCommandNames;
+
+constexpr int PaletteCommandCount = 66;
 extern const int PaletteCommandIds[PaletteCommandCount];
 
 // The palette label of a command from the menu model (Menus, SubmenuLists) in the current language.

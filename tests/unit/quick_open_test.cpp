@@ -54,7 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PaletteLabels, CommandsWithoutAMenuItemFallBackToTools) {
+TEST_F(PaletteLabels, CommandsWithoutAMenuItemHaveNamesOfTheirOwn) {
     struct Case {
         int id;
         const wchar_t* label;
@@ -63,12 +63,24 @@ TEST_F(PaletteLabels, CommandsWithoutAMenuItemFallBackToTools) {
         {CmdUndo, L"Undo (Ctrl+Z)"},
         {CmdUpperCase, L"Upper Case (Ctrl+Shift+Alt+U)"},  // from the text-tools submenu
         {CmdCommandPalette, L"Tools \u2014 Command Palette"},
-        {CmdNextTab, L"Tools"},
-        {CmdGotoFile, L"Tools"},
-        {CmdEditKeyBindingsFile, L"Tools"},
-        {280, L"Tools"},
+        {CmdNextTab, L"Next Tab (Ctrl+Tab)"},
+        {CmdPreviousTab, L"Previous Tab (Ctrl+Shift+Tab)"},
+        {CmdExpandSelection, L"Expand Selection (Ctrl+Shift+Space)"},
+        {CmdSelectFirstLineOrWord, L"Select Word or First Line (Ctrl+Shift+U)"},
+        {CmdCollapseSelections, L"Collapse Selections"},
+        {CmdSplitSelectionIntoLines, L"Split Selection into Lines (Ctrl+Shift+L)"},
+        {CmdGotoFile, L"Goto File"},
+        {CmdEditKeyBindingsFile, L"Key Bindings File"},
     };
     for (const Case& c : cases) EXPECT_EQ(CommandLabel(c.id), c.label) << c.id;
+    // Every row says what it runs: none is the bare menu title, and none runs nothing.
+    for (int language = 0; language < UiLanguageCount; ++language) {
+        UseLanguage(language);
+        for (int id : PaletteCommandIds) {
+            EXPECT_NE(CommandLabel(id), Localized(MenuTitleCaptions, TitleTools)) << language << " " << id;
+            EXPECT_NE(RouteCommand(id).Kind, RouteNothing) << id;
+        }
+    }
 
     UseLanguage(UiGerman);
     EXPECT_EQ(CommandLabel(CmdCommandPalette),
@@ -85,12 +97,13 @@ TEST_F(PaletteLabels, OwnTextTablesAreFilledInEveryLanguage) {
     for (int row = 0; row < UiLanguageCount; ++row) {
         for (int k = 0; k < 2; ++k) EXPECT_GT(wcslen(GoToBoxTexts[row][k]), 0u) << row;
         for (size_t k = 0; k < PaletteCommandNameCount; ++k) EXPECT_GT(wcslen(PaletteCommandNames[row][k]), 0u) << row;
+        for (size_t k = 0; k < PaletteOwnNameCount; ++k) EXPECT_GT(wcslen(PaletteOwnCommandNames[row][k]), 0u) << row;
     }
 }
 
 TEST_F(PaletteLabels, FilteringPutsSubstringMatchesFirstThenInOrderMatches) {
     const std::vector<PaletteItem> all = AllCommands();
-    ASSERT_EQ(all.size(), 67u);
+    ASSERT_EQ(all.size(), 66u);
     EXPECT_EQ(Ids(FilterCommandItems(all, L"")), Ids(all));
 
     // "fi": labels containing fi, in table order, then those with an f and later an i.

@@ -98,7 +98,7 @@ TEST_F(QuickOpenTest, CommandPaletteFiltersAndRunsTheChosenCommand) {
     OpenPalette(PaletteModeCommands);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(CurrentPaletteMode, PaletteModeCommands);
-    ASSERT_EQ(ListRows().size(), 67u);
+    ASSERT_EQ(ListRows().size(), 66u);
     EXPECT_EQ(ListRows()[0], L"New File (Ctrl+N)");
     EXPECT_EQ(Selected(), 0);
 
@@ -140,7 +140,7 @@ TEST_F(QuickOpenTest, PaletteLabelsFollowTheUiLanguage) {
     OpenPalette(PaletteModeCommands);
     const std::vector<std::wstring> german = ListRows();
     ExecuteCommand(CmdUiLanguageFirst + static_cast<int>(UiEnglish));
-    ASSERT_EQ(german.size(), 67u);
+    ASSERT_EQ(german.size(), 66u);
     EXPECT_EQ(german[39], std::wstring(MenuTitleCaptions[UiGerman][TitleTools]) + L" \u2014 " +
                               PaletteCommandNames[UiGerman][PaletteNameCommandPalette]);
     EXPECT_NE(german[0], L"New File (Ctrl+N)");
