@@ -220,6 +220,10 @@ void ApplyLanguageStyles(HWND editor, int language) {
     if (style.PropertyKey) SetProperty(editor, style.PropertyKey, style.PropertyValue);
     // The font and size may have changed since the margin was last fitted.
     UpdateLineNumberMarginWidth(editor);
+    // The split view shows the same document, whose lexer was just replaced: it would draw the
+    // new lexer's styles in the old language's colours.
+    if (editor != SplitEditorWindow && SplitViewActive && SplitEditorWindow && tab && tab == ActiveTab())
+        ApplyLanguageStyles(SplitEditorWindow, language);
 }
 
 void ApplyThemeColors() {

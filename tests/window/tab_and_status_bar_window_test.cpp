@@ -355,3 +355,32 @@ TEST_F(TabAndStatusBarTest, ScreenshotOfTheWindowWithSeveralTabs) {
 }
 
 }  // namespace
+
+// Both views show one document, whose lexer the language sets: the split view takes that
+// language's colours too, whether the language comes from the status bar or a new file name.
+TEST_F(TabAndStatusBarTest, TheSplitViewTakesTheColoursOfANewLanguage) {
+    CreateDeferredWindows(MainWindow);
+    ASSERT_NE(SplitEditorWindow, nullptr);
+    const std::wstring path = WriteFile(L"notes.txt", "def f():\n    return 1  # one\n");
+    OpenFileInTab(path);
+    ExecuteCommand(CmdToggleSplitView);
+    ASSERT_EQ(SplitViewActive, 1);
+    auto sameColours = [](const char* when) {
+        for (int style = 0; style < 32; ++style)
+            EXPECT_EQ(SendMessageW(SplitEditorWindow, SCI_STYLEGETFORE, style, 0),
+                      SendMessageW(ActiveTab()->Editor, SCI_STYLEGETFORE, style, 0))
+                << when << ", style " << style;
+    };
+    ApplyStatusLanguageChoice(StatusLanguageMenuBase + LangPython);
+    ASSERT_NE(SendMessageW(ActiveTab()->Editor, SCI_STYLEGETFORE, 1, 0), SendMessageW(ActiveTab()->Editor, SCI_STYLEGETFORE, 0, 0));
+    sameColours("status bar");
+    const std::wstring css = Folder + L"\\notes.css";
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        wcscpy_s(dialog->lpstrFile, dialog->nMaxFile, css.c_str());
+        return TRUE;
+    };
+    ExecuteCommand(CmdSaveAs);
+    ASSERT_EQ(ActiveTab()->Language, LangCss);
+    sameColours("save as");
+    ExecuteCommand(CmdToggleSplitView);
+}
