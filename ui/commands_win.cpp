@@ -111,10 +111,15 @@ void OpenFolderIntoSideBar() {
 
 void SaveAllModified() {
     // Only tabs with changes: saving an untitled tab that holds nothing new would ask for a
-    // file name for every empty tab.
-    for (size_t i = 0; i < DocumentTabs.size(); ++i) {
-        if (!DocumentTabs[i].Modified) continue;
-        SaveDocument(static_cast<int>(i), DocumentTabs[i].Path.empty() ? 1 : 0);
+    // file name for every empty tab. The tabs are held by their editors: a save can close
+    // another tab (one showing the file chosen for Save As), moving the later ones.
+    std::vector<HWND> editors;
+    for (const DocumentTab& tab : DocumentTabs)
+        if (tab.Modified) editors.push_back(tab.Editor);
+    for (HWND editor : editors) {
+        const int i = FindTabOfEditor(editor);
+        if (i < 0 || !DocumentTabs[i].Modified) continue;
+        SaveDocument(i, DocumentTabs[i].Path.empty() ? 1 : 0);
     }
 }
 

@@ -115,6 +115,32 @@ TEST_F(MainWindowTest, SaveAllSavesOnlyModifiedTabs) {
     EXPECT_EQ(dialogs, 0) << "the empty untitled tab asks for no file name";
 }
 
+// Saving an untitled tab over a file open in an earlier tab closes that tab, moving the later
+// ones down a place: the tab behind the untitled one is saved all the same.
+TEST_F(MainWindowTest, SaveAllSavesEveryModifiedTabWhenASaveClosesAnother) {
+    const std::wstring a = WriteFile(L"a.txt", "old a");
+    const std::wstring b = WriteFile(L"b.txt", "old b");
+    SetText(ActiveEditor(), "new a");  // the untitled tab
+    OpenFileInTab(a);
+    OpenFileInTab(b);
+    SetText(ActiveEditor(), "new b");
+    ActivateTab(1);
+    std::swap(DocumentTabs[0], DocumentTabs[1]);  // a.txt first, then the untitled tab, then b.txt
+    ActiveTabIndex = 0;
+    ASSERT_EQ(DocumentTabs[0].Path, a);
+    ASSERT_EQ(DocumentTabs[0].Modified, 0);
+    ASSERT_EQ(DocumentTabs[1].Modified, 1);
+    ASSERT_EQ(DocumentTabs[2].Modified, 1);
+    Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+        wcscpy_s(dialog->lpstrFile, dialog->nMaxFile, a.c_str());
+        return TRUE;
+    };
+    ExecuteCommand(CmdSaveAll);
+    EXPECT_EQ(ReadFileBytes(a), "new a");
+    EXPECT_EQ(ReadFileBytes(b), "new b");
+    for (const DocumentTab& tab : DocumentTabs) EXPECT_EQ(tab.Modified, 0) << Narrow(tab.Path);
+}
+
 TEST_F(MainWindowTest, MacroPlaybackReplaysEditingKeysWhateverModifiersAreHeld) {
     HWND editor = ActiveEditor();
     SetText(editor, "");
