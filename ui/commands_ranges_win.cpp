@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,19 +49,25 @@ LocalizedTable<1> RecentFileMissingTexts = {
     {L"Tệp này không còn tồn tại và đã bị xóa khỏi tệp gần đây:"},
 };
 
-void CloseOthers(int t) {
-    for (int k = static_cast<int>(DocumentTabs.size()) - 1; k >= 0; --k) {
-        if (k == t || DocumentTabs[k].Pinned) continue;
-        if (CloseTab(k, 0) && k < t) --t;
+// Closes the unpinned tabs among indices first..last (without skip), from the right; a refusal
+// does not stop the others. The tabs are held by their editors: a close that saves can close
+// another tab too (one showing the file chosen for Save As), moving the rest.
+void CloseUnpinnedTabs(int first, int last, int skip) {
+    std::vector<HWND> editors;
+    for (int k = last; k >= first; --k)
+        if (k != skip && !DocumentTabs[k].Pinned) editors.push_back(DocumentTabs[k].Editor);
+    for (HWND editor : editors) {
+        const int k = FindTabOfEditor(editor);
+        if (k >= 0 && !DocumentTabs[k].Pinned) CloseTab(k, 0);
     }
+}
+
+void CloseOthers(int t) {
+    CloseUnpinnedTabs(0, static_cast<int>(DocumentTabs.size()) - 1, t);
     if (DocumentTabs.empty()) OpenNewTab(L"", MainWindow);
 }
 
-void CloseRight(int t) {
-    for (int k = static_cast<int>(DocumentTabs.size()) - 1; k > t; --k) {
-        if (k < static_cast<int>(DocumentTabs.size()) && !DocumentTabs[k].Pinned) CloseTab(k, 0);
-    }
-}
+void CloseRight(int t) { CloseUnpinnedTabs(t + 1, static_cast<int>(DocumentTabs.size()) - 1, -1); }
 
 void TogglePin(int t) {
     DocumentTab& tab = DocumentTabs[t];

@@ -234,6 +234,34 @@ TEST_F(MainWindowTest, TabMenuSaveAsKeepsTheOldFileAndRenameMovesIt) {
     EXPECT_EQ(ActiveTab()->Path, chosen);
 }
 
+// Saving an untitled tab while it closes, over a file open in an earlier tab, closes that tab
+// too: the tab the command keeps moves down a place, and still stays.
+TEST_F(MainWindowTest, CloseOthersAndCloseRightKeepTheirTabWhenASaveClosesAnother) {
+    for (int command : {CmdTabCloseOthers, CmdTabCloseRight}) {
+        const std::wstring a = WriteFile(L"a" + std::to_wstring(command) + L".txt", "old a");
+        const std::wstring kept = WriteFile(L"k" + std::to_wstring(command) + L".txt", "kept");
+        OpenFileInTab(a);
+        OpenFileInTab(kept);
+        OpenNewTab(L"", MainWindow);
+        SetText(ActiveEditor(), "new a");
+        CloseTab(0, 0);  // the first untitled tab: a.txt, kept.txt, the changed untitled tab
+        ASSERT_EQ(DocumentTabs.size(), 3u);
+        ASSERT_EQ(DocumentTabs[1].Path, kept);
+        AnswerMessageBoxes({IDYES});
+        Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
+            wcscpy_s(dialog->lpstrFile, dialog->nMaxFile, a.c_str());
+            return TRUE;
+        };
+        ContextMenuTabIndex = 1;
+        ExecuteCommand(command);
+        ASSERT_EQ(DocumentTabs.size(), 1u) << command;
+        EXPECT_EQ(DocumentTabs[0].Path, kept) << command;
+        EXPECT_EQ(ReadFileBytes(a), "new a") << command;
+        ResetModalHandlers();
+        Asked.clear();
+    }
+}
+
 TEST_F(MainWindowTest, CloseAllClosesEveryUnpinnedTabEvenLeftOfAPinnedOne) {
     for (int command : {CmdCloseAll, CmdTabCloseAll}) {
         std::vector<std::wstring> files;
