@@ -19,10 +19,12 @@ struct ModalHandlers {
                        const std::wstring& parameters)> ShellOpen;
 };
 
-// The handlers in force; default to the real system calls.
+// The handlers in force; default to the standing ones.
 ModalHandlers& Modal();
-// Restores the real system calls.
+// Restores the standing handlers: the real system calls, unless replaced below.
 void ResetModalHandlers();
+// Replaces what ResetModalHandlers restores, for a test program that must never show a dialog.
+void SetStandingModalHandlers(const ModalHandlers& handlers);
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
 

@@ -33,12 +33,22 @@ static ModalHandlers RealHandlers() {
     return h;
 }
 
-ModalHandlers& Modal() {
+static ModalHandlers& StandingHandlers() {
     static ModalHandlers handlers = RealHandlers();
     return handlers;
 }
 
-void ResetModalHandlers() { Modal() = RealHandlers(); }
+ModalHandlers& Modal() {
+    static ModalHandlers handlers = StandingHandlers();
+    return handlers;
+}
+
+void ResetModalHandlers() { Modal() = StandingHandlers(); }
+
+void SetStandingModalHandlers(const ModalHandlers& handlers) {
+    StandingHandlers() = handlers;
+    ResetModalHandlers();
+}
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
     return Modal().MessageBox(owner, text, caption, type);

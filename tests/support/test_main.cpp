@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/modal.h"
 #include "documents/settings.h"
 #include "support/test_support.h"
 
@@ -20,6 +21,39 @@ static void KeepStoresInsideTheRun() {
     CreateDirectoryW(settings.c_str(), nullptr);
     CachedSettingsFolder = settings + L"\\";
     SettingsFolderCached = 1;
+}
+
+// A dialog that a test did not answer would wait for a person: it fails the test instead, and is
+// answered Cancel (or closed without a choice).
+static void RefuseUnansweredDialogs() {
+    ModalHandlers h;
+    h.MessageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        ADD_FAILURE() << "unanswered message box: " << Narrow(text);
+        return IDCANCEL;
+    };
+    const auto fileDialog = [](OPENFILENAMEW*) -> BOOL {
+        ADD_FAILURE() << "unanswered file dialog";
+        return FALSE;
+    };
+    h.OpenFileDialog = fileDialog;
+    h.SaveFileDialog = fileDialog;
+    h.ChooseFontDialog = [](CHOOSEFONTW*) -> BOOL {
+        ADD_FAILURE() << "unanswered font dialog";
+        return FALSE;
+    };
+    h.PrintDialog = [](PRINTDLGW*) -> BOOL {
+        ADD_FAILURE() << "unanswered print dialog";
+        return FALSE;
+    };
+    h.BrowseForFolder = [](HWND, const std::wstring&) {
+        ADD_FAILURE() << "unanswered folder dialog";
+        return std::wstring();
+    };
+    h.ShellOpen = [](HWND, const std::wstring& verb, const std::wstring& file, const std::wstring&) {
+        ADD_FAILURE() << "unexpected shell launch: " << Narrow(verb) << " " << Narrow(file);
+        return false;
+    };
+    SetStandingModalHandlers(h);
 }
 
 // Tests copy and paste through the clipboard: what the account had on it is put back at the
@@ -65,6 +99,7 @@ int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
     KeepStoresInsideTheRun();
+    RefuseUnansweredDialogs();
     testing::InitGoogleTest(&argc, argv);
     int result;
     {

@@ -135,6 +135,7 @@ TEST_F(MainWindowTest, SaveAllSavesEveryModifiedTabWhenASaveClosesAnother) {
         wcscpy_s(dialog->lpstrFile, dialog->nMaxFile, a.c_str());
         return TRUE;
     };
+    AnswerMessageBoxes({IDYES});  // replace a.txt
     ExecuteCommand(CmdSaveAll);
     EXPECT_EQ(ReadFileBytes(a), "new a");
     EXPECT_EQ(ReadFileBytes(b), "new b");
