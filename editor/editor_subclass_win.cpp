@@ -513,6 +513,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
             const int step = MacroStepForKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU));
             if (step != 0) RecordedMacroKeys.push_back(step);
         }
+        if (message == WM_KEYDOWN && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) WordListBeforeKey(window, vk, KeyDown(VK_SHIFT));
         // Tab and Shift+Tab over lines; an open list takes Tab as its choice.
         if (vk == VK_TAB && message == WM_KEYDOWN && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU) &&
             !Sci(window, SCI_AUTOCACTIVE) && IndentSelectedLines(window, !KeyDown(VK_SHIFT))) {
@@ -551,10 +552,12 @@ void PlayMacroStep(HWND editor, int step) {
         return;
     }
     if (step == MacroStepEnter) {
+        WordListBeforeKey(editor, VK_RETURN, false);
         const AssistedKey key(editor, '\n');
         Sci(editor, SCI_NEWLINE);
         return;
     }
+    if (step <= -VK_PRIOR && step >= -VK_DOWN) WordListBeforeKey(editor, -step, false);
     if (const int command = MacroStepEditorCommand(step)) Sci(editor, static_cast<UINT>(command));
 }
 

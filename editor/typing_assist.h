@@ -7,6 +7,14 @@
 #include <vector>
 
 void ShowWordCompletionList(HWND editor, int character);
+// The word list comes up while the user types, so Enter takes a word from it only once the
+// user picked one (a key that moves in the list, or a click on it); otherwise Enter closes the
+// list and begins a new line. WordListBeforeKey sees each key-down without Ctrl or Alt before
+// the component does.
+void WordListBeforeKey(HWND editor, int vk, bool shift);
+// The component reports a change of the list's selection: its own as the user types, or the
+// user's click.
+void WordListSelectionChanged();
 void HandleTypedCharacterEditing(HWND editor, int character);
 // Rebuilds WordCompletionIndex from the editor's text.
 void BuildWordCompletionIndex(HWND editor);

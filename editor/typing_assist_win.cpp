@@ -67,6 +67,9 @@ void SetTypingCarets(HWND editor, const TypingCarets& carets) {
 
 namespace {
 
+// The user moved in the word list shown last.
+bool WordListPicked = false;
+
 bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
     const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
     for (int i = 0; i < count; ++i) {
@@ -137,6 +140,25 @@ void ShowWordCompletionList(HWND editor, int c) {
     Sci(editor, SCI_AUTOCCANCEL);
     Sci(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
     Sci(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
+    WordListPicked = false;
+}
+
+void WordListBeforeKey(HWND editor, int vk, bool shift) {
+    if (!editor || !Sci(editor, SCI_AUTOCACTIVE)) return;
+    switch (vk) {
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+        if (!shift) WordListPicked = true;  // with Shift they extend the selection and close it
+        break;
+    case VK_RETURN:
+        if (!WordListPicked) Sci(editor, SCI_AUTOCCANCEL);
+        break;
+    default:
+        break;
+    }
+}
+
+void WordListSelectionChanged() {
+    if (GetKeyState(VK_LBUTTON) < 0) WordListPicked = true;
 }
 
 AssistedKey::AssistedKey(HWND editor, int c) : Editor(editor) {

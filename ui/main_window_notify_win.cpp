@@ -196,6 +196,9 @@ bool HandleMainWindowNotify(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         ShowWordCompletionList(sender, n.ch);
         HandleTypedCharacterEditing(sender, n.ch);
         break;
+    case SCN_AUTOCSELECTIONCHANGE:
+        WordListSelectionChanged();
+        break;
     case SCN_UPDATEUI:
         OnUpdateUi(window, sender, active, n);
         break;

@@ -145,6 +145,10 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // A line that ends in a word the start of a longer one: the word list that came up
+        // while typing it does not take the Enter.
+        {L"b.sh", "#!/bin/sh\r\ndone_count=0\r\n", "for f in *.txt; do\n«Tab»echo \"$f\"\n«ShiftTab»done\n",
+         AsNewFile("#!/bin/sh\ndone_count=0\nfor f in *.txt; do\n\techo \"$f\"\ndone\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.file));

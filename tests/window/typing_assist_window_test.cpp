@@ -476,6 +476,37 @@ TEST_F(TypingAssistTest, WordListOffersTheDocumentsWords) {
     EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE)) << "counterx is no prefix of a word";
 }
 
+// The list comes up by itself while a word is typed: Enter takes a word only once the user
+// moved in the list to pick one, and otherwise begins a new line.
+TEST_F(TypingAssistTest, EnterTakesAWordOnlyOncePickedInTheList) {
+    HWND editor = ActiveEditor();
+    TypeAt(editor, "counter country\n|", "co");
+    ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+    Press(editor, VK_RETURN);
+    EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE));
+    EXPECT_EQ(EditorText(editor), "counter country\nco\n");
+
+    const struct {
+        int vk;
+        const char* taken;
+    } picks[] = {{VK_DOWN, "country"}, {VK_END, "country"}, {VK_NEXT, "country"}, {VK_UP, "counter"}};
+    for (const auto& pick : picks) {
+        TypeAt(editor, "counter country\n|", "co");
+        ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
+        Press(editor, pick.vk);
+        Press(editor, VK_RETURN);
+        EXPECT_EQ(EditorText(editor), std::string("counter country\n") + pick.taken) << pick.taken;
+    }
+
+    // A further character shows the list anew: a pick before it is forgotten.
+    TypeAt(editor, "counter country\n|", "c");
+    Type(editor, "o");
+    Press(editor, VK_DOWN);
+    Type(editor, "u");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(EditorText(editor), "counter country\ncou\n");
+}
+
 TEST_F(TypingAssistTest, NoListForAHugeDocument) {
     HWND editor = ActiveEditor();
     std::string text = "counter ";
