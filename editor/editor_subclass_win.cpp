@@ -370,6 +370,8 @@ bool HandleKeyDown(HWND window, UINT message, int vk, LPARAM keyData) {
             // A suggestion of several lines takes the document's line ends, not the model's.
             const std::string copy = WithLineEndsOfMode(GhostText.Text, static_cast<int>(Sci(window, SCI_GETEOLMODE)));
             ClearGhostText(window);
+            // The word list offered endings of what the suggestion now completes.
+            if (Sci(window, SCI_AUTOCACTIVE)) Sci(window, SCI_AUTOCCANCEL);
             Sci(window, SCI_REPLACESEL, 0, (LPARAM)copy.c_str());
         } else {
             GhostText.Text.clear();

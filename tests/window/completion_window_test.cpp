@@ -275,6 +275,27 @@ TEST_F(CompletionTest, AnAnswerToAnOlderGenerationOrAFailedExchangeShowsNothing)
     EXPECT_TRUE(PumpUntil([] { return CompletionStreamsAlive.load() == 0; }, 3000)) << "a stream was not released";
 }
 
+// The word list that came up for the typed start of a word offers nothing once the suggestion
+// finished that word: the next Tab or Enter must not turn it into a word of the list.
+TEST_F(CompletionTest, TabTakingTheSuggestionClosesTheWordList) {
+    CompletionServerBehaviour b;
+    b.FimChunks = {"{\"content\":\"urn\"}"};
+    Server.Set(b);
+    Place("return_value = 0;\n", -1);
+    for (char c : std::string("ret")) SendMessageW(Editor, WM_CHAR, static_cast<WPARAM>(c), 1);
+    KillTimer(Editor, CompletionTimerId);
+    ASSERT_TRUE(SendMessageW(Editor, SCI_AUTOCACTIVE, 0, 0)) << "the word list came up";
+    RequestAndWait();
+    ASSERT_TRUE(PumpUntil([] { return !GhostText.Text.empty(); }, 3000));
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(EditorText(Editor), "return_value = 0;\nreturn");
+    EXPECT_FALSE(SendMessageW(Editor, SCI_AUTOCACTIVE, 0, 0));
+    SendMessageW(Editor, WM_KEYDOWN, VK_TAB, 0);
+    SendMessageW(Editor, WM_CHAR, '\t', 0);
+    EXPECT_EQ(EditorText(Editor).find("return_value", 1), std::string::npos) << "the second Tab types blanks";
+}
+
 TEST_F(CompletionTest, TabInsertsValidUtf8ForASurrogatePair) {
     CompletionServerBehaviour b;
     b.FimChunks = {"{\"content\":\"\\ud83d\\ude00 \\u00e9\\udc00\"}"};
