@@ -177,6 +177,8 @@ AssistedKey::~AssistedKey() {
 }
 
 void HandleTypedCharacterEditing(HWND editor, int c) {
+    // Where new lines end in a lone CR, Enter adds no LF: the CR is the new line.
+    if (c == '\r' && editor && Sci(editor, SCI_GETEOLMODE) == SC_EOL_CR) c = '\n';
     if (!editor || (c != '\n' && !IsAssistedCharacter(c)) || Sci(editor, SCI_GETREADONLY)) return;
     // In overtype mode the typed character already replaced the one after it: a closer typed
     // there must not take away the next one too, nor an opener push the line right.

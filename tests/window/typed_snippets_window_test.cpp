@@ -58,12 +58,13 @@ void TypeKeys(HWND editor, const std::string& keys, const std::function<void()>&
 }
 
 // A snippet for a file the program makes up its mind about: '\t' is one step of the
-// indentation a new file gets (spaces of the tab width) and lines end in CR LF.
-std::string AsNewFile(const std::string& snippet) {
+// indentation a new file gets (spaces of the tab width) and lines end in CR LF, or in the
+// line end of the file's text.
+std::string AsNewFile(const std::string& snippet, const char* lineEnd = "\r\n") {
     std::string out;
     for (char c : snippet) {
         if (c == '\t') out.append(static_cast<size_t>(CurrentSettings.EditorTabWidth), ' ');
-        else if (c == '\n') out += "\r\n";
+        else if (c == '\n') out += lineEnd;
         else out += c;
     }
     return out;
@@ -145,6 +146,9 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // Lines that end in a lone CR.
+        {L"c.c", "int a;\r", "int f(void) {\nif (a) {\nreturn a;«Down»«End»«Down»«End»\n",
+         AsNewFile("int a;\nint f(void) {\n\tif (a) {\n\t\treturn a;\n\t}\n}\n", "\r")},
         // A line that ends in a word the start of a longer one: the word list that came up
         // while typing it does not take the Enter.
         {L"b.sh", "#!/bin/sh\r\ndone_count=0\r\n", "for f in *.txt; do\n«Tab»echo \"$f\"\n«ShiftTab»done\n",
