@@ -64,6 +64,7 @@ TypedCharacter TypedAt(HWND editor, const LexerView& view, int c, intptr_t pos, 
     t.AtCaret = TypingCharAfter(editor, pos, length);
     t.AtCaretAutoClosed = pos < length && IndicatorAt(editor, AutoClosedIndicator, pos);
     t.Escaped = EscapedAt(editor, view, pos - 1);
+    t.Unpaired = !LexerPairsCharacter(view.Lexer, c);
     if (view.Styled) t.InStringOrComment = TypedInsideStringOrComment(c, FamilyAt(editor, view, pos - 1), FamilyAt(editor, view, pos - 2));
     return t;
 }

@@ -120,14 +120,14 @@ int DecideTypedCharacter(const TypedCharacter& t) {
     case '(':
     case '[':
     case '{':
-        return t.InStringOrComment || IsIdentifierByte(t.AtCaret) ? TypedNothing : TypedPair;
+        return t.InStringOrComment || t.Unpaired || IsIdentifierByte(t.AtCaret) ? TypedNothing : TypedPair;
     case '"':
     case '\'':
     case '`': {
         // The closing quote of a pair is typed over whatever stands before it; only a new
         // quote after a letter (don't) or after two of its kind (""" in Python) stays single.
         if (t.AtCaret == c) return t.AtCaretAutoClosed ? TypedOvertype : TypedNothing;
-        if (t.InStringOrComment) return TypedNothing;
+        if (t.InStringOrComment || t.Unpaired) return TypedNothing;
         if (IsIdentifierByte(t.Before) || (t.Before == c && t.SecondBefore == c)) return TypedNothing;
         switch (t.AtCaret) {
         case 0: case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
@@ -249,6 +249,8 @@ int StyleFamilyOf(int lexer, int style) {
         return StyleCode;
     }
 }
+
+bool LexerPairsCharacter(int lexer, int c) { return !(lexer == LexerRust && c == '\''); }
 
 bool LexerHasBackslashEscapes(int lexer) {
     switch (lexer) {

@@ -97,6 +97,7 @@ struct TypedCharacter {
     bool AtCaretAutoClosed = false;  // AtCaret is a closer the program inserted
     bool Escaped = false;            // a backslash escapes the typed character
     bool InStringOrComment = false;  // the language's lexer puts it inside a string or comment
+    bool Unpaired = false;           // the language gives this character no closer
 };
 // Pair, step over (overtype) or nothing. Only a closer the program inserted is stepped over;
 // nothing is paired inside strings and comments or after an escaping backslash.
@@ -110,6 +111,9 @@ bool IsAssistedCharacter(int c);
 // What a lexer style of the program's lexers (LexerNumber) holds, as far as typing cares.
 enum StyleFamily : int { StyleCode = 0, StyleString = 1, StyleRawString = 2, StyleComment = 3 };
 int StyleFamilyOf(int lexer, int style);
+// Whether typing c gets a closer in the languages the lexer serves: not a quote that also
+// begins a Rust lifetime or label ('a, 'outer), which has no closing one.
+bool LexerPairsCharacter(int lexer, int c);
 // Whether a backslash escapes the next character in the languages the lexer serves.
 bool LexerHasBackslashEscapes(int lexer);
 // Whether a character typed is inside a string or comment, from the style family the lexer

@@ -146,6 +146,12 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // A quote that begins a Rust lifetime or label gets no closer.
+        {L"a.rs", "",
+         "fn first<'a>(xs: &'a [&'a str]) -> &'a str {\nlet c = '\\n';\n'outer: loop {\nbreak 'outer;«Down»«End»\n"
+         "xs[0]«Down»«End»\n",
+         AsNewFile("fn first<'a>(xs: &'a [&'a str]) -> &'a str {\n\tlet c = '\\n';\n\t'outer: loop {\n\t\tbreak 'outer;\n"
+                   "\t}\n\txs[0]\n}\n")},
         // Lines that end in a lone CR.
         {L"c.c", "int a;\r", "int f(void) {\nif (a) {\nreturn a;«Down»«End»«Down»«End»\n",
          AsNewFile("int a;\nint f(void) {\n\tif (a) {\n\t\treturn a;\n\t}\n}\n", "\r")},
