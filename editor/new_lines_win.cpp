@@ -26,27 +26,29 @@ std::string TextOf(HWND editor, intptr_t from, intptr_t to) {
     return text;
 }
 
-// The indentation of a line (above 0) that Enter just began.
-int NewLineIndentation(HWND editor, intptr_t line) {
-    const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
+// Where the last character of a line that is no blank stands, -1 when the line is blank.
+intptr_t LastTextPosition(HWND editor, intptr_t line) {
     // Past the indentation, read back in pieces: a line may end in a megabyte of blanks.
-    const intptr_t textStart = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line - 1));
-    int last = ' ';
+    const intptr_t textStart = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
     char piece[4096];
-    for (intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line - 1)); end > textStart && last == ' ';) {
+    for (intptr_t end = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line)); end > textStart;) {
         const intptr_t from = end - textStart > static_cast<intptr_t>(sizeof(piece) - 1)
                                   ? end - static_cast<intptr_t>(sizeof(piece) - 1)
                                   : textStart;
         Sci_TextRangeFull range{{from, end}, piece};
         Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-        for (intptr_t k = end - from; k-- > 0;) {
-            if (piece[k] != ' ' && piece[k] != '\t') {
-                last = static_cast<signed char>(piece[k]);
-                break;
-            }
-        }
+        for (intptr_t k = end - from; k-- > 0;)
+            if (piece[k] != ' ' && piece[k] != '\t') return from + k;
         end = from;
     }
+    return -1;
+}
+
+// The indentation of a line (above 0) that Enter just began.
+int NewLineIndentation(HWND editor, intptr_t line) {
+    const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
+    const intptr_t lastAt = LastTextPosition(editor, line - 1);
+    const int last = lastAt < 0 ? ' ' : TypingCharAt(editor, lastAt);
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     return IndentationAfterEnter(previousIndent, last, TypingCharAt(editor, lineStart), IndentStep(editor));
 }
@@ -66,8 +68,8 @@ intptr_t IndentLine(HWND editor, intptr_t line, int indentation) {
 //   blank line): the line that moved down takes them back, so it keeps its own indentation and
 //   the line above is left empty. On a line of blanks the text had, with nothing moved down,
 //   they stay where they are: only indentation the program gave is taken away again.
-// - Between an opener and its closer: an empty body line one step in, the closer on the line
-//   below at the opener line's indentation.
+// - Between an opener and its closer (blanks between them aside): an empty body line one step
+//   in, the closer on the line below at the opener line's indentation.
 // - Otherwise the new line gets the indentation the line above calls for.
 intptr_t IndentSplitLine(HWND editor, intptr_t line, intptr_t& bodyLines) {
     bodyLines = 0;
@@ -89,9 +91,10 @@ intptr_t IndentSplitLine(HWND editor, intptr_t line, intptr_t& bodyLines) {
         SetIndicator(editor, AutoIndentIndicator, start, start + blanks, programs);
         return start + blanks;
     }
-    const int opener = TypingCharAt(editor, aboveEnd - 1);
-    if ((opener == '(' || opener == '[' || opener == '{') && lineEnd > lineStart &&
-        TypingCharAt(editor, lineStart) == ClosingCharacterFor(opener)) {
+    const int opener = TypingCharAt(editor, LastTextPosition(editor, line - 1));
+    const intptr_t closerAt = Sci(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
+    if ((opener == '(' || opener == '[' || opener == '{') && closerAt < lineEnd &&
+        TypingCharAt(editor, closerAt) == ClosingCharacterFor(opener)) {
         const int indentation = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, above));
         // The body line ends as the line Enter split.
         const std::string lineEndText = TextOf(editor, aboveEnd, lineStart);

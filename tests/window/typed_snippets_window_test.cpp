@@ -146,6 +146,8 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // A blank typed between the opener and Enter.
+        {L"b.css", "", "p { \ncolor: red;«Down»«End»\n", AsNewFile("p { \n\tcolor: red;\n}\n")},
         // A quote that begins a Rust lifetime or label gets no closer.
         {L"a.rs", "",
          "fn first<'a>(xs: &'a [&'a str]) -> &'a str {\nlet c = '\\n';\n'outer: loop {\nbreak 'outer;«Down»«End»\n"

@@ -326,6 +326,9 @@ TEST_F(TypingAssistTest, EnterIndentsAfterAnOpener) {
     TypeAt(editor, "\tf {|}", "");
     Press(editor, VK_RETURN);
     EXPECT_EQ(WithCaret(editor), "\tf {\r\n\t\t|\r\n\t}") << "between { and }: a body line, } below";
+    TypeAt(editor, "\tf { | }", "");
+    Press(editor, VK_RETURN);
+    EXPECT_EQ(WithCaret(editor), "\tf { \r\n\t\t|\r\n\t}") << "blanks between { and } aside";
 
     TypeAt(editor, "\tf(a,|)", "");
     Press(editor, VK_RETURN);
