@@ -48,7 +48,8 @@ intptr_t LastTextPosition(HWND editor, intptr_t line) {
 int NewLineIndentation(HWND editor, intptr_t line) {
     const int previousIndent = static_cast<int>(Sci(editor, SCI_GETLINEINDENTATION, static_cast<WPARAM>(line - 1)));
     const intptr_t lastAt = LastTextPosition(editor, line - 1);
-    const int last = lastAt < 0 ? ' ' : TypingCharAt(editor, lastAt);
+    // An opener or colon at the end of a comment opens no block.
+    const int last = lastAt < 0 || InCommentAt(editor, lastAt) ? ' ' : TypingCharAt(editor, lastAt);
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
     return IndentationAfterEnter(previousIndent, last, TypingCharAt(editor, lineStart), IndentStep(editor));
 }

@@ -175,6 +175,10 @@ bool Surround(HWND editor, int opener) {
 
 }  // namespace
 
+bool InCommentAt(HWND editor, intptr_t pos) {
+    return FamilyAt(editor, StyledUpTo(editor, pos + 1), pos) == StyleComment;
+}
+
 bool TypeOverOrSurround(HWND editor, int c) {
     if (!editor || !IsAssistedCharacter(c) || Sci(editor, SCI_GETREADONLY) || Sci(editor, SCI_GETOVERTYPE)) return false;
     if (Sci(editor, SCI_GETSELECTIONEMPTY)) return StepOver(editor, c);

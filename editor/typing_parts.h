@@ -26,6 +26,9 @@ struct TypingCarets {
 bool ReadTypingCarets(HWND editor, TypingCarets& carets);
 void SetTypingCarets(HWND editor, const TypingCarets& carets);
 
+// Whether the language's lexer styles the character at pos as a comment.
+bool InCommentAt(HWND editor, intptr_t pos);
+
 // After the component typed a bracket or quote: its closer, or the step over a closer.
 void PairAfterTyping(HWND editor, int c);
 void PairAfterTypingAtCarets(HWND editor, int c, TypingCarets carets);

@@ -146,6 +146,11 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // A comment that ends in a colon or an opener opens no block.
+        {L"c.py", "", "def f(x):\n# Steps:\ny = x\nreturn y  # as in f(\n",
+         AsNewFile("def f(x):\n\t# Steps:\n\ty = x\n\treturn y  # as in f(\n\t")},
+        {L"d.c", "", "int f(void) {\n/* loop { */\nreturn 0; // [\n",
+         AsNewFile("int f(void) {\n\t/* loop { */\n\treturn 0; // [\n\t\n}")},
         // A blank typed between the opener and Enter.
         {L"b.css", "", "p { \ncolor: red;«Down»«End»\n", AsNewFile("p { \n\tcolor: red;\n}\n")},
         // A quote that begins a Rust lifetime or label gets no closer.
