@@ -55,6 +55,17 @@ bool EscapedAt(HWND editor, const LexerView& view, intptr_t pos) {
     return run % 2 == 1 && FamilyAt(editor, view, pos - 1) != StyleRawString;
 }
 
+// Whether the character in [from, to) is a letter or digit beyond ASCII.
+bool WideLetterIn(HWND editor, intptr_t from, intptr_t to) {
+    if (from < 0 || to - from < 2 || to - from > 4) return false;
+    char bytes[5] = {};
+    Sci_TextRangeFull range{{from, to}, bytes};
+    Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
+    wchar_t wide[2] = {};
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(to - from), wide, 2);
+    return n == 1 && IsCharAlphaNumericW(wide[0]);
+}
+
 // The character c the component just typed at pos - 1, the caret at pos.
 TypedCharacter TypedAt(HWND editor, const LexerView& view, int c, intptr_t pos, intptr_t length) {
     TypedCharacter t;
@@ -63,6 +74,9 @@ TypedCharacter TypedAt(HWND editor, const LexerView& view, int c, intptr_t pos, 
     t.Before = pos < 2 ? ' ' : TypingCharAt(editor, pos - 2);
     t.AtCaret = TypingCharAfter(editor, pos, length);
     t.AtCaretAutoClosed = pos < length && IndicatorAt(editor, AutoClosedIndicator, pos);
+    // Only a byte beyond ASCII can end or begin such a letter.
+    if (t.Before & 0x80) t.LetterBefore = WideLetterIn(editor, Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(pos - 1)), pos - 1);
+    if (t.AtCaret & 0x80) t.LetterAtCaret = WideLetterIn(editor, pos, Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(pos)));
     t.Escaped = EscapedAt(editor, view, pos - 1);
     t.Unpaired = !LexerPairsCharacter(view.Lexer, c);
     if (view.Styled) t.InStringOrComment = TypedInsideStringOrComment(c, FamilyAt(editor, view, pos - 1), FamilyAt(editor, view, pos - 2));

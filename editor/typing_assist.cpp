@@ -120,7 +120,8 @@ int DecideTypedCharacter(const TypedCharacter& t) {
     case '(':
     case '[':
     case '{':
-        return t.InStringOrComment || t.Unpaired || IsIdentifierByte(t.AtCaret) ? TypedNothing : TypedPair;
+        return t.InStringOrComment || t.Unpaired || IsIdentifierByte(t.AtCaret) || t.LetterAtCaret ? TypedNothing
+                                                                                                    : TypedPair;
     case '"':
     case '\'':
     case '`': {
@@ -128,7 +129,7 @@ int DecideTypedCharacter(const TypedCharacter& t) {
         // quote after a letter (don't) or after two of its kind (""" in Python) stays single.
         if (t.AtCaret == c) return t.AtCaretAutoClosed ? TypedOvertype : TypedNothing;
         if (t.InStringOrComment || t.Unpaired) return TypedNothing;
-        if (IsIdentifierByte(t.Before) || (t.Before == c && t.SecondBefore == c)) return TypedNothing;
+        if (IsIdentifierByte(t.Before) || t.LetterBefore || (t.Before == c && t.SecondBefore == c)) return TypedNothing;
         switch (t.AtCaret) {
         case 0: case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
         case '"': case '\'': case ')': case ',': case '.': case ':': case ';': case ']': case '`': case '}':

@@ -23,7 +23,7 @@ void Key(HWND editor, int vk, wchar_t character = 0) {
     SendMessageW(editor, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
 }
 
-// Types keys: every character of the text is typed, '\n' is the Return key, and a named key
+// Types keys: every character of the (UTF-8) text is typed, '\n' is the Return key, and a named key
 // stands between the UTF-8 guillemets (which no snippet holds): «Tab», «ShiftTab», «Down»,
 // «Up», «End», «Home», «Left», «Right», «BS». afterKey runs after each key.
 void TypeKeys(HWND editor, const std::string& keys, const std::function<void()>& afterKey = [] {}) {
@@ -50,8 +50,13 @@ void TypeKeys(HWND editor, const std::string& keys, const std::function<void()>&
             Key(editor, VK_RETURN, L'\r');
             ++i;
         } else {
-            SendMessageW(editor, WM_CHAR, static_cast<unsigned char>(keys[i]), 1);
-            ++i;
+            // A character of the UTF-8 text, as the UTF-16 units the message loop delivers.
+            const unsigned char lead = static_cast<unsigned char>(keys[i]);
+            const int size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            wchar_t units[2] = {};
+            const int count = MultiByteToWideChar(CP_UTF8, 0, keys.data() + i, size, units, 2);
+            for (int k = 0; k < count; ++k) SendMessageW(editor, WM_CHAR, units[k], 1);
+            i += static_cast<size_t>(size);
         }
         afterKey();
     }
@@ -146,6 +151,10 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // A backslash before the closing quote escapes nothing in a verbatim string or a batch file.
         {L"a.cs", "", "s = @\"C:\\dir\\\";\n", AsNewFile("s = @\"C:\\dir\\\";\n")},
         {L"a.bat", "", "set P=\"C:\\dir\\\"\n", AsNewFile("set P=\"C:\\dir\\\"\n")},
+        // Letters of other scripts are words: no closer before one, nor for an apostrophe after one.
+        {L"uk.txt", "\xD1\x89\xD0\xB5\r\n",
+         "\xD0\xA1\xD1\x96\xD0\xBC'\xD1\x8F (\xD0\xBC\xD0\xB0\xD0\xBC\xD0\xB0)«Up»«Home»(«End»)«Down»«End»\n",
+         "(\xD1\x89\xD0\xB5)\r\n\xD0\xA1\xD1\x96\xD0\xBC'\xD1\x8F (\xD0\xBC\xD0\xB0\xD0\xBC\xD0\xB0)\r\n"},
         // A comment that ends in a colon or an opener opens no block.
         {L"c.py", "", "def f(x):\n# Steps:\ny = x\nreturn y  # as in f(\n",
          AsNewFile("def f(x):\n\t# Steps:\n\ty = x\n\treturn y  # as in f(\n\t")},
