@@ -8,9 +8,9 @@
 
 void ShowWordCompletionList(HWND editor, int character);
 // The word list comes up while the user types, so Enter takes a word from it only once the
-// user picked one (a key that moves in the list, or a click on it); otherwise Enter closes the
-// list and begins a new line. WordListBeforeKey sees each key-down without Ctrl or Alt before
-// the component does.
+// user picked one (with the arrow or page keys, or a click); otherwise Enter closes the list and
+// begins a new line. Home and End close it and move the caret. WordListBeforeKey sees each
+// key-down without Ctrl or Alt before the component does.
 void WordListBeforeKey(HWND editor, int vk, bool shift);
 // The component reports a change of the list's selection: its own as the user types, or the
 // user's click.

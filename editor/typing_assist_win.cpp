@@ -146,8 +146,12 @@ void ShowWordCompletionList(HWND editor, int c) {
 void WordListBeforeKey(HWND editor, int vk, bool shift) {
     if (!editor || !Sci(editor, SCI_AUTOCACTIVE)) return;
     switch (vk) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
         if (!shift) WordListPicked = true;  // with Shift they extend the selection and close it
+        break;
+    case VK_HOME: case VK_END:
+        // They move the caret, as without the list, rather than to the list's ends.
+        Sci(editor, SCI_AUTOCCANCEL);
         break;
     case VK_RETURN:
         if (!WordListPicked) Sci(editor, SCI_AUTOCCANCEL);

@@ -168,6 +168,9 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
          "xs[0]«Down»«End»\n",
          AsNewFile("fn first<'a>(xs: &'a [&'a str]) -> &'a str {\n\tlet c = '\\n';\n\t'outer: loop {\n\t\tbreak 'outer;\n"
                    "\t}\n\txs[0]\n}\n")},
+        // Home and End move the caret while the word list is shown.
+        {L"e.c", "int value_count = 0;\r\n", "f(val«End»;\nx = val«Home»int «End»;\n",
+         "int value_count = 0;\r\nf(val);\r\nint x = val;\r\n"},
         // Lines that end in a lone CR.
         {L"c.c", "int a;\r", "int f(void) {\nif (a) {\nreturn a;«Down»«End»«Down»«End»\n",
          AsNewFile("int a;\nint f(void) {\n\tif (a) {\n\t\treturn a;\n\t}\n}\n", "\r")},

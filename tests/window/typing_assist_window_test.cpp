@@ -492,7 +492,7 @@ TEST_F(TypingAssistTest, EnterTakesAWordOnlyOncePickedInTheList) {
     const struct {
         int vk;
         const char* taken;
-    } picks[] = {{VK_DOWN, "country"}, {VK_END, "country"}, {VK_NEXT, "country"}, {VK_UP, "counter"}};
+    } picks[] = {{VK_DOWN, "country"}, {VK_NEXT, "country"}, {VK_UP, "counter"}};
     for (const auto& pick : picks) {
         TypeAt(editor, "counter country\n|", "co");
         ASSERT_TRUE(Send(editor, SCI_AUTOCACTIVE));
