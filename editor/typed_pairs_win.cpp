@@ -74,9 +74,8 @@ TypedCharacter TypedAt(HWND editor, const LexerView& view, int c, intptr_t pos, 
     t.Before = pos < 2 ? ' ' : TypingCharAt(editor, pos - 2);
     t.AtCaret = TypingCharAfter(editor, pos, length);
     t.AtCaretAutoClosed = pos < length && IndicatorAt(editor, AutoClosedIndicator, pos);
-    // Only a byte beyond ASCII can end or begin such a letter.
+    // Only a byte beyond ASCII can end such a letter.
     if (t.Before & 0x80) t.LetterBefore = WideLetterIn(editor, Sci(editor, SCI_POSITIONBEFORE, static_cast<WPARAM>(pos - 1)), pos - 1);
-    if (t.AtCaret & 0x80) t.LetterAtCaret = WideLetterIn(editor, pos, Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(pos)));
     t.Escaped = EscapedAt(editor, view, pos - 1);
     t.Unpaired = !LexerPairsCharacter(view.Lexer, c);
     if (view.Styled) t.InStringOrComment = TypedInsideStringOrComment(c, FamilyAt(editor, view, pos - 1), FamilyAt(editor, view, pos - 2));

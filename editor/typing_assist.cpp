@@ -120,8 +120,17 @@ int DecideTypedCharacter(const TypedCharacter& t) {
     case '(':
     case '[':
     case '{':
-        return t.InStringOrComment || t.Unpaired || IsIdentifierByte(t.AtCaret) || t.LetterAtCaret ? TypedNothing
-                                                                                                    : TypedPair;
+        if (t.InStringOrComment || t.Unpaired) return TypedNothing;
+        // Typed in front of text (a word, a string, -x, *p, (a)), the opener begins to enclose
+        // it, and the user types its closer after it: a closer only at the end, before blanks,
+        // or before what ends an expression.
+        switch (t.AtCaret) {
+        case 0: case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
+        case ')': case ']': case '}': case ',': case '.': case ':': case ';': case '=': case '>':
+            return TypedPair;
+        default:
+            return TypedNothing;
+        }
     case '"':
     case '\'':
     case '`': {

@@ -94,10 +94,9 @@ struct TypedCharacter {
     int SecondBefore = ' ';  // the two characters before the typed one (a space before the start)
     int Before = ' ';
     int AtCaret = 0;                 // the character after the caret, 0 at the end of the text
-    // The character before the typed one, or the one at the caret, is a letter or digit beyond
-    // ASCII: a word of any script goes on there.
+    // The character before the typed one is a letter or digit beyond ASCII: a word of any
+    // script ends there.
     bool LetterBefore = false;
-    bool LetterAtCaret = false;
     bool AtCaretAutoClosed = false;  // AtCaret is a closer the program inserted
     bool Escaped = false;            // a backslash escapes the typed character
     bool InStringOrComment = false;  // the language's lexer puts it inside a string or comment

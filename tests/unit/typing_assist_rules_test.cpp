@@ -70,6 +70,12 @@ TEST(TypedCharacters, PairOvertypeOrNothing) {
         {"( at the end of a line", '(', ' ', ' ', '\n', false, TypedPair},
         {"( at the end of the text", '(', ' ', 'f', 0, false, TypedPair},
         {"{ before a space", '{', ' ', ')', ' ', false, TypedPair},
+        {"( before a closer", '(', ' ', 'g', ')', false, TypedPair},
+        {"[ before a semicolon", '[', ' ', '=', ';', false, TypedPair},
+        {"( before a string", '(', 'n', 't', '"', false, TypedNothing},
+        {"( before a minus", '(', ' ', ' ', '-', false, TypedNothing},
+        {"( before an opener", '(', ' ', ' ', '(', false, TypedNothing},
+        {"( before a letter beyond ASCII", '(', ' ', ' ', -47, false, TypedNothing},
         {") over an inserted )", ')', ' ', 'a', ')', true, TypedOvertype},
         {") before the user's own )", ')', ' ', 'a', ')', false, TypedNothing},
         {") elsewhere", ')', ' ', 'a', 'b', false, TypedNothing},
@@ -116,8 +122,8 @@ TEST(TypedCharacters, NoPairInsideStringsOrAfterAnEscape) {
         bool autoClosed, escaped, inside;
         int expected;
     } cases[] = {
-        {"( inside a string", '(', '"', false, false, true, TypedNothing},
-        {"( in code", '(', '"', false, false, false, TypedPair},
+        {"( inside a string", '(', '\n', false, false, true, TypedNothing},
+        {"( in code", '(', '\n', false, false, false, TypedPair},
         {"quote inside a comment", '\'', '\n', false, false, true, TypedNothing},
         {"escaped quote before the inserted closing quote", '"', '"', true, true, true, TypedNothing},
         {"closing quote of a string over the inserted one", '"', '"', true, false, true, TypedOvertype},

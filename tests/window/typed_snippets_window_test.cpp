@@ -25,7 +25,7 @@ void Key(HWND editor, int vk, wchar_t character = 0) {
 
 // Types keys: every character of the (UTF-8) text is typed, '\n' is the Return key, and a named key
 // stands between the UTF-8 guillemets (which no snippet holds): «Tab», «ShiftTab», «Down»,
-// «Up», «End», «Home», «Left», «Right», «BS». afterKey runs after each key.
+// «Up», «End», «Home», «Left», «Right», «BS», «Del». afterKey runs after each key.
 void TypeKeys(HWND editor, const std::string& keys, const std::function<void()>& afterKey = [] {}) {
     const std::string open = "«", close = "»";
     for (size_t i = 0; i < keys.size();) {
@@ -39,6 +39,7 @@ void TypeKeys(HWND editor, const std::string& keys, const std::function<void()>&
                 Key(editor, VK_TAB, L'\t');
                 SetKeys({});
             } else if (name == "BS") Key(editor, VK_BACK, L'\b');
+            else if (name == "Del") Key(editor, VK_DELETE);
             else if (name == "Down") Key(editor, VK_DOWN);
             else if (name == "Up") Key(editor, VK_UP);
             else if (name == "End") Key(editor, VK_END);
@@ -168,6 +169,12 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
          "xs[0]«Down»«End»\n",
          AsNewFile("fn first<'a>(xs: &'a [&'a str]) -> &'a str {\n\tlet c = '\\n';\n\t'outer: loop {\n\t\tbreak 'outer;\n"
                    "\t}\n\txs[0]\n}\n")},
+        // Brackets typed around text that is there already.
+        {L"w.py", "print \"hi\"\r\nx = [1, 2]\r\n",
+         "«Up»«Up»«Home»«Right»«Right»«Right»«Right»«Right»«Del»(«End»)«Down»«Home»«Right»«Right»«Right»«Right»list(«End»)«Down»",
+         "print(\"hi\")\r\nx = list([1, 2])\r\n"},
+        {L"w.c", "y = *p + -1;\r\n", "«Up»«Home»«Right»«Right»«Right»«Right»(«Right»«Right»)«Right»«Right»«Right»(«End»«Left»)",
+         "y = (*p) + (-1);\r\n"},
         // Home and End move the caret while the word list is shown.
         {L"e.c", "int value_count = 0;\r\n", "f(val«End»;\nx = val«Home»int «End»;\n",
          "int value_count = 0;\r\nf(val);\r\nint x = val;\r\n"},
