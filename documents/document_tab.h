@@ -116,6 +116,10 @@ struct DocumentTab {
     // Some bytes of the file the text was read from have no text that saves back as them (an odd
     // last byte, a lone surrogate, malformed UTF-8 behind a mark): a save over Path asks first.
     int TextLosesFileBytes = 0;
+    // The text was read (from the file, or from the hex view's bytes) or last saved as UTF-8 with
+    // malformed bytes, which the editor holds as they are: a save in UTF-8 writes them back, one
+    // in another encoding cannot.
+    int MalformedUtf8 = 0;
     HexViewState Hex;
     int LargeFile = 0;
     int LargeFileTruncated = 0;

@@ -48,6 +48,30 @@ inline int SequenceLength(const uint8_t* p, size_t avail) {
     return 0;
 }
 
+// How many bytes from p (p[0] >= 0x80, not a well-formed sequence) stand for one malformed
+// character: a lead byte with the continuation bytes that still fit it (a sequence cut short)
+// is one, like a byte that fits nothing.
+inline size_t MalformedLength(const uint8_t* p, size_t avail) {
+    const uint8_t b0 = p[0];
+    size_t needed = 0;
+    uint8_t lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (b0 >= 0xC2 && b0 < 0xE0) {
+        needed = 2;
+    } else if (b0 >= 0xE0 && b0 < 0xF0) {
+        needed = 3;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F;
+    } else if (b0 >= 0xF0 && b0 < 0xF5) {
+        needed = 4;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    }
+    size_t length = 1;
+    if (length < needed && length < avail && p[1] >= lo && p[1] <= hi) ++length;
+    while (length > 1 && length < needed && length < avail && (p[length] & 0xC0) == 0x80) ++length;
+    return length;
+}
+
 }  // namespace
 
 void LineEndTally::Byte(uint8_t b) {
@@ -147,9 +171,9 @@ int ClassifyUnits(size_t count, UnitAt unitAt, int withoutLineEnds) {
 
 }  // namespace
 
-int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds) {
+int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds, int* wellFormed) {
     int64_t crlf = 0, lf = 0, cr = 0;
-    ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(bytes), length, nullptr, &crlf, &lf, &cr);
+    ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(bytes), length, wellFormed, &crlf, &lf, &cr);
     return ClassifyLineEnds(crlf, lf, cr, withoutLineEnds);
 }
 
@@ -199,12 +223,35 @@ int LineEndKindOfText(const wchar_t* text, size_t length, int withoutLineEnds) {
     return ClassifyLineEnds(pairs, lfTotal - pairs, crTotal - pairs, withoutLineEnds);
 }
 
-void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eol, int withoutLineEnds) {
+int JudgeUtf8Reading(const uint8_t* bytes, size_t n) {
+    if (!bytes) n = 0;
+    int64_t sequences = 0, malformed = 0;
+    size_t e = 0;
+    while (e < n) {
+        if (e + 8 <= n && (LoadWord(bytes + e) & HighBits) == 0) {
+            e += 8;
+        } else if (bytes[e] < 0x80) {
+            ++e;
+        } else if (const int len = SequenceLength(bytes + e, n - e)) {
+            ++sequences;
+            e += len;
+        } else {
+            ++malformed;
+            e += MalformedLength(bytes + e, n - e);
+        }
+    }
+    if (malformed == 0) return Utf8WellFormed;
+    return sequences > malformed ? Utf8WithMalformedBytes : Utf8NotText;
+}
+
+void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eol, int withoutLineEnds,
+                          int* malformed) {
     if (!bytes) n = 0;
     bool le = n >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
     bool be = n >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
     if (le || be) {
         if (encoding) *encoding = le ? EncodingUtf16Le : EncodingUtf16Be;
+        if (malformed) *malformed = 0;
         if (eol) {
             const uint8_t* units = bytes + 2;
             size_t count = (n - 2) / 2;  // a trailing odd byte is ignored
@@ -221,8 +268,11 @@ void DetectEncodingAndEol(const uint8_t* bytes, size_t n, int* encoding, int* eo
     size_t skip = bom ? 3 : 0;
     int valid = 1;
     int64_t crlf = 0, lf = 0, cr = 0;
-    ScanUtf8AndLineEnds(bytes + skip, n - skip, encoding && !bom ? &valid : nullptr, &crlf, &lf, &cr);
-    // Text behind a UTF-8 mark is decoded as UTF-8 even when malformed, so it stays UTF-8 BOM.
-    if (encoding) *encoding = bom ? EncodingUtf8Bom : valid ? EncodingUtf8 : EncodingAnsi;
+    ScanUtf8AndLineEnds(bytes + skip, n - skip, encoding || malformed ? &valid : nullptr, &crlf, &lf, &cr);
+    // Only bytes that are not UTF-8 throughout are counted again. Text behind a UTF-8 mark is
+    // UTF-8 whatever it holds: the mark says so.
+    const int reading = valid ? Utf8WellFormed : bom ? Utf8WithMalformedBytes : JudgeUtf8Reading(bytes, n);
+    if (encoding) *encoding = reading == Utf8NotText ? EncodingAnsi : bom ? EncodingUtf8Bom : EncodingUtf8;
+    if (malformed) *malformed = reading == Utf8WithMalformedBytes ? 1 : 0;
     if (eol) *eol = ClassifyLineEnds(crlf, lf, cr, withoutLineEnds);
 }

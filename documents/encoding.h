@@ -20,6 +20,8 @@ enum EncodingId {
     EncodingGb2312 = 6,   // code page 20936
 };
 
+inline bool IsUtf8Encoding(int encoding) { return encoding == EncodingUtf8 || encoding == EncodingUtf8Bom; }
+
 // The line-end kind of a document (stored in DocumentTab::Eol).
 enum EolKind {
     EolCrlf = 0,   // also a text without any line end
@@ -46,18 +48,37 @@ int LineEndKindOfText(const wchar_t* text, size_t length, int withoutLineEnds = 
 inline int LineEndKindOfText(const std::wstring& text, int withoutLineEnds = EolCrlf) {
     return LineEndKindOfText(text.data(), text.size(), withoutLineEnds);
 }
-// The same over UTF-8 bytes, where CR and LF are single bytes as well.
-int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds = EolCrlf);
+// The same over UTF-8 bytes, where CR and LF are single bytes as well; *wellFormed (may be
+// null) receives whether the bytes are well-formed UTF-8, which the same pass finds.
+int LineEndKindOfUtf8(const char* bytes, size_t length, int withoutLineEnds = EolCrlf, int* wellFormed = nullptr);
 
-// Encoding (from the byte-order mark, else UTF-8 validity) and line ends of a file's bytes.
-// Both out-pointers may be null. A UTF-8 mark gives EncodingUtf8Bom even when invalid bytes
-// follow, since such text is decoded as UTF-8.
+// How bytes without a UTF-16 mark are read.
+enum Utf8Reading {
+    Utf8WellFormed = 0,         // UTF-8 throughout (pure ASCII included)
+    Utf8WithMalformedBytes = 1, // UTF-8 apart from a few malformed bytes, which are kept as they are
+    Utf8NotText = 2,            // not mostly UTF-8: read in the code page
+};
+// The rule: bytes without a malformed byte are UTF-8. Otherwise the well-formed multi-byte
+// sequences are counted against the malformed ones (a byte of 0x80 or above that fits no
+// sequence, or a sequence cut short, each counted once as a converter shows it as one U+FFFD):
+// the bytes are UTF-8 when the well-formed sequences are more, else code-page text. Text
+// without any multi-byte sequence is therefore code page, and so is code-page text where a
+// pair of its letters happens to form one. A caller judging the first part of a longer file
+// leaves a character cut off at its end out of the bytes (WithoutCutCharacter), so that it
+// counts neither way.
+int JudgeUtf8Reading(const uint8_t* bytes, size_t length);
+
+// Encoding (from the byte-order mark, else JudgeUtf8Reading) and line ends of a file's bytes.
+// Both out-pointers may be null. A UTF-8 mark gives EncodingUtf8Bom even when malformed bytes
+// follow. *malformed (may be null) is 1 when UTF-8 was chosen over malformed bytes, else 0.
 void DetectEncodingAndEol(const uint8_t* bytes, size_t length, int* encoding, int* eol,
-                          int withoutLineEnds = EolCrlf);
+                          int withoutLineEnds = EolCrlf, int* malformed = nullptr);
 
 // Decodes a file's bytes to text; never fails (undecodable bytes give an empty text). Empty
 // input leaves *encoding and *eol untouched; otherwise, when either pointer is given, they
-// receive the encoding actually used to decode and the line-end kind.
+// receive the encoding actually used to decode and the line-end kind. UTF-8 with malformed
+// bytes is decoded as UTF-8, each malformed sequence becoming U+FFFD (the editor is given such
+// bytes as they are instead).
 std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol);
 
 // True when a save of text in encoding (its byte-order mark included) writes exactly bytes:

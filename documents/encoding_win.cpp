@@ -64,6 +64,10 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
         return text;
     }
     // Whatever the scan said, record the converter that produced the text.
+    if (n <= (size_t)INT_MAX && JudgeUtf8Reading(b, n) == Utf8WithMalformedBytes) {
+        if (encoding) *encoding = EncodingUtf8;
+        return ConvertToWide(CP_UTF8, 0, chars, n);
+    }
     if (encoding && n <= (size_t)INT_MAX) *encoding = EncodingAnsi;
     return ConvertToWide(CP_ACP, 0, chars, n);
 }

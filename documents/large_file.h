@@ -84,9 +84,10 @@ bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);
 // Whether the match [from, to) begins and ends between characters of codePage: the editor takes
 // such bytes for UTF-8 and matches bytes, so a match can begin or end on a character's second byte.
 bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to);
-// Encoding and line ends of the mapped file (eol is kept when its first part has no line end);
-// false when it is not shown as text.
-bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol);
+// Encoding and line ends of the mapped file (eol is kept when its first part has no line end),
+// judged on its first LargeFileDetectBytes as DetectEncodingAndEol judges a whole file; false
+// when it is not shown as text. *malformed (may be null) as there.
+bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol, int* malformed = nullptr);
 // Appends mapped bytes to the editor up to a file offset; a NUL byte ends the text there.
 void AppendMappedText(DocumentTab& tab, uint64_t upTo);
 // One lazy loading step (64 MiB doubling, at most 256 MiB); nothing while a save runs.

@@ -106,7 +106,7 @@ void UnmapHexView(DocumentTab& tab) {
     tab.Hex.Mapped = 0;
 }
 
-bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
+bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol, int* malformed) {
     const uint8_t* data = tab.LargeFileView.Data;
     const uint64_t size = tab.LargeFileView.Size;
     if (!data || size == 0) return false;
@@ -121,7 +121,9 @@ bool DetectMappedEncoding(DocumentTab& tab, int& encoding, int& eol) {
     int valid = 0;
     int64_t crlf = 0, lf = 0, cr = 0;
     ScanUtf8AndLineEnds(data + skip, scanned, &valid, &crlf, &lf, &cr);
-    encoding = !valid ? EncodingAnsi : (bom ? EncodingUtf8Bom : EncodingUtf8);
+    const int reading = valid ? Utf8WellFormed : bom ? Utf8WithMalformedBytes : JudgeUtf8Reading(data + skip, scanned);
+    encoding = reading == Utf8NotText ? EncodingAnsi : bom ? EncodingUtf8Bom : EncodingUtf8;
+    if (malformed) *malformed = reading == Utf8WithMalformedBytes ? 1 : 0;
     eol = ClassifyLineEnds(crlf, lf, cr, eol);
     return true;
 }

@@ -154,6 +154,7 @@ void ShowAsHexView(DocumentTab& tab, const std::wstring& path) {
     tab.SavedText.clear();
     tab.SavedTextValid = 0;
     tab.TextLosesFileBytes = 0;
+    tab.MalformedUtf8 = 0;
     tab.Language = LanguageFromFileName(path);
     tab.FileTime = GetFileStamp(path, tab.FileSize);
     tab.FileBytesHashKnown = 0;  // a mapping; bytes read whole say so after
@@ -196,6 +197,7 @@ void FinishLoadBookkeeping(DocumentTab& tab, const std::wstring& path, std::stri
     tab.Modified = 0;
     tab.SavePointStale = 0;
     tab.TextLosesFileBytes = 0;
+    tab.MalformedUtf8 = 0;
     CrashSnapshotTabSettled(tab);
     RefreshReadOnlyState(tab);
     DocumentTextLoaded();
@@ -218,8 +220,8 @@ enum LoadOutcome {
 // Above 8 MiB: LargeFileMode over the mapping, else the hex view over a mapping.
 int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
     HWND editor = tab.Editor;
-    int encoding = 0, eol = TypedLineEndKind(tab);
-    if (MapLargeFile(tab, path) && DetectMappedEncoding(tab, encoding, eol)) {
+    int encoding = 0, eol = TypedLineEndKind(tab), malformed = 0;
+    if (MapLargeFile(tab, path) && DetectMappedEncoding(tab, encoding, eol, &malformed)) {
         const bool wasHex = tab.Hex.Shown != 0;
         if (wasHex) {
             UnmapHexView(tab);
@@ -247,6 +249,7 @@ int LoadLargeFileIntoTab(DocumentTab& tab, const std::wstring& path) {
         RestoreEditorAfterLargeFile(tab);
         FollowDocumentText(tab);
         FinishLoadBookkeeping(tab, path, nullptr);
+        tab.MalformedUtf8 = malformed;
         if (wasHex && IsActiveTab(tab)) {
             if (editor) ShowWindow(editor, SW_SHOW);
             SyncSplitView();
@@ -305,21 +308,17 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     RestoreEditorAfterLargeFile(tab);
 
     // The one read stopped at the size it took, so the bytes are within the whole-file limit.
-    // The editor's bytes, which the tab also keeps as its saved text. Well-formed UTF-8 needs
-    // no round trip through UTF-16, so it is not decoded at all.
+    // The editor's bytes, which the tab also keeps as its saved text. UTF-8 is not decoded at
+    // all, malformed bytes included: the editor holds and shows them as they are, and a save in
+    // UTF-8 writes them back, where a round trip through UTF-16 would make them U+FFFD.
     std::string utf8;
     bool losesBytes = false;
+    int malformed = 0;
     if (!bytes.empty()) {
         // A reload of a text without line ends keeps the tab's; a new tab's is the platform's.
-        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab));
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab), &malformed);
         const size_t skip = Utf8BytesToShowOffset(bytes, tab.Encoding);
-        bool sameBytes = tab.Encoding == EncodingUtf8;
-        if (tab.Encoding == EncodingUtf8Bom && skip) {
-            int valid = 0;
-            ScanUtf8AndLineEnds(bytes.data() + skip, bytes.size() - skip, &valid, nullptr, nullptr, nullptr);
-            sameBytes = valid != 0;
-        }
-        if (sameBytes) {
+        if (tab.Encoding == EncodingUtf8 || tab.Encoding == EncodingUtf8Bom) {
             utf8.assign(reinterpret_cast<const char*>(bytes.data()) + skip, bytes.size() - skip);
         } else {
             utf8 = Utf16ToUtf8(DecodeBytesToText(bytes, nullptr, nullptr));
@@ -332,6 +331,7 @@ int LoadFileIntoTab(DocumentTab& tab, const std::wstring& path, bool allowMissin
     bytes = std::vector<uint8_t>();
     FinishLoadBookkeeping(tab, path, &utf8, &read);
     tab.TextLosesFileBytes = losesBytes ? 1 : 0;
+    tab.MalformedUtf8 = malformed;
     if (wasHexOrLarge && tab.Editor) EditorNeedsLanguageStyles(tab.Editor, tab.Language);
     if (IsActiveTab(tab) && wasHexOrLarge) {
         SyncSplitView();
@@ -386,8 +386,10 @@ void DetectHexEncoding(DocumentTab& tab) {
     if (!data || size == 0) {
         tab.Encoding = 0;
         tab.Eol = 0;
+        tab.MalformedUtf8 = 0;
     } else {
-        DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab));
+        DetectEncodingAndEol(data, static_cast<size_t>(size), &tab.Encoding, &tab.Eol, TypedLineEndKind(tab),
+                             &tab.MalformedUtf8);
     }
     FollowDocumentLineEnds(tab);
 }

@@ -144,14 +144,15 @@ void CopyEditorBytes(HWND editor, std::string& bytes) {
 }
 
 // Saves the editor's UTF-8 bytes and hands them back in bytes (whose buffer is reused) with
-// their line-end kind, for the tab to keep (eol comes in as the kind bytes without any keep). A large document is written straight from the
-// editor's own buffer while a second thread copies it and counts its line ends, so the save
-// costs about its writing alone. That needs a write that dispatches no messages (nothing can
-// change the buffer meanwhile): one large enough for the progress window writes from a copy
-// taken first. kept is false when the copy could not be made (the saved text is then unknown).
-// False, with the target untouched, when memory for the copy runs out before anything is written.
-bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, bool& kept,
-                     uint64_t& hash) {
+// their line-end kind and whether they are well-formed UTF-8, for the tab to keep (eol comes in
+// as the kind bytes without any keep). A large document is written straight from the editor's
+// own buffer while a second thread copies it and counts its line ends, so the save costs about
+// its writing alone. That needs a write that dispatches no messages (nothing can change the
+// buffer meanwhile): one large enough for the progress window writes from a copy taken first.
+// kept is false when the copy could not be made (the saved text is then unknown). False, with
+// the target untouched, when memory for the copy runs out before anything is written.
+bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, int& wellFormed,
+                     bool& kept, uint64_t& hash) {
     kept = true;
     const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
     if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
@@ -163,14 +164,14 @@ bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::st
             return false;
         }
         const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom, &hash);
-        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size(), eol);
+        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size(), eol, &wellFormed);
         return ok;
     }
     const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
     if (!text) return false;
     // The hash of what the file holds is taken on the second thread too.
     const auto keep = [&] {
-        eol = LineEndKindOfUtf8(text, length, eol);
+        eol = LineEndKindOfUtf8(text, length, eol, &wellFormed);
         // Hashed a block at a time as it is copied, while the block is still in the cache.
         ByteHasher hasher;
         if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
@@ -290,11 +291,14 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             DecodeBytesSavedAs(tab->Hex.Bytes, tab->Encoding, text)) {
             // Still the text in the tab's encoding: a code page the bytes cannot name stays.
             tab->Eol = LineEndKindOfText(text, TypedLineEndKind(*tab));
+            tab->MalformedUtf8 = 0;
         } else if (data && size) {
-            DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol, TypedLineEndKind(*tab));
+            DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol, TypedLineEndKind(*tab),
+                                 &tab->MalformedUtf8);
         } else {
             tab->Encoding = 0;
             tab->Eol = 0;
+            tab->MalformedUtf8 = 0;
         }
         FollowDocumentLineEnds(*tab);
         // The file now holds these bytes in the encoding just found.
@@ -313,11 +317,12 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
         tab->SavedTextValid = 0;
         const int encoding = tab->Encoding;
         int eol = TypedLineEndKind(*tab);  // kept by a text without line ends
+        int wellFormed = 1;
         bool kept = true;
         bool declined = false;  // the user kept the characters the encoding cannot hold
         bool ok;
         if (plan.Write == SaveWrite::EditorBytes) {
-            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, kept, hash);
+            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, wellFormed, kept, hash);
             hashKnown = ok;
         } else {
             // A document too large for the memory its conversion needs is not saved, and says so.
@@ -359,6 +364,8 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
             return;
         }
         tab->Eol = eol;
+        // The file now holds the editor's malformed bytes only when it was written in UTF-8.
+        tab->MalformedUtf8 = IsUtf8Encoding(encoding) && !wellFormed ? 1 : 0;
         if (readBack) {
             bytes.clear();
             kept = false;
@@ -513,7 +520,7 @@ void SaveDocument(int tabIndex, int saveAs) {
             // A large file's encoding was judged on its first part: before its text is converted
             // over the file, the rest is checked for bytes that text cannot hold.
             if (!largeFileRestChecked && plan.LeaveLargeFileMode && plan.Write == SaveWrite::EncodedText &&
-                !tab->TextLosesFileBytes && LargeFileSaveChecksRest(*tab) && SameFilePath(name, tab->Path)) {
+                !SaveReplacesFileBytes(*tab) && LargeFileSaveChecksRest(*tab) && SameFilePath(name, tab->Path)) {
                 largeFileRestChecked = true;
                 const int rest = LargeFileRestIsUtf8(*tab);
                 if (!(tab = FindSavedTab(editor, tabIndex)) || rest < 0) return;
@@ -521,7 +528,7 @@ void SaveDocument(int tabIndex, int saveAs) {
                 break;  // planned again: the tab may have changed while the check ran
             }
             // A hex view built from the text holds what the text saves as, not the file's bytes.
-            if (!replaceLostBytesAsked && tab->TextLosesFileBytes && (!tab->Hex.Shown || tab->Hex.TextBytes) &&
+            if (!replaceLostBytesAsked && SaveReplacesFileBytes(*tab) && (!tab->Hex.Shown || tab->Hex.TextBytes) &&
                 SameFilePath(name, tab->Path)) {
                 replaceLostBytesAsked = true;
                 if (!UserAllowsReplacing(SaveTargetBytesNotKept, name)) return;

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool IsUtf8Encoding(int encoding) { return encoding == EncodingUtf8 || encoding == EncodingUtf8Bom; }
-
 SavePlan StepOnly(SaveStep step) {
     SavePlan plan;
     plan.Step = step;
@@ -70,6 +68,10 @@ SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request) {
         plan.Write = SaveWrite::EncodedText;
     }
     return plan;
+}
+
+bool SaveReplacesFileBytes(const DocumentTab& tab) {
+    return tab.TextLosesFileBytes || (tab.MalformedUtf8 && !IsUtf8Encoding(tab.Encoding));
 }
 
 bool LargeFileSaveChecksRest(const DocumentTab& tab) {

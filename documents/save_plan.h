@@ -54,6 +54,12 @@ struct SavePlan {
 
 SavePlan PlanSave(const DocumentTab& tab, const SaveRequest& request);
 
+// Whether a save over the tab's file would replace bytes of it that the tab's text cannot give
+// back in the encoding it saves in: characters read in with malformed or cut bytes, or malformed
+// UTF-8 that the editor holds as it is but another encoding cannot. Such a save asks first, and
+// auto-save leaves it alone.
+bool SaveReplacesFileBytes(const DocumentTab& tab);
+
 // A save that turns a large file's text into another encoding, where the file has bytes past
 // those its encoding was judged on at open: the save checks them first (LargeFileRestIsUtf8),
 // which takes a while and may ask before replacing bytes the text cannot hold.

@@ -326,7 +326,7 @@ void OnActivate(HWND window, WPARAM wParam, LPARAM lParam) {
         DocumentTab& tab = DocumentTabs[i];
         if (!tab.Modified || tab.Path.empty()) continue;
         RefreshReadOnlyState(tab);  // a file made read-only meanwhile is not saved behind the user's back
-        if (!tab.ReadOnlyByAttribute && !tab.FileUnread && !tab.TextLosesFileBytes && !LargeFileSaveChecksRest(tab) &&
+        if (!tab.ReadOnlyByAttribute && !tab.FileUnread && !SaveReplacesFileBytes(tab) && !LargeFileSaveChecksRest(tab) &&
             !FileChangedOnDisk(tab) && !FileGoneSinceRead(tab) && EncodingHoldsText(tab))
             SaveDocument(static_cast<int>(i), 0);
     }

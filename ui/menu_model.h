@@ -58,6 +58,7 @@ enum MenuTitleColumn : size_t {
     StatusWordSelected,  // "selected"
     StatusWordSpaces,    // "Spaces"
     StatusWordTabSize,   // "Tab Size"
+    StatusWordInvalidBytes,  // "invalid bytes", after "UTF-8" for text with malformed bytes
     MenuTitleCaptionCount
 };
 extern LocalizedTable<MenuTitleCaptionCount> MenuTitleCaptions;

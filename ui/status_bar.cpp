@@ -27,7 +27,11 @@ std::vector<StatusSegment> BuildStatusSegments(const DocumentTab& tab, const std
     std::vector<StatusSegment> out;
     if (tab.LargeFile) out.push_back({largeFileProgress, StatusSegmentLargeFile});
     out.push_back({EolDisplayName(tab.Eol), StatusSegmentEol});
-    out.push_back({GetEncodingDisplayName(tab.Encoding), StatusSegmentEncoding});
+    std::wstring encoding = GetEncodingDisplayName(tab.Encoding);
+    // Malformed bytes kept in UTF-8 text show as byte blobs; the status bar says why.
+    if (tab.MalformedUtf8 && IsUtf8Encoding(tab.Encoding))
+        encoding += std::wstring(L" (") + MenuTitleCaptions[row][StatusWordInvalidBytes] + L")";
+    out.push_back({encoding, StatusSegmentEncoding});
     out.push_back({GetLanguageDisplayName(tab.Language), StatusSegmentLanguage});
     if (tab.ReadOnlyByAttribute || (tab.LargeFile && tab.LargeFileTruncated))
         out.push_back({GeneralMessages[row][MessageReadOnly], StatusSegmentReadOnly});

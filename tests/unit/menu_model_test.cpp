@@ -27,7 +27,7 @@ TableView View(const char* name, const wchar_t* const (&table)[UiLanguageCount][
 std::vector<TableView> OwnTables() {
     return {
         View("UiLanguageNames", UiLanguageNames, 1),
-        View("MenuTitleCaptions", MenuTitleCaptions, 17),
+        View("MenuTitleCaptions", MenuTitleCaptions, 18),
         View("MenuItemCaptions", MenuItemCaptions, 38),
         View("HexModeCaption", HexModeCaption, 1),
         View("FoldOutlineCaptions", FoldOutlineCaptions, 2),
@@ -276,10 +276,10 @@ TEST(CaptionTables, EveryTableHasTwentyFullRowsOfItsWidth) {
 }
 
 TEST(CaptionTables, EnglishRowsAsTheOtherFeaturesQuoteThem) {
-    const wchar_t* titles[17] = {L"File",     L"Edit", L"Find",         L"View",  L"Goto", L"Tools",
+    const wchar_t* titles[18] = {L"File",     L"Edit", L"Find",         L"View",  L"Goto", L"Tools",
                                  L"Project",  L"Preferences", L"Language", L"Help", L"Color Scheme", L"Theme",
-                                 L"Ln",       L"Col",  L"selected",     L"Spaces", L"Tab Size"};
-    for (int c = 0; c < 17; ++c) EXPECT_STREQ(MenuTitleCaptions[UiEnglish][c], titles[c]) << c;
+                                 L"Ln",       L"Col",  L"selected",     L"Spaces", L"Tab Size", L"invalid bytes"};
+    for (int c = 0; c < 18; ++c) EXPECT_STREQ(MenuTitleCaptions[UiEnglish][c], titles[c]) << c;
     const wchar_t* items[38] = {L"New File", L"Open File", L"Open Folder", L"Save", L"Save As", L"Save All",
                                 L"Close File", L"Close All", L"Exit", L"Undo", L"Redo", L"Cut", L"Copy", L"Paste",
                                 L"Delete", L"Select All", L"Toggle Comment", L"Find", L"Replace", L"Find all",

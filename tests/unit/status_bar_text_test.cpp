@@ -70,6 +70,31 @@ TEST(StatusBarText, LargeFileProgressComesFirstAndATruncatedFileIsReadOnly) {
     EXPECT_EQ(BuildStatusSegments(tab, L"", UiEnglish).size(), 4u);
 }
 
+TEST(StatusBarText, EncodingSaysWhenUtf8HoldsInvalidBytes) {
+    struct Case {
+        int Encoding;
+        int Malformed;
+        int UiLanguage;
+        const wchar_t* Text;
+    } cases[] = {
+        {EncodingUtf8, 0, UiEnglish, L"UTF-8"},
+        {EncodingUtf8, 1, UiEnglish, L"UTF-8 (invalid bytes)"},
+        {EncodingUtf8Bom, 1, UiEnglish, L"UTF-8 BOM (invalid bytes)"},
+        {EncodingUtf8, 1, UiGerman, L"UTF-8 (ung\u00fcltige Bytes)"},
+        {EncodingUtf8, 1, UiChinese, L"UTF-8 (\u65e0\u6548\u5b57\u8282)"},
+        // Saved in another encoding the bytes are not kept: that encoding's name alone.
+        {EncodingUtf16Le, 1, UiEnglish, L"UTF-16 LE"},
+    };
+    for (const Case& c : cases) {
+        DocumentTab tab;
+        tab.Encoding = c.Encoding;
+        tab.MalformedUtf8 = c.Malformed;
+        const auto segments = BuildStatusSegments(tab, L"", c.UiLanguage);
+        ASSERT_EQ(segments[1].Kind, StatusSegmentEncoding);
+        EXPECT_EQ(segments[1].Text, c.Text);
+    }
+}
+
 TEST(StatusBarText, SegmentsFollowTheInterfaceLanguage) {
     DocumentTab tab;
     tab.ReadOnlyByAttribute = 1;

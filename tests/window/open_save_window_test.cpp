@@ -1464,7 +1464,8 @@ TEST_F(OpenSaveWindowTest, SavingAnOpenedFileWritesItsBytesBackOrAsksFirst) {
         {"be", std::string("\xFE\xFF\0a\0\n", 6), true},
         {"lenul", std::string("\xFF\xFE\0\0a\0", 6), true},
         {"onlyle", "\xFF\xFE", true},
-        {"markbroken", "\xEF\xBB\xBF" "a\xFF" "b", false},
+        // Malformed UTF-8 stays in the editor as it is, so a save in UTF-8 writes it back.
+        {"markbroken", "\xEF\xBB\xBF" "a\xFF" "b", true},
         {"leodd", std::string("\xFF\xFE" "a\0b", 5), false},
         {"lesurrogate", std::string("\xFF\xFE\0\xD8" "a\0", 6), false},
         {"besurrogate", std::string("\xFE\xFF\0a\xDC\0", 6), false},
@@ -1508,7 +1509,7 @@ TEST_F(OpenSaveWindowTest, ReloadAfterARewriteInAnotherEncodingSavesTheNewBytesB
         {std::string("\xFF\xFE\xE9\0\n\0", 6), EncodingUtf16Le, L"\u00e9\n", true},
         {std::string("\xFF\xFE\0\xDC\n\0", 6), EncodingUtf16Le, L"\ufffd\n", false},
         {std::string("\xFE\xFF\0\xE9\0\n", 6), EncodingUtf16Be, L"\u00e9\n", true},
-        {"\xEF\xBB\xBF\xC3\xA9\xC3", EncodingUtf8Bom, L"\u00e9\ufffd", false},
+        {"\xEF\xBB\xBF\xC3\xA9\xC3", EncodingUtf8Bom, L"\u00e9\ufffd", true},
         {"\xC3\xA9\n", EncodingUtf8, L"\u00e9\n", true},
     };
     const std::wstring path = WriteFile(L"rewritten.txt", "plain");
