@@ -22,9 +22,10 @@ std::wstring GetEditorTextW(HWND editor) {
     return Utf8ToUtf16(buffer.c_str());
 }
 
-void SetEditorTextW(HWND editor, const std::wstring& text) {
+void SetEditorTextW(HWND editor, const std::wstring& text) { SetEditorTextUtf8(editor, Utf16ToUtf8(text)); }
+
+void SetEditorTextUtf8(HWND editor, const std::string& bytes) {
     if (!editor) return;
-    const std::string bytes = Utf16ToUtf8(text);
     if (bytes.find('\0') == std::string::npos) {
         Sci(editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(bytes.c_str()));
         return;

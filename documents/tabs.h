@@ -79,6 +79,8 @@ void SyncSplitView();
 std::wstring GetEditorTextW(HWND editor);
 // Replaces the whole text (NUL characters included).
 void SetEditorTextW(HWND editor, const std::wstring& text);
+// Replaces the whole text with bytes as they are, NUL bytes and malformed UTF-8 included.
+void SetEditorTextUtf8(HWND editor, const std::string& bytes);
 // Whole text as UTF-8 bytes, NUL bytes included.
 std::string GetEditorTextUtf8(HWND editor);
 // Bytes of [from, to), clamped to the document; empty when the range is empty.

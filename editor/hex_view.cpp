@@ -623,22 +623,40 @@ HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int en
         int valid = 0;
         ScanUtf8AndLineEnds(bytes.data(), bytes.size(), &valid, nullptr, nullptr, nullptr);
         if (valid) {
+            shown.Bytes.assign(bytes.begin(), bytes.end());
             shown.Text = Utf8BytesToUtf16(bytes.data(), bytes.size());
             shown.Exact = true;
             return shown;
         }
     }
     int decodedEncoding = encoding, decodedEol = eol;
+    if (!bytes.empty()) {
+        int malformed = 0;
+        DetectEncodingAndEol(bytes.data(), bytes.size(), &decodedEncoding, &decodedEol, EolCrlf, &malformed);
+        if (malformed) {
+            // The editor holds malformed UTF-8 as it is, and a save in UTF-8 writes it back.
+            const size_t skip = decodedEncoding == EncodingUtf8Bom ? 3 : 0;
+            shown.Bytes.assign(bytes.begin() + static_cast<std::ptrdiff_t>(skip), bytes.end());
+            shown.Text = Utf8BytesToUtf16(shown.Bytes.data(), shown.Bytes.size());
+            shown.Encoding = decodedEncoding;
+            shown.Eol = decodedEol;
+            shown.Malformed = 1;
+            shown.Exact = true;
+            return shown;
+        }
+    }
     // As the editor will hold it: its UTF-8 has no lone surrogates.
     const std::string editorBytes = Utf16ToUtf8(DecodeBytesToText(bytes, &decodedEncoding, &decodedEol));
     std::wstring decoded = Utf8BytesToUtf16(editorBytes.data(), editorBytes.size());
     shown.Exact = TextSavesAsBytes(decoded, decodedEncoding, bytes);
     if (shown.Exact || fileBytes) {
         shown.Text = std::move(decoded);
+        shown.Bytes = editorBytes;
         shown.Encoding = decodedEncoding;
         shown.Eol = decodedEol;
     } else {
         shown.Text = Utf8BytesToUtf16(bytes.data(), bytes.size());
+        shown.Bytes = Utf16ToUtf8(shown.Text);
     }
     return shown;
 }
@@ -646,6 +664,7 @@ HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int en
 HexText HexSavedBytesAsText(const std::vector<uint8_t>& bytes, int encoding, int eol) {
     HexText shown;
     if (DecodeBytesSavedAs(bytes, encoding, shown.Text)) {
+        shown.Bytes = Utf16ToUtf8(shown.Text);
         shown.Encoding = encoding;
         shown.Eol = LineEndKindOfText(shown.Text);
         shown.Exact = true;

@@ -88,17 +88,20 @@ uint64_t HexReplaceAllFrom(DocumentTab& tab, uint64_t start, const std::vector<u
 
 // ---- Back to text (portable).
 struct HexText {
-    std::wstring Text;
+    std::wstring Text;  // malformed UTF-8 as U+FFFD
+    std::string Bytes;  // what the editor is given: Text's UTF-8, or UTF-8 with its malformed bytes
     int Encoding = 0;
     int Eol = 0;
+    int Malformed = 0;  // Bytes hold malformed UTF-8 as it was
     // Every byte kept: the text is the editor's bytes as they were, or a save in Encoding
     // writes the bytes back unchanged.
     bool Exact = false;
 };
 // The text view's text for bytes. The editor's own bytes (well-formed UTF-8) keep the tab's
 // encoding and line ends; a file's bytes, or bytes that are not UTF-8, take the encoding they
-// decode in. Without an exact decoding a file's bytes keep that decoding and other bytes are
-// read as UTF-8 (U+FFFD for what is not).
+// decode in. UTF-8 with malformed bytes is given to the editor as it is, so it is exact too.
+// Without an exact decoding a file's bytes keep that decoding and other bytes are read as UTF-8
+// (U+FFFD for what is not).
 HexText HexBytesAsText(const std::vector<uint8_t>& bytes, bool fileBytes, int encoding, int eol);
 // The same for bytes built from the text as a save in encoding writes it: that text, in that
 // encoding, while the bytes still are what such a save writes; otherwise as the editor's bytes

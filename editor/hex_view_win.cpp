@@ -262,14 +262,16 @@ void TurnHexViewOff(DocumentTab* tab) {
             tab->LargeFileCodePage = tab->Encoding == EncodingAnsi ? static_cast<int>(GetACP()) : 0;
             AppendMappedText(*tab, LargeFileFirstAppend);
         } else if (saved) {
-            SetEditorTextW(editor, tab->SavedText.Text());
+            // The editor's bytes as they were, malformed UTF-8 included.
+            SetEditorTextUtf8(editor, tab->SavedText.Utf8);
         } else if (mapped && !titled) {
-            SetEditorTextW(editor, std::wstring());
+            SetEditorTextUtf8(editor, std::string());
         } else {
             // A NUL byte ends nothing; without an exact decoding the user chose the changed bytes.
-            SetEditorTextW(editor, shown.Text);
+            SetEditorTextUtf8(editor, shown.Bytes);
             tab->Encoding = shown.Encoding;
             tab->Eol = shown.Eol;
+            tab->MalformedUtf8 = shown.Malformed;
         }
         Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
         Sci(editor, SCI_SETSAVEPOINT, 0, 0);

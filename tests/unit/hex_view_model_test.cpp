@@ -641,7 +641,13 @@ TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
         {"utf-16 mark, odd length", {0xFF, 0xFE, 'A'}, false, EncodingUtf8, false, EncodingUtf8, L"\ufffd\ufffdA", false},
         {"file utf-8", {'a', 'b'}, true, EncodingUtf16Be, true, EncodingUtf8, L"ab", true},
         {"file utf-8 mark", {0xEF, 0xBB, 0xBF, 'a'}, true, EncodingUtf8, true, EncodingUtf8Bom, L"a", true},
-        {"file utf-8 mark, invalid after", {0xEF, 0xBB, 0xBF, 0xFF}, true, EncodingUtf8, false, EncodingUtf8Bom, L"", false},
+        // Malformed UTF-8 goes to the editor as it is, which a save in UTF-8 writes back.
+        {"file utf-8 mark, invalid after", {0xEF, 0xBB, 0xBF, 0xFF}, true, EncodingUtf8, true, EncodingUtf8Bom, L"\ufffd",
+         false},
+        {"file utf-8 with a malformed byte", {'c', 0xC3, 0xA9, 0xE9, 0xC3, 0xA8}, true, EncodingAnsi, true, EncodingUtf8,
+         L"c\u00e9\ufffd\u00e8", false},
+        {"editor utf-8 with a malformed byte", {0xE2, 0x82, 0xAC, 0x80, 0xE2, 0x82, 0xAC}, false, EncodingUtf16Le, true,
+         EncodingUtf8, L"\u20ac\ufffd\u20ac", false},
         {"utf-16 lone surrogate", {0xFF, 0xFE, 0x00, 0xD8, 'a', 0}, false, EncodingUtf8, false, EncodingUtf8, L"", false},
         {"file utf-16 lone surrogate", {0xFE, 0xFF, 0xDC, 0x00, 0, 'a'}, true, EncodingUtf8, false, EncodingUtf16Be,
          L"\ufffda", false},
@@ -656,6 +662,12 @@ TEST(HexModel, BytesBecomeTextThatSavesBackUnchanged) {
             EXPECT_EQ(shown.Text, c.Text);
         }
         EXPECT_EQ(TextSavesAsBytes(shown.Text, shown.Encoding, c.Bytes), c.SavedAsBytes);
+        // What the editor is given: UTF-8 saves it as it is, behind its mark.
+        if (shown.Exact && (shown.Encoding == EncodingUtf8 || shown.Encoding == EncodingUtf8Bom)) {
+            const std::string mark = shown.Encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
+            EXPECT_EQ(mark + shown.Bytes, std::string(c.Bytes.begin(), c.Bytes.end()));
+            EXPECT_EQ(shown.Malformed, c.SavedAsBytes ? 0 : 1);
+        }
     }
 }
 
@@ -683,6 +695,11 @@ TEST(HexModel, TextSavedBytesComeBackInTheTabsEncoding) {
         {"utf-8 made utf-16", {0xFF, 0xFE, 'A', 0}, EncodingUtf8, true, EncodingUtf16Le, L"A", EolCrlf},
         {"utf-16 le without its mark", {'a', 0}, EncodingUtf16Le, true, EncodingUtf8, std::wstring(L"a\0", 2), EolCrlf},
         {"utf-16 odd length", {0xFF, 0xFE, 'a'}, EncodingUtf16Le, false, EncodingUtf16Le, L"", EolCrlf},
+        // Malformed UTF-8 is what a save in UTF-8 writes too: the editor takes it back as it is.
+        {"utf-8 with a malformed byte", {'a', 0xC3, 0xA9, 0xFF, 0xC3, 0xA9}, EncodingUtf8, true, EncodingUtf8,
+         L"a\u00e9\ufffd\u00e9", EolCrlf},
+        {"utf-8 mark with a malformed byte", {0xEF, 0xBB, 0xBF, 'x', 0xFF, '\n'}, EncodingUtf8Bom, true, EncodingUtf8Bom,
+         L"x\ufffd\n", EolLf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -691,5 +708,9 @@ TEST(HexModel, TextSavedBytesComeBackInTheTabsEncoding) {
         EXPECT_EQ(shown.Encoding, c.Encoding);
         EXPECT_EQ(shown.Text, c.Text);
         EXPECT_EQ(shown.Eol, c.Eol);
+        if (shown.Exact && (shown.Encoding == EncodingUtf8 || shown.Encoding == EncodingUtf8Bom)) {
+            const std::string mark = shown.Encoding == EncodingUtf8Bom ? "\xEF\xBB\xBF" : "";
+            EXPECT_EQ(mark + shown.Bytes, std::string(c.Bytes.begin(), c.Bytes.end()));
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/open_save.h"
+#include "editor/hex_view.h"
 #include "ui/commands.h"
 #include "ui/status_bar.h"
 
@@ -132,6 +133,36 @@ TEST_F(MalformedUtf8Test, LargeFilesAreJudgedTheSameWay) {
         EXPECT_TRUE(saved == EAcute + c.Bytes) << Hex(saved.substr(0, 16));
         CloseTab(ActiveTabIndex, 0);
     }
+}
+
+TEST_F(MalformedUtf8Test, TheHexViewRoundTripKeepsTheMalformedBytes) {
+    const std::string bytes = U8(u8"über straße ") + "caf\xE9\n" + U8(u8"café\n");
+    const std::wstring path = WriteFile(L"hex.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(ActiveTab()->Encoding, EncodingUtf8);
+
+    // Unmodified: the view shows the file, and the text comes back as the editor held it.
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+    EXPECT_EQ(Hex(EditorText(ActiveEditor())), Hex(bytes));
+    TypeAccentAndSave();
+    EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(EAcute + bytes));
+
+    // Modified: the view shows the bytes the text saves as, and they come back without a question.
+    SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 0);
+    TypeAccent(ActiveEditor());
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
+    EXPECT_EQ(std::string(ActiveTab()->Hex.Bytes.begin(), ActiveTab()->Hex.Bytes.end()), EAcute + EAcute + bytes);
+    ToggleHexView();
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+    EXPECT_TRUE(Asked.empty());
+    EXPECT_EQ(ActiveTab()->Encoding, EncodingUtf8);
+    EXPECT_EQ(EncodingShown(), L"UTF-8 (invalid bytes)");
+    SaveDocument(ActiveTabIndex, 0);
+    EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(EAcute + EAcute + bytes));
 }
 
 TEST_F(MalformedUtf8Test, SaveAsAutoSaveAndSaveOnCloseKeepTheMalformedBytes) {
