@@ -268,10 +268,12 @@ void WriteCrashSnapshotFromTabs(bool force) {
     if (!force && signature == LastCrashSnapshotSignature && (CrashSnapshotWriterBusy() || SnapshotOnDisk(path))) return;
     if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
         // Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the
-        // cleaned texts are counted again.
+        // cleaned texts are counted again, and the bytes themselves are kept beside them.
         for (size_t k = 0; k < entries.size(); ++k) {
             if (valid[k]) continue;
             owned[k] = SanitizeUtf8(entries[k].Text, entries[k].TextBytes);
+            entries[k].Bytes = entries[k].Text;
+            entries[k].ByteCount = entries[k].TextBytes;
             entries[k].Text = owned[k].data();
             entries[k].TextBytes = owned[k].size();
         }
@@ -300,11 +302,18 @@ void WriteCrashSnapshotFromTabs(bool force) {
     }
 }
 
-// The program's own change: a file with the read-only attribute still takes the recovered text.
-void PutRecoveredText(DocumentTab& tab, const std::wstring& text) {
+// The program's own change: a file with the read-only attribute still takes the recovered text,
+// or the bytes the entry kept where they were not all well-formed UTF-8.
+void PutRecoveredText(DocumentTab& tab, const CrashSnapshotTab& entry) {
+    int wellFormed = 1;
+    if (entry.HasBytes)
+        ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(entry.Bytes.data()), entry.Bytes.size(), &wellFormed,
+                            nullptr, nullptr, nullptr);
+    tab.MalformedUtf8 = wellFormed ? 0 : 1;
     ProgrammaticTextChange = 1;
     Sci(tab.Editor, SCI_SETREADONLY, 0, 0);
-    SetEditorTextW(tab.Editor, text);
+    if (entry.HasBytes) SetEditorTextUtf8(tab.Editor, entry.Bytes);
+    else SetEditorTextW(tab.Editor, entry.Text);
     Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab) ? 1 : 0, 0);
     ProgrammaticTextChange = 0;
     FollowRestoredText(tab);
@@ -320,12 +329,12 @@ void PutRecoveredEncoding(DocumentTab& tab, int encoding) {
 }
 
 // The new tab's title, empty when none could be opened.
-std::wstring RecoverIntoNewTab(const std::wstring& text, int encoding) {
+std::wstring RecoverIntoNewTab(const CrashSnapshotTab& entry) {
     OpenNewTab(L"", DocumentOwnerWindow());
     DocumentTab* tab = ActiveTab();
     if (!tab) return std::wstring();
-    PutRecoveredText(*tab, text);
-    PutRecoveredEncoding(*tab, encoding);
+    PutRecoveredText(*tab, entry);
+    PutRecoveredEncoding(*tab, entry.Encoding);
     ActiveDocumentChanged();
     return tab->Title;
 }
@@ -432,9 +441,13 @@ void RecoverCrashSnapshot() {
                 std::wstring title;
                 if (k < entryTabs.size()) {
                     const int index = entryTabs[k];
-                    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) title = DocumentTabs[index].Title;
+                    if (index >= 0 && index < static_cast<int>(DocumentTabs.size())) {
+                        title = DocumentTabs[index].Title;
+                        // Its text stands in for bytes that were not all well-formed UTF-8.
+                        if (entry.HasBytes && DocumentTabs[index].Editor) PutRecoveredText(DocumentTabs[index], entry);
+                    }
                 } else {
-                    title = RecoverIntoNewTab(entry.Text, entry.Encoding);
+                    title = RecoverIntoNewTab(entry);
                 }
                 if (entry.Cut) cutUntitled += L"\n" + (title.empty() ? entry.Title : title);
                 continue;
@@ -451,7 +464,7 @@ void RecoverCrashSnapshot() {
             // tab of its own. So does the text of a file that did not open into a tab.
             if (tab && !entry.Cut && !tab->LargeFile && !tab->Hex.Shown && tab->Editor) {
                 if (index != ActiveTabIndex) ActivateTab(index);
-                PutRecoveredText(*tab, entry.Text);
+                PutRecoveredText(*tab, entry);
                 PutRecoveredEncoding(*tab, entry.Encoding);
                 // The text stands on the version of the file it was based on, not on the one just
                 // read: a save asks as it would have before the crash.
@@ -463,7 +476,7 @@ void RecoverCrashSnapshot() {
                 continue;
             }
             notPutBack += L"\n" + entry.Path;
-            RecoverIntoNewTab(entry.Text, entry.Encoding);
+            RecoverIntoNewTab(entry);
         }
         KeepUnreadableFilesBound = 0;
         if (!entryTabs.empty()) {

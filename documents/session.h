@@ -77,6 +77,10 @@ struct CrashSnapshotTab {
     CrashSnapshotBase Base;  // file tabs only
     int Encoding = -1;  // the tab's EncodingId (its byte mark included); -1: not stated (older snapshot)
     int Reopen = 0;     // a file tab without unsaved text: only its tab comes back, from the file
+    // The document's own bytes, where they are not all well-formed UTF-8 (the text then has
+    // U+FFFD for the malformed ones): recovery gives the editor these instead of the text.
+    std::string Bytes;
+    int HasBytes = 0;
 };
 
 // What a snapshot says of itself. One with a generation lists every tab of its run in tab
@@ -108,6 +112,9 @@ struct CrashSnapshotEntry {
     int Encoding = -1;
     int Reopen = 0;          // no text: the tab comes back from its file
     uint64_t Tab = 0;        // which tab it is, for leaving it out later (not written)
+    // The document's bytes when Text is their clean-up (SanitizeUtf8), kept beside it as "bytes".
+    const char* Bytes = nullptr;
+    size_t ByteCount = 0;
 };
 
 // Where the entries of a snapshot laid out by LayOutCrashSnapshot lie in its bytes, so that the
@@ -146,9 +153,10 @@ constexpr size_t CrashSnapshotTextLimit = 8388608;
 // crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
 // (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
 // same text in UTF-16. A generation other than 0 is written after "active". After its text an
-// entry carries "encoding" (when stated); a file entry then "stamp", "size" and, when its file
-// was not read, "unread": true; a cut entry then "cut": true. A reopen entry holds its path and
-// title and "reopen": true, and nothing else.
+// entry carries "bytes" when it keeps the document's bytes (each byte as the character of its
+// value, U+0000 to U+00FF), then "encoding" (when stated); a file entry then "stamp", "size"
+// and, when its file was not read, "unread": true; a cut entry then "cut": true. A reopen entry
+// holds its path and title and "reopen": true, and nothing else.
 std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active, uint64_t generation = 0);
 // The same, appended to out (whose capacity a caller may keep from one tick to the next).
 void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active,

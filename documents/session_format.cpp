@@ -242,6 +242,22 @@ inline int LongEscapeMask(__m128i v) {
     return _mm_movemask_epi8(_mm_andnot_si128(shortOnes, controls));
 }
 
+// The bytes as a quoted string of the characters of their values (U+0000 to U+00FF): a form
+// any JSON reader takes whole, whatever the bytes.
+void AppendBytesAsCharacters(std::string& out, const char* bytes, size_t length) {
+    out += '"';
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out.append(Escapes.Bytes[c], Escapes.Length[c]);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out += '"';
+}
+
 void AppendQuoted(std::string& out, const char* bytes, size_t length) {
     const size_t base = out.size();
     out.resize(base + length + EscapedUtf8Extra(bytes, length) + 2);
@@ -360,6 +376,10 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
         holeAt[k] = frame.size();
         total += holeSize[k];
         frame += '"';
+        if (entries[k].Bytes) {
+            frame += ", \"bytes\": ";
+            AppendBytesAsCharacters(frame, entries[k].Bytes, entries[k].ByteCount);
+        }
         if (entries[k].Encoding >= 0) frame += ", \"encoding\": " + std::to_string(entries[k].Encoding);
         if (!entries[k].Path.empty()) frame += FormatSnapshotBase<std::string>(entries[k].Base);
         if (entries[k].Cut) frame += ", \"cut\": true";
@@ -409,6 +429,11 @@ std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, 
         }
         out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
                QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
+        if (tabs[i].HasBytes) {
+            std::wstring characters;
+            for (const unsigned char c : tabs[i].Bytes) characters += static_cast<wchar_t>(c);
+            out += L", \"bytes\": " + QuoteJsonStringForCrashFile(characters);
+        }
         if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
         if (!tabs[i].Path.empty()) out += FormatSnapshotBase<std::wstring>(tabs[i].Base);
         if (tabs[i].Cut) out += L", \"cut\": true";
@@ -427,6 +452,12 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, b
         JsonMemberString(*entry, "path", tab.Path);
         JsonMemberString(*entry, "title", tab.Title);
         JsonMemberString(*entry, "text", tab.Text);
+        std::wstring characters;
+        if (JsonMemberString(*entry, "bytes", characters) &&
+            std::all_of(characters.begin(), characters.end(), [](wchar_t c) { return c <= 0xFF; })) {
+            tab.Bytes.assign(characters.begin(), characters.end());
+            tab.HasBytes = 1;
+        }
         tab.Encoding = EntryEncoding(*entry);
         tab.Cut = JsonMemberTrue(*entry, "cut") ? 1 : 0;
         tab.Reopen = !tab.Path.empty() && JsonMemberTrue(*entry, "reopen") ? 1 : 0;

@@ -363,6 +363,41 @@ TEST(CrashSnapshotBytes, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(SanitizeUtf8("", 0), "");
 }
 
+// A text with malformed bytes (UTF-8 opened with a few) keeps them beside its cleaned text, in a
+// file that is still well-formed UTF-8 and reads whole; both formatters write them alike.
+TEST(CrashSnapshotBytes, MalformedBytesAreKeptBesideTheCleanedText) {
+    std::string every;
+    for (int c = 0; c < 256; ++c) every += static_cast<char>(c);
+    const std::string samples[] = {"a\xFF" "b", "caf\xC3\xA9 caf\xE9\r\n", "\"\xE2\x82\"\\", every};
+    for (const std::string& bytes : samples) {
+        const std::string text = SanitizeUtf8(bytes.data(), bytes.size());
+        CrashSnapshotEntry entry;
+        entry.Path = L"C:\\x.txt";
+        entry.Text = text.data();
+        entry.TextBytes = text.size();
+        entry.Bytes = bytes.data();
+        entry.ByteCount = bytes.size();
+        const std::string file = FormatCrashSnapshotUtf8({entry}, 0);
+        int valid = 0;
+        ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &valid, nullptr, nullptr, nullptr);
+        EXPECT_EQ(valid, 1) << Hex(bytes);
+        bool whole = false;
+        const std::vector<CrashSnapshotTab> tabs = ParseCrashSnapshotJson(Utf8BytesToUtf16(file.data(), file.size()), &whole);
+        EXPECT_TRUE(whole) << Hex(bytes);
+        ASSERT_EQ(tabs.size(), 1u);
+        EXPECT_EQ(tabs[0].HasBytes, 1);
+        EXPECT_EQ(Hex(tabs[0].Bytes), Hex(bytes));
+        EXPECT_EQ(tabs[0].Text, Utf8BytesToUtf16(text.data(), text.size()));
+        EXPECT_EQ(Utf16ToUtf8(FormatCrashSnapshotJson(tabs, 0)), file);
+    }
+    // Characters above U+00FF are no bytes: such a member is passed over, and the text counts.
+    const std::vector<CrashSnapshotTab> tabs =
+        ParseCrashSnapshotJson(L"{\"tabs\": [{\"path\": \"\", \"text\": \"t\", \"bytes\": \"a\u4e2d\"}]}");
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_EQ(tabs[0].HasBytes, 0);
+    EXPECT_EQ(tabs[0].Text, L"t");
+}
+
 TEST(CrashSnapshotBytes, HashSeesEveryByte) {
     std::string a(100000, 'x');
     std::string b = a;

@@ -621,12 +621,14 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
     SetTabBytes(NewUntitledTab(L""), broken);
     DocumentTab& third = NewUntitledTab(L"");
     SetTabBytes(third, smallText);
+    // Cleaned, then written in pieces like any text.
+    SetTabBytes(NewUntitledTab(L""), big.substr(0, 1048576 + 5) + broken + big.substr(0, 1048576));
     ActiveTabIndex = 1;
     auto expected = [&] {
-        std::vector<std::string> texts;
+        std::vector<std::string> texts, bytes;
         for (DocumentTab& tab : DocumentTabs) {
-            const std::string bytes = GetEditorTextUtf8(tab.Editor);
-            texts.push_back(SanitizeUtf8(bytes.data(), bytes.size()));
+            bytes.push_back(GetEditorTextUtf8(tab.Editor));
+            texts.push_back(SanitizeUtf8(bytes.back().data(), bytes.back().size()));
         }
         std::vector<CrashSnapshotEntry> entries(texts.size());
         for (size_t k = 0; k < texts.size(); ++k) {
@@ -634,11 +636,15 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
             entries[k].Encoding = DocumentTabs[k].Encoding;
             entries[k].Text = texts[k].data();
             entries[k].TextBytes = texts[k].size();
+            if (texts[k] == bytes[k]) continue;
+            entries[k].Bytes = bytes[k].data();  // kept beside the cleaned text
+            entries[k].ByteCount = bytes[k].size();
         }
         const uint64_t generation = ParseCrashSnapshotHeader(FileText(GetCrashFilePath())).Generation;
         return "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(entries, ActiveTabIndex, generation);
     };
     ASSERT_NE(expected().find("\xEF\xBF\xBD"), std::string::npos) << "the malformed bytes are replaced";
+    ASSERT_NE(expected().find("\"bytes\": \"ok \xC3\xBF "), std::string::npos) << "and kept beside";
     SnapshotTick();
     // Compared as a whole: a printed difference of megabytes would take longer than the test.
     EXPECT_TRUE(ReadFileBytes(GetCrashFilePath()) == expected()) << "first tick";
@@ -648,6 +654,30 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
     SetTabBytes(DocumentTabs[2], big + big);
     SnapshotTick();
     EXPECT_TRUE(ReadFileBytes(GetCrashFilePath()) == expected()) << "longer than the buffer it reuses";
+}
+
+// A file read as UTF-8 with a malformed byte: the snapshot keeps that byte, and the recovered
+// tab saves it back as it was, beside the accent typed before the crash.
+TEST_F(SessionWindowTest, RecoveredTextKeepsTheMalformedBytesOfItsFile) {
+    const std::string bytes = "caf\xC3\xA9 cr\xC3\xA8me et caf\xE9\r\n";
+    const std::wstring path = MakeFile(L"malformed.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    ASSERT_EQ(DocumentTabs[0].Encoding, EncodingUtf8);
+    SendMessageW(DocumentTabs[0].Editor, SCI_SETSEL, 0, 0);
+    SendMessageW(DocumentTabs[0].Editor, WM_CHAR, L'\u00e9', 1);
+    DocumentTabs[0].Modified = 1;  // what the main window's save-point handling would set
+    SnapshotTick();
+    CloseAllTabs();
+
+    RecoverCrashSnapshot();
+    ASSERT_EQ(DocumentTabs.size(), 1u);
+    EXPECT_EQ(DocumentTabs[0].Path, path);
+    EXPECT_EQ(Hex(GetEditorTextUtf8(DocumentTabs[0].Editor)), Hex("\xC3\xA9" + bytes));
+    EXPECT_EQ(DocumentTabs[0].MalformedUtf8, 1);
+    SaveDocument(0, 0);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Hex(ReadFileBytes(path)), Hex("\xC3\xA9" + bytes));
 }
 
 // The file work of a tick runs on the snapshot writer's thread: a deletion that follows a
@@ -1054,6 +1084,43 @@ TEST_F(SessionWindowTest, TheNewerOfSessionAndSnapshotStandsForTheLastRun) {
         }
         EXPECT_NE(FileText(GetCrashFilePath()).find(c.Texts.back()), std::wstring::npos);
         EXPECT_TRUE(Messages.empty());
+        CloseAllTabs();
+        WaitForCrashSnapshotWriter();
+        for (const std::wstring& slot : slots) DeleteFileW(slot.c_str());
+    }
+}
+
+// An untitled tab whose bytes are not all well-formed UTF-8 (a file's text cut by the snapshot's
+// limit comes back in one) is put back byte for byte, whether its run's snapshot stands in for
+// the session or comes back beside it.
+TEST_F(SessionWindowTest, UntitledBytesComeBackAsTheyWere) {
+    const std::string bytes = "caf\xC3\xA9 cr\xC3\xA8me et caf\xE9\n";
+    const std::string cleaned = SanitizeUtf8(bytes.data(), bytes.size());
+    const std::vector<std::wstring> slots = CrashSnapshotSlots(GetCrashFilePath());
+    for (const uint64_t generation : {uint64_t(20), uint64_t(0)}) {
+        SCOPED_TRACE(generation);
+        std::vector<CrashSnapshotTab> tabs(1);
+        tabs[0].Title = L"New File 1";
+        tabs[0].Text = Utf8BytesToUtf16(cleaned.data(), cleaned.size());
+        tabs[0].Bytes = bytes;
+        tabs[0].HasBytes = 1;
+        const std::wstring session = FormatSessionJson({{L"", L"from the session"}}, 0, generation ? 10 : 0);
+        ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
+        WriteFileBytes(slots[0], "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(tabs, 0, generation)));
+        CloseAllTabs();
+        OpenNewTab(L"", MainWindow);  // the blank tab the main window starts with
+        RestoreSession();
+        RecoverCrashSnapshot();
+        CompletePendingTabs();
+        WaitForCrashSnapshotWriter();
+        int found = 0;
+        for (const DocumentTab& tab : DocumentTabs) {
+            if (GetEditorTextUtf8(tab.Editor) != bytes) continue;
+            ++found;
+            EXPECT_EQ(tab.MalformedUtf8, 1);
+            EXPECT_EQ(tab.Modified, 1);
+        }
+        EXPECT_EQ(found, 1);
         CloseAllTabs();
         WaitForCrashSnapshotWriter();
         for (const std::wstring& slot : slots) DeleteFileW(slot.c_str());
