@@ -177,8 +177,9 @@ TEST(EncodingLineEnds, ATextWithoutLineEndsTakesTheKindItIsGiven) {
         int eol = -1;
         DetectEncodingAndEol(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), nullptr, &eol, c.given);
         EXPECT_EQ(eol, c.eol) << Hex(c.bytes);
-        if (c.bytes.compare(0, 2, "\xFF\xFE") && c.bytes.compare(0, 2, "\xFE\xFF"))
+        if (c.bytes.compare(0, 2, "\xFF\xFE") && c.bytes.compare(0, 2, "\xFE\xFF")) {
             EXPECT_EQ(LineEndKindOfUtf8(c.bytes.data(), c.bytes.size(), c.given), c.eol) << Hex(c.bytes);
+        }
     }
     EXPECT_EQ(LineEndKindOfText(std::wstring(600000, L'a'), EolLf), EolLf);
     EXPECT_EQ(LineEndKindOfText(std::wstring(600000, L'a') + L"\n", EolCr), EolLf);

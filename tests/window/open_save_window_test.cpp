@@ -1386,9 +1386,9 @@ TEST_F(OpenSaveWindowTest, DialogsPassTheirFiltersFlagsAndNames) {
         ChooseFolder();
         EXPECT_FALSE(title.empty()) << language;
         prompts.insert(title);
-        if (language == UiEnglish) EXPECT_EQ(title, L"Select a folder");
-        if (language == UiChinese) EXPECT_EQ(title, L"\u9009\u62e9\u6587\u4ef6\u5939");
-        if (language == UiGerman) EXPECT_EQ(title, L"Ordner ausw\u00e4hlen");
+        if (language == UiEnglish) { EXPECT_EQ(title, L"Select a folder"); }
+        if (language == UiChinese) { EXPECT_EQ(title, L"\u9009\u62e9\u6587\u4ef6\u5939"); }
+        if (language == UiGerman) { EXPECT_EQ(title, L"Ordner ausw\u00e4hlen"); }
     }
     UiIni.CurrentUiLanguage = savedLanguage;
     EXPECT_EQ(prompts.size(), static_cast<size_t>(UiLanguageCount));

@@ -227,9 +227,9 @@ TEST_F(OutlinePanelTest, ThemeAndLanguageChangesRepaintThePanel) {
         int command;
     } cases[] = {
         {"a theme", CmdUiThemeFirst + (savedTheme + 1) % UiThemeCount},
-        {"a UI language", CmdUiLanguageFirst + UiGerman},
+        {"a UI language", CmdUiLanguageFirst + static_cast<int>(UiGerman)},
         {"the theme back", CmdUiThemeFirst + savedTheme},
-        {"the language back", CmdUiLanguageFirst + savedLanguage},
+        {"the language back", CmdUiLanguageFirst + static_cast<int>(savedLanguage)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1080,7 +1080,7 @@ TEST_F(SessionWindowTest, TheNewerOfSessionAndSnapshotStandsForTheLastRun) {
         // What no longer counts is gone: the recovered text is in the snapshot that replaced it.
         const bool runBack = std::find(c.Texts.begin(), c.Texts.end(), L"from the run") != c.Texts.end();
         for (const std::wstring& slot : slots) {
-            if (!runBack) EXPECT_EQ(FileText(slot).find(L"from the run"), std::wstring::npos) << Narrow(slot);
+            if (!runBack) { EXPECT_EQ(FileText(slot).find(L"from the run"), std::wstring::npos) << Narrow(slot); }
         }
         EXPECT_NE(FileText(GetCrashFilePath()).find(c.Texts.back()), std::wstring::npos);
         EXPECT_TRUE(Messages.empty());

@@ -167,7 +167,7 @@ TEST_F(SplitViewTest, CommandsOnTheEditorActOnThePaneWithTheFocus) {
         PumpMessagesFor(10);
         EXPECT_EQ(CaretLine(SplitEditorWindow), c.line);
         EXPECT_EQ(CaretLine(editor), 0) << "the left pane stays";
-        if (c.focusKept) EXPECT_EQ(GetFocus(), SplitEditorWindow);
+        if (c.focusKept) { EXPECT_EQ(GetFocus(), SplitEditorWindow); }
         EXPECT_NE(CurrentStatusBarContent().Prefix.find(L" " + std::to_wstring(c.line + 1) + L","), std::wstring::npos)
             << "the status bar shows the line of the pane in use";
         if (FindPanelVisible) ExecuteCommand(CmdFind);
