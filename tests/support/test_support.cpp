@@ -233,3 +233,16 @@ bool MakeFolderLink(const std::wstring& link, const std::wstring& target) {
     }
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
+
+MappedFile::MappedFile(const std::wstring& path) {
+    File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+    if (File != INVALID_HANDLE_VALUE) Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (Mapping) View = MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0);
+}
+
+MappedFile::~MappedFile() {
+    if (View) UnmapViewOfFile(View);
+    if (Mapping) CloseHandle(Mapping);
+    if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
+}

@@ -30,6 +30,21 @@ std::string Hex(const std::string& bytes);
 // Wide string to UTF-8 for assertion messages.
 std::string Narrow(const std::wstring& text);
 
+// Holds a file mapped while it lives, so that no save can replace or delete it.
+class MappedFile {
+public:
+    explicit MappedFile(const std::wstring& path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    // Whether the file is mapped; false when it could not be opened.
+    bool Held() const { return View != nullptr; }
+
+private:
+    HANDLE File = INVALID_HANDLE_VALUE, Mapping = nullptr;
+    const void* View = nullptr;
+};
+
 // Lets only `allowed` more threads start (none for 0) through TryStartThread while it lives.
 class ThreadStartLimit {
 public:

@@ -156,18 +156,13 @@ TEST(AtomicSave, FailedSavesLeaveTargetAndNoTemporaryFile) {
     std::wstring target = folder + L"\\mapped.txt";
     const std::string original = "original bytes\r\n";
     WriteFileBytes(target, original);
-    HANDLE file = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-    ASSERT_NE(mapping, nullptr);
-    const void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-    ASSERT_NE(view, nullptr);
-    bool savedText = SaveTextAtomically(target, L"new text", EncodingUtf16Le);
-    bool savedBytes = SaveUtf8BytesAtomically(target, "new bytes", 0);
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
-    CloseHandle(file);
+    bool savedText, savedBytes;
+    {
+        MappedFile mapped(target);
+        ASSERT_TRUE(mapped.Held());
+        savedText = SaveTextAtomically(target, L"new text", EncodingUtf16Le);
+        savedBytes = SaveUtf8BytesAtomically(target, "new bytes", 0);
+    }
     EXPECT_FALSE(savedText);
     EXPECT_FALSE(savedBytes);
     EXPECT_EQ(ReadFileBytes(target), original);

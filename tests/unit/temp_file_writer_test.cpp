@@ -9,23 +9,6 @@ namespace {
 
 const std::string Original = "original bytes\r\n";
 
-// Holds a file mapped, so that it cannot be replaced.
-struct MappedFile {
-    HANDLE File = INVALID_HANDLE_VALUE, Mapping = nullptr;
-    const void* View = nullptr;
-    explicit MappedFile(const std::wstring& path) {
-        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-        if (File != INVALID_HANDLE_VALUE) Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        if (Mapping) View = MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0);
-    }
-    ~MappedFile() {
-        if (View) UnmapViewOfFile(View);
-        if (Mapping) CloseHandle(Mapping);
-        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    }
-};
-
 // The host's name for a file under Wine; empty elsewhere.
 std::string UnixPath(const std::wstring& path) {
     using ToUnixName = char*(CDECL*)(const wchar_t*);
@@ -114,7 +97,7 @@ TEST(TempFileWriter, FailuresLeaveTheTargetAndNoTemporaryFile) {
     // The rename is refused while the target is held.
     {
         MappedFile mapped(held);
-        ASSERT_NE(mapped.View, nullptr);
+        ASSERT_TRUE(mapped.Held());
         EXPECT_FALSE(WriteFileReplacing(held, "new", 3));
     }
     EXPECT_EQ(ReadFileBytes(held), Original);
@@ -237,7 +220,7 @@ TEST(TempFileWriter, AFileWithATemporaryNameIsNeverTouched) {
 
     {
         MappedFile mapped(target);  // the rename fails
-        ASSERT_NE(mapped.View, nullptr);
+        ASSERT_TRUE(mapped.Held());
         EXPECT_FALSE(WriteFileReplacing(target, "refused", 7));
     }
     EXPECT_EQ(ReadFileBytes(target), "saved");

@@ -206,23 +206,6 @@ TEST_F(BuildRunnerTest, AProgramTheBuildLeftRunningDoesNotLockTheOutput) {
     EXPECT_FALSE(FileHeld(outputPath));
 }
 
-// Holds a file mapped, so a save cannot replace it.
-struct MappedFile {
-    HANDLE File, Mapping;
-    const void* View;
-    explicit MappedFile(const std::wstring& path) {
-        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    }
-    ~MappedFile() {
-        if (View) UnmapViewOfFile(View);
-        if (Mapping) CloseHandle(Mapping);
-        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    }
-};
-
 TEST_F(BuildRunnerTest, UnsavedEditsAreSavedFirstAndASaveThatFailsOrIsCancelledBuildsNothing) {
     const std::wstring script = WriteFile(L"edit.bat", "@echo old\r\n");
     OpenFileInTab(script);
@@ -240,7 +223,7 @@ TEST_F(BuildRunnerTest, UnsavedEditsAreSavedFirstAndASaveThatFailsOrIsCancelledB
     Type(editor, "er");
     {
         const MappedFile held(script);
-        ASSERT_NE(held.View, nullptr);
+        ASSERT_TRUE(held.Held());
         ExecuteCommand(CmdBuild);
     }
     ASSERT_EQ(Asked.size(), 1u);

@@ -49,23 +49,6 @@ void ReplaceRange(HWND editor, size_t position, size_t length, const std::string
     SendMessageW(editor, SCI_REPLACETARGET, with.size(), reinterpret_cast<LPARAM>(with.data()));
 }
 
-// Maps a file, which makes every replacement of it fail.
-struct MappedFile {
-    HANDLE File, Mapping;
-    const void* View;
-    explicit MappedFile(const std::wstring& path) {
-        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    }
-    ~MappedFile() {
-        if (View) UnmapViewOfFile(View);
-        if (Mapping) CloseHandle(Mapping);
-        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    }
-};
-
 // Records the undo collection state at every clear of one editor.
 struct ClearSpy {
     static inline WNDPROC Previous = nullptr;

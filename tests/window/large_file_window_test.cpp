@@ -42,23 +42,6 @@ FileId IdOf(const std::wstring& path) {
     return id;
 }
 
-// Maps a file, which makes every replacement of it fail.
-struct MappedFile {
-    HANDLE File, Mapping;
-    const void* View;
-    explicit MappedFile(const std::wstring& path) {
-        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    }
-    ~MappedFile() {
-        if (View) UnmapViewOfFile(View);
-        if (Mapping) CloseHandle(Mapping);
-        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    }
-};
-
 void ReplaceRange(HWND editor, size_t position, size_t length, const std::string& with) {
     SendMessageW(editor, SCI_SETTARGETRANGE, position, position + length);
     SendMessageW(editor, SCI_REPLACETARGET, with.size(), reinterpret_cast<LPARAM>(with.data()));
@@ -403,7 +386,7 @@ TEST_F(LargeFileWindowTest, TailSaveFailureLeavesEverythingThenSuccessKeepsLazyL
 
     {
         MappedFile holder(path);  // the rename over it fails
-        ASSERT_NE(holder.View, nullptr);
+        ASSERT_TRUE(holder.Held());
         EXPECT_EQ(SaveLargeFileWithTail(tab, path), 0);
     }
     EXPECT_EQ(ReadFileBytes(path), bytes);

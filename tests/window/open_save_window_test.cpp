@@ -40,22 +40,6 @@ struct ExclusiveLock {
         if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
     }
 };
-// Maps a file, which makes every replacement of it fail.
-struct MappedTarget {
-    HANDLE File, Mapping;
-    const void* View;
-    explicit MappedTarget(const std::wstring& path) {
-        File = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-        Mapping = CreateFileMappingW(File, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        View = Mapping ? MapViewOfFile(Mapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    }
-    ~MappedTarget() {
-        if (View) UnmapViewOfFile(View);
-        if (Mapping) CloseHandle(Mapping);
-        if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
-    }
-};
 }  // namespace
 
 TEST_F(OpenSaveWindowTest, OpeningAPathThatIsOpenActivatesItsTabWhateverTheCase) {
@@ -589,8 +573,8 @@ TEST_F(OpenSaveWindowTest, FailedSaveLeavesTheTargetAndNoTemporaryFile) {
     SetEditorTextW(DocumentTabs[0].Editor, L"replacement");
     DocumentTabs[0].Modified = 1;
     {
-        MappedTarget mapped(path);
-        ASSERT_NE(mapped.View, nullptr);
+        MappedFile mapped(path);
+        ASSERT_TRUE(mapped.Held());
         SaveDocument(0, 0);
     }
     ASSERT_EQ(Boxes.size(), 1u);
@@ -635,8 +619,8 @@ TEST_F(OpenSaveWindowTest, AUsersFileWithTheTemporaryNameSurvivesSavesAndFailedS
         }
         tab.Modified = 1;
         {
-            MappedTarget mapped(path);
-            ASSERT_NE(mapped.View, nullptr);
+            MappedFile mapped(path);
+            ASSERT_TRUE(mapped.Held());
             SaveDocument(0, 0);
         }
         EXPECT_EQ(Boxes.size(), 1u);  // unable to save
@@ -722,8 +706,8 @@ TEST_F(OpenSaveWindowTest, HexBytesAreSavedThroughATemporaryFile) {
     tab.Hex.ChangeCount = 1;
     tab.Modified = 1;
     {
-        MappedTarget mapped(path);
-        ASSERT_NE(mapped.View, nullptr);
+        MappedFile mapped(path);
+        ASSERT_TRUE(mapped.Held());
         SaveDocument(0, 0);
     }
     EXPECT_EQ(ReadFileBytes(path), binary);  // not truncated by the failed save
