@@ -11,6 +11,7 @@
 #include "base/paths.h"
 #include "documents/encoding.h"
 
+#include "search/text_fold.h"
 #include "search/text_regex.h"
 
 std::vector<FindHit> FindHits;
@@ -89,14 +90,14 @@ bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
     return true;
 }
 
-wchar_t LowerAsciiChar(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + 32) : c; }
-
-// Plain search in a line whose case is already settled (both sides lowered, or match case).
-bool MatchPlain(std::wstring_view line, std::wstring_view query, bool wholeWord, int& column, int& length) {
+// Plain search for `query` in `haystack`, the line as it is with Match case, else the line and
+// the query folded (which keeps positions); whole words are judged on the line itself.
+bool MatchPlain(std::wstring_view line, std::wstring_view haystack, std::wstring_view query, bool wholeWord,
+                int& column, int& length) {
     if (query.empty()) return false;
     size_t from = 0;
-    while (from <= line.size()) {
-        const size_t at = line.find(query, from);
+    while (from <= haystack.size()) {
+        const size_t at = haystack.find(query, from);
         if (at == std::wstring_view::npos) return false;
         if (!wholeWord || StandsAlone(line, at, at + query.size())) {
             column = static_cast<int>(at);
@@ -136,19 +137,13 @@ TextRegexPtr CompileFindInFilesRegex(std::wstring_view query, int flags) {
     return CompileTextRegex(query, !(flags & SCFIND_MATCHCASE), true);
 }
 
-std::wstring LowerAscii(std::wstring_view text) {
-    std::wstring lowered(text);
-    for (wchar_t& c : lowered) c = LowerAsciiChar(c);
-    return lowered;
-}
-
 bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int& column, int& length,
                TextRegex* regex, const std::wstring* prepared) {
     const bool wholeWord = (flags & SCFIND_WHOLEWORD) != 0;
     if (flags & SCFIND_REGEXP) return regex && MatchRegex(line, *regex, wholeWord, column, length);
-    if (flags & SCFIND_MATCHCASE) return MatchPlain(line, query, wholeWord, column, length);
-    const std::wstring lowered = LowerAscii(line);
-    return MatchPlain(lowered, prepared ? *prepared : LowerAscii(query), wholeWord, column, length);
+    if (flags & SCFIND_MATCHCASE) return MatchPlain(line, line, query, wholeWord, column, length);
+    const std::wstring folded = FoldCaseText(line);
+    return MatchPlain(line, folded, prepared ? *prepared : FoldCaseText(query), wholeWord, column, length);
 }
 
 namespace {
@@ -178,11 +173,11 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
     if (plain && (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos)) return;
     if (!plain && !regex) return;
     const bool fold = plain && !(flags & SCFIND_MATCHCASE);
-    // Plain searches lower the whole text once and jump from one candidate to the next, so
+    // Plain searches fold the whole text once and jump from one candidate to the next, so
     // lines without the query are never looked at one by one.
-    const std::wstring lowered = fold ? LowerAscii(text) : std::wstring();
-    const std::wstring_view haystack = fold ? std::wstring_view(lowered) : std::wstring_view(text);
-    const std::wstring needle = fold ? LowerAscii(query) : query;
+    const std::wstring folded = fold ? FoldCaseText(text) : std::wstring();
+    const std::wstring_view haystack = fold ? std::wstring_view(folded) : std::wstring_view(text);
+    const std::wstring needle = fold ? FoldCaseText(query) : query;
     const std::wstring_view all(text);
     size_t lineStart = 0;
     int lineNumber = 1;
@@ -201,7 +196,7 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
         const std::wstring_view line = all.substr(lineStart, lineEnd - lineStart);
         int column = 0, length = 0;
         bool hit;
-        if (plain) hit = MatchPlain(haystack.substr(lineStart, lineEnd - lineStart), needle,
+        if (plain) hit = MatchPlain(line, haystack.substr(lineStart, lineEnd - lineStart), needle,
                                     (flags & SCFIND_WHOLEWORD) != 0, column, length);
         else hit = MatchLine(line, query, flags, column, length, regex, nullptr);
         if (hit && !onHit(lineNumber, line, column, length)) return;
@@ -306,28 +301,105 @@ private:
     bool Fold;
 };
 
+// Finds the first place of any of several needles. Each needle's next place is kept between
+// calls, which look from positions that only grow, so the text is scanned once per needle.
+class AnyNeedleSearcher {
+public:
+    void Add(std::string needle, bool fold) {
+        Searchers.emplace_back(std::move(needle), fold);
+        Next.push_back(0);
+        Known.push_back(false);
+    }
+    size_t Find(std::string_view bytes, size_t from) {
+        size_t first = std::string_view::npos;
+        for (size_t i = 0; i < Searchers.size(); ++i) {
+            if (!Known[i] || (Next[i] != std::string_view::npos && Next[i] < from)) {
+                Next[i] = Searchers[i].Find(bytes, from);
+                Known[i] = true;
+            }
+            first = std::min(first, Next[i]);
+        }
+        return first;
+    }
+
+private:
+    std::vector<ByteSearcher> Searchers;
+    std::vector<size_t> Next;
+    std::vector<bool> Known;
+};
+
+std::string Utf8Of(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// Picks the lines a caseless plain query can be in: by the longest run of its characters that
+// match only themselves in either ASCII case when that is two or more, else by one character
+// beyond ASCII (or k or s) in any of its cases, the one whose cases take the most bytes; a
+// single ASCII character when there is nothing else.
+void AddCaselessNeedles(const std::wstring& query, AnyNeedleSearcher& searcher) {
+    size_t best = 0, bestLength = 0;
+    for (size_t i = 0; i < query.size();) {
+        size_t j = i;
+        while (j < query.size() && FoldsWithinAscii(query[j])) ++j;
+        if (j - i > bestLength) best = i, bestLength = j - i;
+        i = j + 1;
+    }
+    std::u32string mates;
+    size_t matesBytes = 0;
+    if (bestLength < 2) {
+        for (size_t i = 0; i < query.size(); ++i) {
+            char32_t c = query[i];
+            if (FoldsWithinAscii(query[i])) continue;
+            if ((c & 0xFC00) == 0xD800 && i + 1 < query.size() && (query[i + 1] & 0xFC00) == 0xDC00)
+                c = 0x10000 + ((c - 0xD800) << 10) + (query[++i] - 0xDC00u);
+            const std::u32string candidates = CaseMates(c);
+            size_t shortest = 4;
+            for (char32_t m : candidates) shortest = std::min(shortest, Utf8Of(m).size());
+            if (shortest > matesBytes) mates = candidates, matesBytes = shortest;
+        }
+    }
+    if (!mates.empty()) {
+        for (char32_t m : mates) searcher.Add(Utf8Of(m), false);
+        return;
+    }
+    std::string needle = Utf16ToUtf8(query.substr(best, bestLength));
+    for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
+    searcher.Add(std::move(needle), true);
+}
+
 }  // namespace
 
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit,
                     const std::atomic<bool>* cancel) {
-    std::string needle;
-    bool fold = false;
+    AnyNeedleSearcher searcher;
     if (flags & SCFIND_REGEXP) {
         wchar_t unit = 0;
         if (!regex || !TextRegexRequiredUnit(*regex, &unit) || unit >= 0x80) return false;
-        needle.assign(1, static_cast<char>(unit));
+        searcher.Add(std::string(1, static_cast<char>(unit)), false);
     } else {
         // A line holds no line end: an empty query or one with a line end is in no line.
         if (query.empty() || query.find_first_of(L"\r\n") != std::wstring::npos) return true;
-        fold = !(flags & SCFIND_MATCHCASE);
-        needle = Utf16ToUtf8(query);
-        if (fold) {
-            for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
-        }
+        if (flags & SCFIND_MATCHCASE) searcher.Add(Utf16ToUtf8(query), false);
+        else AddCaselessNeedles(query, searcher);
     }
-    const ByteSearcher searcher(needle, fold);
-    const std::wstring prepared = LowerAscii(query);
+    const std::wstring prepared = FoldCaseText(query);
     size_t lineStart = 0;
     int lineNumber = 1;
     for (;;) {

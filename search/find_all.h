@@ -103,11 +103,10 @@ void BuildResultRows();
 TextRegexPtr CompileFindInFilesRegex(std::wstring_view query, int flags);
 // The first match of one line. Flags are the editor's SCFIND_ bits. In regular-expression mode
 // `regex` must be given (none: no match); in plain mode without match case, `prepared` may
-// hold the query already lowered. Only ASCII letters fold.
+// hold the query already folded (FoldCaseText), letters folding as the editors' plain search
+// folds them.
 bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int& column, int& length,
                TextRegex* regex, const std::wstring* prepared);
-// The query with ASCII A-Z lowered.
-std::wstring LowerAscii(std::wstring_view text);
 // Calls onHit(line (1-based), line text, column, length) for the first match of each line of a
 // decoded file until it returns false. Lines end where the editor ends them: at CR LF, LF or a
 // CR alone, so line numbers and texts are those the file shows when opened. Setting `cancel`
@@ -116,10 +115,11 @@ std::wstring LowerAscii(std::wstring_view text);
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit,
                     const std::atomic<bool>* cancel = nullptr);
-// The same over valid UTF-8 bytes, decoding only the lines that hold the plain query (the bytes
-// hold it exactly when the decoded text does, ASCII folding included) or the ASCII code unit
-// every match of the expression needs; each such line is then matched as decoded text. False,
-// having done nothing, for a query that allows no such shortcut.
+// The same over valid UTF-8 bytes, decoding only the lines that hold the plain query (without
+// Match case: a run of its characters that fold within ASCII, or one of its characters in any
+// of its cases) or the ASCII code unit every match of the expression needs; each such line is
+// then matched as decoded text. False, having done nothing, for an expression that allows no
+// such shortcut.
 bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit,
                     const std::atomic<bool>* cancel = nullptr);

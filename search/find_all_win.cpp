@@ -28,6 +28,7 @@
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/results_list.h"
+#include "search/text_fold.h"
 
 namespace {
 
@@ -242,6 +243,8 @@ void RunFindAll() {
         ShowFindHits(std::move(hits));
         return;
     }
+    // The folder's files fold letters on other threads, from a table to be filled on this one.
+    PrepareCaseFolding();
     // The list keeps what it shows until the folder's hits are in, so it never shows half a result.
     auto run = std::make_shared<FolderSearchRun>();
     run->Generation = ++LastGeneration;

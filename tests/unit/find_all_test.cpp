@@ -8,6 +8,7 @@
 
 #include "search/find_all.h"
 #include "search/results_list.h"
+#include "search/text_fold.h"
 #include "search/text_regex.h"
 #include "support/test_support.h"
 
@@ -51,11 +52,12 @@ std::vector<Found> MatchAll(const std::wstring& text, const std::wstring& query,
 
 TEST(FindAllMatch, MatchLineInEveryMode) {
     const MatchCase cases[] = {
-        // Plain, folding ASCII letters only.
+        // Plain, folding the letters of every script.
         {L"a foo foo foo", L"foo", 0, 2, 3},
         {L"Hello World", L"WORLD", 0, 6, 5},
         {L"Hello World", L"WORLD", Case, -1, 0},
-        {L"\u00C4rger", L"\u00E4rger", 0, -1, 0},
+        {L"\u00C4rger", L"\u00E4rger", 0, 0, 5},
+        {L"\u00C4rger", L"\u00E4rger", Case, -1, 0},
         {L"\u00E4rger", L"\u00E4rger", 0, 0, 5},
         {L"abc", L"", 0, -1, 0},
         // Whole word, the line's ends counting as non-word neighbours.
@@ -90,9 +92,9 @@ TEST(FindAllMatch, MatchLineInEveryMode) {
             EXPECT_EQ(column, c.Column);
             EXPECT_EQ(length, c.Length);
         }
-        // A prepared (lowered) query gives the same answer as lowering on the spot.
+        // A prepared (folded) query gives the same answer as folding on the spot.
         if (!(c.Flags & (Re | Case))) {
-            const std::wstring prepared = LowerAscii(c.Query);
+            const std::wstring prepared = FoldCaseText(c.Query);
             int column2 = -7, length2 = -7;
             EXPECT_EQ(MatchLine(c.Line, c.Query, c.Flags, column2, length2, nullptr, &prepared), hit);
         }
@@ -169,6 +171,23 @@ TEST(FindInFileMatch, HitsAreTheEditorsLinesAndWordsOfEveryScriptInEveryEncoding
         {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", Re, L"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",
          {L"1:0:7:\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3"}},
         {L"\u00E9cole", Re | Case, L"\u00C9COLE", {}},
+        // So does the plain search, one character for one, as the editors' plain search does:
+        // the line is picked by the query's longest run that folds within ASCII, or the whole
+        // text is decoded when it has none (s also matches the long s, k the Kelvin sign).
+        {L"\u00E9cole", 0, L"ecole\n\u00C9COLE", {L"2:0:5:\u00C9COLE"}},
+        {L"\u00E9cole", Word, L"\u00C9COLES \u00C9cole", {L"1:7:5:\u00C9COLES \u00C9cole"}},
+        {L"\u00E9cole", Case, L"\u00C9COLE", {}},
+        {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", 0, L"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",
+         {L"1:0:7:\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3"}},
+        {L"\u0430\u043D\u0434\u0440\u0435\u0439", 0, L"x \u0410\u041D\u0414\u0420\u0415\u0419",
+         {L"1:2:6:x \u0410\u041D\u0414\u0420\u0415\u0419"}},
+        {L"kelvin", 0, L"\u212Aelvin", {L"1:0:6:\u212Aelvin"}},
+        {L"\u0434\u0430", 0, L"\u0434\n\u0414\u0410\n\u043D\u0435\u0442 \u0434\u0430",
+         {L"2:0:2:\u0414\u0410", L"3:4:2:\u043D\u0435\u0442 \u0434\u0430"}},
+        {L"S", 0, L"x\n\u017F", {L"2:0:1:\u017F"}},
+        {L"STRA\u1E9ES", 0, L"stra\u00DFe strasse stra\u00DFs", {L"1:15:6:stra\u00DFe strasse stra\u00DFs"}},
+        {L"\U00010428X", 0, L"\U0001F600 \U00010400x", {L"1:3:3:\U0001F600 \U00010400x"}},
+        {L"istanbul", 0, L"\u0130stanbul \u0131stanbul", {}},
     };
     // The file's bytes in one encoding: UTF-8, UTF-8 with its mark, UTF-16 LE and BE with theirs.
     auto encode = [](const std::wstring& text, int encoding) {

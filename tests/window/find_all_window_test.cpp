@@ -208,6 +208,52 @@ TEST_F(FindAllTest, FolderHitsAreTheLinesTheEditorShowsWhateverTheLineEnds) {
     EXPECT_EQ(rows(), fromDisk);
 }
 
+// Without Match case a file on disk folds letters as its open tab does: the same rows whichever
+// the script, with and without Whole word.
+TEST_F(FindAllTest, FolderFilesFoldLettersAsTheirOpenTabs) {
+    TreeFile(L"latin.txt", "Ecole\n\xC3\x89" "COLE\n\xC3\xA9" "coles \xC3\x89" "cole\nl'\xC3\xA9" "cole");
+    TreeFile(L"greek.txt", "\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3\r\n"
+                           "\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x82");
+    TreeFile(L"cyrillic.txt", "\xD0\x90\xD0\x9D\xD0\x94\xD0\xA0\xD0\x95\xD0\x99 x\r"
+                              "\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80\xD0\xB5\xD0\xB9\xD1\x87");
+    OpenedFolder = Tree;
+    UiIni.FindAllOpenFiles = 1;
+    const struct {
+        const wchar_t* Query;
+        int WholeWord;
+        size_t Hits;
+    } cases[] = {
+        {L"\u00E9cole", 0, 3}, {L"\u00C9COLE", 1, 3},
+        {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", 0, 2},
+        {L"\u0430\u043D\u0434\u0440\u0435\u0439", 0, 2}, {L"\u0430\u043D\u0434\u0440\u0435\u0439", 1, 1},
+    };
+    auto rows = [] {
+        std::vector<std::wstring> out;
+        for (const FindHit& hit : FindHits)
+            out.push_back(hit.Title + L":" + std::to_wstring(hit.Line) + L":" + std::to_wstring(hit.Column) + L":" +
+                          std::to_wstring(hit.Length) + L":" + hit.LineText);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::vector<std::vector<std::wstring>> fromDisk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.Query));
+        UiIni.FindWholeWord = c.WholeWord;
+        Search(c.Query);
+        for (const FindHit& hit : FindHits) EXPECT_EQ(hit.Editor, nullptr);
+        EXPECT_EQ(FindHits.size(), c.Hits);
+        fromDisk.push_back(rows());
+    }
+    for (const wchar_t* name : {L"latin.txt", L"greek.txt", L"cyrillic.txt"}) OpenFileInTab(Tree + L"\\" + name);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(Narrow(cases[i].Query));
+        UiIni.FindWholeWord = cases[i].WholeWord;
+        Search(cases[i].Query);
+        for (const FindHit& hit : FindHits) EXPECT_NE(hit.Editor, nullptr);
+        EXPECT_EQ(rows(), fromDisk[i]);
+    }
+}
+
 TEST_F(FindAllTest, ASymbolicLinkLoopIsSearchedOnce) {
     TreeFile(L"top.txt", "needle\n");
     TreeFile(L"sub\\inner.txt", "needle\n");
