@@ -3,13 +3,43 @@
 
 #include <Scintilla.h>
 
+#include "search/text_fold.h"
+
 std::vector<std::wstring> FindHistory;
 
 namespace {
-bool IsUpper(wchar_t c) { return c >= L'A' && c <= L'Z'; }
-bool IsLower(wchar_t c) { return c >= L'a' && c <= L'z'; }
-wchar_t ToUpper(wchar_t c) { return IsLower(c) ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-wchar_t ToLower(wchar_t c) { return IsUpper(c) ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
+// Letters of every script; one with no other case (or a title case, as Ǆ) is neither.
+bool IsUpper(char32_t c) { return LowerCaseOf(c) != c && UpperCaseOf(c) == c; }
+bool IsLower(char32_t c) { return UpperCaseOf(c) != c && LowerCaseOf(c) == c; }
+
+std::u32string CodePoints(const std::wstring& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if ((c & 0xFC00) == 0xD800 && i + 1 < text.size() && (text[i + 1] & 0xFC00) == 0xDC00) {
+            out.push_back(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+            ++i;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+std::wstring Utf16Of(const std::u32string& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (char32_t c : text) {
+        if (c < 0x10000) {
+            out.push_back(static_cast<wchar_t>(c));
+        } else {
+            out.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+    }
+    return out;
+}
 }  // namespace
 
 int CurrentSearchFlags() {
@@ -20,9 +50,12 @@ int CurrentSearchFlags() {
     return flags;
 }
 
-std::wstring PreserveCaseReplacement(const std::wstring& matched, const std::wstring& replacement) {
+std::wstring PreserveCaseReplacement(const std::wstring& matchedText, const std::wstring& replacement) {
+    // Characters, not UTF-16 units: a letter beyond the BMP is one position.
+    const std::u32string matched = CodePoints(matchedText);
+    std::u32string out = CodePoints(replacement);
     bool anyLetter = false, allUpper = true, allLower = true;
-    for (wchar_t c : matched) {
+    for (char32_t c : matched) {
         if (IsUpper(c)) {
             anyLetter = true;
             allLower = false;
@@ -31,18 +64,17 @@ std::wstring PreserveCaseReplacement(const std::wstring& matched, const std::wst
             allUpper = false;
         }
     }
-    std::wstring out = replacement;
     if (anyLetter && allUpper) {
-        for (wchar_t& c : out) c = ToUpper(c);
+        for (char32_t& c : out) c = UpperCaseOf(c);
     } else if (anyLetter && allLower) {
-        for (wchar_t& c : out) c = ToLower(c);
+        for (char32_t& c : out) c = LowerCaseOf(c);
     } else {
         for (size_t i = 0; i < out.size() && i < matched.size(); ++i) {
-            if (IsUpper(matched[i])) out[i] = ToUpper(out[i]);
-            else if (IsLower(matched[i])) out[i] = ToLower(out[i]);
+            if (IsUpper(matched[i])) out[i] = UpperCaseOf(out[i]);
+            else if (IsLower(matched[i])) out[i] = LowerCaseOf(out[i]);
         }
     }
-    return out;
+    return Utf16Of(out);
 }
 
 std::wstring DollarGroupsToBackslash(const std::wstring& replacement) {

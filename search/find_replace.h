@@ -30,7 +30,7 @@ void ReplaceAll();
 constexpr int ReplaceAllLimit = 200000;
 
 // ---- Pure text operations.
-// The replacement in the letter case of the matched text (ASCII letters only).
+// The replacement in the letter case of the matched text, letters of every script counting.
 std::wstring PreserveCaseReplacement(const std::wstring& matched, const std::wstring& replacement);
 // "$n" group references written as the editor's "\n".
 std::wstring DollarGroupsToBackslash(const std::wstring& replacement);

@@ -105,3 +105,17 @@ std::u32string CaseMates(char32_t c) {
     for (; it != tables.Mates.end() && it->first == folded; ++it) mates.push_back(it->second);
     return mates;
 }
+
+char32_t UpperCaseOf(char32_t c) {
+    if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    const char32_t upper = SingleCodePoint(
+        Scintilla::Internal::CaseConvert(static_cast<int>(c), Scintilla::Internal::CaseConversion::upper));
+    return upper ? upper : c;
+}
+
+char32_t LowerCaseOf(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    const char32_t lower = SingleCodePoint(
+        Scintilla::Internal::CaseConvert(static_cast<int>(c), Scintilla::Internal::CaseConversion::lower));
+    return lower ? lower : c;
+}

@@ -1,7 +1,8 @@
-// Case folding for searches that ignore case: Unicode's simple case folding, one character for
-// one, from the table the editors' plain search folds with (where that folds a character into
-// several, as ß into ss, it keeps the character or takes its lower case, as ẞ to ß). é and É,
-// σ, ς and Σ, k, K and the Kelvin sign fold together; Turkish ı and İ stay apart from i and I.
+// Letter case for searches and replacements. Searches that ignore case fold with Unicode's
+// simple case folding, one character for one, from the table the editors' plain search folds
+// with (where that folds a character into several, as ß into ss, it keeps the character or
+// takes its lower case, as ẞ to ß). é and É, σ, ς and Σ, k, K and the Kelvin sign fold
+// together; Turkish ı and İ stay apart from i and I.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@ std::wstring FoldCaseText(std::wstring_view text);
 bool FoldsWithinAscii(wchar_t unit);
 // The characters that fold together with c, c among them (its fold first).
 std::u32string CaseMates(char32_t c);
+// A character's upper or lower case when that is one character (ß has no upper case here), else
+// the character itself. Unlike the folds, these are for the editors' thread only.
+char32_t UpperCaseOf(char32_t c);
+char32_t LowerCaseOf(char32_t c);
 // Builds the tables the calls above read. They are built on first use anyway; a program that
 // also searches its editors calls this on the editors' thread before any other thread folds,
 // as the editing component fills the table they come from without a lock.

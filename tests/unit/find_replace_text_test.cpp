@@ -23,9 +23,22 @@ TEST(PreserveCaseReplacement, TakesOverTheCaseOfTheMatch) {
         {L"", L"MiXed", L"MiXed"},              // empty match: unchanged
         {L"123", L"MiXed", L"MiXed"},           // no letter: position by position, nothing to copy
         {L"a-B", L"xyz", L"xyZ"},                // mixed: the dash leaves its position alone
-        {L"\u00C4bc", L"xyz", L"xyz"},          // only ASCII letters count: all lower
-        {L"Ab", L"\u00E4\u00E4\u00E4", L"\u00E4\u00E4\u00E4"},  // non-ASCII replacement letters stay
         {L"aB", L"x", L"x"},                    // replacement shorter than the match
+        // Letters of every script count and change case, one character for one.
+        {L"\u00C4bc", L"xyz", L"Xyz"},
+        {L"Ab", L"\u00E4\u00E4\u00E4", L"\u00C4\u00E4\u00E4"},
+        {L"\u00C9COLE", L"lyc\u00E9e", L"LYC\u00C9E"},
+        {L"\u00E9cole", L"LYC\u00C9E", L"lyc\u00E9e"},
+        {L"\u00C9cole", L"\u00E9tude", L"\u00C9tude"},
+        {L"\u039F\u0394\u039F\u03A3", L"\u03B4\u03C1\u03CC\u03BC\u03BF\u03C2",
+         L"\u0394\u03A1\u038C\u039C\u039F\u03A3"},                  // ΟΔΟΣ / δρόμος: ΔΡΌΜΟΣ
+        {L"\u041C\u041E\u0421\u041A\u0412\u0410", L"\u043A\u0438\u0435\u0432",
+         L"\u041A\u0418\u0415\u0412"},                                // МОСКВА / киев: КИЕВ
+        {L"STRA\u00DFE", L"weg", L"WEG"},      // ß has no one-letter upper case: it counts as neither
+        {L"Stra\u00DFe", L"gasse", L"Gasse"},
+        {L"STRASSE", L"stra\u00DFe", L"STRA\u00DFE"},
+        {L"\U00010400b", L"\U00010428\U00010428", L"\U00010400\U00010428"},  // a letter beyond the BMP is one position
+        {L"\u4E2D\u6587", L"Text", L"Text"},  // no letter with a case: as typed
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PreserveCaseReplacement(c.matched, c.replacement), c.expected)

@@ -214,6 +214,8 @@ TEST_F(FindReplaceTest, ReplaceAllCases) {
         {"regex groups", 1, 0, 0, 0, L"\\(a\\)\\(b\\)", L"$2$1", "ab xab", "ba xba"},
         {"bare parentheses match themselves", 1, 0, 0, 0, L"(a)", L"x", "a(a)", "ax"},
         {"preserve case", 0, 0, 0, 1, L"foo", L"bar", "Foo FOO foo fOO", "Bar BAR bar bAR"},
+        {"preserve case of accented letters", 0, 0, 0, 1, L"\u00E9cole", L"lyc\u00E9e",
+         "\xC3\x89" "cole \xC3\x89" "COLE \xC3\xA9" "cole", "Lyc\xC3\xA9" "e LYC\xC3\x89" "E lyc\xC3\xA9" "e"},
         {"regex ignores preserve case", 1, 0, 0, 1, L"foo", L"bar", "FOO Foo", "bar bar"},
         {"match case", 0, 1, 0, 0, L"cat", L"dog", "Cat cat", "Cat dog"},
         {"whole word", 0, 0, 1, 0, L"cat", L"dog", "cat catalog cat", "dog catalog dog"},
