@@ -75,7 +75,7 @@ int wmain() {
     TextRegexPtr regex = CompileTextRegex(
         L"(?:class|struct|interface|enum|namespace|def|function|func|fn|void|int|bool|float|double|string|char|"
         L"auto|var|let|const|public|private|protected|static|async|inline|virtual|unsigned|long|short)"
-        L"\\s+([A-Za-z_]\\w*)\\s*[({<]",
+        L"\\s+([\\p{L}_][\\p{L}\\p{M}\\p{N}_]*)\\s*[({<]",
         false);
     size_t matches = 0;
     const double pass = BestSeconds(3, [&] {

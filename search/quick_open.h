@@ -118,8 +118,9 @@ struct SymbolRow {
     std::wstring name;
     int line = 0;
 };
-// The symbols of text (lines split at line feeds, carriage returns dropped), at most one per
-// line, whose folded name contains the folded query.
+// The symbols of text (lines numbered as the editor does: they end at CR LF, LF or a CR
+// alone), at most one per line, whose folded name contains the folded query; names hold the
+// letters and digits of every script.
 std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query);
 std::wstring SymbolLabel(const SymbolRow& row);
 

@@ -7,6 +7,7 @@
 
 #include "documents/encoding.h"
 #include "search/quick_open.h"
+#include "search/text_fold.h"
 #include "search/text_regex.h"
 #include "base/paths.h"
 
@@ -14,29 +15,31 @@ std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path)
 
 // ---- Go to symbol.
 //
-// The pattern runs on each line with PCRE2's JIT, and only on lines a cheap scan finds able to
-// hold a match. Every match is a keyword, blanks, a name, optional blanks and one of ( { <, all
-// contiguous, so a line can match only where, walking back from such a bracket, come optional
-// blanks, a name, blanks and the end of a keyword. That walk touches each character a bounded
-// number of times, so long lines cost no more than short ones.
+// Lines end where the editor ends them. The pattern runs on each line with PCRE2's JIT, and
+// only on lines a cheap scan finds able to hold a match. Every match is a keyword, blanks, a
+// name, optional blanks and one of ( { <, all contiguous, so a line can match only where,
+// walking back from such a bracket, come optional blanks, a name, blanks and the end of a
+// keyword. That walk touches each character a bounded number of times, so long lines cost no
+// more than short ones.
 namespace {
 
+// A name begins with a letter of any script or "_" and goes on with letters, combining marks
+// (Devanagari's vowel signs), digits and "_".
 constexpr wchar_t SymbolPattern[] =
     L"(?:class|struct|interface|enum|namespace|def|function|func|fn|void|int|bool|float|double|string|char|auto|"
     L"var|let|const|public|private|protected|static|async|inline|virtual|unsigned|long|short)"
-    L"\\s+([A-Za-z_]\\w*)\\s*[({<]";
+    L"\\s+([\\p{L}_][\\p{L}\\p{M}\\p{N}_]*)\\s*[({<]";
 constexpr const wchar_t* SymbolKeywords[] = {
     L"class", L"struct", L"interface", L"enum", L"namespace", L"def", L"function", L"func", L"fn", L"void",
     L"int", L"bool", L"float", L"double", L"string", L"char", L"auto", L"var", L"let", L"const", L"public",
     L"private", L"protected", L"static", L"async", L"inline", L"virtual", L"unsigned", L"long", L"short",
 };
 
-// The pattern's \s within a line (no line feed) and \w, as PCRE2 reads them outside UCP mode.
-bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f' || c == L'\r'; }
-bool IsWordChar(wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
-}
-bool IsNameStart(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || c == L'_'; }
+// The pattern's \s within a line, as PCRE2 reads it outside UCP mode.
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
+// Every unit a name can hold, and more (the scan only has to keep every line that matches):
+// ASCII letters, digits and "_", and every unit beyond ASCII.
+bool IsNameUnit(wchar_t c) { return c >= 0x80 || IsTextWordCharacter(c); }
 
 bool EndsWithKeyword(const wchar_t* begin, size_t length) {
     for (const wchar_t* keyword : SymbolKeywords) {
@@ -51,8 +54,8 @@ bool BracketMayEndSymbol(const wchar_t* line, size_t b) {
     size_t j = b;
     while (j > 0 && IsBlank(line[j - 1])) --j;
     const size_t nameEnd = j;
-    while (j > 0 && IsWordChar(line[j - 1])) --j;
-    if (j == nameEnd || !IsNameStart(line[j])) return false;
+    while (j > 0 && IsNameUnit(line[j - 1])) --j;
+    if (j == nameEnd) return false;
     const size_t blanksEnd = j;
     while (j > 0 && IsBlank(line[j - 1])) --j;
     if (j == blanksEnd || j == 0) return false;
@@ -64,40 +67,22 @@ TextRegex* SymbolRegex() {
     return regex.get();
 }
 
-struct LineCandidate {
-    size_t start;
-    size_t end;
-    int line;
-    bool innerCarriageReturn;
-};
-
-void MatchSymbolLine(std::wstring_view text, const LineCandidate& c, std::wstring_view foldedQuery,
-                     std::vector<SymbolRow>& rows) {
+void MatchSymbolLine(std::wstring_view line, int number, std::wstring_view foldedQuery, std::vector<SymbolRow>& rows) {
     TextRegex* regex = SymbolRegex();
     if (!regex) return;
-    std::wstring_view line = text.substr(c.start, c.end - c.start);
-    // Carriage returns are dropped wherever they stand; one at the line's end cannot take part
-    // in a match, so only lines with one inside are copied.
-    std::wstring stripped;
-    if (c.innerCarriageReturn) {
-        stripped.reserve(line.size());
-        for (wchar_t ch : line)
-            if (ch != L'\r') stripped.push_back(ch);
-        line = stripped;
-    }
     TextRegexMatch match;
     // A line past the search limits yields nothing rather than stalling the popup.
     if (SearchTextRegex(*regex, line, 0, &match) != TextRegexResult::Match) return;
     if (match.groupStart[1] == TextRegexNoGroup) return;
     std::wstring_view name = line.substr(match.groupStart[1], match.groupEnd[1] - match.groupStart[1]);
-    if (!foldedQuery.empty() && FoldAscii(name).find(foldedQuery) == std::wstring::npos) return;
-    rows.push_back({std::wstring(name), c.line});
+    if (!foldedQuery.empty() && FoldCaseText(name).find(foldedQuery) == std::wstring::npos) return;
+    rows.push_back({std::wstring(name), number});
 }
 
 }  // namespace
 
 std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query) {
-    const std::wstring q = FoldAscii(query);
+    const std::wstring q = FoldCaseText(query);
     std::vector<SymbolRow> rows;
     static const auto interesting = [] {
         std::array<bool, 128> table{};
@@ -106,28 +91,24 @@ std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& q
     }();
     const wchar_t* p = text.data();
     const size_t n = text.size();
-    LineCandidate line{0, 0, 1, false};
+    size_t lineStart = 0;
+    int lineNumber = 1;
     bool candidate = false;
     for (size_t i = 0; i < n; ++i) {
         const wchar_t c = p[i];
         if (c >= 128 || !interesting[c]) continue;
-        if (c == L'\n') {
-            if (candidate || line.innerCarriageReturn) {
-                line.end = i;
-                MatchSymbolLine(text, line, q, rows);
-            }
-            line = {i + 1, 0, line.line + 1, false};
+        if (c == L'\n' || c == L'\r') {
+            // Lines end where the editor ends them: CR LF, LF or a CR alone.
+            if (candidate) MatchSymbolLine(text.substr(lineStart, i - lineStart), lineNumber, q, rows);
+            if (c == L'\r' && i + 1 < n && p[i + 1] == L'\n') ++i;
+            lineStart = i + 1;
+            ++lineNumber;
             candidate = false;
-        } else if (c == L'\r') {
-            if (i + 1 < n && p[i + 1] != L'\n') line.innerCarriageReturn = true;
-        } else if (!candidate && BracketMayEndSymbol(p + line.start, i - line.start)) {
+        } else if (!candidate && BracketMayEndSymbol(p + lineStart, i - lineStart)) {
             candidate = true;
         }
     }
-    if (line.start < n && (candidate || line.innerCarriageReturn)) {
-        line.end = n;
-        MatchSymbolLine(text, line, q, rows);
-    }
+    if (lineStart < n && candidate) MatchSymbolLine(text.substr(lineStart), lineNumber, q, rows);
     return rows;
 }
 

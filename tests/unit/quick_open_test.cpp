@@ -326,9 +326,17 @@ TEST(GoToSymbol, OneSymbolPerLineInEachLanguage) {
         {"blank lines count", L"\n\n\nvoid later()\n", {{L"later", 4}}},
         {"last line without a line feed", L"int a;\nint b()", {{L"b", 2}}},
         {"CRLF", L"int a()\r\nint b()\r\n", {{L"a", 1}, {L"b", 2}}},
-        {"CR only: one line", L"int a(\rint b(\r", {{L"a", 1}}},
-        {"CR inside a line is dropped", L"int\r b(\nint\rc(\nin\rt d(", {{L"b", 1}, {L"d", 3}}},
-        {"non-ASCII name ends the name", L"int caf\u00e9(\nint na\u00efve_x(", {}},
+        // Lines end where the editor ends them, so a row goes to the line it names.
+        {"CR only", L"int a(\rint b(\r", {{L"a", 1}, {L"b", 2}}},
+        {"mixed line ends", L"x\r\rvoid y()\r\n\nint z(\nint\r w(", {{L"y", 3}, {L"z", 5}}},
+        // Names hold the letters and digits of every script.
+        {"accented names", L"int caf\u00e9(\nint na\u00efve_x2(", {{L"caf\u00e9", 1}, {L"na\u00efve_x2", 2}}},
+        {"Greek, Cyrillic and CJK names", L"def \u03C3\u03CD\u03BD\u03BF\u03BB\u03BF(x):\r\n"
+         L"void \u0421\u0447\u0451\u0442() {\r\nfunction \u8BA1\u7B97\u548C(a)",
+         {{L"\u03C3\u03CD\u03BD\u03BF\u03BB\u03BF", 1}, {L"\u0421\u0447\u0451\u0442", 2}, {L"\u8BA1\u7B97\u548C", 3}}},
+        {"a letter beyond the BMP", L"fn \U0001D465\U0001D466(", {{L"\U0001D465\U0001D466", 1}}},
+        {"vowel signs", L"def \u0939\u093F\u0928\u094D\u0926\u0940():", {{L"\u0939\u093F\u0928\u094D\u0926\u0940", 1}}},
+        {"a name begins with a letter", L"int \u0663x(\nint _\u0663(", {{L"_\u0663", 2}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Symbols(c.text), c.rows) << c.language;
 }
@@ -340,6 +348,10 @@ TEST(GoToSymbol, TheQueryFiltersNamesByFoldedSubstring) {
     EXPECT_EQ(Symbols(text, L"value"), (Rows{{L"getValue", 1}, {L"setValue", 2}}));
     EXPECT_TRUE(Symbols(text, L"zzz").empty());
     EXPECT_EQ(SymbolLabel({L"main", 42}), L"main   (42)");
+    // Letters of every script fold.
+    const wchar_t* names = L"class \u00C9cole {\nvoid \u03A3\u03C5\u03BD\u03BF\u03BB\u03BF() {\n";
+    EXPECT_EQ(Symbols(names, L"\u00E9co"), (Rows{{L"\u00C9cole", 1}}));
+    EXPECT_EQ(Symbols(names, L"\u03C3\u03C5\u03BD"), (Rows{{L"\u03A3\u03C5\u03BD\u03BF\u03BB\u03BF", 2}}));
 }
 
 // The cheap scan that picks the lines worth matching must never drop a line the pattern
@@ -348,15 +360,16 @@ TEST(GoToSymbol, ThePrefilterAgreesWithThePatternOnEveryLine) {
     TextRegexPtr regex = CompileTextRegex(
         L"(?:class|struct|interface|enum|namespace|def|function|func|fn|void|int|bool|float|double|string|char|"
         L"auto|var|let|const|public|private|protected|static|async|inline|virtual|unsigned|long|short)"
-        L"\\s+([A-Za-z_]\\w*)\\s*[({<]",
+        L"\\s+([\\p{L}_][\\p{L}\\p{M}\\p{N}_]*)\\s*[({<]",
         false);
     ASSERT_TRUE(regex);
     const wchar_t* pieces[] = {L"int",  L"print", L"fn",  L"def",  L"x",  L"_a1", L"9b", L" ",    L"  ", L"\t",
                                L"(",    L"{",     L"<",   L")",    L":",  L"\n",  L"\r", L"\r\n", L"\f", L"\u00e9",
-                               L"class", L"unsigned", L"constant", L"a", L"=", L"\v"};
+                               L"class", L"unsigned", L"constant", L"a", L"=", L"\v", L"\u0663", L"\U0001D465",
+                               L"\u00A0", L"\u4E2D", L"\u0301", L"\u093F"};
     std::mt19937 random(12345);
     int withSymbols = 0;
-    for (int doc = 0; doc < 3000; ++doc) {
+    for (int doc = 0; doc < 5000; ++doc) {
         std::wstring text;
         const int count = 1 + static_cast<int>(random() % 30);
         for (int k = 0; k < count; ++k) text += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
@@ -372,9 +385,14 @@ TEST(GoToSymbol, ThePrefilterAgreesWithThePatternOnEveryLine) {
             line.clear();
             ++number;
         };
-        for (wchar_t c : text) {
-            if (c == L'\n') finish(true);
-            else if (c != L'\r') line += c;
+        // Lines end at CR LF, LF or a CR alone.
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == L'\r' || text[i] == L'\n') {
+                if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+                finish(true);
+            } else {
+                line += text[i];
+            }
         }
         finish(false);
         ASSERT_EQ(Symbols(text), expected) << Narrow(text);
