@@ -79,6 +79,12 @@ extern bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path);
 void UnmapHexView(DocumentTab& tab);
 // The code page of the bytes the editor holds for its tab's large file; 0 when it holds text.
 unsigned HeldCodePage(HWND editor);
+// The bytes an editor holding codePage's bytes (0: UTF-8 text) holds for UTF-8 text: the text
+// in that code page, so a plain search finds what the user typed. False when the code page has
+// no character for some of it (no best-fit look-alikes).
+bool HeldBytesOfText(unsigned codePage, const std::string& utf8, std::string& held);
+// Bytes of such an editor as text.
+std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length);
 // Whether position in the editor falls between two characters of codePage (always for 0).
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);
 // Whether the match [from, to) begins and ends between characters of codePage: the editor takes

@@ -5,6 +5,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "documents/atomic_save.h"
@@ -201,6 +202,35 @@ unsigned HeldCodePage(HWND editor) {
     if (!held && editor && editor == SplitEditorWindow) held = ActiveTab();
     if (!held || !held->LargeFile || held->Hex.Shown) return 0;
     return static_cast<unsigned>(held->LargeFileCodePage);
+}
+
+bool HeldBytesOfText(unsigned codePage, const std::string& utf8, std::string& held) {
+    if (!codePage || codePage == CP_UTF8) {
+        held = utf8;
+        return true;
+    }
+    held.clear();
+    const std::wstring text = Utf8BytesToUtf16(utf8.data(), utf8.size());
+    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX / 4)) return utf8.empty();
+    const int units = static_cast<int>(text.size());
+    std::string bytes(text.size() * 4, '\0');
+    BOOL lost = FALSE;
+    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(),
+                                      static_cast<int>(bytes.size()), nullptr, &lost);
+    if (n <= 0 || lost) return false;
+    bytes.resize(static_cast<size_t>(n));
+    held = std::move(bytes);
+    return true;
+}
+
+std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length) {
+    if (!codePage || codePage == CP_UTF8) return Utf8BytesToUtf16(bytes, length);
+    if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX)) return std::wstring();
+    const int units = MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(length), nullptr, 0);
+    if (units <= 0) return std::wstring();
+    std::wstring text(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes, static_cast<int>(length), text.data(), units);
+    return text;
 }
 
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position) {

@@ -32,10 +32,11 @@
 
 namespace {
 
-// UTF-16 units of UTF-8 bytes, so open-tab columns count the same way as folder columns.
-int Utf16Units(const std::string& bytes) {
-    if (bytes.empty()) return 0;
-    return MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+// The editor's bytes [from, to) as text (a large file held in its code page is read in it), so
+// open-tab rows show the characters and their columns count UTF-16 units as folder rows do.
+std::wstring EditorText(HWND editor, unsigned codePage, intptr_t from, intptr_t to) {
+    const std::string bytes = GetEditorRangeUtf8(editor, from, to);
+    return HeldBytesToText(codePage, bytes.data(), bytes.size());
 }
 
 // The active tab's editor when the shown results were searched; none before the first run.
@@ -44,8 +45,8 @@ bool Searched = false;
 
 // Appends one open-tab hit unless the previous hit is on the same line of the same document;
 // false once the list is full.
-bool AddOpenTabHit(std::vector<FindHit>& hits, int tabIndex, HWND editor, intptr_t start, int line,
-                   std::wstring lineText, intptr_t end) {
+bool AddOpenTabHit(std::vector<FindHit>& hits, int tabIndex, HWND editor, unsigned codePage, intptr_t start,
+                   int line, std::wstring lineText, intptr_t end) {
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, line - 1);
     if (hits.empty() || hits.back().Line != line || hits.back().Editor != editor) {
         const DocumentTab& tab = DocumentTabs[static_cast<size_t>(tabIndex)];
@@ -57,8 +58,9 @@ bool AddOpenTabHit(std::vector<FindHit>& hits, int tabIndex, HWND editor, intptr
         hit.Line = line;
         hit.Start = start;
         hit.End = end;
-        ResultLineExcerpt kept = ExcerptForResultRow(lineText, Utf16Units(GetEditorRangeUtf8(editor, lineStart, start)),
-                                                     Utf16Units(GetEditorRangeUtf8(editor, start, end)));
+        const int column = static_cast<int>(EditorText(editor, codePage, lineStart, start).size());
+        const int length = static_cast<int>(EditorText(editor, codePage, start, end).size());
+        ResultLineExcerpt kept = ExcerptForResultRow(lineText, column, length);
         hit.Column = kept.Column;
         hit.Length = kept.Length;
         hit.LineText = std::move(kept.Text);
@@ -196,6 +198,7 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
     intptr_t limit = Sci(editor, SCI_GETLENGTH);
     if (limit <= 0) return;
     if (cap && limit > FindAllTabByteCap) limit = FindAllTabByteCap;
+    const unsigned codePage = HeldCodePage(editor);
     intptr_t position = 0;
     while (position < limit) {
         // The matches Find Next and Replace All act on, whole words with an expression included.
@@ -203,10 +206,9 @@ void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags,
         const intptr_t hit = SearchEditorForward(editor, needle, flags, position, limit, end);
         if (hit < 0) break;
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(hit));
-        const std::string text = GetEditorRangeUtf8(editor, Sci(editor, SCI_POSITIONFROMLINE, line),
-                                                    Sci(editor, SCI_GETLINEENDPOSITION, line));
-        if (!AddOpenTabHit(hits, tabIndex, editor, hit, static_cast<int>(line) + 1,
-                           Utf8BytesToUtf16(text.data(), text.size()), end))
+        std::wstring text = EditorText(editor, codePage, Sci(editor, SCI_POSITIONFROMLINE, line),
+                                       Sci(editor, SCI_GETLINEENDPOSITION, line));
+        if (!AddOpenTabHit(hits, tabIndex, editor, codePage, hit, static_cast<int>(line) + 1, std::move(text), end))
             break;
         // Only a line's first match is listed: go on from the next line (or past a match that
         // ran into it), which also steps over empty matches.

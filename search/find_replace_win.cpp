@@ -61,10 +61,22 @@ bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
     return Sci(editor, SCI_ISRANGEWORD, static_cast<WPARAM>(hit), static_cast<LPARAM>(end)) != 0;
 }
 
+// What a search looks for in the editor: a plain text in the code page of a large file held in
+// one (false when that has no such text); an expression reads the code page itself.
+bool NeedleForEditor(unsigned codePage, int flags, const std::string& text, std::string& needle) {
+    if (flags & SCFIND_REGEXP) {
+        needle = text;
+        return true;
+    }
+    return HeldBytesOfText(codePage, text, needle);
+}
+
 // The first match from `from` on that takes whole characters (and whole words when asked);
 // -1 when there is none.
-intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t length, intptr_t& end) {
+intptr_t SearchForward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t length, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
+    std::string needle;
+    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
     for (;;) {
         const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
         if (hit < 0) return hit;
@@ -84,8 +96,10 @@ intptr_t SearchForward(HWND editor, const std::string& needle, int flags, intptr
 // The last match before `from` that takes whole characters (and whole words when asked); -1 when
 // there is none. A match refused is searched again up to the character before its end, which a shorter
 // match may then take.
-intptr_t SearchBackward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t& end) {
+intptr_t SearchBackward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t& end) {
     const unsigned codePage = HeldCodePage(editor);
+    std::string needle;
+    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
     for (;;) {
         const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
         end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
@@ -110,7 +124,8 @@ std::string ReplacementFor(const ReplaceRequest& request, intptr_t from, intptr_
         });
     }
     if (UiIni.FindPreserveCase) {
-        const std::wstring matched = Utf8ToUtf16(GetEditorRangeUtf8(editor, from, to));
+        const std::string bytes = GetEditorRangeUtf8(editor, from, to);
+        const std::wstring matched = HeldBytesToText(HeldCodePage(editor), bytes.data(), bytes.size());
         return Utf16ToUtf8(PreserveCaseReplacement(matched, request.Replacement));
     }
     return request.ReplacementUtf8;

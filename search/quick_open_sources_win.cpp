@@ -114,9 +114,12 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
     intptr_t end = Sci(editor, SCI_GETLENGTH);
     if (end > QuickOpenScanLimit) end = QuickOpenScanLimit;
     const unsigned codePage = HeldCodePage(editor);
+    // A large file held in its code page holds the text in it.
+    std::string held;
+    if (!HeldBytesOfText(codePage, needle, held)) return;
     intptr_t from = 0;
     while (from < end) {
-        const intptr_t pos = SearchInTarget(editor, needle.c_str(), from, end, 0);
+        const intptr_t pos = SearchInTarget(editor, held.c_str(), from, end, 0);
         if (pos < 0) break;
         const intptr_t matchEnd = Sci(editor, SCI_GETTARGETEND);
         // Part of a character of a code page is no match; a whole one may follow.
@@ -128,11 +131,21 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
         const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
         // Only a window around the match is read: 500 rows of a huge line stay small.
-        const TextHitWindow window = TextHitWindowFor(lineStart, lineEnd, pos, matchEnd);
-        const std::string bytes = GetEditorRangeUtf8(editor, window.from, window.to);
-        if (!AddTextHit(tabIndex, static_cast<int>(line) + 1, TextHitWindowText(window, bytes))) break;
+        TextHitWindow window = TextHitWindowFor(lineStart, lineEnd, pos, matchEnd);
+        std::wstring text;
+        if (codePage) {
+            // Cuts between characters of the code page, the bytes read in it.
+            if (!IsHeldCharacterBoundary(editor, codePage, window.from)) ++window.from;
+            if (!IsHeldCharacterBoundary(editor, codePage, window.to)) --window.to;
+            const std::string bytes = GetEditorRangeUtf8(editor, window.from, window.to);
+            text = (window.cutBefore ? L"\u2026" : L"") + HeldBytesToText(codePage, bytes.data(), bytes.size()) +
+                   (window.cutAfter ? L"\u2026" : L"");
+        } else {
+            text = TextHitWindowText(window, GetEditorRangeUtf8(editor, window.from, window.to));
+        }
+        if (!AddTextHit(tabIndex, static_cast<int>(line) + 1, text)) break;
         from = matchEnd;
-        if (matchEnd == pos) from += static_cast<intptr_t>(needle.size());
+        if (matchEnd == pos) from += static_cast<intptr_t>(held.size());
     }
 }
 

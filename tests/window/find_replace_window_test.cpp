@@ -757,3 +757,55 @@ TEST_F(FindReplaceTest, FindAllListsTheMatchesReplaceAllChanges) {
         EXPECT_EQ(changed, listedLines);
     }
 }
+
+// A plain search looks for the typed text in the code page the large file is held in, as an
+// expression does, and the rows of find all and the quick-open text search show its characters.
+TEST_F(CodePageSearchTest, PlainSearchesFindTextTypedInTheFilesCodePage) {
+    struct Case {
+        const char* Name;
+        unsigned CodePage;
+        std::string Text;
+        const wchar_t* Query;
+        int Forward;
+        Span Expected;  // {-1, -1}: not found, the selection stays
+        const wchar_t* Row;  // the find-all row's text, column and length
+        int Column, Length;
+    } cases[] = {
+        {"Latin-1 forward", 1252, "le caf\xE9 na\xEFve\r\n", L"na\u00EFve", 1, {8, 13}, L"le caf\u00E9 na\u00EFve", 8, 5},
+        {"Latin-1 backward", 1252, "caf\xE9 caf\xE9\r\n", L"caf\u00E9", 0, {5, 9}, L"caf\u00E9 caf\u00E9", 0, 4},
+        {"GBK", 936, "\xD6\xD0\xCE\xC4 \x81\x40@\r\n", L"\u6587", 1, {2, 4}, L"\u4E2D\u6587 \u4E02@", 1, 1},
+        {"a character the code page lacks", 1252, "? x\r\n", L"\u4E2D", 1, {-1, -1}, nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HoldInCodePage(c.Text, c.CodePage);
+        const Sci_Position from = c.Forward ? 0 : static_cast<Sci_Position>(c.Text.size());
+        Select(from, from);
+        Find(c.Query, c.Forward);
+        EXPECT_EQ(Selection(), c.Expected.first < 0 ? Span(from, from) : c.Expected);
+        std::vector<FindHit> hits;
+        CollectFindAllHitsInTab(ActiveTabIndex, Utf16ToUtf8(c.Query), 0, false, hits);
+        PaletteItems.clear();
+        CollectTextSearchHitsInTab(ActiveTabIndex, Utf16ToUtf8(c.Query));
+        if (!c.Row) {
+            EXPECT_TRUE(hits.empty());
+            EXPECT_TRUE(PaletteItems.empty());
+        } else {
+            ASSERT_EQ(hits.size(), 1u);
+            EXPECT_EQ(hits[0].LineText, c.Row);
+            EXPECT_EQ(hits[0].Column, c.Column);
+            EXPECT_EQ(hits[0].Length, c.Length);
+            ASSERT_FALSE(PaletteItems.empty());
+            EXPECT_NE(PaletteItems[0].label.find(c.Row), std::wstring::npos) << Narrow(PaletteItems[0].label);
+        }
+        UnmapLargeFile(*ActiveTab());
+    }
+    // Preserve case reads the matched letters in the code page too.
+    HoldInCodePage("\xC9lan \xC9LAN\r\n", 1252);
+    UiIni.FindPreserveCase = 1;
+    UiIni.FindMatchCase = 1;
+    Fields(L"\u00C9lan", L"envol");
+    ReplaceAll();
+    EXPECT_EQ(Text(), "Envol \xC9LAN\r\n");
+    UnmapLargeFile(*ActiveTab());
+}

@@ -233,6 +233,41 @@ TEST_F(InsertionGuardTest, TextEnteredIntoACodePageLargeFileIsSavedInThatCodePag
     EXPECT_TRUE(saved == expected) << Hex(saved.substr(0, 16));
 }
 
+// Find and Replace All in a large file held in its code page look for the text the user typed in
+// that code page, and the replacement reaches the file in it.
+TEST_F(InsertionGuardTest, PlainFindAndReplaceInACodePageLargeFileUseThatCodePage) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+    const std::string bytes = "le caf\xE9 na\xEFve\r\n" + RepeatedLines("plain line\r\n", 9 * MiB) + "CAF\xC9 caf\xE9\r\n";
+    const std::wstring path = WriteFile(L"cp1252-find.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(ActiveTab()->LargeFile, 1);
+    ASSERT_EQ(ActiveTab()->Encoding, EncodingAnsi);
+    HWND editor = ActiveTab()->Editor;
+    CreateDeferredWindows(MainWindow);  // the find fields
+    ASSERT_NE(FindEdit, nullptr);
+    ShowFindPanel(1);
+    SetWindowTextW(FindEdit, L"na\u00EFve");
+    SetWindowTextW(ReplaceEdit, L"");
+    Sci(editor, SCI_GOTOPOS, 0);
+    FindNext(editor, L"na\u00EFve", 0, 1);
+    EXPECT_EQ(Sci(editor, SCI_GETSELECTIONSTART), 8);
+    EXPECT_EQ(Sci(editor, SCI_GETSELECTIONEND), 13);
+
+    SetWindowTextW(FindEdit, L"caf\u00E9");
+    SetWindowTextW(ReplaceEdit, L"th\u00E9");
+    UiIni.FindMatchCase = 1;
+    ReplaceAll();
+    UiIni.FindMatchCase = 0;
+    Settle();
+    EXPECT_TRUE(Asked.empty());
+    SaveDocument(ActiveTabIndex, 0);
+    const std::string saved = ReadFileBytes(path);
+    const std::string expected = "le th\xE9 na\xEFve\r\n" + RepeatedLines("plain line\r\n", 9 * MiB) + "CAF\xC9 th\xE9\r\n";
+    EXPECT_EQ(saved.size(), expected.size());
+    EXPECT_TRUE(saved == expected) << Hex(saved.substr(0, 16));
+    CloseFindPanel();
+}
+
 // Bytes of a code-page document that happen to form UTF-8 (cp1252 "\u00C3\u00A9" is C3 A9) are
 // the document's own: duplicating, moving or sorting their lines keeps them as they are.
 TEST_F(InsertionGuardTest, LinesCopiedWithinACodePageLargeFileKeepTheirBytes) {
