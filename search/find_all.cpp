@@ -72,20 +72,20 @@ char32_t PairValue(wchar_t high, wchar_t low) {
     return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
 }
 
-// Neither neighbour of [start, end) that exists is a word character, the characters an
-// expression's \w takes (a letter or number of any script, or the underscore).
+// Neither neighbour of [start, end) that exists is a word character as the editors count them
+// (a letter, number or combining mark of any script, or the underscore).
 bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
     if (start > 0) {
         char32_t before = line[start - 1];
         if (IsLowSurrogate(line[start - 1]) && start > 1 && IsHighSurrogate(line[start - 2]))
             before = PairValue(line[start - 2], line[start - 1]);
-        if (IsTextWordCharacter(before)) return false;
+        if (IsWholeWordCharacter(before)) return false;
     }
     if (end < line.size()) {
         char32_t after = line[end];
         if (IsHighSurrogate(line[end]) && end + 1 < line.size() && IsLowSurrogate(line[end + 1]))
             after = PairValue(line[end], line[end + 1]);
-        if (IsTextWordCharacter(after)) return false;
+        if (IsWholeWordCharacter(after)) return false;
     }
     return true;
 }

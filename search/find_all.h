@@ -99,7 +99,8 @@ void BuildResultRows();
 // ---- Pure parts (no windows).
 // The expression of a find in files (none without SCFIND_REGEXP in flags, or when it does not
 // compile): caseless unless SCFIND_MATCHCASE, its \w, \d, \s and \b taking every script's
-// letters, digits and spaces, as whole words do.
+// letters, digits and spaces, as whole words do (whose words also hold combining marks, as the
+// editors' do).
 TextRegexPtr CompileFindInFilesRegex(std::wstring_view query, int flags);
 // The first match of one line. Flags are the editor's SCFIND_ bits. In regular-expression mode
 // `regex` must be given (none: no match); in plain mode without match case, `prepared` may

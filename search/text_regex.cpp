@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -30,16 +31,16 @@ bool MayTurnCaselessOn(std::wstring_view pattern) {
     }
     return false;
 }
-// Which code points \w takes under PCRE2_UCP, one bit each, asked of the engine itself so that
-// whole-word tests and expressions never disagree. Each plane is filled when first looked at:
-// most text never leaves the first.
+// Which code points a run of a class takes under PCRE2_UCP, one bit each, asked of the engine
+// itself so that tests of characters and expressions never disagree. Each plane is filled when
+// first looked at: most text never leaves the first.
 class WordCharacterTable {
 public:
-    WordCharacterTable() : Bits(0x110000 / 32, 0) {
+    explicit WordCharacterTable(std::u16string_view pattern) : Bits(0x110000 / 32, 0) {
         int error = 0;
         PCRE2_SIZE errorOffset = 0;
-        const uint16_t pattern[] = {'\\', 'w', '+'};
-        Code = pcre2_compile(pattern, 3, PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+        Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP,
+                             &error, &errorOffset, nullptr);
         if (Code) pcre2_jit_compile(Code, PCRE2_JIT_COMPLETE);
     }
     WordCharacterTable(const WordCharacterTable&) = delete;
@@ -102,7 +103,13 @@ private:
 
 bool IsTextWordCharacter(char32_t c) {
     if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-    static WordCharacterTable table;
+    static WordCharacterTable table(u"\\w+");
+    return table.Has(c);
+}
+
+bool IsWholeWordCharacter(char32_t c) {
+    if (c < 0x80) return IsTextWordCharacter(c);
+    static WordCharacterTable table(u"[\\w\\p{M}]+");
     return table.Has(c);
 }
 

@@ -24,6 +24,9 @@ TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase, bool u
 // A character an expression compiled with unicodeClasses takes for \w: a letter or a number
 // of any script, or the underscore.
 bool IsTextWordCharacter(char32_t c);
+// A character Whole word takes for part of a word, as the editors do: those above and the
+// combining marks (Devanagari's vowel signs, the accents of decomposed text belong to their word).
+bool IsWholeWordCharacter(char32_t c);
 
 enum class TextRegexResult { Match, NoMatch, Failed };
 

@@ -166,6 +166,12 @@ TEST(FindInFileMatch, HitsAreTheEditorsLinesAndWordsOfEveryScriptInEveryEncoding
         {L"a\\sb", Re, L"a\u00A0b", {L"1:0:3:a\u00A0b"}},
         {L"x", Word, L"\U0001D400x \U0001F600x", {L"1:6:1:\U0001D400x \U0001F600x"}},
         {L"\u00E9t\u00E9", Word, L"\u00E9t\u00E9s \u00E9t\u00E9", {L"1:5:3:\u00E9t\u00E9s \u00E9t\u00E9"}},
+        // Whole words hold their combining marks, as in the editor: a decomposed accent and a
+        // Devanagari vowel sign belong to the word before them.
+        {L"cafe", Word, L"cafe\u0301 cafe", {L"1:6:4:cafe\u0301 cafe"}},
+        {L"\u0939\u093F\u0928\u094D\u0926", Word, L"\u0939\u093F\u0928\u094D\u0926\u0940", {}},
+        {L"\u0939\u093F\u0928\u094D\u0926\u0940", Word, L"\u0939\u093F\u0928\u094D\u0926\u0940.",
+         {L"1:0:6:\u0939\u093F\u0928\u094D\u0926\u0940."}},
         // Expressions fold the letters of every script unless Match case is on.
         {L"\u00E9cole", Re, L"\u00C9COLE", {L"1:0:5:\u00C9COLE"}},
         {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", Re, L"\u03A3\u038A\u03A3\u03A5\u03A6\u039F\u03A3",

@@ -208,14 +208,17 @@ TEST_F(FindAllTest, FolderHitsAreTheLinesTheEditorShowsWhateverTheLineEnds) {
     EXPECT_EQ(rows(), fromDisk);
 }
 
-// Without Match case a file on disk folds letters as its open tab does: the same rows whichever
-// the script, with and without Whole word.
-TEST_F(FindAllTest, FolderFilesFoldLettersAsTheirOpenTabs) {
+// Without Match case a file on disk folds letters as its open tab does, and Whole word takes the
+// same words: the same rows whichever the script.
+TEST_F(FindAllTest, FolderFilesFoldLettersAndTakeWholeWordsAsTheirOpenTabs) {
     TreeFile(L"latin.txt", "Ecole\n\xC3\x89" "COLE\n\xC3\xA9" "coles \xC3\x89" "cole\nl'\xC3\xA9" "cole");
     TreeFile(L"greek.txt", "\xCE\xA3\xCE\x8A\xCE\xA3\xCE\xA5\xCE\xA6\xCE\x9F\xCE\xA3\r\n"
                            "\xCF\x83\xCE\xAF\xCF\x83\xCF\x85\xCF\x86\xCE\xBF\xCF\x82");
     TreeFile(L"cyrillic.txt", "\xD0\x90\xD0\x9D\xD0\x94\xD0\xA0\xD0\x95\xD0\x99 x\r"
                               "\xD0\xB0\xD0\xBD\xD0\xB4\xD1\x80\xD0\xB5\xD0\xB9\xD1\x87");
+    // Devanagari vowel signs and a decomposed accent are combining marks, part of their word.
+    TreeFile(L"marks.txt", "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\xA8\xE0\xA5\x8D\xE0\xA4\xA6\xE0\xA5\x80\n"
+                           "cafe\xCC\x81\ncafe.");
     OpenedFolder = Tree;
     UiIni.FindAllOpenFiles = 1;
     const struct {
@@ -223,6 +226,8 @@ TEST_F(FindAllTest, FolderFilesFoldLettersAsTheirOpenTabs) {
         int WholeWord;
         size_t Hits;
     } cases[] = {
+        {L"\u0939\u093F\u0928\u094D\u0926", 0, 1}, {L"\u0939\u093F\u0928\u094D\u0926", 1, 0},
+        {L"cafe", 1, 1},
         {L"\u00E9cole", 0, 3}, {L"\u00C9COLE", 1, 3},
         {L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", 0, 2},
         {L"\u0430\u043D\u0434\u0440\u0435\u0439", 0, 2}, {L"\u0430\u043D\u0434\u0440\u0435\u0439", 1, 1},
@@ -244,7 +249,8 @@ TEST_F(FindAllTest, FolderFilesFoldLettersAsTheirOpenTabs) {
         EXPECT_EQ(FindHits.size(), c.Hits);
         fromDisk.push_back(rows());
     }
-    for (const wchar_t* name : {L"latin.txt", L"greek.txt", L"cyrillic.txt"}) OpenFileInTab(Tree + L"\\" + name);
+    for (const wchar_t* name : {L"latin.txt", L"greek.txt", L"cyrillic.txt", L"marks.txt"})
+        OpenFileInTab(Tree + L"\\" + name);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(Narrow(cases[i].Query));
         UiIni.FindWholeWord = cases[i].WholeWord;
