@@ -239,6 +239,10 @@ void FindNext(HWND editor, const std::wstring& query, int flags, int forward) {
         } else {
             while (end < length && (Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) & 0xC0) == 0x80) ++end;
         }
+        // A CR LF is one line end: typing over its CR alone would leave a lone LF.
+        if (end < length && Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end - 1)) == '\r' &&
+            Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(end)) == '\n')
+            ++end;
     }
     // A hit inside folded lines is unfolded: a hidden selection would be replaced or typed over unseen.
     const intptr_t lastLine = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(end));

@@ -152,6 +152,18 @@ TEST_F(FindReplaceTest, EmptyRegexMatchesMoveOnAndNeverStick) {
     Find(L"$", 1);
     EXPECT_EQ(Selection(), Span(2, 3));
 
+    // The character after an empty match at a CR LF is the whole line end, not its CR.
+    for (const char* text : {"ab\r\ncd", "ab\rcd"}) {
+        SetText(text);
+        const Span lineEnd(2, text[3] == '\n' ? 4 : 3);
+        Select(0, 0);
+        Find(L"$", 1);
+        EXPECT_EQ(Selection(), lineEnd) << Hex(text);
+        Select(6, 6);
+        Find(L"$", 0);
+        EXPECT_EQ(Selection(), lineEnd) << Hex(text);
+    }
+
     SetText("\xC3\xA4\xC3\xA4");  // two two-byte letters
     Select(0, 0);
     for (int i = 0; i < 6; ++i) {
