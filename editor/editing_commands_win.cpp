@@ -429,9 +429,13 @@ void ShowWordCount() {
         s = 0;
         e = sci(SCI_GETLENGTH);
     }
-    const int64_t characters = e > s ? sci(SCI_COUNTCHARACTERS, static_cast<WPARAM>(s), e) : 0;
     const std::string bytes = GetEditorRangeUtf8(editor, s, e);
-    const WordAndLineCount counts = CountWordsAndLines(Utf8BytesToUtf16(bytes.data(), bytes.size()));
+    // A large file held in its code page is counted in characters of that code page.
+    const unsigned codePage = HeldCodePage(editor);
+    const std::wstring text = HeldBytesToText(codePage, bytes.data(), bytes.size());
+    int64_t characters = e > s ? sci(SCI_COUNTCHARACTERS, static_cast<WPARAM>(s), e) : 0;
+    if (codePage) characters = static_cast<int64_t>(text.size());
+    const WordAndLineCount counts = CountWordsAndLines(text);
     ShowMessageBox(DocumentOwnerWindow(), FormatWordCountText(selection, characters, counts.Words, counts.Lines, e - s),
                    L"Tarvelo", MB_OK | MB_ICONINFORMATION);
 }

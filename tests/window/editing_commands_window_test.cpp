@@ -2,6 +2,7 @@
 #include "window/main_window_fixture.h"
 
 #include "documents/encoding.h"
+#include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/settings.h"
 #include "editor/editing_commands.h"
@@ -244,6 +245,23 @@ TEST_F(EditingCommandsTest, WordCountReportsTheSelectionOrTheWholeText) {
     EXPECT_EQ(Asked[0], L"(\u9009\u533a)\n\n\u5b57\u7b26: 8\n\u5355\u8bcd: 3\n\u884c: 2\nBytes: 8");
     EXPECT_EQ(Asked[1], L"(\u5168\u6587)\n\n\u5b57\u7b26: 2\n\u5355\u8bcd: 1\n\u884c: 1\nBytes: 6");
     EXPECT_EQ(Asked[2], L"(\u5168\u6587)\n\n\u5b57\u7b26: 0\n\u5355\u8bcd: 0\n\u884c: 0\nBytes: 0");
+}
+
+// A large file held in a double-byte code page counts the characters of that code page: GBK's
+// D6 D0 CE C4 is two characters (D6 D0 would read as one UTF-8 character, CE and C4 as two bytes).
+TEST_F(EditingCommandsTest, WordCountOfALargeFileHeldInItsCodePageCountsItsCharacters) {
+    AnswerMessageBoxes({IDOK});
+    DocumentTab& tab = *ActiveTab();
+    const std::string bytes = "\xD6\xD0\xCE\xC4 \x81\x40x\r\n";
+    ASSERT_TRUE(MapLargeFile(tab, WriteFile(L"gbk.txt", bytes)));
+    AppendMappedText(tab, bytes.size());
+    tab.LargeFileCodePage = 936;
+    ASSERT_EQ(EditorText(tab.Editor), bytes);
+    Select(tab.Editor, 0, 0);
+    ExecuteCommand(CmdWordCount);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], L"(\u5168\u6587)\n\n\u5b57\u7b26: 7\n\u5355\u8bcd: 2\n\u884c: 2\nBytes: 10");
+    UnmapLargeFile(tab);
 }
 
 TEST_F(EditingCommandsTest, DuplicateCopiesWholeLinesAfterTheLast) {
