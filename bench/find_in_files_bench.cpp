@@ -221,13 +221,15 @@ int wmain(int argc, wchar_t** argv) {
     const int readers = FindReaderCount();
     for (int i = 0; i < 3; ++i) ReadTree(tree, 1);
     // Interleaved, so the three figures share whatever else the machine is doing.
-    double read = 1e30, readParallel = 1e30, plain = 1e30, regex = 1e30;
+    double read = 1e30, readParallel = 1e30, plain = 1e30, regex = 1e30, greek = 1e30;
     size_t plainHits = 0, regexHits = 0;
     for (int r = 0; r < Repeats; ++r) {
         read = std::min(read, BestSeconds(1, [&] { readBytes = ReadTree(tree, 1); }));
         readParallel = std::min(readParallel, BestSeconds(1, [&] { ReadTree(tree, readers); }));
         plain = std::min(plain, BestSeconds(1, [&] { plainHits = Search(tree, L"needle", 0); }));
         regex = std::min(regex, BestSeconds(1, [&] { regexHits = Search(tree, L"needle_[0-9]+", SCFIND_REGEXP); }));
+        // Folding letters beyond ASCII, with no ASCII letter to pick lines by.
+        greek = std::min(greek, BestSeconds(1, [&] { Search(tree, L"\u03C3\u03AF\u03C3\u03C5\u03C6\u03BF\u03C2", 0); }));
     }
     std::printf("read %.1f MiB; %zu plain hits, %zu regex hits; %d readers\n", readBytes / 1048576.0, plainHits,
                 regexHits, readers);
@@ -235,6 +237,7 @@ int wmain(int argc, wchar_t** argv) {
     ReportRatio("find in files, regex vs reading the files", "ms", regex * 1000, read * 1000, "<= 2.00");
     ReportRatio("find in files, plain vs reading, same threads", "ms", plain * 1000, readParallel * 1000, "<= 1.25");
     ReportRatio("find in files, regex vs reading, same threads", "ms", regex * 1000, readParallel * 1000, "<= 1.25");
+    ReportRatio("find in files, Greek word vs reading, same threads", "ms", greek * 1000, readParallel * 1000, "<= 1.25");
     const struct {
         const char* Name;
         double Program;
