@@ -595,12 +595,13 @@ void SelectNextOccurrence(HWND editor) {
     // through UTF-16 would look for replacement characters instead.
     const std::string needle = GetEditorRangeUtf8(editor, mainStart, mainEnd);
     if (needle.empty()) return;
-    sci(SCI_SETSEARCHFLAGS, 0);
+    // The same bytes, case included: a caseless match may be a case mate of another length (the
+    // Kelvin sign for k), which a selection as long as the needle would cut inside.
     const intptr_t length = sci(SCI_GETLENGTH);
     const intptr_t size = static_cast<intptr_t>(needle.size());
     intptr_t p = mainEnd;
     for (;;) {
-        p = SearchInTarget(editor, needle.c_str(), p, length, 0);
+        p = SearchInTarget(editor, needle.c_str(), p, length, SCFIND_MATCHCASE);
         if (p < 0) return;
         if (IsHeldCharacterBoundary(editor, codePage, p) && IsHeldCharacterBoundary(editor, codePage, p + size)) break;
         ++p;

@@ -403,6 +403,28 @@ TEST_F(EditingCommandsTest, SelectNextOccurrenceAddsMatchesWithoutWrapping) {
     EXPECT_EQ(SelectionN(editor, 1), (Range{7, 11}));
 }
 
+// Ctrl+D adds the next occurrence of the selected text as it is, letter case included: a caseless
+// search would also take a case mate of another length (the Kelvin sign for k, the Ohm sign for
+// ω), whose selection, as long as the selected text, would end inside a character.
+TEST_F(EditingCommandsTest, SelectNextOccurrenceMatchesCaseAndWholeCharacters) {
+    HWND editor = ActiveEditor();
+    struct Case {
+        const char* Text;
+        Range Start, Next;
+    } cases[] = {
+        {"foo Foo FOO foo", {0, 3}, {12, 15}},
+        {"k \xE2\x84\xAA K k.", {0, 1}, {8, 9}},
+        {"\xCF\x89 \xE2\x84\xA6 \xCE\xA9 \xCF\x89", {0, 2}, {10, 12}},
+    };
+    for (const Case& c : cases) {
+        SetText(editor, c.Text);
+        Select(editor, c.Start.Start, c.Start.End);
+        SelectNextOccurrence(editor);
+        ASSERT_EQ(Send(editor, SCI_GETSELECTIONS), 2) << c.Text;
+        EXPECT_EQ(SelectionN(editor, 1), c.Next) << c.Text;
+    }
+}
+
 TEST_F(EditingCommandsTest, ExpandSelectionGrowsWordLineAll) {
     HWND editor = ActiveEditor();
     SetText(editor, "one two\nthree\n");
