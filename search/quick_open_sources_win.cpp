@@ -5,6 +5,8 @@
 
 #include <Scintilla.h>
 
+#include <cstring>
+
 #include "base/general_messages.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -87,7 +89,15 @@ void BuildGoToSymbolItems(const std::wstring& query) {
         AddHint(MessageNoSymbolsHint);
         return;
     }
-    const std::wstring text = GetEditorTextW(tab->Editor);
+    std::wstring text;
+    if (const unsigned codePage = HeldCodePage(tab->Editor)) {
+        // A large file held in its code page is read in it, so names in its letters are names.
+        std::string bytes = GetEditorRangeUtf8(tab->Editor, 0, Sci(tab->Editor, SCI_GETLENGTH));
+        bytes.resize(strlen(bytes.c_str()));  // the text up to its first NUL, as for any other
+        text = HeldBytesToText(codePage, bytes.data(), bytes.size());
+    } else {
+        text = GetEditorTextW(tab->Editor);
+    }
     for (const SymbolRow& row : FindSymbols(text, query))
         PaletteItems.push_back({SymbolLabel(row), PaletteItemGoToLine, std::to_wstring(row.line)});
     if (PaletteItems.empty()) AddHint(MessageNoSymbolsHint);

@@ -821,3 +821,18 @@ TEST_F(CodePageSearchTest, PlainSearchesFindTextTypedInTheFilesCodePage) {
     EXPECT_EQ(Text(), "Envol \xC9LAN\r\n");
     UnmapLargeFile(*ActiveTab());
 }
+
+// Go to symbol reads a large file held in its code page in that code page: names in its letters
+// are listed as they stand, and the filter folds them.
+TEST_F(CodePageSearchTest, GoToSymbolListsNamesInTheFilesCodePage) {
+    HoldInCodePage("int gr\xF6\xDF" "e(void);\r\nstatic void caf\xE9(int x) {\r\n", 1252);
+    BuildGoToSymbolItems(L"");
+    ASSERT_EQ(PaletteItems.size(), 2u);
+    EXPECT_EQ(PaletteItems[0].label, L"gr\u00F6\u00DFe   (1)");
+    EXPECT_EQ(PaletteItems[1].label, L"caf\u00E9   (2)");
+    BuildGoToSymbolItems(L"CAF\u00C9");
+    ASSERT_EQ(PaletteItems.size(), 1u);
+    EXPECT_EQ(PaletteItems[0].data, L"2");
+    PaletteItems.clear();
+    UnmapLargeFile(*ActiveTab());
+}
