@@ -233,6 +233,14 @@ std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length
     return text;
 }
 
+std::wstring HeldEditorTextW(HWND editor) {
+    const unsigned codePage = HeldCodePage(editor);
+    if (!codePage) return GetEditorTextW(editor);
+    std::string bytes = GetEditorRangeUtf8(editor, 0, Sci(editor, SCI_GETLENGTH));
+    bytes.resize(strlen(bytes.c_str()));
+    return HeldBytesToText(codePage, bytes.data(), bytes.size());
+}
+
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position) {
     if (!codePage || position <= 0) return true;
     const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(position));

@@ -1,6 +1,7 @@
 // Rebuilds the outline from the active tab's editor.
 #include <Scintilla.h>
 
+#include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
 #include "search/outline.h"
@@ -17,7 +18,7 @@ void BuildOutline(HWND editor) {
     std::vector<OutlineEntry> rows;
     if (editor && tab) {
         const long long length = (long long)Sci(editor, SCI_GETLENGTH, 0, 0);
-        if (ShouldParseOutline(editor, tab, length)) rows = ExtractOutline(GetEditorTextW(editor), OutlineParsedLanguage);
+        if (ShouldParseOutline(editor, tab, length)) rows = ExtractOutline(HeldEditorTextW(editor), OutlineParsedLanguage);
     }
     OutlineEntries = std::move(rows);
 }

@@ -5,8 +5,6 @@
 
 #include <Scintilla.h>
 
-#include <cstring>
-
 #include "base/general_messages.h"
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -89,15 +87,8 @@ void BuildGoToSymbolItems(const std::wstring& query) {
         AddHint(MessageNoSymbolsHint);
         return;
     }
-    std::wstring text;
-    if (const unsigned codePage = HeldCodePage(tab->Editor)) {
-        // A large file held in its code page is read in it, so names in its letters are names.
-        std::string bytes = GetEditorRangeUtf8(tab->Editor, 0, Sci(tab->Editor, SCI_GETLENGTH));
-        bytes.resize(strlen(bytes.c_str()));  // the text up to its first NUL, as for any other
-        text = HeldBytesToText(codePage, bytes.data(), bytes.size());
-    } else {
-        text = GetEditorTextW(tab->Editor);
-    }
+    // A large file held in its code page is read in it, so names in its letters are names.
+    const std::wstring text = HeldEditorTextW(tab->Editor);
     for (const SymbolRow& row : FindSymbols(text, query))
         PaletteItems.push_back({SymbolLabel(row), PaletteItemGoToLine, std::to_wstring(row.line)});
     if (PaletteItems.empty()) AddHint(MessageNoSymbolsHint);

@@ -81,3 +81,16 @@ TEST_F(OutlineBuildTest, HexViewAndMissingEditorOrTabGiveNoRows) {
     EXPECT_EQ(OutlineParsedEditor, nullptr);
     EXPECT_EQ(OutlineParsedLanguage, 0);
 }
+
+// A large file held in its code page is read in it: names in its letters are names.
+TEST_F(OutlineBuildTest, ALargeFileHeldInItsCodePageIsReadInIt) {
+    DocumentTabs[1].Language = LangPython;
+    DocumentTabs[1].LargeFile = 1;
+    DocumentTabs[1].LargeFileCodePage = 1252;
+    SetText("def gr\xF6\xDF" "e():\r\n    pass\r\nclass Caf\xE9:\r\n    pass\r\n");
+    BuildOutline(Editor);
+    ASSERT_EQ(OutlineEntries.size(), 2u);
+    EXPECT_EQ(OutlineEntries[0].name, L"gr\u00F6\u00DFe");
+    EXPECT_EQ(OutlineEntries[1].name, L"Caf\u00E9");
+    EXPECT_EQ(OutlineEntries[1].line, 2);
+}
