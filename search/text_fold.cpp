@@ -82,7 +82,7 @@ std::wstring FoldCaseText(std::wstring_view text) {
     for (size_t i = 0; i < folded.size(); ++i) {
         const wchar_t unit = folded[i];
         if (unit < 0x80) {  // most text: no table look-up
-            folded[i] = static_cast<wchar_t>(unit + ((unit - L'A') < 26u ? 32 : 0));
+            folded[i] = static_cast<wchar_t>(unit + (static_cast<unsigned>(unit - L'A') < 26u ? 32 : 0));
         } else if ((unit & 0xFC00) == 0xD800 && i + 1 < folded.size() && (folded[i + 1] & 0xFC00) == 0xDC00) {
             const char32_t c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (folded[i + 1] - 0xDC00u);
             const char32_t f = FoldCase(c);
