@@ -195,12 +195,15 @@ void SaveSession() {
     // Newer than any snapshot of this run: a snapshot that outlives the shut-down (another
     // program held it) is not put back over it.
     const uint64_t generation = NextStoreGeneration();
-    if (saved.empty()) {
-        if (DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) LastSessionSignature = SessionSignature(saved, 0);
-        return;
-    }
-    if (SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom))
-        LastSessionSignature = SessionSignature(saved, active);
+    bool written = false;
+    if (saved.empty()) written = DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    else written = SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom);
+    if (!written) return;
+    LastSessionSignature = SessionSignature(saved, saved.empty() ? 0 : active);
+    // The snapshot on disk is older than this session now, so a start would pass it over: the
+    // next snapshot write (a log-off's, a refused close's) writes it anew even when the tabs
+    // still give the same one.
+    LastCrashSnapshotSignature = 0;
 }
 
 void RestoreSession() {

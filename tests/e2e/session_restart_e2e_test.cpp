@@ -268,3 +268,43 @@ TEST(SessionRestartE2E, RedoPastTheSavePointPutsTheTextBackIntoTheSnapshotAtOnce
     EXPECT_NE(asked[0].find(L"redo.txt"), std::wstring::npos) << Narrow(asked[0]);
     EXPECT_EQ(ReadFileBytes(file), "base\n");
 }
+
+// A log-off writes session.json before it asks about unsaved work, and the system may end the
+// program at any moment after that (during the questions, or after a forced log-off that asks
+// nothing). The unsaved text of a file tab lives only in the snapshot, which must then be newer
+// than that session, even when nothing changed since the last tick.
+TEST(SessionRestartE2E, UnsavedWorkComesBackWhenALogOffEndsTheProgram) {
+    enum Ending { DuringTheQuestions, ForcedLogOff };
+    for (const Ending ending : {DuringTheQuestions, ForcedLogOff}) {
+        SCOPED_TRACE(ending == DuringTheQuestions ? "ended during the questions" : "forced log-off");
+        const std::wstring folder = PrepareAppFolder(ending == DuringTheQuestions ? L"log-off-asked" : L"log-off-forced");
+        const std::wstring file = folder + L"\\notes.txt";
+        WriteFileBytes(file, "on disk\n");
+
+        RunningApp app = StartApp(folder, L"\"" + file + L"\"");
+        KillAppOnExit endFirst{app};
+        ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+        TypeText(FindVisibleEditor(app.Window), L"typed ");
+        SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
+        TypeText(FindVisibleEditor(app.Window), L"scratch");
+        SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
+        ASSERT_TRUE(WaitForFileText(CrashFileOf(folder), L"scratch", 5000));
+        if (ending == DuringTheQuestions) {
+            PostMessageW(app.Window, WM_QUERYENDSESSION, 0, 0);
+            ASSERT_NE(WaitForDialog(app, 10000), nullptr) << "the log-off asks about the unsaved tabs";
+        } else {
+            SendAndWait(app.Window, WM_ENDSESSION, TRUE);
+        }
+        KillApp(app);
+
+        RunningApp again = StartApp(folder, L"");
+        KillAppOnExit endSecond{again};
+        ScreenshotOnFailure shot{again.Window};
+        ASSERT_NE(again.Window, nullptr);
+        const std::vector<std::wstring> texts = EditorTexts(again.Window);
+        EXPECT_EQ(CountText(texts, L"typed on disk\n"), 1);
+        EXPECT_EQ(CountText(texts, L"scratch"), 1);
+        EXPECT_EQ(CloseAnsweringNoToEach(again).size(), 2u) << "both tabs are unsaved";
+        EXPECT_EQ(ReadFileBytes(file), "on disk\n");
+    }
+}
