@@ -152,11 +152,12 @@ void LetGoOfSnapshot(const std::wstring& path) {
     std::string().swap(CrashSnapshotBuffer);
 }
 
-// force: write even when nothing changed since the last write.
-void WriteCrashSnapshotFromTabs(bool force) {
+// force: write even when nothing changed since the last write. forSession: the snapshot stands
+// for a session.json that could not be written, so it lists the tabs even when none is unsaved.
+void WriteCrashSnapshotFromTabs(bool force, bool forSession = false) {
     // The running instance's snapshot may be all that holds its unsaved work; a close that wrote
     // the session for good leaves the snapshot as it stands.
-    if (SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
+    if (SessionFilesOwnedElsewhere || (CrashSnapshotFrozen && !forSession)) return;
     const std::wstring path = GetCrashFilePath();
     if (CrashFileHeld) {
         // Until the unread snapshot is kept elsewhere, it is neither replaced nor deleted.
@@ -184,7 +185,7 @@ void WriteCrashSnapshotFromTabs(bool force) {
         saved.push_back(static_cast<int>(i));
         withText.push_back(text ? 1 : 0);
     }
-    if (!anyKept) {
+    if (!anyKept && !forSession) {
         LetGoOfSnapshot(path);
         return;
     }
@@ -373,6 +374,11 @@ FoundSnapshot NewestSnapshot(bool keepUnreadable) {
 }  // namespace
 
 void WriteCrashSnapshot() { WriteCrashSnapshotFromTabs(false); }
+
+void KeepSessionInCrashSnapshot() {
+    WriteCrashSnapshotFromTabs(true, true);
+    WaitForCrashSnapshotWriter();
+}
 
 void CrashSnapshotTabSettled(DocumentTab& tab) {
     // A tab whose text was never written has none there; the running instance's snapshot is not

@@ -249,8 +249,9 @@ uint64_t SessionSignature(const std::vector<SessionTab>& tabs, int active);
 // running instance's (neither restored, written nor deleted here).
 extern int SessionFilesOwnedElsewhere;
 
-// Shut-down: writes session.json (deletes it when no tab qualifies); failures are silent. An
-// untitled tab whose changes the user chose to discard (DiscardAnswered) is left out.
+// Shut-down: writes session.json (deletes it when no tab qualifies); failures are silent, the
+// snapshot then standing for it (KeepSessionInCrashSnapshot). An untitled tab whose changes the
+// user chose to discard (DiscardAnswered) is left out.
 void SaveSession();
 // The session's entries from the tabs, as SaveSession writes them; active receives the active
 // tab's entry (0 when it has none).
@@ -293,8 +294,15 @@ bool CrashSnapshotSupersedesSession(uint64_t sessionGeneration);
 std::vector<int> OpenSessionTabs(const SessionContents& session);
 // Deletes crash.json (the clean shut-down with nothing left unsaved), after any snapshot
 // write still under way, and returns once it is gone (or, where another program holds it,
-// once a newer void snapshot says it is void; it is deleted later).
+// once a newer void snapshot says it is void; it is deleted later). Nothing is deleted while
+// the snapshot stands for the session (SessionKeptInCrashSnapshot).
 void DeleteCrashFile();
+// session.json could not be written (another program holds it, the folder is read-only): the
+// snapshot, newer than it, lists every tab the session would keep, so that the next start takes
+// them from there, even when nothing is unsaved. Returns once it is written.
+void KeepSessionInCrashSnapshot();
+// Set by SaveSession when it could not write session.json and the snapshot stands for it.
+extern int SessionKeptInCrashSnapshot;
 
 // The snapshot's file work runs on one worker thread (UI thread calls only). A queued job that
 // has not started gives way to a newer one; jobs never overtake each other.

@@ -155,8 +155,10 @@ uint64_t SessionSignature(const std::vector<SessionTab>& tabs, int active) {
     return h ? h : 1;  // 0 stands for unknown
 }
 
+int SessionKeptInCrashSnapshot = 0;
+
 void DeleteCrashFile() {
-    if (SessionFilesOwnedElsewhere) return;
+    if (SessionFilesOwnedElsewhere || SessionKeptInCrashSnapshot) return;
     if (CrashFileHeld) {
         WaitForCrashSnapshotWriter();
         if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
@@ -185,10 +187,10 @@ std::vector<SessionTab> SessionEntriesOfTabs(int& active) {
 
 void SaveSession() {
     if (SessionFilesOwnedElsewhere) return;
+    SessionKeptInCrashSnapshot = 0;
     int active = 0;
     const std::vector<SessionTab> saved = SessionEntriesOfTabs(active);
     const std::wstring path = GetSessionFilePath();
-    if (!MayReplaceStore(path, SessionFileHeld)) return;
     // A session the snapshot writer still has to write (nothing was left unsaved at a tick) must
     // not land after this one.
     WaitForCrashSnapshotWriter();
@@ -196,9 +198,17 @@ void SaveSession() {
     // program held it) is not put back over it.
     const uint64_t generation = NextStoreGeneration();
     bool written = false;
-    if (saved.empty()) written = DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
-    else written = SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom);
-    if (!written) return;
+    if (MayReplaceStore(path, SessionFileHeld)) {
+        if (saved.empty()) written = DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+        else written = SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom);
+    }
+    if (!written) {
+        // The older session.json would bring back at the next start what this run closed,
+        // discarded or saved under a name: a snapshot listing these tabs stands for it instead.
+        KeepSessionInCrashSnapshot();
+        SessionKeptInCrashSnapshot = 1;
+        return;
+    }
     LastSessionSignature = SessionSignature(saved, saved.empty() ? 0 : active);
     // The snapshot on disk is older than this session now, so a start would pass it over: the
     // next snapshot write (a log-off's, a refused close's) writes it anew even when the tabs

@@ -308,3 +308,49 @@ TEST(SessionRestartE2E, UnsavedWorkComesBackWhenALogOffEndsTheProgram) {
         EXPECT_EQ(ReadFileBytes(file), "on disk\n");
     }
 }
+
+// When session.json cannot be written at the close (another program holds it; a read-only
+// settings folder), the older one must not bring back at the next start what the run discarded
+// or saved under a name, nor leave out the files it opened: the tabs the close kept come back.
+TEST(SessionRestartE2E, ASessionThatCannotBeWrittenAtTheCloseBringsBackTheTabsKept) {
+    const std::wstring folder = PrepareAppFolder(L"session-held");
+    const std::wstring kept = folder + L"\\kept.txt", opened = folder + L"\\opened.txt", saved = folder + L"\\saved.txt";
+    WriteFileBytes(kept, "kept file\n");
+    WriteFileBytes(opened, "opened file\n");
+    const std::wstring session = folder + L"\\session.json";
+    WriteStoreText(session, L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": \"" + JsonPath(kept) +
+                                L"\" },\n    { \"path\": \"\", \"text\": \"discard me\" },\n"
+                                L"    { \"path\": \"\", \"text\": \"save me\" }\n  ]\n}\n");
+
+    RunningApp app = StartApp(folder, L"\"" + opened + L"\"");
+    KillAppOnExit endFirst{app};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    HeldFile held(session);
+    ASSERT_NE(held.Handle, INVALID_HANDLE_VALUE);
+    PostMessageW(app.Window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(AnswerNextDialog(app, IDNO)) << "discard me";
+    HWND question = WaitForDialog(app, 10000);
+    ASSERT_NE(question, nullptr) << "save me";
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    HWND dialog = nullptr;
+    for (int i = 0; i < 200 && (!dialog || dialog == question); ++i) {
+        Sleep(50);
+        dialog = WaitForDialog(app, 100);
+    }
+    ASSERT_TRUE(dialog && dialog != question) << "Save As";
+    ASSERT_TRUE(AnswerFileDialog(dialog, saved));
+    ASSERT_EQ(WaitForSingleObject(app.Process.hProcess, 15000), WAIT_OBJECT_0) << "the window closed";
+    held.Release();
+    EXPECT_EQ(ReadFileBytes(saved), "save me");
+
+    RunningApp again = StartApp(folder, L"");
+    KillAppOnExit endSecond{again};
+    ScreenshotOnFailure shot{again.Window};
+    ASSERT_NE(again.Window, nullptr);
+    const std::vector<std::wstring> texts = EditorTexts(again.Window);
+    EXPECT_EQ(CountText(texts, L"kept file\n"), 1);
+    EXPECT_EQ(CountText(texts, L"opened file\n"), 1);
+    EXPECT_EQ(CountText(texts, L"save me"), 1) << "the saved file's tab only";
+    EXPECT_EQ(CountText(texts, L"discard me"), 0);
+    EXPECT_FALSE(CloseAnsweringNo(again)) << "nothing is unsaved";
+}
