@@ -36,6 +36,9 @@ void FollowRenamedFile(DocumentTab& tab, const std::wstring& from, const std::ws
     StatusChanged();
     TabBarChanged();
     DocumentFileSaved(to);
+    // The snapshot (or, with nothing unsaved, the session) names the file at once: after a crash
+    // the old name is gone, and the text saved there would be a second copy.
+    WriteCrashSnapshot();
 }
 
 // Renames a file to another letter case of its name. A file system may take the new name for
