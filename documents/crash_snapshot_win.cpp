@@ -111,9 +111,10 @@ template <class Work> void ForEachInParallel(size_t count, const Work& work) {
 // A modified tab is kept. One shown in the hex view only when its hidden editor holds text
 // edits no file has (typed before the switch, or byte edits taken back into the text): edits
 // made to the bytes in the hex view are not text, and an editor still at its save point holds
-// only what the file held.
+// only what the file held. An untitled tab without text holds nothing, as in the session.
 bool SnapshotKeeps(const DocumentTab& tab) {
     if (!tab.Modified || tab.DiscardAnswered) return false;
+    if (tab.Path.empty() && (!tab.Editor || Sci(tab.Editor, SCI_GETLENGTH, 0, 0) == 0)) return false;
     if (!tab.Hex.Shown) return true;
     return tab.Editor && (tab.SavePointStale || Sci(tab.Editor, SCI_GETMODIFY, 0, 0) != 0);
 }

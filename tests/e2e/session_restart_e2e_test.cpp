@@ -354,3 +354,35 @@ TEST(SessionRestartE2E, ASessionThatCannotBeWrittenAtTheCloseBringsBackTheTabsKe
     EXPECT_EQ(CountText(texts, L"discard me"), 0);
     EXPECT_FALSE(CloseAnsweringNo(again)) << "nothing is unsaved";
 }
+
+// An untitled tab whose text was typed and deleted again holds nothing to keep: as at a normal
+// close, it does not come back after a crash (where it came back marked unsaved, and the next
+// close asked to save an empty document), whichever encoding it was given.
+TEST(SessionRestartE2E, AnEmptyUntitledTabDoesNotComeBackAfterACrash) {
+    constexpr WPARAM Utf16LeCommand = 152;
+    const std::wstring folder = PrepareAppFolder(L"empty-untitled");
+
+    RunningApp app = StartApp(folder, L"");
+    KillAppOnExit endFirst{app};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    TypeText(FindVisibleEditor(app.Window), L"kept");
+    SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
+    HWND emptied = FindVisibleEditor(app.Window);
+    TypeText(emptied, L"q");
+    SendAndWait(emptied, WM_KEYDOWN, VK_BACK);
+    ASSERT_EQ(ReadWindowText(emptied), L"");
+    SendAndWait(app.Window, WM_COMMAND, NewFileCommand);
+    SendAndWait(app.Window, WM_COMMAND, Utf16LeCommand);
+    SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
+    ASSERT_TRUE(WaitForFileText(CrashFileOf(folder), L"kept", 5000));
+    KillApp(app);
+
+    RunningApp again = StartApp(folder, L"");
+    KillAppOnExit endSecond{again};
+    ScreenshotOnFailure shot{again.Window};
+    ASSERT_NE(again.Window, nullptr);
+    EXPECT_EQ(CountText(EditorTexts(again.Window), L"kept"), 1);
+    const std::vector<std::wstring> asked = CloseAnsweringNoToEach(again);
+    ASSERT_EQ(asked.size(), 1u) << "only the tab with text is unsaved";
+    EXPECT_NE(asked[0].find(L"New File 1"), std::wstring::npos) << Narrow(asked[0]);
+}
