@@ -19,8 +19,17 @@ std::wstring PrepareAppFolder(const std::wstring& tag) {
     return folder;
 }
 
+// Whether the account's own editor runs (a window of the program whose process is no test
+// copy): a test copy started now would hand its files over to it, so none is started.
+static bool AccountsOwnInstanceRuns();
+
 static bool Launch(const std::wstring& folder, const std::wstring& arguments, const std::wstring& workingFolder,
                    PROCESS_INFORMATION* pi) {
+    if (AccountsOwnInstanceRuns()) {
+        ADD_FAILURE() << "Tarvelo is running on this account: close it before the end-to-end tests, "
+                         "whose copies would hand their files over to it";
+        return false;
+    }
     std::wstring exe = folder + L"\\tarvelo.exe";
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     // The app's temporary folder (crash snapshot) stays inside its own folder.
@@ -75,6 +84,38 @@ static BOOL CALLBACK CollectAppWindows(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
+// Whether the process runs a copy that PrepareAppFolder made, in a run folder of a test
+// program (this run's, or one an earlier run left when it was cut short). The account's own
+// editor, installed elsewhere, is never ended.
+static bool RunsATestCopy(HANDLE process) {
+    std::wstring image(32768, L'\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    if (!QueryFullProcessImageNameW(process, 0, image.data(), &size)) return false;
+    image.resize(size);
+    const std::wstring name = L"\\tarvelo.exe";
+    return image.find(L"\\tv-run-") != std::wstring::npos && image.size() > name.size() &&
+           _wcsicmp(image.c_str() + image.size() - name.size(), name.c_str()) == 0;
+}
+
+static bool AccountsOwnInstanceRuns() {
+    std::vector<HWND> windows;
+    EnumWindows(CollectAppWindows, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        if (pid == GetCurrentProcessId()) continue;  // a test's stand-in for a running instance
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+        if (!process) {
+            if (IsWindow(window)) return true;  // one that cannot be told apart is taken for the account's
+            continue;
+        }
+        const bool testCopy = RunsATestCopy(process);
+        CloseHandle(process);
+        if (!testCopy) return true;
+    }
+    return false;
+}
+
 // A first instance must really be first: an instance left over from an earlier test would
 // take the new one's files through the single-instance hand-over.
 static void EndLeftoverInstances() {
@@ -83,8 +124,12 @@ static void EndLeftoverInstances() {
     for (HWND window : windows) {
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
-        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
         if (!process) continue;
+        if (!RunsATestCopy(process)) {
+            CloseHandle(process);
+            continue;
+        }
         fprintf(stderr, "ending a leftover instance (process %lu)\n", pid);
         TerminateProcess(process, 99);
         WaitForSingleObject(process, 5000);

@@ -10,14 +10,13 @@
 #include "documents/settings.h"
 #include "support/test_support.h"
 
-// The program's stores go to a folder of this run, never the account's own: the settings
-// folder (settings.json, ui.ini, session.json) and, through TMP and TEMP, the crash folder.
-// Temporary folders made from here on lie inside it; it goes with them at the end.
-static void KeepStoresInsideTheRun() {
-    const std::wstring run = MakeTempFolder(L"run");
-    SetEnvironmentVariableW(L"TMP", run.c_str());
-    SetEnvironmentVariableW(L"TEMP", run.c_str());
-    const std::wstring settings = run + L"\\settings";
+// Points the program's stores at folder: the settings folder (settings.json, ui.ini,
+// session.json, build_output.txt) is its "settings" subfolder and, through TMP and TEMP, the
+// crash folder and every temporary folder made from here on lie inside it.
+static void KeepStoresInside(const std::wstring& folder) {
+    SetEnvironmentVariableW(L"TMP", folder.c_str());
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+    const std::wstring settings = folder + L"\\settings";
     CreateDirectoryW(settings.c_str(), nullptr);
     CachedSettingsFolder = settings + L"\\";
     SettingsFolderCached = 1;
@@ -55,6 +54,17 @@ static void RefuseUnansweredDialogs() {
     };
     SetStandingModalHandlers(h);
 }
+
+// The program's stores go to a folder of this run, never the account's own; it goes with the
+// temporary folders at the end.
+static std::wstring RunFolder;
+
+// Each test has store folders of its own inside the run's: a session, a snapshot or settings
+// one test leaves are never read or replaced by another.
+struct StoresPerTest : testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { KeepStoresInside(MakeTempFolder(L"test")); }
+    void OnTestEnd(const testing::TestInfo&) override { KeepStoresInside(RunFolder); }
+};
 
 // Tests copy and paste through the clipboard: what the account had on it is put back at the
 // end (every format held in global memory, which covers text and most application data).
@@ -98,9 +108,11 @@ int main(int argc, char** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     Scintilla_RegisterClasses(GetModuleHandleW(nullptr));
-    KeepStoresInsideTheRun();
+    RunFolder = MakeTempFolder(L"run");
+    KeepStoresInside(RunFolder);
     RefuseUnansweredDialogs();
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new StoresPerTest);
     int result;
     {
         ClipboardKeeper keeper;

@@ -889,9 +889,9 @@ TEST_F(OpenSaveWindowTest, SaveAsOntoAnotherNameOfAFileOpenInAnotherTabLeavesOne
 // would put back the values the user just replaced.
 TEST_F(OpenSaveWindowTest, SavingTheSettingsFileUnderAnySpellingReloadsTheSettings) {
     const std::wstring settingsPath = GetSettingsFilePath();
-    const std::string before = ReadFileBytes(settingsPath);
-    const bool existed = FileExists(settingsPath);
-    const int fontSize = CurrentSettings.EditorFontSize, tabWidth = CurrentSettings.EditorTabWidth;
+    // The save below is read back as the settings: the values it holds are this test's.
+    const EditorSettings settingsBefore = CurrentSettings;
+    const int fontSize = CurrentSettings.EditorFontSize;
     OpenNewTab(L"", Host);
     DocumentTabs[0].Encoding = EncodingUtf8Bom;
     SetEditorTextW(DocumentTabs[0].Editor, L"{\n  \"fontSize\": 23,\n  \"tabWidth\": 7\n}\n");
@@ -912,10 +912,7 @@ TEST_F(OpenSaveWindowTest, SavingTheSettingsFileUnderAnySpellingReloadsTheSettin
         EXPECT_EQ(SendMessageW(tab.Editor, SCI_GETTABWIDTH, 0, 0), 7) << Narrow(tab.Title);
     }
 
-    if (existed) WriteFileBytes(settingsPath, before);
-    else DeleteFileW(settingsPath.c_str());
-    CurrentSettings.EditorFontSize = fontSize;
-    CurrentSettings.EditorTabWidth = tabWidth;
+    CurrentSettings = settingsBefore;
 }
 
 TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
@@ -1398,9 +1395,8 @@ TEST_F(OpenSaveWindowTest, TheProgramsOwnWritesOfAnOpenStoreAreNotAnotherProgram
     // file shows what was written, and a save of it asks nothing; a changed tab keeps its text,
     // and its save asks before replacing what the program wrote meanwhile.
     const std::wstring settingsPath = GetSettingsFilePath();
-    const std::string before = ReadFileBytes(settingsPath);
-    const bool existed = FileExists(settingsPath);
-    const std::vector<std::wstring> recent = CurrentSettings.RecentFiles;
+    // The saves below are read back as the settings: the tab widths they hold are this test's.
+    const EditorSettings settingsBefore = CurrentSettings;
     CloseAllTabs();
     Boxes.clear();
     Answer = [](const std::wstring&, UINT) { return IDNO; };
@@ -1422,10 +1418,7 @@ TEST_F(OpenSaveWindowTest, TheProgramsOwnWritesOfAnOpenStoreAreNotAnotherProgram
     EXPECT_EQ(DocumentTabs[0].Modified, 1);
 
     CloseAllTabs();
-    CurrentSettings.RecentFiles = recent;
-    if (existed) WriteFileBytes(settingsPath, before);
-    else DeleteFileW(settingsPath.c_str());
-    LoadSettings();
+    CurrentSettings = settingsBefore;
 }
 
 TEST_F(OpenSaveWindowTest, SavingAnOpenedFileWritesItsBytesBackOrAsksFirst) {
