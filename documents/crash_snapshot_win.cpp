@@ -395,6 +395,15 @@ void CrashSnapshotTabSettled(DocumentTab& tab) {
     LastCrashSnapshotSignature = 0;
 }
 
+void CrashSnapshotTabRenamed(DocumentTab& tab) {
+    // A tab with text there is left out by CrashSnapshotTabSettled; one not there yet is listed
+    // at the next tick.
+    if (!tab.SnapshotTab || tab.SnapshotText || tab.Path.empty() || SessionFilesOwnedElsewhere || CrashSnapshotFrozen)
+        return;
+    QueueCrashSnapshotLeaveOut(tab.SnapshotTab, ReopenEntryUtf8(tab.Path, tab.Title), NextStoreGeneration());
+    LastCrashSnapshotSignature = 0;
+}
+
 void CrashSnapshotTabClosing(DocumentTab& tab) {
     if (!tab.SnapshotTab || SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
     QueueCrashSnapshotLeaveOut(tab.SnapshotTab, std::string(), NextStoreGeneration());

@@ -395,6 +395,7 @@ void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstri
     tab->Language = language;
     tab->Modified = 0;
     tab->SavePointStale = 0;
+    if (renamed) CrashSnapshotTabRenamed(*tab);
     CrashSnapshotTabSettled(*tab);
     tab->FileTime = GetFileStamp(name, tab->FileSize);
     tab->FileBytesHash = hash;

@@ -272,6 +272,10 @@ void WriteCrashSnapshot();
 // (a tab that stays open stays listed). Constant time: the rewrite is queued for the snapshot
 // writer's thread.
 void CrashSnapshotTabSettled(DocumentTab& tab);
+// A tab listed without unsaved text (to be reopened from its file) now shows another file (Save
+// As): its entry names that file at once, so a crash reopens the file the tab shows. Constant
+// time, as above.
+void CrashSnapshotTabRenamed(DocumentTab& tab);
 void CrashSnapshotTabClosing(DocumentTab& tab);
 // Set by the close once it wrote the session for good and closes the tabs: the snapshot is then
 // left as it stands (older than that session) until it is deleted; cleared when the close is

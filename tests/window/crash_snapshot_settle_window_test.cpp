@@ -230,41 +230,46 @@ TEST_F(CrashSnapshotSettleTest, TextAnsweredNoAtALogOffIsKeptNowhere) {
     SessionStateSaved = 1;
 }
 
-// A renamed tab's entry follows its file at once, not at the next tick: a crash right after the
-// rename brings its unsaved text back against the file under its new name (the old name is gone,
-// and a save there would make a second copy), and a tab without unsaved text reopens that file.
-TEST_F(CrashSnapshotSettleTest, ARenamedTabIsListedUnderItsNewNameAtOnce) {
+// A tab that takes another name (Rename, Save As) has its entry follow its file at once, not at
+// the next tick: a crash right after it brings its unsaved text back against the file under its
+// new name (after a rename the old name is gone, and a save there would make a second copy), and
+// a tab without unsaved text reopens that file, not the one it no longer shows.
+TEST_F(CrashSnapshotSettleTest, ATabGivenAnotherNameIsListedUnderItAtOnce) {
     std::wstring renameTo;
     Modal().SaveFileDialog = [&](OPENFILENAMEW* dialog) -> BOOL {
         renameTo.copy(dialog->lpstrFile, dialog->nMaxFile - 1);
         dialog->lpstrFile[renameTo.size()] = L'\0';
         return TRUE;
     };
-    for (const bool modified : {true, false}) {
-        SCOPED_TRACE(modified ? "with unsaved text" : "without unsaved text");
-        const std::wstring tag = modified ? L"modified" : L"plain";
-        const std::wstring from = WriteFile(tag + L"-before.txt", "on disk\n");
-        renameTo = Folder + L"\\" + tag + L"-after.txt";
-        // Another tab's unsaved text keeps the snapshot there.
-        SendMessageW(MainWindow, WM_COMMAND, CmdNewFile, 0);
-        Type(ActiveEditor(), "other unsaved");
-        OpenFileInTab(from);
-        const int index = ActiveTabIndex;
-        if (modified) Type(ActiveEditor(), "typed ");
-        Tick();
-        ASSERT_NE(StoreText(GetCrashFilePath()).find(tag + L"-before.txt"), std::wstring::npos);
+    for (const bool saveAs : {false, true}) {
+        for (const bool modified : {true, false}) {
+            SCOPED_TRACE(std::string(saveAs ? "Save As" : "Rename") + (modified ? ", with unsaved text" : ", without"));
+            const std::wstring tag = std::wstring(saveAs ? L"saved-as-" : L"renamed-") + (modified ? L"modified" : L"plain");
+            const std::wstring from = WriteFile(tag + L"-before.txt", "on disk\n");
+            renameTo = Folder + L"\\" + tag + L"-after.txt";
+            // Another tab's unsaved text keeps the snapshot there.
+            SendMessageW(MainWindow, WM_COMMAND, CmdNewFile, 0);
+            Type(ActiveEditor(), "other unsaved");
+            OpenFileInTab(from);
+            const int index = ActiveTabIndex;
+            if (modified) Type(ActiveEditor(), "typed ");
+            Tick();
+            ASSERT_NE(StoreText(GetCrashFilePath()).find(tag + L"-before.txt"), std::wstring::npos);
 
-        RenameDocument(index);
-        ASSERT_EQ(DocumentTabs.at(index).Path, renameTo);
-        WaitForCrashSnapshotWriter();
-        bool listed = false;
-        for (const CrashSnapshotTab& entry : ParseCrashSnapshotJson(StoreText(GetCrashFilePath()))) {
-            EXPECT_NE(entry.Path, from);
-            if (entry.Path != renameTo) continue;
-            listed = true;
-            EXPECT_EQ(entry.Reopen, modified ? 0 : 1);
-            if (modified) EXPECT_EQ(entry.Text, L"typed on disk\n");
+            if (saveAs) SaveDocument(index, 1);
+            else RenameDocument(index);
+            ASSERT_EQ(DocumentTabs.at(index).Path, renameTo);
+            WaitForCrashSnapshotWriter();
+            bool listed = false;
+            for (const CrashSnapshotTab& entry : ParseCrashSnapshotJson(StoreText(GetCrashFilePath()))) {
+                EXPECT_NE(entry.Path, from);
+                if (entry.Path != renameTo) continue;
+                listed = true;
+                // A Save As leaves nothing unsaved: the tab is reopened from its new file.
+                EXPECT_EQ(entry.Reopen, modified && !saveAs ? 0 : 1);
+                if (modified && !saveAs) EXPECT_EQ(entry.Text, L"typed on disk\n");
+            }
+            EXPECT_TRUE(listed) << Narrow(StoreText(GetCrashFilePath()));
         }
-        EXPECT_TRUE(listed) << Narrow(StoreText(GetCrashFilePath()));
     }
 }

@@ -204,6 +204,8 @@ TEST_F(LineFormatTest, ReloadedHexRecoveredAndNewTextsTakeTheirLineEnds) {
     EXPECT_EQ(Saved(), "p\n\nq\n") << "untitled text of the last session";
 
     const std::vector<CrashSnapshotTab> entries = {{L"", L"New File 9", L"one\rtwo\r", 0}};
+    // Snapshot work the saves above queued is done before the test writes a snapshot of its own.
+    WaitForCrashSnapshotWriter();
     WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
     RecoverCrashSnapshot();
     WaitForCrashSnapshotWriter();
