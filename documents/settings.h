@@ -75,9 +75,11 @@ std::wstring ChooseSettingsFolder(const std::wstring& exeFolder, bool portableMa
 
 // Full path of a module, however long; starts with a buffer of initialCapacity characters.
 std::wstring GetModulePath(HMODULE module, DWORD initialCapacity);
+// The account's roaming application-data folder; empty when the system does not say.
+std::wstring RoamingAppDataFolder();
 // The settings folder for an executable folder: that folder when portable.ini or
-// portable.txt lies in it, else the application-data folder's Tarvelo\ (created here).
-std::wstring ResolveSettingsFolder(const std::wstring& exeFolder);
+// portable.txt lies in it, else appDataFolder's Tarvelo\ (created here).
+std::wstring ResolveSettingsFolder(const std::wstring& exeFolder, const std::wstring& appDataFolder);
 // ReadSettingsFile over given folders; an empty folder is never searched.
 std::wstring ReadSettingsFileIn(const std::wstring& settingsFolder, const std::wstring& exeFolder,
                                 const std::wstring& name);

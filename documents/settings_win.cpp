@@ -40,14 +40,15 @@ std::wstring GetModulePath(HMODULE module, DWORD initialCapacity) {
 
 std::wstring GetExecutableFolder() { return ExtendedLengthFolder(FolderOfPath(GetModulePath(nullptr, MAX_PATH))); }
 
-std::wstring ResolveSettingsFolder(const std::wstring& exeFolder) {
+std::wstring RoamingAppDataFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, buffer)) ? buffer : L"";
+}
+
+std::wstring ResolveSettingsFolder(const std::wstring& exeFolder, const std::wstring& appDataFolder) {
     bool portable = !exeFolder.empty() &&
                     (PathExists(exeFolder + L"portable.ini") || PathExists(exeFolder + L"portable.txt"));
-    std::wstring appData;
-    if (!portable) {
-        wchar_t buffer[MAX_PATH] = {};
-        if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, buffer))) appData = buffer;
-    }
+    const std::wstring appData = portable ? std::wstring() : appDataFolder;
     std::wstring folder = ChooseSettingsFolder(exeFolder, portable, appData);
     if (!portable && !appData.empty()) CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
@@ -55,7 +56,7 @@ std::wstring ResolveSettingsFolder(const std::wstring& exeFolder) {
 
 std::wstring GetSettingsFolder() {
     if (SettingsFolderCached) return CachedSettingsFolder;
-    CachedSettingsFolder = ResolveSettingsFolder(GetExecutableFolder());
+    CachedSettingsFolder = ResolveSettingsFolder(GetExecutableFolder(), RoamingAppDataFolder());
     SettingsFolderCached = 1;
     return CachedSettingsFolder;
 }

@@ -267,7 +267,7 @@ TEST_F(CrashSnapshotSettleTest, ATabGivenAnotherNameIsListedUnderItAtOnce) {
                 listed = true;
                 // A Save As leaves nothing unsaved: the tab is reopened from its new file.
                 EXPECT_EQ(entry.Reopen, modified && !saveAs ? 0 : 1);
-                if (modified && !saveAs) EXPECT_EQ(entry.Text, L"typed on disk\n");
+                if (modified && !saveAs) { EXPECT_EQ(entry.Text, L"typed on disk\n"); }
             }
             EXPECT_TRUE(listed) << Narrow(StoreText(GetCrashFilePath()));
         }

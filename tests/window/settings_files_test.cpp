@@ -46,49 +46,29 @@ struct SettingsFolderScope {
     }
 };
 
-std::wstring AppDataTarveloFolder() {
-    wchar_t buffer[MAX_PATH] = {};
-    DWORD length = GetEnvironmentVariableW(L"APPDATA", buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return L"";
-    std::wstring folder = buffer;
-    if (folder.back() != L'\\') folder += L'\\';
-    return folder + L"Tarvelo\\";
-}
-
 }  // namespace
 
 TEST(SettingsFolder, PortableMarkerKeepsEverythingInTheExecutableFolder) {
-    std::wstring appFolder = AppDataTarveloFolder();
-    ASSERT_FALSE(appFolder.empty());
-    // The account's folder is left as it is; where it is missing, nothing may create it.
-    bool appFolderExisted = FileExists(appFolder.substr(0, appFolder.size() - 1));
-
+    // An application-data folder of the test's own: portable mode must not create Tarvelo in it.
+    const std::wstring appData = MakeTempFolder(L"appdata");
     for (const wchar_t* marker : {L"portable.txt", L"portable.ini"}) {
         std::wstring exe = MakeTempFolder(L"portable") + L"\\";
         WriteFileBytes(exe + marker, "");
-        EXPECT_EQ(ResolveSettingsFolder(exe), exe) << Narrow(marker);
+        EXPECT_EQ(ResolveSettingsFolder(exe, appData), exe) << Narrow(marker);
     }
     // A folder of the marker's name counts as well.
     std::wstring exe = MakeTempFolder(L"portable-dir") + L"\\";
     CreateDirectoryW((exe + L"portable.txt").c_str(), nullptr);
-    EXPECT_EQ(ResolveSettingsFolder(exe), exe);
-
-    if (!appFolderExisted) {
-        EXPECT_FALSE(FileExists(appFolder.substr(0, appFolder.size() - 1)))
-            << "portable mode must not create the application-data folder";
-    }
+    EXPECT_EQ(ResolveSettingsFolder(exe, appData), exe);
+    EXPECT_FALSE(FileExists(appData + L"\\Tarvelo")) << "portable mode must not create the application-data folder";
 }
 
 TEST(SettingsFolder, WithoutMarkerTheApplicationDataFolderIsCreated) {
-    std::wstring appFolder = AppDataTarveloFolder();
-    ASSERT_FALSE(appFolder.empty());
+    const std::wstring appData = MakeTempFolder(L"appdata");
     std::wstring exe = MakeTempFolder(L"installed") + L"\\";
     WriteFileBytes(exe + L"portable.md", "");
-    const bool existed = FileExists(appFolder.substr(0, appFolder.size() - 1));
-    EXPECT_EQ(ResolveSettingsFolder(exe), appFolder);
-    DWORD attributes = GetFileAttributesW(appFolder.c_str());
-    // The account is left as it was: a folder made here goes again.
-    if (!existed) RemoveDirectoryW(appFolder.c_str());
+    EXPECT_EQ(ResolveSettingsFolder(exe, appData), appData + L"\\Tarvelo\\");
+    const DWORD attributes = GetFileAttributesW((appData + L"\\Tarvelo").c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
@@ -117,7 +97,7 @@ TEST(SettingsFolder, PortableFolderDeeperThanMaxPath) {
     EXPECT_EQ(ExtendedLengthFolder(plain), deep);
     WriteFileBytes(deep + L"portable.txt", "");
     ASSERT_TRUE(FileExists(deep + L"portable.txt"));
-    std::wstring folder = ResolveSettingsFolder(ExtendedLengthFolder(plain));
+    std::wstring folder = ResolveSettingsFolder(ExtendedLengthFolder(plain), MakeTempFolder(L"appdata"));
     EXPECT_EQ(folder, deep);
 
     SettingsFolderScope scope(L"settings-deep");
