@@ -18,24 +18,6 @@ BOOL CALLBACK CollectTabEditors(HWND window, LPARAM lParam) {
     return TRUE;
 }
 
-struct DialogSearch {
-    DWORD ProcessId;
-    HWND Found;
-};
-
-BOOL CALLBACK FindDialogOfProcess(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<DialogSearch*>(lParam);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(window, cls, 64);
-    if (pid == search->ProcessId && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(window)) {
-        search->Found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 std::vector<std::wstring> EditorTexts(HWND mainWindow) {
@@ -52,34 +34,21 @@ int CountText(const std::vector<std::wstring>& texts, const std::wstring& text) 
     return n;
 }
 
-// A dialog or message box of the process, waiting up to timeoutMs.
-HWND WaitForDialog(const RunningApp& app, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    do {
-        DialogSearch search{app.Process.dwProcessId, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (search.Found) return search.Found;
-        Sleep(50);
-    } while (GetTickCount() - start < timeoutMs);
-    return nullptr;
-}
-
 std::vector<std::wstring> CloseAnsweringNoToEach(RunningApp& app) {
     std::vector<std::wstring> asked;
     HWND last = nullptr;
     PostMessageW(app.Window, WM_CLOSE, 0, 0);
     for (int i = 0; i < 200; ++i) {
         if (WaitForSingleObject(app.Process.hProcess, 50) == WAIT_OBJECT_0) break;
-        DialogSearch search{app.Process.dwProcessId, nullptr};
-        EnumWindows(FindDialogOfProcess, reinterpret_cast<LPARAM>(&search));
-        if (!search.Found) continue;
-        if (search.Found != last) {
+        const HWND box = WaitForMessageBox(app, 0);
+        if (!box) continue;
+        if (box != last) {
             wchar_t text[1024] = {};
-            GetDlgItemTextW(search.Found, 0xFFFF, text, 1024);
+            GetDlgItemTextW(box, 0xFFFF, text, 1024);
             asked.push_back(text);
-            last = search.Found;
+            last = box;
         }
-        PostMessageW(search.Found, WM_COMMAND, IDNO, 0);
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
     }
     CloseApp(app);
     return asked;
@@ -129,7 +98,7 @@ bool WaitForFileText(const std::wstring& path, const std::wstring& what, DWORD t
 
 // Answers the next dialog of the process with No; its text, empty when none came.
 std::wstring AnswerNextDialogNo(const RunningApp& app, DWORD timeoutMs) {
-    HWND dialog = WaitForDialog(app, timeoutMs);
+    HWND dialog = WaitForMessageBox(app, timeoutMs);
     if (!dialog) return L"";
     wchar_t text[1024] = {};
     GetDlgItemTextW(dialog, 0xFFFF, text, 1024);

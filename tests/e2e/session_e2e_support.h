@@ -11,8 +11,6 @@
 // and may add an empty text).
 std::vector<std::wstring> EditorTexts(HWND mainWindow);
 int CountText(const std::vector<std::wstring>& texts, const std::wstring& text);
-// A dialog or message box of the process, waiting up to timeoutMs.
-HWND WaitForDialog(const RunningApp& app, DWORD timeoutMs);
 // Closes the app, answering every save question with No; the questions asked.
 std::vector<std::wstring> CloseAnsweringNoToEach(RunningApp& app);
 // The same; true when a question was asked.

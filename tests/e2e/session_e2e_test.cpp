@@ -155,14 +155,14 @@ TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
     RunningApp app = StartApp(folder, L"\"" + a + L"\" \"" + b + L"\"");
     ASSERT_NE(app.Window, nullptr);
     PostMessageW(app.Window, WM_COMMAND, SaveProjectCommand, 0);
-    HWND dialog = WaitForDialog(app, 5000);
+    HWND dialog = WaitForMessageBox(app, 5000);
     if (!dialog) {
         CloseAnsweringNo(app);
         GTEST_SKIP() << "the main window offers no Save Project dialog yet";
     }
     ASSERT_TRUE(AnswerFileDialog(dialog, project));
     bool saved = WaitForFileText(project, L"open_files", 5000);
-    HWND confirmation = WaitForDialog(app, 3000);
+    HWND confirmation = WaitForMessageBox(app, 3000);
     if (confirmation) PostMessageW(confirmation, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(saved);
     CloseAnsweringNo(app);
@@ -177,7 +177,7 @@ TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
     PostMessageW(again.Window, WM_COMMAND, OpenProjectCommand, 0);
-    HWND open = WaitForDialog(again, 5000);
+    HWND open = WaitForMessageBox(again, 5000);
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(AnswerFileDialog(open, project));
     std::vector<std::wstring> texts;
@@ -203,7 +203,7 @@ TEST(SessionE2E, DamagedSnapshotIsKeptAsideAndReportedOnceTheWindowIsShown) {
     RunningApp app = StartApp(folder, L"");
     ScreenshotOnFailure shot{app.Window};
     ASSERT_NE(app.Window, nullptr) << "the message must not keep the window from showing";
-    HWND box = WaitForDialog(app, 10000);
+    HWND box = WaitForMessageBox(app, 10000);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetWindow(box, GW_OWNER), app.Window);
     const std::wstring aside = folder + L"\\crash.damaged.json";
@@ -293,7 +293,7 @@ TEST(SessionE2E, NoOlderTextComesBackWhenKilledRightAfterASave) {
             SendAndWait(app.Window, WM_COMMAND, PreviousTabCommand);
             if (c.SaveAs) {
                 PostMessageW(app.Window, WM_COMMAND, SaveAsCommand, 0);
-                HWND dialog = WaitForDialog(app, 10000);
+                HWND dialog = WaitForMessageBox(app, 10000);
                 ASSERT_NE(dialog, nullptr);
                 ASSERT_TRUE(AnswerFileDialog(dialog, copy));
                 ASSERT_TRUE(WaitForFileText(copy, L"typed saved", 10000));

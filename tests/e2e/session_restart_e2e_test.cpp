@@ -96,7 +96,7 @@ namespace {
 
 // Answers the next dialog of the process with the given button and waits until it is gone.
 bool AnswerNextDialog(const RunningApp& app, int button) {
-    HWND dialog = WaitForDialog(app, 10000);
+    HWND dialog = WaitForMessageBox(app, 10000);
     if (!dialog) return false;
     PostMessageW(dialog, WM_COMMAND, button, 0);
     for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(50);
@@ -201,7 +201,7 @@ TEST(SessionRestartE2E, NothingTheCrashedRunDiscardedOrSavedComesBack) {
         ASSERT_NE(app.Window, nullptr) << "main window did not appear";
         ASSERT_EQ(ReadWindowText(FindVisibleEditor(app.Window)), L"save me");
         PostMessageW(app.Window, WM_COMMAND, SaveAsCommand, 0);
-        HWND dialog = WaitForDialog(app, 10000);
+        HWND dialog = WaitForMessageBox(app, 10000);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(AnswerFileDialog(dialog, saved));
         ASSERT_TRUE(WaitForFileText(saved, L"save me", 10000));
@@ -291,7 +291,7 @@ TEST(SessionRestartE2E, UnsavedWorkComesBackWhenALogOffEndsTheProgram) {
         ASSERT_TRUE(WaitForFileText(CrashFileOf(folder), L"scratch", 5000));
         if (ending == DuringTheQuestions) {
             PostMessageW(app.Window, WM_QUERYENDSESSION, 0, 0);
-            ASSERT_NE(WaitForDialog(app, 10000), nullptr) << "the log-off asks about the unsaved tabs";
+            ASSERT_NE(WaitForMessageBox(app, 10000), nullptr) << "the log-off asks about the unsaved tabs";
         } else {
             SendAndWait(app.Window, WM_ENDSESSION, TRUE);
         }
@@ -329,13 +329,13 @@ TEST(SessionRestartE2E, ASessionThatCannotBeWrittenAtTheCloseBringsBackTheTabsKe
     ASSERT_NE(held.Handle, INVALID_HANDLE_VALUE);
     PostMessageW(app.Window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(AnswerNextDialog(app, IDNO)) << "discard me";
-    HWND question = WaitForDialog(app, 10000);
+    HWND question = WaitForMessageBox(app, 10000);
     ASSERT_NE(question, nullptr) << "save me";
     PostMessageW(question, WM_COMMAND, IDYES, 0);
     HWND dialog = nullptr;
     for (int i = 0; i < 200 && (!dialog || dialog == question); ++i) {
         Sleep(50);
-        dialog = WaitForDialog(app, 100);
+        dialog = WaitForMessageBox(app, 100);
     }
     ASSERT_TRUE(dialog && dialog != question) << "Save As";
     ASSERT_TRUE(AnswerFileDialog(dialog, saved));
