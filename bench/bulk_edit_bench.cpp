@@ -216,6 +216,8 @@ int wmain() {
         Pump();
         Sleep(10);
     }
+    // Edit commands act on the field that has the focus: the user's is in the text.
+    SetFocus(editor);
     HWND bare = MakeBareEditor(editor, text);
     Pump();
     std::printf("%zu bytes, %lld lines, %d hits\n", text.size(), static_cast<long long>(Send(editor, SCI_GETLINECOUNT)),
@@ -324,6 +326,7 @@ int wmain() {
     for (const RegexText& r : regexTexts) {
         for (size_t t = 0; t < DocumentTabs.size(); ++t)
             if (DocumentTabs[t].Editor == r.Editor) ActivateTab(static_cast<int>(t));
+        SetFocus(r.Editor);
         Pump();
         const uint64_t before = Fingerprint(r.Editor);
         SetWindowTextW(FindEdit, r.Search);
