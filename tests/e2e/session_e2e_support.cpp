@@ -3,31 +3,6 @@
 
 #include "support/test_support.h"
 
-namespace {
-
-struct EditorList {
-    std::vector<HWND> Editors;
-};
-
-BOOL CALLBACK CollectTabEditors(HWND window, LPARAM lParam) {
-    wchar_t cls[64] = {};
-    GetClassNameW(window, cls, 64);
-    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000) {
-        reinterpret_cast<EditorList*>(lParam)->Editors.push_back(window);
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-std::vector<std::wstring> EditorTexts(HWND mainWindow) {
-    EditorList list;
-    EnumChildWindows(mainWindow, CollectTabEditors, reinterpret_cast<LPARAM>(&list));
-    std::vector<std::wstring> texts;
-    for (HWND editor : list.Editors) texts.push_back(ReadWindowText(editor));
-    return texts;
-}
-
 int CountText(const std::vector<std::wstring>& texts, const std::wstring& text) {
     int n = 0;
     for (const std::wstring& t : texts) n += t == text ? 1 : 0;

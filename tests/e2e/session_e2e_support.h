@@ -7,9 +7,6 @@
 
 #include "e2e/e2e_support.h"
 
-// The text of every tab editor of the main window (the build output's editor shares their id
-// and may add an empty text).
-std::vector<std::wstring> EditorTexts(HWND mainWindow);
 int CountText(const std::vector<std::wstring>& texts, const std::wstring& text);
 // Closes the app, answering every save question with No; the questions asked.
 std::vector<std::wstring> CloseAnsweringNoToEach(RunningApp& app);

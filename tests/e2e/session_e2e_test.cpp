@@ -30,7 +30,7 @@ TEST(SessionE2E, TwoFilesAndAnUntitledTabComeBackWithTheActiveTab) {
     RunningApp app = StartApp(folder, L"");
     ScreenshotOnFailure shot{app.Window};
     ASSERT_NE(app.Window, nullptr) << "main window did not appear";
-    std::vector<std::wstring> texts = EditorTexts(app.Window);
+    std::vector<std::wstring> texts = AllEditorTexts(app.Window);
     // The blank tab the window starts with gave way; an empty editor may still be the build
     // output's, which shares the tab editors' id.
     EXPECT_LE(CountText(texts, L""), 1);
@@ -76,7 +76,7 @@ TEST(SessionE2E, EditsComeBackMarkedModifiedAfterTheProcessIsKilled) {
     RunningApp again = StartApp(folder, L"");
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
-    std::vector<std::wstring> texts = EditorTexts(again.Window);
+    std::vector<std::wstring> texts = AllEditorTexts(again.Window);
     EXPECT_EQ(CountText(texts, L"typedsaved\n"), 1) << Narrow(texts.empty() ? L"" : texts[0]);
     EXPECT_EQ(CountText(texts, L"scratch pad"), 1);
     // Only modified tabs are in the snapshot that recovery writes before letting the old one go.
@@ -125,7 +125,7 @@ TEST(SessionE2E, HexViewTabsComeBackAndTheirSaveAsksAboutAnotherProgramsChange) 
     KillAppOnExit endSecond{again};
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
-    std::vector<std::wstring> texts = EditorTexts(again.Window);
+    std::vector<std::wstring> texts = AllEditorTexts(again.Window);
     EXPECT_EQ(CountText(texts, L"typed version 1\n"), 1);
     EXPECT_EQ(CountText(texts, L"scratch pad"), 1);
     // The file tab is first; showing it offers to reload the changed file, as it would have
@@ -182,7 +182,7 @@ TEST(SessionE2E, ProjectSavesAndOpensFolderAndFiles) {
     ASSERT_TRUE(AnswerFileDialog(open, project));
     std::vector<std::wstring> texts;
     for (int i = 0; i < 50; ++i) {
-        texts = EditorTexts(again.Window);
+        texts = AllEditorTexts(again.Window);
         if (CountText(texts, L"one\n") && CountText(texts, L"two\n")) break;
         Sleep(100);
     }
@@ -211,7 +211,7 @@ TEST(SessionE2E, DamagedSnapshotIsKeptAsideAndReportedOnceTheWindowIsShown) {
     EXPECT_NE(text.find(aside), std::wstring::npos) << Narrow(text);
     EXPECT_EQ(ReadFileBytes(aside), damaged);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(CountText(EditorTexts(app.Window), L"first entry"), 1);
+    EXPECT_EQ(CountText(AllEditorTexts(app.Window), L"first entry"), 1);
     CloseAnsweringNo(app);
 }
 
@@ -237,7 +237,7 @@ TEST(SessionE2E, ASnapshotEntryBringsBackItsOwnTextNotANestedOne) {
         KillAppOnExit kill{app};
         ScreenshotOnFailure shot{app.Window};
         ASSERT_NE(app.Window, nullptr) << "main window did not appear";
-        std::vector<std::wstring> texts = EditorTexts(app.Window);
+        std::vector<std::wstring> texts = AllEditorTexts(app.Window);
         EXPECT_EQ(CountText(texts, L"real text"), 1);
         EXPECT_EQ(CountText(texts, L"edited\n"), 1);
         EXPECT_EQ(CountText(texts, L"older text"), 0);
@@ -314,7 +314,7 @@ TEST(SessionE2E, NoOlderTextComesBackWhenKilledRightAfterASave) {
             ASSERT_NE(again.Window, nullptr);
             // The saved file's tab is back as the file holds it, with nothing unsaved: the
             // close asks about the other tab alone.
-            const std::vector<std::wstring> texts = EditorTexts(again.Window);
+            const std::vector<std::wstring> texts = AllEditorTexts(again.Window);
             EXPECT_EQ(CountText(texts, L"typed saved\n"), 1) << "the saved file's tab";
             EXPECT_EQ(CountText(texts, L"other "), 1) << "the other tab's unsaved text came back";
             const std::vector<std::wstring> asked = CloseAnsweringNoToEach(again);

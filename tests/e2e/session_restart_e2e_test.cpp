@@ -83,7 +83,7 @@ TEST(SessionRestartE2E, SnapshotHeldByAnotherProgramBringsBackNothingSavedOrDisc
         KillAppOnExit endSecond{again};
         ScreenshotOnFailure shot{again.Window};
         ASSERT_NE(again.Window, nullptr);
-        const std::vector<std::wstring> texts = EditorTexts(again.Window);
+        const std::vector<std::wstring> texts = AllEditorTexts(again.Window);
         EXPECT_EQ(CountText(texts, L"unsaved as on disk\n"), c.Do == Save ? 1 : 0);
         EXPECT_EQ(CountText(texts, L"as on disk\n"), c.Do == Save ? 0 : 1);
         // Nothing is unsaved: closing asks nothing.
@@ -133,7 +133,7 @@ TEST(SessionRestartE2E, TextAnsweredNoAtTheCloseDoesNotComeBack) {
     RunningApp again = StartApp(folder, L"");
     KillAppOnExit endSecond{again};
     ASSERT_NE(again.Window, nullptr);
-    std::vector<std::wstring> texts = EditorTexts(again.Window);
+    std::vector<std::wstring> texts = AllEditorTexts(again.Window);
     EXPECT_EQ(CountText(texts, L"alpha\n"), 1);
     EXPECT_EQ(CountText(texts, L"discarded text"), 0);
 
@@ -154,7 +154,7 @@ TEST(SessionRestartE2E, TextAnsweredNoAtTheCloseDoesNotComeBack) {
     KillAppOnExit endThird{third};
     ScreenshotOnFailure shot{third.Window};
     ASSERT_NE(third.Window, nullptr);
-    texts = EditorTexts(third.Window);
+    texts = AllEditorTexts(third.Window);
     EXPECT_EQ(CountText(texts, L"alpha\n"), 1);
     EXPECT_EQ(CountText(texts, L"answered No"), 1);
     EXPECT_EQ(CountText(texts, L"then Cancel"), 1);
@@ -174,7 +174,7 @@ TEST(SessionRestartE2E, UntitledTextComesBackOnceAfterEachCrash) {
         KillAppOnExit end{app};
         ScreenshotOnFailure shot{app.Window};
         ASSERT_NE(app.Window, nullptr);
-        const std::vector<std::wstring> texts = EditorTexts(app.Window);
+        const std::vector<std::wstring> texts = AllEditorTexts(app.Window);
         EXPECT_EQ(CountText(texts, L"alpha\n"), 1);
         EXPECT_EQ(CountText(texts, L"kept text"), 1);
         SendAndWait(app.Window, WM_TIMER, CrashSnapshotTimerId);
@@ -225,7 +225,7 @@ TEST(SessionRestartE2E, NothingTheCrashedRunDiscardedOrSavedComesBack) {
         KillAppOnExit endSecond{again};
         ScreenshotOnFailure shot{again.Window};
         ASSERT_NE(again.Window, nullptr);
-        const std::vector<std::wstring> texts = EditorTexts(again.Window);
+        const std::vector<std::wstring> texts = AllEditorTexts(again.Window);
         EXPECT_EQ(CountText(texts, L"discard me"), 0);
         EXPECT_EQ(CountText(texts, L"save me"), 0);
         EXPECT_EQ(CountText(texts, L"save me, as saved"), 1) << "the saved file's tab";
@@ -262,7 +262,7 @@ TEST(SessionRestartE2E, RedoPastTheSavePointPutsTheTextBackIntoTheSnapshotAtOnce
     KillAppOnExit endSecond{again};
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
-    EXPECT_EQ(CountText(EditorTexts(again.Window), L"again base\n"), 1);
+    EXPECT_EQ(CountText(AllEditorTexts(again.Window), L"again base\n"), 1);
     const std::vector<std::wstring> asked = CloseAnsweringNoToEach(again);
     ASSERT_EQ(asked.size(), 1u) << "the recovered tab is unsaved";
     EXPECT_NE(asked[0].find(L"redo.txt"), std::wstring::npos) << Narrow(asked[0]);
@@ -301,7 +301,7 @@ TEST(SessionRestartE2E, UnsavedWorkComesBackWhenALogOffEndsTheProgram) {
         KillAppOnExit endSecond{again};
         ScreenshotOnFailure shot{again.Window};
         ASSERT_NE(again.Window, nullptr);
-        const std::vector<std::wstring> texts = EditorTexts(again.Window);
+        const std::vector<std::wstring> texts = AllEditorTexts(again.Window);
         EXPECT_EQ(CountText(texts, L"typed on disk\n"), 1);
         EXPECT_EQ(CountText(texts, L"scratch"), 1);
         EXPECT_EQ(CloseAnsweringNoToEach(again).size(), 2u) << "both tabs are unsaved";
@@ -347,7 +347,7 @@ TEST(SessionRestartE2E, ASessionThatCannotBeWrittenAtTheCloseBringsBackTheTabsKe
     KillAppOnExit endSecond{again};
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
-    const std::vector<std::wstring> texts = EditorTexts(again.Window);
+    const std::vector<std::wstring> texts = AllEditorTexts(again.Window);
     EXPECT_EQ(CountText(texts, L"kept file\n"), 1);
     EXPECT_EQ(CountText(texts, L"opened file\n"), 1);
     EXPECT_EQ(CountText(texts, L"save me"), 1) << "the saved file's tab only";
@@ -381,7 +381,7 @@ TEST(SessionRestartE2E, AnEmptyUntitledTabDoesNotComeBackAfterACrash) {
     KillAppOnExit endSecond{again};
     ScreenshotOnFailure shot{again.Window};
     ASSERT_NE(again.Window, nullptr);
-    EXPECT_EQ(CountText(EditorTexts(again.Window), L"kept"), 1);
+    EXPECT_EQ(CountText(AllEditorTexts(again.Window), L"kept"), 1);
     const std::vector<std::wstring> asked = CloseAnsweringNoToEach(again);
     ASSERT_EQ(asked.size(), 1u) << "only the tab with text is unsaved";
     EXPECT_NE(asked[0].find(L"New File 1"), std::wstring::npos) << Narrow(asked[0]);

@@ -117,14 +117,6 @@ std::wstring JsonEscaped(const std::wstring& path) {
     return out;
 }
 
-BOOL CALLBACK CollectEditorTexts(HWND window, LPARAM lParam) {
-    wchar_t cls[64] = {};
-    GetClassNameW(window, cls, 64);
-    if (wcscmp(cls, L"Scintilla") == 0 && GetDlgCtrlID(window) == 2000)
-        reinterpret_cast<std::vector<std::wstring>*>(lParam)->push_back(ReadWindowText(window));
-    return TRUE;
-}
-
 }  // namespace
 
 TEST(SingleInstanceE2E, SecondStartWithAFileHandsItOverAndExitsWithZero) {
@@ -187,8 +179,7 @@ TEST(SingleInstanceE2E, AFailedHandOverOpensOnlyItsOwnFilesAndLeavesTheSessionAl
     }
     ScreenshotOnFailure shot{second.Window};
     ASSERT_NE(second.Window, nullptr) << "the start did not go on as an instance of its own";
-    std::vector<std::wstring> texts;
-    EnumChildWindows(second.Window, CollectEditorTexts, reinterpret_cast<LPARAM>(&texts));
+    const std::vector<std::wstring> texts = AllEditorTexts(second.Window);
     int ownTabs = 0;
     for (const std::wstring& t : texts) {
         ownTabs += t == L"the file this start was given\n";
@@ -221,8 +212,7 @@ TEST(SingleInstanceE2E, AStartWhoseRunningInstanceClosesDuringTheHandOverBecomes
     KillAppOnExit end{started};
     ScreenshotOnFailure shot{started.Window};
     ASSERT_NE(started.Window, nullptr);
-    std::vector<std::wstring> texts;
-    EnumChildWindows(started.Window, CollectEditorTexts, reinterpret_cast<LPARAM>(&texts));
+    const std::vector<std::wstring> texts = AllEditorTexts(started.Window);
     int sessionTabs = 0, ownTabs = 0;
     for (const std::wstring& t : texts) {
         sessionTabs += t == L"a file of the closed instance's session\n";
