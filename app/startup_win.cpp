@@ -135,7 +135,7 @@ int RunApplication(HINSTANCE instance) {
         const HandOver handOver = HandOverToRunningInstance();
         if (handOver == HandOverDone) return 0;
         // The running instance keeps its session: this process opens its own files only.
-        SessionFilesOwnedElsewhere = handOver == HandOverRefused;
+        SessionStores.SessionFilesOwnedElsewhere = handOver == HandOverRefused;
     }
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -4,12 +4,14 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "bench_support.h"
 #include "documents/document_tab.h"
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/session.h"
 #include "documents/tabs.h"
@@ -68,11 +70,11 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     double changed = 1e30, withWrite = 1e30;
     for (int i = 0; i < 5; ++i) {
         WaitForCrashSnapshotWriter();
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         changed = std::min(changed, BestSeconds(1, [] { WriteCrashSnapshot(); }));
     }
     for (int i = 0; i < 5; ++i) {
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         withWrite = std::min(withWrite, BestSeconds(1, [] {
                                  WriteCrashSnapshot();
                                  WaitForCrashSnapshotWriter();
@@ -101,6 +103,14 @@ void Measure(int tabCount, const std::string& text, const std::wstring& folder) 
     ReportRatio(name, "ms", unchanged * 1000, plain * 1000, "well below 1: nothing is written");
 }
 
+// The snapshot of entries laid out and escaped on one thread, as the tick does it on several.
+void AppendSnapshot(std::string& out, const std::vector<CrashSnapshotEntry>& entries) {
+    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, SIZE_MAX);
+    for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
+    LayOutCrashSnapshot(out, out.size(), entries, 0, pieces);
+    for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
+}
+
 // Where one tick's time goes, for one 8 MiB tab, each part against the same plain write.
 void Breakdown(const std::string& text, const std::wstring& folder) {
     const std::wstring target = folder + L"\\parts.json", temporary = target + L".vyrtmp";
@@ -109,7 +119,7 @@ void Breakdown(const std::string& text, const std::wstring& folder) {
     entries[0].Text = text.data();
     entries[0].TextBytes = text.size();
     std::string buffer;
-    AppendCrashSnapshotUtf8(buffer, entries, 0);
+    AppendSnapshot(buffer, entries);
     const double plain = PlainWriteSeconds(folder + L"\\plain.json", buffer);
     auto report = [&](const char* part, double seconds) {
         char name[96];
@@ -117,7 +127,7 @@ void Breakdown(const std::string& text, const std::wstring& folder) {
         ReportRatio(name, "ms", seconds * 1000, plain * 1000, "the parts add up to the tick");
     };
     volatile uint64_t sink = 0;
-    report("hash of the text", BestSeconds(5, [&] { sink = sink + SnapshotHash(text.data(), text.size(), 0); }));
+    report("hash of the text", BestSeconds(5, [&] { sink = sink + HashOfBytes(text.data(), text.size(), 0); }));
     report("UTF-8 check", BestSeconds(5, [&] {
                int valid = 0;
                ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(text.data()), text.size(), &valid, nullptr,
@@ -126,7 +136,7 @@ void Breakdown(const std::string& text, const std::wstring& folder) {
            }));
     report("escape into the kept buffer", BestSeconds(5, [&] {
                buffer.clear();
-               AppendCrashSnapshotUtf8(buffer, entries, 0);
+               AppendSnapshot(buffer, entries);
            }));
     auto writeTemporary = [&](bool flush) {
         HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -24,6 +24,8 @@ uint64_t Merge(uint64_t hash, uint64_t lane) { return (hash ^ Round(0, lane)) * 
 
 }  // namespace
 
+ByteHasher::ByteHasher(uint64_t seed) : Seed(seed), Lanes{seed + Prime1 + Prime2, seed + Prime2, seed, seed - Prime1} {}
+
 void ByteHasher::Stripe(const uint8_t* p) {
     for (int i = 0; i < 4; ++i) Lanes[i] = Round(Lanes[i], Load64(p + 8 * i));
 }
@@ -63,7 +65,7 @@ uint64_t ByteHasher::Value() const {
         hash = Rotate(Lanes[0], 1) + Rotate(Lanes[1], 7) + Rotate(Lanes[2], 12) + Rotate(Lanes[3], 18);
         for (const uint64_t lane : Lanes) hash = Merge(hash, lane);
     } else {
-        hash = Prime5;
+        hash = Seed + Prime5;
     }
     hash += Total;
     const uint8_t* p = Pending;
@@ -78,8 +80,8 @@ uint64_t ByteHasher::Value() const {
     return hash;
 }
 
-uint64_t HashOfBytes(const void* data, size_t length) {
-    ByteHasher hasher;
+uint64_t HashOfBytes(const void* data, size_t length, uint64_t seed) {
+    ByteHasher hasher(seed);
     hasher.Add(data, length);
     return hasher.Value();
 }

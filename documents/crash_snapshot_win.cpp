@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/line_format.h"
 #include "documents/open_save.h"
@@ -16,14 +17,10 @@
 #include "base/modal.h"
 #include "documents/document_events.h"
 
-uint64_t LastCrashSnapshotSignature = 0;
-std::string CrashSnapshotBuffer;
-int CrashSnapshotFrozen = 0;
-
 namespace {
 
 uint64_t HashText(const std::wstring& text, uint64_t seed) {
-    return SnapshotHash(text.data(), text.size() * sizeof(wchar_t), seed);
+    return HashOfBytes(text.data(), text.size() * sizeof(wchar_t), seed);
 }
 
 // Pieces small enough that ten tabs spread evenly over the cores.
@@ -142,67 +139,97 @@ void LetGoOfSnapshot(const std::wstring& path) {
     const std::vector<SessionTab> entries = SessionEntriesOfTabs(active);
     const uint64_t signature = SessionSignature(entries, active);
     SessionFileWrite session;
-    const bool writeSession = signature != LastSessionSignature && MayReplaceStore(GetSessionFilePath(), SessionFileHeld);
+    const bool writeSession = signature != SessionStores.LastSessionSignature && MayReplaceStore(GetSessionFilePath(), SessionStores.SessionFileHeld);
     if (writeSession) {
         session.Path = GetSessionFilePath();
         if (!entries.empty()) session.Bytes = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson(entries, active, generation));
-        LastSessionSignature = signature;
+        SessionStores.LastSessionSignature = signature;
     }
     QueueCrashSnapshotDelete(path, generation, writeSession ? &session : nullptr);
-    LastCrashSnapshotSignature = 0;
-    std::string().swap(CrashSnapshotBuffer);
+    SessionStores.LastCrashSnapshotSignature = 0;
+    std::string().swap(SessionStores.CrashSnapshotBuffer);
 }
 
-// force: write even when nothing changed since the last write. forSession: the snapshot stands
-// for a session.json that could not be written, so it lists the tabs even when none is unsaved.
-void WriteCrashSnapshotFromTabs(bool force, bool forSession = false) {
-    // The running instance's snapshot may be all that holds its unsaved work; a close that wrote
-    // the session for good leaves the snapshot as it stands.
-    if (SessionFilesOwnedElsewhere || (CrashSnapshotFrozen && !forSession)) return;
-    const std::wstring path = GetCrashFilePath();
-    if (CrashFileHeld) {
-        // Until the unread snapshot is kept elsewhere, it is neither replaced nor deleted.
+// Whether this process may write the snapshot now. The running instance's snapshot may be all
+// that holds its unsaved work; a close that wrote the session for good leaves the snapshot as it
+// stands; an unread snapshot is neither replaced nor deleted until it is kept elsewhere.
+bool SnapshotMayBeWritten(const std::wstring& path, bool forSession) {
+    if (SessionStores.SessionFilesOwnedElsewhere || (SessionStores.CrashSnapshotFrozen && !forSession)) return false;
+    if (SessionStores.CrashFileHeld) {
         WaitForCrashSnapshotWriter();
-        if (!MayReplaceStore(path, CrashFileHeld)) return;
+        if (!MayReplaceStore(path, SessionStores.CrashFileHeld)) return false;
     }
     if (TakeCrashSnapshotWriteFailure()) {
-        LastCrashSnapshotSignature = 0;  // try again now
-        LastSessionSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;  // try again now
+        SessionStores.LastSessionSignature = 0;
     }
-    // Every tab the session would keep, and every modified one: the ones with unsaved text
-    // carry it, the other file tabs are listed to be reopened.
-    std::vector<int> saved;
-    std::vector<char> withText;
-    int active = -1;
-    bool anyKept = false;
-    static uint64_t lastTab = 0;
+    return true;
+}
+
+// The tabs a snapshot lists: every tab the session would keep, and every modified one.
+struct ListedTabs {
+    std::vector<int> Tabs;       // indexes in tab order
+    std::vector<char> WithText;  // the tab's text goes in; else it is reopened from its file
+    int Active = -1;             // the active tab's entry
+    bool AnyKept = false;        // a tab holds unsaved text
+};
+
+ListedTabs TabsToList() {
+    ListedTabs listed;
     for (size_t i = 0; i < DocumentTabs.size(); ++i) {
         const DocumentTab& tab = DocumentTabs[i];
         const bool kept = SnapshotKeeps(tab);
         const bool text = kept || UntitledTextListed(tab);
         if (!text && tab.Path.empty()) continue;
-        anyKept = anyKept || kept;
-        if (static_cast<int>(i) == ActiveTabIndex) active = static_cast<int>(saved.size());
-        saved.push_back(static_cast<int>(i));
-        withText.push_back(text ? 1 : 0);
+        listed.AnyKept = listed.AnyKept || kept;
+        if (static_cast<int>(i) == ActiveTabIndex) listed.Active = static_cast<int>(listed.Tabs.size());
+        listed.Tabs.push_back(static_cast<int>(i));
+        listed.WithText.push_back(text ? 1 : 0);
     }
-    if (!anyKept && !forSession) {
-        LetGoOfSnapshot(path);
+    return listed;
+}
+
+// The entry's text: the document's UTF-8 bytes where the editor keeps them, else a copy in owned.
+void ReadEntryText(const DocumentTab& tab, CrashSnapshotEntry& entry, std::string& owned) {
+    size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
+    if (length == 0) return;
+    if (tab.LargeFile && tab.LargeFileCodePage) {
+        // The editor holds a large file's code-page bytes: the snapshot keeps the text they
+        // stand for, not their replacement characters.
+        const size_t visible = std::min(length, CrashSnapshotTextLimit);
+        const std::string raw = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
+        owned = Utf16ToUtf8(AnsiBytesToUtf16(raw.data(), raw.size()));
+        entry.TextBytes = SnapshotCutLength(owned.data(), owned.size());
+        entry.Text = owned.data();
+        entry.Cut = entry.TextBytes < owned.size() || visible < length ? 1 : 0;
         return;
     }
-    for (int i : saved) {
-        if (!DocumentTabs[i].SnapshotTab) DocumentTabs[i].SnapshotTab = ++lastTab;
+    // The byte after the limit decides the cut, so ask for one more than is kept.
+    size_t visible = std::min(length, CrashSnapshotTextLimit + 1);
+    const char* bytes = reinterpret_cast<const char*>(Sci(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));
+    if (!bytes) {
+        owned = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
+        bytes = owned.data();
+        visible = owned.size();
+        length = std::min(length, visible);
     }
+    entry.TextBytes = SnapshotCutLength(bytes, length);
+    entry.Text = bytes;
+    entry.Cut = entry.TextBytes < length ? 1 : 0;
+}
 
-    std::vector<CrashSnapshotEntry> entries(saved.size());
-    std::vector<std::string> owned(saved.size());  // copies, only where the editor's own bytes cannot be used
-    for (size_t k = 0; k < saved.size(); ++k) {
-        const DocumentTab& tab = DocumentTabs[saved[k]];
+// The listed tabs' entries; owned holds copies, only where the editor's own bytes cannot be used.
+std::vector<CrashSnapshotEntry> SnapshotEntries(const ListedTabs& listed, std::vector<std::string>& owned) {
+    std::vector<CrashSnapshotEntry> entries(listed.Tabs.size());
+    owned.assign(listed.Tabs.size(), std::string());
+    for (size_t k = 0; k < listed.Tabs.size(); ++k) {
+        DocumentTab& tab = DocumentTabs[listed.Tabs[k]];
+        if (!tab.SnapshotTab) tab.SnapshotTab = ++SessionStores.LastSnapshotTab;
         CrashSnapshotEntry& entry = entries[k];
         entry.Path = tab.Path;
         entry.Title = tab.Title;
         entry.Tab = tab.SnapshotTab;
-        if (!withText[k]) {
+        if (!listed.WithText[k]) {
             entry.Reopen = 1;
             continue;
         }
@@ -210,40 +237,20 @@ void WriteCrashSnapshotFromTabs(bool force, bool forSession = false) {
         entry.Base.FileSize = tab.FileSize;
         entry.Base.FileUnread = tab.FileUnread;
         entry.Encoding = tab.Encoding;
-        size_t length = tab.Editor ? static_cast<size_t>(Sci(tab.Editor, SCI_GETLENGTH, 0, 0)) : 0;
-        if (length > 0 && tab.LargeFile && tab.LargeFileCodePage) {
-            // The editor holds a large file's code-page bytes: the snapshot keeps the text they
-            // stand for, not their replacement characters.
-            const size_t visible = std::min(length, CrashSnapshotTextLimit);
-            const std::string raw = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
-            owned[k] = Utf16ToUtf8(AnsiBytesToUtf16(raw.data(), raw.size()));
-            entry.TextBytes = SnapshotCutLength(owned[k].data(), owned[k].size());
-            entry.Text = owned[k].data();
-            entry.Cut = entry.TextBytes < owned[k].size() || visible < length ? 1 : 0;
-        } else if (length > 0) {
-            // The byte after the limit decides the cut, so ask for one more than is kept.
-            size_t visible = std::min(length, CrashSnapshotTextLimit + 1);
-            const char* bytes = reinterpret_cast<const char*>(Sci(tab.Editor, SCI_GETRANGEPOINTER, 0, visible));
-            if (!bytes) {
-                owned[k] = GetEditorRangeUtf8(tab.Editor, 0, static_cast<intptr_t>(visible));
-                bytes = owned[k].data();
-                visible = owned[k].size();
-                length = std::min(length, visible);
-            }
-            entry.TextBytes = SnapshotCutLength(bytes, length);
-            entry.Text = bytes;
-            entry.Cut = entry.TextBytes < length ? 1 : 0;
-        }
+        ReadEntryText(tab, entry, owned[k]);
     }
+    return entries;
+}
 
-    // One pass over the pieces on all cores: each one's hash and escaped size, and each whole
-    // text's UTF-8 check. The texts are read where the editors keep them.
+// One pass over the pieces on all cores: each one's hash and escaped size, and each whole text's
+// UTF-8 check (valid). The texts are read where the editors keep them.
+std::vector<CrashSnapshotPiece> CountPieces(const std::vector<CrashSnapshotEntry>& entries, std::vector<char>& valid) {
     std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
-    std::vector<char> valid(entries.size(), 1);
+    valid.assign(entries.size(), 1);
     ForEachInParallel(pieces.size() + entries.size(), [&](size_t i) {
         if (i < pieces.size()) {
             CrashSnapshotPiece& piece = pieces[i];
-            piece.Hash = SnapshotHash(piece.Bytes, piece.Length, piece.Length);
+            piece.Hash = HashOfBytes(piece.Bytes, piece.Length, piece.Length);
             piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
             return;
         }
@@ -255,52 +262,88 @@ void WriteCrashSnapshotFromTabs(bool force, bool forSession = false) {
         }
         valid[i - pieces.size()] = ok ? 1 : 0;
     });
-    uint64_t signature = SnapshotHash(&active, sizeof(active), saved.size());
+    return pieces;
+}
+
+// What the snapshot would hold, so that an unchanged tick writes nothing.
+uint64_t SnapshotSignature(const std::vector<CrashSnapshotEntry>& entries, const std::vector<CrashSnapshotPiece>& pieces,
+                           int active) {
+    uint64_t signature = HashOfBytes(&active, sizeof(active), entries.size());
     for (size_t k = 0, p = 0; k < entries.size(); ++k) {
         const CrashSnapshotEntry& entry = entries[k];
         signature = HashText(entry.Path, signature);
         signature = HashText(entry.Title, signature ^ 0x7469746c65ull);
         const uint64_t base[] = {entry.Base.FileTime, entry.Base.FileSize, static_cast<uint64_t>(entry.Base.FileUnread),
                                  static_cast<uint64_t>(entry.Encoding), entry.Tab, static_cast<uint64_t>(entry.Reopen)};
-        signature = SnapshotHash(base, sizeof(base), signature);
-        signature = SnapshotHash(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
-        for (; p < pieces.size() && pieces[p].Entry == k; ++p) signature = (signature ^ pieces[p].Hash) * 0x9E3779B185EBCA87ull + p;
+        signature = HashOfBytes(base, sizeof(base), signature);
+        signature = HashOfBytes(&entry.TextBytes, sizeof(entry.TextBytes), signature + entry.Cut + 1);
+        for (; p < pieces.size() && pieces[p].Entry == k; ++p)
+            signature = HashOfBytes(&pieces[p].Hash, sizeof(pieces[p].Hash), signature + p);
     }
-    // A file still on its way counts as there: after a failed write the signature is 0.
-    if (!force && signature == LastCrashSnapshotSignature && (CrashSnapshotWriterBusy() || SnapshotOnDisk(path))) return;
-    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) {
-        // Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the
-        // cleaned texts are counted again, and the bytes themselves are kept beside them.
-        for (size_t k = 0; k < entries.size(); ++k) {
-            if (valid[k]) continue;
-            owned[k] = SanitizeUtf8(entries[k].Text, entries[k].TextBytes);
-            entries[k].Bytes = entries[k].Text;
-            entries[k].ByteCount = entries[k].TextBytes;
-            entries[k].Text = owned[k].data();
-            entries[k].TextBytes = owned[k].size();
-        }
-        pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
-        ForEachInParallel(pieces.size(), [&](size_t i) {
-            pieces[i].Extra = EscapedUtf8Extra(pieces[i].Bytes, pieces[i].Length);
-        });
+    return signature;
+}
+
+// Malformed bytes would make the whole file decode as ANSI at recovery. Rare: the cleaned texts
+// are counted again, and the bytes themselves are kept beside them.
+void KeepMalformedBytesBesideTheirText(std::vector<CrashSnapshotEntry>& entries, std::vector<std::string>& owned,
+                                       const std::vector<char>& valid, std::vector<CrashSnapshotPiece>& pieces) {
+    if (std::find(valid.begin(), valid.end(), 0) == valid.end()) return;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        if (valid[k]) continue;
+        owned[k] = SanitizeUtf8(entries[k].Text, entries[k].TextBytes);
+        entries[k].Bytes = entries[k].Text;
+        entries[k].ByteCount = entries[k].TextBytes;
+        entries[k].Text = owned[k].data();
+        entries[k].TextBytes = owned[k].size();
     }
-    // The buffer keeps its length from the last write, so laying out the snapshot over it
-    // fills in nothing; the pieces then write disjoint ranges.
-    CrashSnapshotBuffer.replace(0, std::min<size_t>(3, CrashSnapshotBuffer.size()), "\xEF\xBB\xBF");
+    pieces = SplitCrashSnapshotTexts(entries, PieceBytes);
+    ForEachInParallel(pieces.size(), [&](size_t i) { pieces[i].Extra = EscapedUtf8Extra(pieces[i].Bytes, pieces[i].Length); });
+}
+
+// Lays the snapshot out in the kept buffer and escapes the pieces into it on all cores, then
+// hands it to the writer's thread. The buffer keeps its length from the last write, so laying
+// out over it fills in nothing; the pieces then write disjoint ranges.
+void QueueSnapshot(const std::wstring& path, const std::vector<CrashSnapshotEntry>& entries, int active,
+                   std::vector<CrashSnapshotPiece>& pieces) {
+    std::string& buffer = SessionStores.CrashSnapshotBuffer;
+    buffer.replace(0, std::min<size_t>(3, buffer.size()), "\xEF\xBB\xBF");
     CrashSnapshotLayout layout;
-    LayOutCrashSnapshot(CrashSnapshotBuffer, 3, entries, active, pieces, &layout, NextStoreGeneration());
+    LayOutCrashSnapshot(buffer, 3, entries, active, pieces, &layout, NextStoreGeneration());
     ForEachInParallel(pieces.size(), [&](size_t i) {
-        WriteEscapedUtf8(CrashSnapshotBuffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
+        WriteEscapedUtf8(buffer.data() + pieces[i].At, pieces[i].Bytes, pieces[i].Length);
     });
     // Through the temporary-file writer alone, never the document saves: no progress window and
-    // no message pump, so a tick cannot disable the window or re-enter itself. A failure clears
-    // the signature at the next tick.
-    QueueCrashSnapshotWrite(path, CrashSnapshotBuffer, std::move(layout));
-    LastCrashSnapshotSignature = signature;
-    for (size_t k = 0; k < saved.size(); ++k) {
-        DocumentTab& tab = DocumentTabs[saved[k]];
-        tab.SnapshotText = withText[k];
-        if (withText[k]) tab.SnapshotTextLeftOut = 0;
+    // no message pump, so a tick cannot disable the window or re-enter itself.
+    QueueCrashSnapshotWrite(path, buffer, std::move(layout));
+}
+
+// force: write even when nothing changed since the last write. forSession: the snapshot stands
+// for a session.json that could not be written, so it lists the tabs even when none is unsaved.
+void WriteCrashSnapshotFromTabs(bool force, bool forSession = false) {
+    const std::wstring path = GetCrashFilePath();
+    if (!SnapshotMayBeWritten(path, forSession)) return;
+    const ListedTabs listed = TabsToList();
+    if (!listed.AnyKept && !forSession) {
+        LetGoOfSnapshot(path);
+        return;
+    }
+    std::vector<std::string> owned;
+    std::vector<CrashSnapshotEntry> entries = SnapshotEntries(listed, owned);
+    std::vector<char> valid;
+    std::vector<CrashSnapshotPiece> pieces = CountPieces(entries, valid);
+    const uint64_t signature = SnapshotSignature(entries, pieces, listed.Active);
+    // A file still on its way counts as there: after a failed write the signature is 0.
+    if (!force && signature == SessionStores.LastCrashSnapshotSignature &&
+        (CrashSnapshotWriterBusy() || SnapshotOnDisk(path)))
+        return;
+    KeepMalformedBytesBesideTheirText(entries, owned, valid, pieces);
+    QueueSnapshot(path, entries, listed.Active, pieces);
+    // A failed write clears the signature at the next tick.
+    SessionStores.LastCrashSnapshotSignature = signature;
+    for (size_t k = 0; k < listed.Tabs.size(); ++k) {
+        DocumentTab& tab = DocumentTabs[listed.Tabs[k]];
+        tab.SnapshotText = listed.WithText[k];
+        if (listed.WithText[k]) tab.SnapshotTextLeftOut = 0;
     }
 }
 
@@ -358,7 +401,7 @@ FoundSnapshot NewestSnapshot(bool keepUnreadable) {
     for (const std::wstring& slot : CrashSnapshotSlots(path)) {
         bool unreadable = false, valid = true;
         std::wstring text = DecodeStoreText(ReadStoreBytes(slot, unreadable), valid);
-        if (unreadable && keepUnreadable && slot == path) SetStoreAside(slot, CrashFileHeld);
+        if (unreadable && keepUnreadable && slot == path) SetStoreAside(slot, SessionStores.CrashFileHeld);
         if (text.empty()) continue;
         const CrashSnapshotHeader header = ParseCrashSnapshotHeader(text);
         NoteStoreGeneration(header.Generation);
@@ -384,7 +427,7 @@ void KeepSessionInCrashSnapshot() {
 void CrashSnapshotTabSettled(DocumentTab& tab) {
     // A tab whose text was never written has none there; the running instance's snapshot is not
     // this process's.
-    if (SnapshotKeeps(tab) || !tab.SnapshotText || SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
+    if (SnapshotKeeps(tab) || !tab.SnapshotText || SessionStores.SessionFilesOwnedElsewhere || SessionStores.CrashSnapshotFrozen) return;
     // A file tab stays listed, to be reopened from the file it now matches (an untitled one
     // saved under a name, from that file).
     QueueCrashSnapshotLeaveOut(tab.SnapshotTab, tab.Path.empty() ? std::string() : ReopenEntryUtf8(tab.Path, tab.Title),
@@ -392,23 +435,23 @@ void CrashSnapshotTabSettled(DocumentTab& tab) {
     tab.SnapshotText = 0;
     tab.SnapshotTextLeftOut = 1;
     // The next tick writes whatever is modified then, even if it matches the last snapshot.
-    LastCrashSnapshotSignature = 0;
+    SessionStores.LastCrashSnapshotSignature = 0;
 }
 
 void CrashSnapshotTabRenamed(DocumentTab& tab) {
     // A tab with text there is left out by CrashSnapshotTabSettled; one not there yet is listed
     // at the next tick.
-    if (!tab.SnapshotTab || tab.SnapshotText || tab.Path.empty() || SessionFilesOwnedElsewhere || CrashSnapshotFrozen)
+    if (!tab.SnapshotTab || tab.SnapshotText || tab.Path.empty() || SessionStores.SessionFilesOwnedElsewhere || SessionStores.CrashSnapshotFrozen)
         return;
     QueueCrashSnapshotLeaveOut(tab.SnapshotTab, ReopenEntryUtf8(tab.Path, tab.Title), NextStoreGeneration());
-    LastCrashSnapshotSignature = 0;
+    SessionStores.LastCrashSnapshotSignature = 0;
 }
 
 void CrashSnapshotTabClosing(DocumentTab& tab) {
-    if (!tab.SnapshotTab || SessionFilesOwnedElsewhere || CrashSnapshotFrozen) return;
+    if (!tab.SnapshotTab || SessionStores.SessionFilesOwnedElsewhere || SessionStores.CrashSnapshotFrozen) return;
     QueueCrashSnapshotLeaveOut(tab.SnapshotTab, std::string(), NextStoreGeneration());
     tab.SnapshotText = 0;
-    LastCrashSnapshotSignature = 0;
+    SessionStores.LastCrashSnapshotSignature = 0;
 }
 
 bool CrashSnapshotSupersedesSession(uint64_t sessionGeneration) {
@@ -417,10 +460,10 @@ bool CrashSnapshotSupersedesSession(uint64_t sessionGeneration) {
 }
 
 void RecoverCrashSnapshot() {
-    if (SessionFilesOwnedElsewhere) return;
+    if (SessionStores.SessionFilesOwnedElsewhere) return;
     WaitForCrashSnapshotWriter();
-    const uint64_t sessionGeneration = StartupSessionGeneration;
-    StartupSessionGeneration = 0;
+    const uint64_t sessionGeneration = SessionStores.StartupSessionGeneration;
+    SessionStores.StartupSessionGeneration = 0;
     const FoundSnapshot found = NewestSnapshot(true);
     const SnapshotRole role = StartupSnapshotRole(found.Found, found.Header, sessionGeneration);
     std::wstring notPutBack, cutUntitled;
@@ -431,7 +474,7 @@ void RecoverCrashSnapshot() {
         // still put back.
         if (!found.Valid || !whole) {
             int held = 0;
-            SetStoreAside(found.Path, found.Path == GetCrashFilePath() ? CrashFileHeld : held);
+            SetStoreAside(found.Path, found.Path == GetCrashFilePath() ? SessionStores.CrashFileHeld : held);
         }
         // The run that wrote it did not end normally: its tabs come back in its order, the
         // untitled ones with their text, in place of the older session's.

@@ -1,4 +1,4 @@
-// Session, crash snapshot and project files, and how their strings are quoted.
+// Session, crash snapshot and project files.
 //
 // session.json (settings folder) lists the tabs with a file and the text of untitled tabs;
 // crash.json (temporary folder + Tarvelo\) holds the text of every modified tab, lists the
@@ -15,16 +15,9 @@
 #include <vector>
 
 #include "base/localization.h"
+#include "documents/json_text.h"
 
 struct DocumentTab;
-
-// ---- Quoting (pure).
-
-// The text in double quotes with tab, line feed, carriage return, quote and backslash escaped
-// and other code units below 32 as \u00XX (lower-case hex); everything else unchanged.
-std::wstring QuoteJsonStringForSession(const std::wstring& text);
-// Identical to QuoteJsonStringForSession.
-std::wstring QuoteJsonStringForCrashFile(const std::wstring& text);
 
 // ---- File formats (pure).
 
@@ -139,9 +132,6 @@ struct CrashSnapshotChange {
 bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
                                   const std::vector<CrashSnapshotChange>& changes, uint64_t generation,
                                   std::string& out, CrashSnapshotLayout& outLayout);
-// The same, the given tabs' entries going, the generation kept.
-bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
-                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout);
 // A reopen entry as the snapshot lays it out (from its leading line feed to its "}").
 std::string ReopenEntryUtf8(const std::wstring& path, const std::wstring& title);
 // A void snapshot under the given generation, without the byte-order mark.
@@ -150,19 +140,6 @@ std::string VoidCrashSnapshotUtf8(uint64_t generation);
 // Most bytes of a document that go into the snapshot.
 constexpr size_t CrashSnapshotTextLimit = 8388608;
 
-// crash.json as UTF-8 without the byte-order mark. The text bytes must be valid UTF-8
-// (see SanitizeUtf8); they are escaped exactly as QuoteJsonStringForCrashFile escapes the
-// same text in UTF-16. A generation other than 0 is written after "active". After its text an
-// entry carries "bytes" when it keeps the document's bytes (each byte as the character of its
-// value, U+0000 to U+00FF), then "encoding" (when stated); a file entry then "stamp", "size"
-// and, when its file was not read, "unread": true; a cut entry then "cut": true. A reopen entry
-// holds its path and title and "reopen": true, and nothing else.
-std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active, uint64_t generation = 0);
-// The same, appended to out (whose capacity a caller may keep from one tick to the next).
-void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active,
-                             uint64_t generation = 0);
-// The same text from UTF-16 records (used by tests and small callers).
-std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active, uint64_t generation = 0);
 // The entries as ParseSessionJson finds them, each member read from the entry's own object:
 // "encoding" counts when it is an EncodingId, "stamp" and "size" when both are whole numbers,
 // "reopen" when it is true in a file's entry.
@@ -170,15 +147,6 @@ std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, b
 // The name a store that could not be read whole is kept under: "crash.json" becomes
 // "crash.damaged.json", then "crash.damaged-2.json" and so on for later attempts (from 1).
 std::wstring SetAsideStoreName(const std::wstring& name, int attempt);
-// Appends the quoted form of valid UTF-8 bytes to out.
-void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length);
-
-// Bytes the escapes add to the quoted form of bytes (without its two quotes).
-size_t EscapedUtf8Extra(const char* bytes, size_t length);
-// Writes the quoted form of bytes without its quotes at w: exactly length + EscapedUtf8Extra
-// bytes, nothing past them. Returns the end.
-char* WriteEscapedUtf8(char* w, const char* bytes, size_t length);
-
 // A stretch of one entry's text that can be counted and escaped apart from the others, on its
 // own thread.
 struct CrashSnapshotPiece {
@@ -193,9 +161,15 @@ struct CrashSnapshotPiece {
 // any cut will do).
 std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashSnapshotEntry>& entries,
                                                         size_t pieceBytes);
-// With each piece's Extra counted: makes out[base..] the snapshot (out's size is set; bytes it
-// already had are reused, not filled) with every text left for WriteEscapedUtf8 at its piece's At.
-// layout, when given, receives where the entries lie.
+// With each piece's Extra counted: makes out[base..] crash.json without the byte-order mark
+// (out's size is set; bytes it already had are reused, not filled) with every text left for
+// WriteEscapedUtf8 at its piece's At; layout, when given, receives where the entries lie.
+// The text bytes must be valid UTF-8 (see SanitizeUtf8); escaped, they read as QuoteJsonString
+// writes the same text in UTF-16. A generation other than 0 is written after "active". After its
+// text an entry carries "bytes" when it keeps the document's bytes (each byte as the character
+// of its value, U+0000 to U+00FF), then "encoding" (when stated); a file entry then "stamp",
+// "size" and, when its file was not read, "unread": true; a cut entry then "cut": true. A reopen
+// entry holds its path and title and "reopen": true, and nothing else.
 void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashSnapshotEntry>& entries, int active,
                          std::vector<CrashSnapshotPiece>& pieces, CrashSnapshotLayout* layout = nullptr,
                          uint64_t generation = 0);
@@ -207,8 +181,6 @@ size_t SnapshotCutLength(const char* bytes, size_t length, size_t limit = CrashS
 // The bytes themselves when valid UTF-8, else their conversion with U+FFFD for each
 // malformed sequence (so the file stays valid UTF-8 and decodes as such).
 std::string SanitizeUtf8(const char* bytes, size_t length);
-// 64-bit hash of bytes, continuing from seed; used to skip rewriting an unchanged snapshot.
-uint64_t SnapshotHash(const void* bytes, size_t length, uint64_t seed);
 
 // Project file without the byte-order mark.
 std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std::wstring>& paths);
@@ -221,6 +193,43 @@ struct ProjectContents {
 ProjectContents ParseProjectFile(const std::wstring& text);
 
 // ---- Files and tabs (UI thread).
+
+// What this run knows of its session.json and crash.json.
+struct SessionStoreState {
+    // Set at start-up when a running instance was found but did not take this process's files:
+    // this process then opens its own files only, and session.json and crash.json stay the
+    // running instance's (neither restored, written nor deleted here).
+    int SessionFilesOwnedElsewhere = 0;
+    // Start-up, between RestoreSession and RecoverCrashSnapshot: the generation of the session
+    // read (0: none, or an older one), taken by RecoverCrashSnapshot.
+    uint64_t StartupSessionGeneration = 0;
+    // The highest generation given or noted (NextStoreGeneration).
+    uint64_t LastGeneration = 0;
+    // What session.json holds as far as this run knows (the one read at start-up or last
+    // written): a tick with nothing left unsaved writes it only when the tabs would give another
+    // one. 0: unknown.
+    uint64_t LastSessionSignature = 0;
+    // Set by SaveSession when it could not write session.json and the snapshot stands for it.
+    int SessionKeptInCrashSnapshot = 0;
+    // session.json and crash.json could not be read at start-up nor kept aside: they are left
+    // alone until MayReplaceStore keeps them aside.
+    int SessionFileHeld = 0;
+    int CrashFileHeld = 0;
+    // Set by the close once it wrote the session for good and closes the tabs: the snapshot is
+    // then left as it stands (older than that session) until it is deleted; cleared when the
+    // close is refused.
+    int CrashSnapshotFrozen = 0;
+    // Signature of the last crash.json queued for writing (0: none, or its write failed), so an
+    // unchanged tick writes nothing.
+    uint64_t LastCrashSnapshotSignature = 0;
+    // The last number given to a tab the snapshot lists (DocumentTab::SnapshotTab).
+    uint64_t LastSnapshotTab = 0;
+    // The buffer the next tick escapes into, one the writer's thread is done with, kept while any
+    // tab is modified: a fresh buffer of many megabytes costs more in first-touch page faults
+    // than the escaping itself.
+    std::string CrashSnapshotBuffer;
+};
+extern SessionStoreState SessionStores;
 
 // Settings folder + "session.json".
 std::wstring GetSessionFilePath();
@@ -238,16 +247,8 @@ std::vector<std::wstring> CrashSnapshotSlots(const std::wstring& path);
 uint64_t NextStoreGeneration();
 // Start-up: a generation found in a store; later ones are higher.
 void NoteStoreGeneration(uint64_t generation);
-// What session.json holds as far as this run knows (the one read at start-up or last written):
-// a tick with nothing left unsaved writes it only when the tabs would give another one. 0: unknown.
-extern uint64_t LastSessionSignature;
 // Hash of a session's entries and active index.
 uint64_t SessionSignature(const std::vector<SessionTab>& tabs, int active);
-
-// Set at start-up when a running instance was found but did not take this process's files:
-// this process then opens its own files only, and session.json and crash.json stay the
-// running instance's (neither restored, written nor deleted here).
-extern int SessionFilesOwnedElsewhere;
 
 // Shut-down: writes session.json (deletes it when no tab qualifies); failures are silent, the
 // snapshot then standing for it (KeepSessionInCrashSnapshot). An untitled tab whose changes the
@@ -277,19 +278,12 @@ void CrashSnapshotTabSettled(DocumentTab& tab);
 // time, as above.
 void CrashSnapshotTabRenamed(DocumentTab& tab);
 void CrashSnapshotTabClosing(DocumentTab& tab);
-// Set by the close once it wrote the session for good and closes the tabs: the snapshot is then
-// left as it stands (older than that session) until it is deleted; cleared when the close is
-// refused.
-extern int CrashSnapshotFrozen;
 // Start-up, right after RestoreSession: puts the snapshot's texts back into tabs, marked
 // modified (a snapshot that stands in for the session brings back its run's tabs, in their
 // order, in place of the session's), then rewrites crash.json from the tabs so it is replaced
 // only once the recovered text is safe in the new one. A snapshot older than session.json is
 // not put back.
 void RecoverCrashSnapshot();
-// Start-up, between the two: what RestoreSession found. The generation of the session it read
-// (0: none, or an older one), taken by RecoverCrashSnapshot.
-extern uint64_t StartupSessionGeneration;
 // Whether the newest snapshot stands in for a session of the given generation.
 bool CrashSnapshotSupersedesSession(uint64_t sessionGeneration);
 // Opens the session's tabs in its order as the start-up restore does (the blank tab the window
@@ -305,8 +299,6 @@ void DeleteCrashFile();
 // snapshot, newer than it, lists every tab the session would keep, so that the next start takes
 // them from there, even when nothing is unsaved. Returns once it is written.
 void KeepSessionInCrashSnapshot();
-// Set by SaveSession when it could not write session.json and the snapshot stands for it.
-extern int SessionKeptInCrashSnapshot;
 
 // The snapshot's file work runs on one worker thread (UI thread calls only). A queued job that
 // has not started gives way to a newer one; jobs never overtake each other.
@@ -342,14 +334,6 @@ void SaveProjectFile(const std::wstring& path);
 // Command 240.
 void OpenProjectFile(const std::wstring& path);
 
-// Signature of the last crash.json queued for writing (0: none, or its write failed), so an
-// unchanged tick writes nothing.
-extern uint64_t LastCrashSnapshotSignature;
-// The buffer the next tick escapes into, one the writer's thread is done with, kept while any
-// tab is modified: a fresh buffer of many megabytes costs more in first-touch page faults
-// than the escaping itself.
-extern std::string CrashSnapshotBuffer;
-
 // Column 0: the message after recovery when a file's recovered text could not be put back
 // into the file's tab (cut at 8 MiB, large-file mode, hex view, or the file did not open);
 // %s is the list of names, one per line. Column 1: the same for untitled documents whose
@@ -369,10 +353,6 @@ void SetStoreAside(const std::wstring& path, int& held);
 // Before a store is replaced or deleted: true unless held is set and the file, still there,
 // again cannot be kept aside (held is cleared once it is).
 bool MayReplaceStore(const std::wstring& path, int& held);
-// session.json and crash.json could not be read at start-up nor kept aside: they are left
-// alone until MayReplaceStore keeps them aside.
-extern int SessionFileHeld;
-extern int CrashFileHeld;
 // The bytes of a store and whether they are there but could not be read (locked, no access).
 std::vector<uint8_t> ReadStoreBytes(const std::wstring& path, bool& unreadable);
 // Decoded store text; valid is false when bytes without a UTF-16 mark are not valid UTF-8

@@ -1,15 +1,14 @@
 // The texts of session.json, crash.json and project files, and the steps of the snapshot
-// writer that need no window: the cut at 8 MiB, UTF-8 clean-up and the change hash.
+// writer that need no window: the cut at 8 MiB and UTF-8 clean-up.
 #include "documents/encoding.h"
+#include "documents/json_text.h"
 #include "documents/session.h"
-#include "documents/settings.h"
 #include "documents/store_json.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 
 namespace {
 
@@ -41,10 +40,9 @@ std::vector<const nlohmann::json*> TabEntries(const nlohmann::json& root) {
     return entries;
 }
 
-template <class Text> Text FormatSnapshotBase(const CrashSnapshotBase& base) {
-    const std::string members = ", \"stamp\": " + std::to_string(base.FileTime) + ", \"size\": " +
-                                std::to_string(base.FileSize) + (base.FileUnread ? ", \"unread\": true" : "");
-    return Text(members.begin(), members.end());
+std::string FormatSnapshotBase(const CrashSnapshotBase& base) {
+    return ", \"stamp\": " + std::to_string(base.FileTime) + ", \"size\": " + std::to_string(base.FileSize) +
+           (base.FileUnread ? ", \"unread\": true" : "");
 }
 
 }  // namespace
@@ -60,9 +58,9 @@ std::wstring FormatSessionJson(const std::vector<SessionTab>& tabs, int active, 
     for (size_t i = 0; i < tabs.size(); ++i) {
         if (i) out += L',';
         if (!tabs[i].Path.empty()) {
-            out += L"\n    { \"path\": " + QuoteJsonStringForSession(tabs[i].Path) + L" }";
+            out += L"\n    { \"path\": " + QuoteJsonString(tabs[i].Path) + L" }";
         } else {
-            out += L"\n    { \"path\": \"\", \"text\": " + QuoteJsonStringForSession(tabs[i].Text);
+            out += L"\n    { \"path\": \"\", \"text\": " + QuoteJsonString(tabs[i].Text);
             if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
             out += L" }";
         }
@@ -189,150 +187,24 @@ std::string SnapshotHead(int active, uint64_t generation) {
     return head + "\n  \"tabs\": [";
 }
 
-// Bytes that need an escape: the controls, the quote and the backslash. Sixteen at a time.
-inline int SpecialMask(__m128i v) {
-    const __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
-    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
-    return _mm_movemask_epi8(_mm_or_si128(controls, _mm_or_si128(quote, backslash)));
-}
-
-// For every byte, what the quoted text holds in its place: the byte itself or its escape,
-// padded to eight bytes so that one store writes any of them.
-struct EscapeTable {
-    char Bytes[256][8];
-    uint8_t Length[256];
-    constexpr EscapeTable() : Bytes{}, Length{} {
-        const char hex[] = "0123456789abcdef";
-        for (int c = 0; c < 256; ++c) {
-            char* b = Bytes[c];
-            const char* shortForm = c == '\t' ? "t" : c == '\n' ? "n" : c == '\r' ? "r" : c == '"' ? "\"" : c == '\\' ? "\\" : nullptr;
-            if (shortForm) {
-                b[0] = '\\';
-                b[1] = shortForm[0];
-                Length[c] = 2;
-            } else if (c < 32) {
-                b[0] = '\\';
-                b[1] = 'u';
-                b[2] = '0';
-                b[3] = '0';
-                b[4] = hex[c >> 4];
-                b[5] = hex[c & 15];
-                Length[c] = 6;
-            } else {
-                b[0] = static_cast<char>(c);
-                Length[c] = 1;
-            }
-        }
-    }
-};
-constexpr EscapeTable Escapes;
-
-inline char* WriteByte(char* w, unsigned char c) {
-    std::memcpy(w, Escapes.Bytes[c], 8);
-    return w + Escapes.Length[c];
-}
-
-// Controls that take the six-byte \u00XX form: all but tab, line feed and carriage return.
-inline int LongEscapeMask(__m128i v) {
-    const __m128i controls = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
-    const __m128i shortOnes = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
-    return _mm_movemask_epi8(_mm_andnot_si128(shortOnes, controls));
-}
-
 // The bytes as a quoted string of the characters of their values (U+0000 to U+00FF): a form
 // any JSON reader takes whole, whatever the bytes.
 void AppendBytesAsCharacters(std::string& out, const char* bytes, size_t length) {
-    out += '"';
+    std::string characters;
+    characters.reserve(length + length / 4);
     for (size_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
-            out.append(Escapes.Bytes[c], Escapes.Length[c]);
+            characters += static_cast<char>(c);
         } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            characters += static_cast<char>(0xC0 | (c >> 6));
+            characters += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out += '"';
-}
-
-void AppendQuoted(std::string& out, const char* bytes, size_t length) {
-    const size_t base = out.size();
-    out.resize(base + length + EscapedUtf8Extra(bytes, length) + 2);
-    char* w = out.data() + base;
-    *w++ = '"';
-    w = WriteEscapedUtf8(w, bytes, length);
-    *w = '"';
+    AppendJsonStringUtf8(out, characters.data(), characters.size());
 }
 
 }  // namespace
-
-size_t EscapedUtf8Extra(const char* bytes, size_t length) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t extra = 0, i = 0;
-    for (; i + 16 <= length; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const int mask = SpecialMask(v);
-        if (!mask) continue;
-        extra += __builtin_popcount(mask) + 4 * __builtin_popcount(LongEscapeMask(v));
-    }
-    for (; i < length; ++i) extra += Escapes.Length[p[i]] - 1;
-    return extra;
-}
-
-// 16-byte blocks with nothing to escape are copied whole, and in the others each run before an
-// escape is one 16-byte copy. The stores of a block reach at most 16 bytes past its output;
-// the last 16 to 31 bytes go one at a time with exact stores that cover that reach, so nothing
-// past the returned end is touched and pieces of one text can be written side by side at once.
-char* WriteEscapedUtf8(char* w, const char* bytes, size_t length) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    for (; i + 32 <= length; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        int mask = SpecialMask(v);
-        if (!mask) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-            w += 16;
-            continue;
-        }
-        int from = 0;
-        do {
-            const int k = __builtin_ctz(mask);
-            mask &= mask - 1;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + from)));
-            w = WriteByte(w + (k - from), p[i + k]);
-            from = k + 1;
-        } while (mask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + from)));
-        w += 16 - from;
-    }
-    for (; i < length; ++i) {
-        const unsigned char c = p[i];
-        std::memcpy(w, Escapes.Bytes[c], Escapes.Length[c]);
-        w += Escapes.Length[c];
-    }
-    return w;
-}
-
-void AppendQuotedUtf8ForCrashFile(std::string& out, const char* bytes, size_t length) {
-    AppendQuoted(out, bytes, length);
-}
-
-std::string FormatCrashSnapshotUtf8(const std::vector<CrashSnapshotEntry>& entries, int active, uint64_t generation) {
-    std::string out;
-    AppendCrashSnapshotUtf8(out, entries, active, generation);
-    return out;
-}
-
-void AppendCrashSnapshotUtf8(std::string& out, const std::vector<CrashSnapshotEntry>& entries, int active,
-                             uint64_t generation) {
-    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, SIZE_MAX);
-    for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
-    LayOutCrashSnapshot(out, out.size(), entries, active, pieces, nullptr, generation);
-    for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
-}
 
 std::vector<CrashSnapshotPiece> SplitCrashSnapshotTexts(const std::vector<CrashSnapshotEntry>& entries,
                                                         size_t pieceBytes) {
@@ -369,9 +241,9 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
             continue;
         }
         frame += "\n    { \"path\": ";
-        frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Path));
+        frame += Utf16ToUtf8(QuoteJsonString(entries[k].Path));
         frame += ", \"title\": ";
-        frame += Utf16ToUtf8(QuoteJsonStringForCrashFile(entries[k].Title));
+        frame += Utf16ToUtf8(QuoteJsonString(entries[k].Title));
         frame += ", \"text\": \"";
         holeAt[k] = frame.size();
         total += holeSize[k];
@@ -381,7 +253,7 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
             AppendBytesAsCharacters(frame, entries[k].Bytes, entries[k].ByteCount);
         }
         if (entries[k].Encoding >= 0) frame += ", \"encoding\": " + std::to_string(entries[k].Encoding);
-        if (!entries[k].Path.empty()) frame += FormatSnapshotBase<std::string>(entries[k].Base);
+        if (!entries[k].Path.empty()) frame += FormatSnapshotBase(entries[k].Base);
         if (entries[k].Cut) frame += ", \"cut\": true";
         frame += " }";
         end[k] = frame.size() + total;
@@ -415,32 +287,6 @@ void LayOutCrashSnapshot(std::string& out, size_t base, const std::vector<CrashS
         pieces[k].At = at;
         at += pieces[k].Length + pieces[k].Extra;
     }
-}
-
-std::wstring FormatCrashSnapshotJson(const std::vector<CrashSnapshotTab>& tabs, int active, uint64_t generation) {
-    const std::string head = SnapshotHead(active, generation);
-    std::wstring out(head.begin(), head.end());
-    for (size_t i = 0; i < tabs.size(); ++i) {
-        if (i) out += L',';
-        if (tabs[i].Reopen) {
-            out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
-                   QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"reopen\": true }";
-            continue;
-        }
-        out += L"\n    { \"path\": " + QuoteJsonStringForCrashFile(tabs[i].Path) + L", \"title\": " +
-               QuoteJsonStringForCrashFile(tabs[i].Title) + L", \"text\": " + QuoteJsonStringForCrashFile(tabs[i].Text);
-        if (tabs[i].HasBytes) {
-            std::wstring characters;
-            for (const unsigned char c : tabs[i].Bytes) characters += static_cast<wchar_t>(c);
-            out += L", \"bytes\": " + QuoteJsonStringForCrashFile(characters);
-        }
-        if (tabs[i].Encoding >= 0) out += L", \"encoding\": " + std::to_wstring(tabs[i].Encoding);
-        if (!tabs[i].Path.empty()) out += FormatSnapshotBase<std::wstring>(tabs[i].Base);
-        if (tabs[i].Cut) out += L", \"cut\": true";
-        out += L" }";
-    }
-    out += L"\n  ]\n}\n";
-    return out;
 }
 
 std::vector<CrashSnapshotTab> ParseCrashSnapshotJson(const std::wstring& text, bool* whole) {
@@ -509,16 +355,9 @@ bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotL
     return true;
 }
 
-bool LeaveOutCrashSnapshotEntries(const std::string& bytes, const CrashSnapshotLayout& layout,
-                                  const std::vector<uint64_t>& tabs, std::string& out, CrashSnapshotLayout& outLayout) {
-    std::vector<CrashSnapshotChange> changes;
-    for (uint64_t tab : tabs) changes.push_back({tab, std::string()});
-    return LeaveOutCrashSnapshotEntries(bytes, layout, changes, 0, out, outLayout);
-}
-
 std::string ReopenEntryUtf8(const std::wstring& path, const std::wstring& title) {
-    return "\n    { \"path\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(path)) +
-           ", \"title\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(title)) + ", \"reopen\": true }";
+    return "\n    { \"path\": " + Utf16ToUtf8(QuoteJsonString(path)) +
+           ", \"title\": " + Utf16ToUtf8(QuoteJsonString(title)) + ", \"reopen\": true }";
 }
 
 std::string VoidCrashSnapshotUtf8(uint64_t generation) {
@@ -548,47 +387,13 @@ std::string SanitizeUtf8(const char* bytes, size_t length) {
     return Utf16ToUtf8(Utf8BytesToUtf16(bytes, length));
 }
 
-uint64_t SnapshotHash(const void* bytes, size_t length, uint64_t seed) {
-    // Four independent lanes of 64-bit multiply-rotate rounds, so the loop runs at memory speed.
-    const uint64_t p1 = 0x9E3779B185EBCA87ull, p2 = 0xC2B2AE3D27D4EB4Full, p3 = 0x165667B19E3779F9ull;
-    auto round = [&](uint64_t acc, uint64_t w) {
-        acc += w * p2;
-        acc = (acc << 31) | (acc >> 33);
-        return acc * p1;
-    };
-    const unsigned char* p = static_cast<const unsigned char*>(bytes);
-    uint64_t a = seed + p1 + p2, b = seed + p2, c = seed, d = seed - p1;
-    size_t i = 0;
-    for (; i + 32 <= length; i += 32) {
-        uint64_t w[4];
-        std::memcpy(w, p + i, 32);
-        a = round(a, w[0]);
-        b = round(b, w[1]);
-        c = round(c, w[2]);
-        d = round(d, w[3]);
-    }
-    uint64_t h = ((a << 1) | (a >> 63)) + ((b << 7) | (b >> 57)) + ((c << 12) | (c >> 52)) + ((d << 18) | (d >> 46));
-    for (uint64_t lane : {a, b, c, d}) h = (h ^ round(0, lane)) * p1 + p3;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = round(h, w) + p3;
-    }
-    for (; i < length; ++i) h = round(h, p[i] + 0x100ull) + p3;
-    h ^= length * p3;
-    h ^= h >> 33;
-    h *= p2;
-    h ^= h >> 29;
-    return h;
-}
-
 // ---- Project files
 
 std::wstring FormatProjectFile(const std::wstring& folder, const std::vector<std::wstring>& paths) {
-    std::wstring out = L"{\n  \"folder\": \"" + EscapeSettingsString(folder) + L"\",\n  \"open_files\": [";
+    std::wstring out = L"{\n  \"folder\": " + QuoteJsonString(folder) + L",\n  \"open_files\": [";
     for (size_t i = 0; i < paths.size(); ++i) {
         if (i) out += L',';
-        out += L"\n    \"" + EscapeSettingsString(paths[i]) + L"\"";
+        out += L"\n    " + QuoteJsonString(paths[i]);
     }
     out += L"\n  ]\n}\n";
     return out;

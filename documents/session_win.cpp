@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "documents/atomic_save.h"
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/line_format.h"
 #include "documents/open_save.h"
@@ -106,9 +107,6 @@ bool MayReplaceStore(const std::wstring& path, int& held) {
     return true;
 }
 
-int SessionFileHeld = 0;
-int CrashFileHeld = 0;
-
 std::wstring GetSessionFilePath() { return GetSettingsFolder() + L"session.json"; }
 
 std::wstring GetCrashFolder() {
@@ -124,44 +122,33 @@ std::wstring GetCrashFolder() {
 
 std::wstring GetCrashFilePath() { return GetCrashFolder() + L"crash.json"; }
 
-int SessionFilesOwnedElsewhere = 0;
-
-namespace {
-
-uint64_t LastStoreGeneration = 0;
-
-}  // namespace
+SessionStoreState SessionStores;
 
 uint64_t NextStoreGeneration() {
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const uint64_t clock = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
-    LastStoreGeneration = std::max(LastStoreGeneration + 1, clock);
-    return LastStoreGeneration;
+    SessionStores.LastGeneration = std::max(SessionStores.LastGeneration + 1, clock);
+    return SessionStores.LastGeneration;
 }
 
-void NoteStoreGeneration(uint64_t generation) { LastStoreGeneration = std::max(LastStoreGeneration, generation); }
-
-uint64_t LastSessionSignature = 0;
-uint64_t StartupSessionGeneration = 0;
+void NoteStoreGeneration(uint64_t generation) { SessionStores.LastGeneration = std::max(SessionStores.LastGeneration, generation); }
 
 uint64_t SessionSignature(const std::vector<SessionTab>& tabs, int active) {
-    uint64_t h = SnapshotHash(&active, sizeof(active), tabs.size() + 1);
+    uint64_t h = HashOfBytes(&active, sizeof(active), tabs.size() + 1);
     for (const SessionTab& tab : tabs) {
-        h = SnapshotHash(tab.Path.data(), tab.Path.size() * sizeof(wchar_t), h + 1);
-        h = SnapshotHash(tab.Text.data(), tab.Text.size() * sizeof(wchar_t), h + 2);
-        h = SnapshotHash(&tab.Encoding, sizeof(tab.Encoding), h + 3);
+        h = HashOfBytes(tab.Path.data(), tab.Path.size() * sizeof(wchar_t), h + 1);
+        h = HashOfBytes(tab.Text.data(), tab.Text.size() * sizeof(wchar_t), h + 2);
+        h = HashOfBytes(&tab.Encoding, sizeof(tab.Encoding), h + 3);
     }
     return h ? h : 1;  // 0 stands for unknown
 }
 
-int SessionKeptInCrashSnapshot = 0;
-
 void DeleteCrashFile() {
-    if (SessionFilesOwnedElsewhere || SessionKeptInCrashSnapshot) return;
-    if (CrashFileHeld) {
+    if (SessionStores.SessionFilesOwnedElsewhere || SessionStores.SessionKeptInCrashSnapshot) return;
+    if (SessionStores.CrashFileHeld) {
         WaitForCrashSnapshotWriter();
-        if (!MayReplaceStore(GetCrashFilePath(), CrashFileHeld)) return;
+        if (!MayReplaceStore(GetCrashFilePath(), SessionStores.CrashFileHeld)) return;
     }
     QueueCrashSnapshotDelete(GetCrashFilePath(), NextStoreGeneration());
     WaitForCrashSnapshotWriter();
@@ -186,8 +173,8 @@ std::vector<SessionTab> SessionEntriesOfTabs(int& active) {
 }
 
 void SaveSession() {
-    if (SessionFilesOwnedElsewhere) return;
-    SessionKeptInCrashSnapshot = 0;
+    if (SessionStores.SessionFilesOwnedElsewhere) return;
+    SessionStores.SessionKeptInCrashSnapshot = 0;
     int active = 0;
     const std::vector<SessionTab> saved = SessionEntriesOfTabs(active);
     const std::wstring path = GetSessionFilePath();
@@ -198,7 +185,7 @@ void SaveSession() {
     // program held it) is not put back over it.
     const uint64_t generation = NextStoreGeneration();
     bool written = false;
-    if (MayReplaceStore(path, SessionFileHeld)) {
+    if (MayReplaceStore(path, SessionStores.SessionFileHeld)) {
         if (saved.empty()) written = DeleteFileW(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
         else written = SaveTextAtomically(path, FormatSessionJson(saved, active, generation), EncodingUtf8Bom);
     }
@@ -206,42 +193,42 @@ void SaveSession() {
         // The older session.json would bring back at the next start what this run closed,
         // discarded or saved under a name: a snapshot listing these tabs stands for it instead.
         KeepSessionInCrashSnapshot();
-        SessionKeptInCrashSnapshot = 1;
+        SessionStores.SessionKeptInCrashSnapshot = 1;
         return;
     }
-    LastSessionSignature = SessionSignature(saved, saved.empty() ? 0 : active);
+    SessionStores.LastSessionSignature = SessionSignature(saved, saved.empty() ? 0 : active);
     // The snapshot on disk is older than this session now, so a start would pass it over: the
     // next snapshot write (a log-off's, a refused close's) writes it anew even when the tabs
     // still give the same one.
-    LastCrashSnapshotSignature = 0;
+    SessionStores.LastCrashSnapshotSignature = 0;
 }
 
 void RestoreSession() {
-    if (SessionFilesOwnedElsewhere) return;
-    StartupSessionGeneration = 0;
-    LastSessionSignature = SessionSignature({}, 0);
+    if (SessionStores.SessionFilesOwnedElsewhere) return;
+    SessionStores.StartupSessionGeneration = 0;
+    SessionStores.LastSessionSignature = SessionSignature({}, 0);
     const std::wstring path = GetSessionFilePath();
     bool unreadable = false, valid = true;
     const std::wstring text = DecodeStoreText(ReadStoreBytes(path, unreadable), valid);
     // The text of untitled tabs lives only here: a file not read whole is kept, not replaced
     // at the next close, and what could be read is restored.
     if (unreadable) {
-        SetStoreAside(path, SessionFileHeld);
-        LastSessionSignature = 0;
+        SetStoreAside(path, SessionStores.SessionFileHeld);
+        SessionStores.LastSessionSignature = 0;
     }
     if (text.empty()) return;
     bool whole = false;
     const SessionContents session = ParseSessionJson(text, &whole);
-    if (!valid || !whole) SetStoreAside(path, SessionFileHeld);
-    StartupSessionGeneration = session.Generation;
+    if (!valid || !whole) SetStoreAside(path, SessionStores.SessionFileHeld);
+    SessionStores.StartupSessionGeneration = session.Generation;
     NoteStoreGeneration(session.Generation);
     // A snapshot newer than the session lists the tabs of the run that wrote it, which did not
     // end normally: those come back in place of these (RecoverCrashSnapshot).
     if (CrashSnapshotSupersedesSession(session.Generation)) {
-        LastSessionSignature = 0;
+        SessionStores.LastSessionSignature = 0;
         return;
     }
-    LastSessionSignature = SessionSignature(session.Tabs, session.Active);
+    SessionStores.LastSessionSignature = SessionSignature(session.Tabs, session.Active);
     OpenSessionTabs(session);
 }
 

@@ -1,5 +1,6 @@
 // Text of settings.json and ui.ini: formatting, parsing and the recent-files list.
 #include "documents/settings.h"
+#include "documents/json_text.h"
 #include "documents/store_json.h"
 #include <climits>
 #include <cwchar>
@@ -28,16 +29,6 @@ void AppendEntryNumber(std::wstring& out, const wchar_t* prefix, int value) {
 }
 
 }  // namespace
-
-std::wstring EscapeSettingsString(const std::wstring& text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (wchar_t c : text) {
-        if (c == L'\\' || c == L'"') out += L'\\';
-        out += c;
-    }
-    return out;
-}
 
 int ReadSettingsInteger(const std::wstring& text, size_t pos) {
     size_t i = pos;
@@ -70,15 +61,13 @@ std::wstring FormatSettingsJson(const EditorSettings& s) {
     out += L",\n  \"wrap\": ";
     out += s.WordWrap ? L"true" : L"false";
     AppendEntryNumber(out, L",\n  \"newEnc\": ", s.NewFileEncoding);
-    out += L",\n  \"fontFace\": \"";
-    out += EscapeSettingsString(s.EditorFontFace);
-    out += L'"';
+    out += L",\n  \"fontFace\": ";
+    out += QuoteJsonString(s.EditorFontFace);
     if (!s.RecentFiles.empty()) {
         out += L",\n  \"recent\": [\n";
         for (size_t i = 0; i < s.RecentFiles.size(); ++i) {
-            out += L"    \"";
-            out += EscapeSettingsString(s.RecentFiles[i]);
-            out += L'"';
+            out += L"    ";
+            out += QuoteJsonString(s.RecentFiles[i]);
             if (i + 1 < s.RecentFiles.size()) out += L',';
             out += L'\n';
         }

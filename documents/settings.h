@@ -36,9 +36,6 @@ extern int SettingsFileUnreadable;
 
 // ---- Pure parsing and formatting (no files, no globals).
 
-// Backslash before every backslash and double quote; nothing else changes (settings.json and
-// project files).
-std::wstring EscapeSettingsString(const std::wstring& text);
 // The integer right after position pos, read as the C library's wcstol reads decimal
 // (leading blanks, optional sign, digits; 0 when none; saturated at the int range): ui.ini.
 int ReadSettingsInteger(const std::wstring& text, size_t pos);

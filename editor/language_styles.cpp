@@ -110,9 +110,10 @@ constexpr LanguageStyle StyleOf(int lexer, const char* set0, const char* set1, c
     return LanguageStyle{lexer, {set0, set1}, colors, static_cast<int>(N), propertyKey, propertyValue};
 }
 
+// Each document language's lexer, word sets, colours and property, indexed by LanguageId.
 // The C family's type list goes to the lexer's second word set: that is the set it colours
 // with the type style (the third set holds documentation-comment keywords).
-const LanguageStyle Specs[LanguageCount] = {
+const LanguageStyle StylesByLanguage[LanguageCount] = {
     /* LangPlainText */ {LexerNull, {nullptr, nullptr}, nullptr, 0},
     /* LangCpp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
     /* LangCSharp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
@@ -142,6 +143,6 @@ const LanguageStyle Specs[LanguageCount] = {
 }  // namespace
 
 const LanguageStyle& LanguageStyleFor(int language) {
-    if (language < 0 || language >= LanguageCount) return Specs[LangPlainText];
-    return Specs[language];
+    if (language < 0 || language >= LanguageCount) return StylesByLanguage[LangPlainText];
+    return StylesByLanguage[language];
 }

@@ -85,9 +85,6 @@ void StopFindInFiles();
 bool WaitForFindInFilesThreads(DWORD timeoutMs);
 // Folder-search threads running, cancelled ones included.
 int FindInFilesThreadCount();
-// Called on a folder search's thread once its files are searched, before it hands its result
-// over and counts itself out; tests hold a search there, as a disk that does not answer would.
-extern std::function<void()> FolderSearchEnded;
 // Appends the hits of one open tab (the first 16 MiB of its text when capped) to `hits`.
 void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap, std::vector<FindHit>& hits);
 // Reads a file whole when its size, taken on the handle it is read through, is at most

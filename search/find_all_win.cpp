@@ -141,7 +141,6 @@ bool StartFolderSearch(const std::shared_ptr<FolderSearchRun>& run, HWND notify)
     const bool started = TryStartThread(worker, [run = std::shared_ptr<FolderSearchRun>(run), notify]() mutable {
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         FindResult result = FindInFolder(run->Request, run->Cancel, FindReaderCount());
-        if (FolderSearchEnded) FolderSearchEnded();
         SearchThreadCount& count = SearchThreads();
         {
             std::lock_guard<std::mutex> lock(count.Lock);
@@ -187,8 +186,6 @@ void FinishCurrentRun() {
 }
 
 }  // namespace
-
-std::function<void()> FolderSearchEnded;
 
 void CollectFindAllHitsInTab(int tabIndex, const std::string& needle, int flags, bool cap, std::vector<FindHit>& hits) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size()) || needle.empty()) return;

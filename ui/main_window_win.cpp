@@ -96,7 +96,7 @@ void OnCreate(HWND window) {
     RebuildFolderTree();
 
     OpenNewTab(L"", window);
-    CrashSnapshotFrozen = 0;
+    SessionStores.CrashSnapshotFrozen = 0;
     SetTimer(window, TimerCrashSnapshot, CrashSnapshotIntervalMs, nullptr);
 }
 
@@ -155,7 +155,7 @@ bool AskAboutUnsavedTabs(std::vector<HWND>& discarded) {
 // does, and the snapshot takes them (and the tabs closed meanwhile) up again at once.
 void KeepDiscardedChanges() {
     for (DocumentTab& tab : DocumentTabs) tab.DiscardAnswered = 0;
-    CrashSnapshotFrozen = 0;
+    SessionStores.CrashSnapshotFrozen = 0;
     WriteCrashSnapshot();
 }
 
@@ -219,7 +219,7 @@ LRESULT OnClose(HWND window) {
         SaveSessionOnce();
         // The session now stands for the run: a snapshot written or changed from here on would
         // be newer and list only the tabs not closed yet.
-        CrashSnapshotFrozen = 1;
+        SessionStores.CrashSnapshotFrozen = 1;
     }
     while (closing && !DocumentTabs.empty()) {
         if (!CloseFirstTabForShutdown(discarded)) {

@@ -32,3 +32,20 @@ TEST(ContentHash, PiecesHashAsTheWholeAndEveryChangeShows) {
     std::swap(swapped[10], swapped[600]);
     EXPECT_NE(HashOfBytes(swapped.data(), swapped.size()), HashOfBytes(bytes.data(), bytes.size()));
 }
+
+// Chained hashes (the session's and the snapshot's signatures) need the seed to count; with none
+// the values are XXH64's, so a seed of 0 is the plain hash.
+TEST(ContentHash, TheSeedGivesAnotherHashAndNoneGivesXxh64) {
+    EXPECT_EQ(HashOfBytes("", 0), 0xEF46DB3751D8E999ull);
+    EXPECT_EQ(HashOfBytes("abc", 3), 0x44BC2CF5AD770999ull);
+    const std::string text(100, 'x');
+    for (size_t length : {0, 3, 31, 32, 100}) {
+        EXPECT_EQ(HashOfBytes(text.data(), length, 0), HashOfBytes(text.data(), length)) << length;
+        EXPECT_NE(HashOfBytes(text.data(), length, 1), HashOfBytes(text.data(), length)) << length;
+        EXPECT_NE(HashOfBytes(text.data(), length, 1), HashOfBytes(text.data(), length, 2)) << length;
+        ByteHasher pieces(7);
+        pieces.Add(text.data(), length / 2);
+        pieces.Add(text.data() + length / 2, length - length / 2);
+        EXPECT_EQ(pieces.Value(), HashOfBytes(text.data(), length, 7)) << length;
+    }
+}

@@ -6,18 +6,14 @@
 
 #include "documents/encoding.h"
 #include "documents/session.h"
+#include "support/crash_snapshot_text.h"
 #include "support/test_support.h"
 
 namespace {
 
 std::string Laid(const std::vector<CrashSnapshotEntry>& entries, int active, uint64_t generation,
                  CrashSnapshotLayout& layout) {
-    std::string out;
-    std::vector<CrashSnapshotPiece> pieces = SplitCrashSnapshotTexts(entries, 3);
-    for (CrashSnapshotPiece& piece : pieces) piece.Extra = EscapedUtf8Extra(piece.Bytes, piece.Length);
-    LayOutCrashSnapshot(out, 0, entries, active, pieces, &layout, generation);
-    for (const CrashSnapshotPiece& piece : pieces) WriteEscapedUtf8(out.data() + piece.At, piece.Bytes, piece.Length);
-    return out;
+    return CrashSnapshotText(entries, active, generation, &layout, 3);
 }
 
 CrashSnapshotEntry Entry(const wchar_t* path, const wchar_t* title, const std::string& text, uint64_t tab) {
@@ -71,7 +67,7 @@ TEST(CrashFileText, ReopenEntriesAndTheGenerationComeBack) {
         "    { \"path\": \"\", \"title\": \"New File 1\", \"text\": \"typed\" }\n"
         "  ]\n"
         "}\n";
-    EXPECT_EQ(FormatCrashSnapshotUtf8(entries, 0, 77), golden);
+    EXPECT_EQ(CrashSnapshotText(entries, 0, 77), golden);
     CrashSnapshotLayout layout;
     EXPECT_EQ(Laid(entries, 0, 77, layout), golden) << "laid out piece by piece";
     std::vector<CrashSnapshotTab> tabs(2);
@@ -80,7 +76,7 @@ TEST(CrashFileText, ReopenEntriesAndTheGenerationComeBack) {
     tabs[0].Reopen = 1;
     tabs[1].Title = L"New File 1";
     tabs[1].Text = L"typed";
-    EXPECT_EQ(Utf16ToUtf8(FormatCrashSnapshotJson(tabs, 0, 77)), golden);
+    EXPECT_EQ(Utf16ToUtf8(CrashSnapshotJson(tabs, 0, 77)), golden);
 
     const std::wstring text = Utf8BytesToUtf16(golden.data(), golden.size());
     EXPECT_TRUE(StoreTextReadWhole(text));
@@ -166,15 +162,15 @@ TEST(CrashSnapshotLeaveOut, ReplacedEntriesKeepTheirPlace) {
                                              out, changed));
     std::vector<CrashSnapshotEntry> expected = {entries[0], Entry(L"C:\\saved as.txt", L"saved as.txt", "", 12)};
     expected[1].Reopen = 1;
-    EXPECT_EQ(out, FormatCrashSnapshotUtf8(expected, 1, 41));
+    EXPECT_EQ(out, CrashSnapshotText(expected, 1, 41));
     EXPECT_EQ(changed.Generation, 41u);
     EXPECT_EQ(changed.Active, 1) << "the replaced entry is still the active one";
 
     // The new layout serves the next change; generation 0 keeps the one there is.
     std::string last;
     CrashSnapshotLayout none;
-    ASSERT_TRUE(LeaveOutCrashSnapshotEntries(out, changed, {10, 12}, last, none));
-    EXPECT_EQ(last, FormatCrashSnapshotUtf8({}, -1, 41));
+    ASSERT_TRUE(LeaveOutCrashSnapshotEntries(out, changed, {{10, ""}, {12, ""}}, 0, last, none));
+    EXPECT_EQ(last, CrashSnapshotText({}, -1, 41));
     EXPECT_FALSE(LeaveOutCrashSnapshotEntries(out, changed, {{99, ""}}, 42, last, none)) << "no entry of that tab";
 }
 

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "support/crash_snapshot_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -14,14 +16,12 @@ std::wstring Units(std::initializer_list<wchar_t> units) { return std::wstring(u
 
 }  // namespace
 
-TEST(JsonStringWriters, QuotingStylesEscapeWhatTheirReadersNeed) {
-    const std::wstring text = std::wstring(L"q\"b\\t\tn\nr\re\x1b\x01\x1f\x7f \u00e9") + Units({0xD800});
-    const std::wstring expected =
-        std::wstring(L"\"q\\\"b\\\\t\\tn\\nr\\re\\u001b\\u0001\\u001f\x7f \u00e9") + Units({0xD800}) + L"\"";
-    EXPECT_EQ(QuoteJsonStringForSession(text), expected);
-    EXPECT_EQ(QuoteJsonStringForCrashFile(text), expected);
-    EXPECT_EQ(QuoteJsonStringForSession(L""), L"\"\"");
-    EXPECT_EQ(EscapeSettingsString(L"C:\\a \"b\"\t\n"), L"C:\\\\a \\\"b\\\"\t\n");
+TEST(JsonStringWriters, QuotingEscapesEveryControlCharacterQuoteAndBackslash) {
+    const std::wstring text = std::wstring(L"q\"b\\t\tn\nr\re\x1b\x01\x1f\x7f \u00e9/") + Units({0xD800}) + Units({0, 8, 12});
+    const std::wstring expected = std::wstring(L"\"q\\\"b\\\\t\\tn\\nr\\re\\u001b\\u0001\\u001f\x7f \u00e9/") +
+                                  Units({0xD800}) + L"\\u0000\\u0008\\u000c\"";
+    EXPECT_EQ(QuoteJsonString(text), expected);
+    EXPECT_EQ(QuoteJsonString(L""), L"\"\"");
 }
 
 TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {
@@ -31,22 +31,23 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheUtf16Quoting) {
     for (const std::wstring& sample : samples) {
         const std::string bytes = Utf16ToUtf8(sample);
         std::string quoted;
-        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
-        const std::wstring wide = QuoteJsonStringForCrashFile(sample);
+        AppendJsonStringUtf8(quoted, bytes.data(), bytes.size());
+        const std::wstring wide = QuoteJsonString(sample);
         EXPECT_EQ(quoted, Utf16ToUtf8(wide)) << Narrow(sample);
     }
     // Escapes at every offset around the 16-byte blocks the writer scans.
     std::wstring mixed;
     for (int round = 0; round < 3; ++round) {
-        for (wchar_t c = 1; c < 128; ++c) mixed += c;
-        mixed += L"\u00e9\u4e2d";
+        for (wchar_t c = 0; c < 128; ++c) mixed += c;
+        mixed += L"\u00e9\u4e2d\u2028" + Units({0xD83D, 0xDE00});
     }
     for (size_t length = 0; length <= mixed.size(); ++length) {
         const std::wstring sample = mixed.substr(mixed.size() - length);
+        if (!sample.empty() && sample[0] == 0xDE00) continue;  // half a pair: UTF-8 cannot hold it
         const std::string bytes = Utf16ToUtf8(sample);
         std::string quoted = "prefix";
-        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
-        ASSERT_EQ(quoted, "prefix" + Utf16ToUtf8(QuoteJsonStringForCrashFile(sample))) << length;
+        AppendJsonStringUtf8(quoted, bytes.data(), bytes.size());
+        ASSERT_EQ(quoted, "prefix" + Utf16ToUtf8(QuoteJsonString(sample))) << length;
     }
 }
 
@@ -106,7 +107,7 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheByteAtATimeQuotingOnAnyBytes) {
     for (size_t n = 0; n <= 80; ++n) samples.push_back(everyByte.substr(0, n)), samples.push_back(std::string(n, '\t'));
     for (const std::string& bytes : samples) {
         std::string quoted = "prefix";
-        AppendQuotedUtf8ForCrashFile(quoted, bytes.data(), bytes.size());
+        AppendJsonStringUtf8(quoted, bytes.data(), bytes.size());
         ASSERT_EQ(quoted, "prefix" + QuoteBytesOneByOne(bytes)) << bytes.size() << " bytes";
     }
     // One snapshot with several tabs: each text quoted the same way, one after another.
@@ -116,7 +117,7 @@ TEST(JsonStringWriters, Utf8QuotingMatchesTheByteAtATimeQuotingOnAnyBytes) {
         entries[k].Text = samples[k].data();
         entries[k].TextBytes = samples[k].size();
     }
-    const std::string snapshot = FormatCrashSnapshotUtf8(entries, 1);
+    const std::string snapshot = CrashSnapshotText(entries, 1);
     for (size_t k = 0; k < entries.size(); ++k) {
         EXPECT_NE(snapshot.find("\"text\": " + QuoteBytesOneByOne(samples[k]) + " }"), std::string::npos) << k;
     }
@@ -141,7 +142,7 @@ TEST(CrashSnapshotPieces, PiecesWrittenInAnyOrderOverAnOldBufferMakeTheSameSnaps
         entries[k].TextBytes = texts[k].size();
         entries[k].Cut = k == 3;
     }
-    const std::string expected = FormatCrashSnapshotUtf8(entries, 2);
+    const std::string expected = CrashSnapshotText(entries, 2);
     for (size_t k = 0; k < texts.size(); ++k) {
         ASSERT_NE(expected.find(QuoteBytesOneByOne(texts[k])), std::string::npos) << k;
     }
@@ -212,7 +213,7 @@ TEST(SessionFileText, UntitledTextWithEveryKindOfCharacterComesBackIdentical) {
     EXPECT_EQ(back.Tabs[1].Path, L"C:\\x.txt");
 
     std::vector<CrashSnapshotTab> crash = {{L"", L"New File 1", text, 0}};
-    std::vector<CrashSnapshotTab> again = ParseCrashSnapshotJson(FormatCrashSnapshotJson(crash, 0));
+    std::vector<CrashSnapshotTab> again = ParseCrashSnapshotJson(CrashSnapshotJson(crash, 0));
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].Text, text);
     EXPECT_EQ(again[0].Title, L"New File 1");
@@ -253,14 +254,14 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
         L"    { \"path\": \"\", \"title\": \"New File 1\", \"text\": \"\\\"x\\\"\" }\n"
         L"  ]\n"
         L"}\n";
-    EXPECT_EQ(FormatCrashSnapshotJson(tabs, -1), golden);
+    EXPECT_EQ(CrashSnapshotJson(tabs, -1), golden);
 
     std::vector<std::string> bytes;
     for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
     std::vector<CrashSnapshotEntry> entries;
     for (size_t i = 0; i < tabs.size(); ++i)
         entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0, tabs[i].Base});
-    EXPECT_EQ(FormatCrashSnapshotUtf8(entries, -1), Utf16ToUtf8(golden));
+    EXPECT_EQ(CrashSnapshotText(entries, -1), Utf16ToUtf8(golden));
 
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(golden);
     ASSERT_EQ(back.size(), 2u);
@@ -272,7 +273,7 @@ TEST(CrashFileText, GoldenTextAndUtf8FormMatch) {
 
 TEST(CrashFileText, CutEntriesAreMarkedAndReadBackAsCut) {
     std::vector<CrashSnapshotTab> tabs = {{L"C:\\big.log", L"big.log", L"abc", 1}, {L"C:\\small.txt", L"small.txt", L"cut", 0}};
-    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    const std::wstring text = CrashSnapshotJson(tabs, 0);
     EXPECT_NE(text.find(L"\"text\": \"abc\", \"stamp\": 0, \"size\": 0, \"cut\": true }"), std::wstring::npos) << Narrow(text);
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
     ASSERT_EQ(back.size(), 2u);
@@ -290,7 +291,7 @@ TEST(CrashFileText, FileEntriesCarryWhatTheirTextWasBasedOn) {
     std::vector<CrashSnapshotTab> tabs = {{L"C:\\stamp", L"stamp", L"\"stamp\": 5, \"unread\": true", 0, read},
                                           {L"C:\\b.txt", L"b.txt", L"typed", 1, unread},
                                           {L"", L"New 1", L"x", 0, read}};
-    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    const std::wstring text = CrashSnapshotJson(tabs, 0);
     std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
     ASSERT_EQ(back.size(), 3u);
     auto same = [](const CrashSnapshotBase& a, const CrashSnapshotBase& b) {
@@ -377,7 +378,7 @@ TEST(CrashSnapshotBytes, MalformedBytesAreKeptBesideTheCleanedText) {
         entry.TextBytes = text.size();
         entry.Bytes = bytes.data();
         entry.ByteCount = bytes.size();
-        const std::string file = FormatCrashSnapshotUtf8({entry}, 0);
+        const std::string file = CrashSnapshotText({entry}, 0);
         int valid = 0;
         ScanUtf8AndLineEnds(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &valid, nullptr, nullptr, nullptr);
         EXPECT_EQ(valid, 1) << Hex(bytes);
@@ -388,7 +389,7 @@ TEST(CrashSnapshotBytes, MalformedBytesAreKeptBesideTheCleanedText) {
         EXPECT_EQ(tabs[0].HasBytes, 1);
         EXPECT_EQ(Hex(tabs[0].Bytes), Hex(bytes));
         EXPECT_EQ(tabs[0].Text, Utf8BytesToUtf16(text.data(), text.size()));
-        EXPECT_EQ(Utf16ToUtf8(FormatCrashSnapshotJson(tabs, 0)), file);
+        EXPECT_EQ(Utf16ToUtf8(CrashSnapshotJson(tabs, 0)), file);
     }
     // Characters above U+00FF are no bytes: such a member is passed over, and the text counts.
     const std::vector<CrashSnapshotTab> tabs =
@@ -402,10 +403,10 @@ TEST(CrashSnapshotBytes, HashSeesEveryByte) {
     std::string a(100000, 'x');
     std::string b = a;
     b[77777] = 'y';
-    EXPECT_EQ(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size(), 1));
-    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(b.data(), b.size(), 1));
-    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size() - 1, 1));
-    EXPECT_NE(SnapshotHash(a.data(), a.size(), 1), SnapshotHash(a.data(), a.size(), 2));
+    EXPECT_EQ(HashOfBytes(a.data(), a.size(), 1), HashOfBytes(a.data(), a.size(), 1));
+    EXPECT_NE(HashOfBytes(a.data(), a.size(), 1), HashOfBytes(b.data(), b.size(), 1));
+    EXPECT_NE(HashOfBytes(a.data(), a.size(), 1), HashOfBytes(a.data(), a.size() - 1, 1));
+    EXPECT_NE(HashOfBytes(a.data(), a.size(), 1), HashOfBytes(a.data(), a.size(), 2));
 }
 
 TEST(ProjectFileText, EmptyProjectGoldenText) {
@@ -457,7 +458,7 @@ TEST(DamagedStores, CompleteEntriesAreReadAndTheFileIsNotTakenAsWhole) {
     const std::wstring sessionText = FormatSessionJson(session, 1);
     const std::vector<CrashSnapshotTab> crash = {{L"", L"New 1", L"first\ttext", 0}, {L"C:\\b.txt", L"b.txt", L"second", 0},
                                                  {L"", L"New 2", L"three", 0}};
-    const std::wstring crashText = FormatCrashSnapshotJson(crash, 0);
+    const std::wstring crashText = CrashSnapshotJson(crash, 0);
     auto cutAt = [](const std::wstring& text, const wchar_t* marker) { return text.substr(0, text.find(marker)); };
     auto replaced = [](std::wstring text, const std::wstring& from, const std::wstring& to) {
         return text.replace(text.find(from), from.size(), to);
@@ -525,14 +526,14 @@ TEST(CrashFileText, EntriesKeepTheirEncoding) {
                                                 {L"C:\\be.txt", L"be.txt", L"b", 0, {}, EncodingUtf16Be},
                                                 {L"", L"New 1", L"c", 0, {}, EncodingUtf8Bom},
                                                 {L"", L"New 2", L"d", 0, {}, EncodingUtf8}};
-    const std::wstring text = FormatCrashSnapshotJson(tabs, 0);
+    const std::wstring text = CrashSnapshotJson(tabs, 0);
     EXPECT_NE(text.find(L"\"text\": \"a\", \"encoding\": 2, \"stamp\""), std::wstring::npos) << Narrow(text);
     std::vector<std::string> bytes;
     std::vector<CrashSnapshotEntry> entries;
     for (const CrashSnapshotTab& t : tabs) bytes.push_back(Utf16ToUtf8(t.Text));
     for (size_t i = 0; i < tabs.size(); ++i)
         entries.push_back({tabs[i].Path, tabs[i].Title, bytes[i].data(), bytes[i].size(), 0, tabs[i].Base, tabs[i].Encoding});
-    EXPECT_EQ(FormatCrashSnapshotUtf8(entries, 0), Utf16ToUtf8(text));
+    EXPECT_EQ(CrashSnapshotText(entries, 0), Utf16ToUtf8(text));
     const std::vector<CrashSnapshotTab> back = ParseCrashSnapshotJson(text);
     ASSERT_EQ(back.size(), 4u);
     for (size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(back[i].Encoding, tabs[i].Encoding) << i;
@@ -548,6 +549,13 @@ TEST(CrashFileText, EntriesKeepTheirEncoding) {
 }
 
 namespace {
+
+// The given tabs' entries going, the generation kept.
+std::vector<CrashSnapshotChange> Gone(const std::vector<uint64_t>& tabs) {
+    std::vector<CrashSnapshotChange> changes;
+    for (const uint64_t tab : tabs) changes.push_back({tab, std::string()});
+    return changes;
+}
 
 // A snapshot laid out as the tick lays it out, with where its entries lie.
 std::string LaidOutSnapshot(const std::vector<CrashSnapshotEntry>& entries, int active, CrashSnapshotLayout& layout) {
@@ -591,25 +599,25 @@ TEST(CrashSnapshotLeaveOut, TheRestIsWhatTheRemainingEntriesWouldHaveWritten) {
         SCOPED_TRACE(testing::PrintToString(c.Leave));
         CrashSnapshotLayout layout, rest;
         const std::string bytes = LaidOutSnapshot(entries, c.Active, layout);
-        ASSERT_EQ(bytes.substr(3), FormatCrashSnapshotUtf8(entries, c.Active));
+        ASSERT_EQ(bytes.substr(3), CrashSnapshotText(entries, c.Active));
         std::string out = "untouched";
-        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(bytes, layout, c.Leave, out, rest));
+        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(bytes, layout, Gone(c.Leave), 0, out, rest));
         std::vector<CrashSnapshotEntry> remaining;
         for (int k : c.Rest) remaining.push_back(entries[k]);
-        EXPECT_EQ(out, "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(remaining, c.RestActive));
+        EXPECT_EQ(out, "\xEF\xBB\xBF" + CrashSnapshotText(remaining, c.RestActive));
         ASSERT_EQ(rest.Tabs.size(), c.Rest.size());
         for (size_t k = 0; k < c.Rest.size(); ++k) EXPECT_EQ(rest.Tabs[k], entries[c.Rest[k]].Tab);
         if (c.Rest.size() < 2) continue;
         // The new layout is right: the first remaining entry goes too.
         std::string again;
         CrashSnapshotLayout last;
-        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(out, rest, {rest.Tabs[0]}, again, last));
+        ASSERT_TRUE(LeaveOutCrashSnapshotEntries(out, rest, Gone({rest.Tabs[0]}), 0, again, last));
         remaining.erase(remaining.begin());
-        EXPECT_EQ(again, "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(remaining, c.RestActive > 0 ? c.RestActive - 1 : -1));
+        EXPECT_EQ(again, "\xEF\xBB\xBF" + CrashSnapshotText(remaining, c.RestActive > 0 ? c.RestActive - 1 : -1));
     }
     CrashSnapshotLayout layout, rest;
     const std::string bytes = LaidOutSnapshot(entries, 0, layout);
     std::string out = "untouched";
-    EXPECT_FALSE(LeaveOutCrashSnapshotEntries(bytes, layout, {42}, out, rest)) << "no entry of that tab";
+    EXPECT_FALSE(LeaveOutCrashSnapshotEntries(bytes, layout, Gone({42}), 0, out, rest)) << "no entry of that tab";
     EXPECT_EQ(out, "untouched");
 }

@@ -186,8 +186,11 @@ TEST(SettingsJsonParse, SavingThenLoadingReproducesEveryValue) {
     EXPECT_EQ(loaded.RecentFiles, saved.RecentFiles);
 }
 
-TEST(SettingsJsonText, EscapesOnlyBackslashesAndQuotes) {
-    EXPECT_EQ(EscapeSettingsString(L"a\\b\"c/\n"), L"a\\\\b\\\"c/\n");
+TEST(SettingsJsonText, EscapesBackslashesQuotesAndEveryControlCharacter) {
+    EditorSettings s;
+    s.EditorFontFace = std::wstring(L"a\\b\"c/\n\t\x01\0z", 11);
+    const std::wstring text = FormatSettingsJson(s);
+    EXPECT_NE(text.find(L"\"fontFace\": \"a\\\\b\\\"c/\\n\\t\\u0001\\u0000z\"\n"), std::wstring::npos) << Narrow(text);
 }
 
 TEST(SettingsInteger, ReadsLikeTheCLibrary) {

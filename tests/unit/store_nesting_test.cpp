@@ -6,6 +6,7 @@
 
 #include "documents/session.h"
 #include "documents/settings.h"
+#include "support/crash_snapshot_text.h"
 #include "support/test_support.h"
 #include "tools/build_runner.h"
 #include "ui/shortcuts.h"
@@ -26,7 +27,7 @@ TEST(StoreNesting, NestedMembersKeepEveryEntryOfEachStore) {
     EXPECT_TRUE(StoreTextReadWhole(session));
 
     // crash.json: as written, with members of other tools' after each entry's own.
-    std::wstring crash = FormatCrashSnapshotJson({{L"", L"New 1", L"one", 0}, {L"C:\\b.txt", L"b.txt", L"two", 0},
+    std::wstring crash = CrashSnapshotJson({{L"", L"New 1", L"one", 0}, {L"C:\\b.txt", L"b.txt", L"two", 0},
                                                   {L"", L"New 2", L"three", 0}},
                                                  0);
     const std::wstring members = L", \"view\": {\"line\": 3}, \"carets\": [1, [2]]";

@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         if (ActiveEditor()) KillTimer(ActiveEditor(), CompletionTimerId);
         GhostText = GhostTextState{};
         FlushHorizontalExtentRemeasure();
@@ -90,7 +90,7 @@ protected:
     // The text of the tab in the crash snapshot, or "(absent)" (a tab listed to be reopened has
     // none there).
     static std::wstring SnapshotText(const std::wstring& title) {
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         WriteCrashSnapshot();
         WaitForCrashSnapshotWriter();
         for (const CrashSnapshotTab& t : ParseCrashSnapshotJson(DecodeBytesToText(ReadWholeFile(GetCrashFilePath()), nullptr, nullptr)))

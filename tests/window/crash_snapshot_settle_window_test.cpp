@@ -23,14 +23,14 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         Stores.Redirect(Folder);
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
     }
 
     void TearDown() override {
         WaitForCrashSnapshotWriter();
         for (const std::wstring& slot : CrashSnapshotSlots(GetCrashFilePath())) DeleteFileW(slot.c_str());
         Stores.Restore();
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         MainWindowTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/results_list.h"
+#include "support/import_hook.h"
 #include "ui/side_bar.h"
 
 namespace {
@@ -645,27 +646,35 @@ TEST_F(FindAllTest, ClosingThePanelOrTheWindowDuringASearchLeavesNothingRunning)
 
 namespace {
 
-// Holds every folder search at its end, after its files, until let go: a search the window's
-// thread waited for could then not have ended, however the threads are scheduled.
+// Holds every folder search at its end, after its files, until let go: its thread cannot tell
+// the window that it is done nor count itself out (the system's PostMessageW waits, as a busy
+// system may), so a search the window's thread waited for could then not have ended, however
+// the threads are scheduled.
 class HeldSearchEnds {
 public:
     HeldSearchEnds() {
-        std::shared_ptr<State> state = Held;
-        FolderSearchEnded = [state] { WaitForSingleObject(state->Release, 20000); };
+        WindowThread = GetCurrentThreadId();
+        ResetEvent(Release);
+        Original = reinterpret_cast<PostFunction>(ReplaceImport("USER32.dll", "PostMessageW", reinterpret_cast<void*>(&HeldPost)));
+        if (!Original) ADD_FAILURE() << "PostMessageW is not imported by name";
     }
     ~HeldSearchEnds() {
         LetGo();
-        // Unhooked only once no thread can be in the hook.
-        if (WaitForFindInFilesThreads(30000)) FolderSearchEnded = nullptr;
+        // Put back only once no thread can be in the stand-in.
+        if (Original && WaitForFindInFilesThreads(30000)) ReplaceImport("USER32.dll", "PostMessageW", reinterpret_cast<void*>(Original));
     }
-    void LetGo() { SetEvent(Held->Release); }
+    void LetGo() { SetEvent(Release); }
 
 private:
-    struct State {
-        HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        ~State() { CloseHandle(Release); }
-    };
-    std::shared_ptr<State> Held = std::make_shared<State>();
+    using PostFunction = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+    static inline HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    static inline PostFunction Original = nullptr;
+    static inline DWORD WindowThread = 0;
+
+    static BOOL WINAPI HeldPost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == FindInFilesDoneMessage && GetCurrentThreadId() != WindowThread) WaitForSingleObject(Release, 20000);
+        return Original(window, message, wParam, lParam);
+    }
 };
 
 }  // namespace

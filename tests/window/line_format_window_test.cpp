@@ -9,6 +9,7 @@
 #include "documents/session.h"
 #include "documents/settings.h"
 #include "editor/hex_view.h"
+#include "support/crash_snapshot_text.h"
 #include "tools/completion.h"
 #include "ui/commands.h"
 #include "ui/status_bar.h"
@@ -206,7 +207,7 @@ TEST_F(LineFormatTest, ReloadedHexRecoveredAndNewTextsTakeTheirLineEnds) {
     const std::vector<CrashSnapshotTab> entries = {{L"", L"New File 9", L"one\rtwo\r", 0}};
     // Snapshot work the saves above queued is done before the test writes a snapshot of its own.
     WaitForCrashSnapshotWriter();
-    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(entries, 0)));
     RecoverCrashSnapshot();
     WaitForCrashSnapshotWriter();
     DeleteFileW(GetCrashFilePath().c_str());

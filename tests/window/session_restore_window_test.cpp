@@ -16,6 +16,7 @@
 #include "editor/hex_view.h"
 #include "editor/languages.h"
 #include "store_folders.h"
+#include "support/crash_snapshot_text.h"
 #include "support/test_support.h"
 #include "ui/main_window.h"
 #include "base/general_messages.h"
@@ -38,7 +39,7 @@ struct SessionWindowTest : testing::Test {
         Stores.Redirect(Folder.substr(0, Folder.size() - 1));
         SavedMain = MainWindow;
         MainWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         Modal().MessageBox = [this](HWND, const std::wstring& text, const std::wstring&, UINT) {
             Messages.push_back(text);
             return IDNO;
@@ -48,14 +49,14 @@ struct SessionWindowTest : testing::Test {
 
     void TearDown() override {
         HoldNotices = 0;
-        SessionFileHeld = CrashFileHeld = 0;
+        SessionStores.SessionFileHeld = SessionStores.CrashFileHeld = 0;
         CloseAllTabs();
         WaitForCrashSnapshotWriter();
         DeleteFileW(GetCrashFilePath().c_str());
         Stores.Restore();
         DestroyWindow(MainWindow);
         MainWindow = SavedMain;
-        LastCrashSnapshotSignature = 0;
+        SessionStores.LastCrashSnapshotSignature = 0;
         ResetModalHandlers();
     }
 
@@ -110,7 +111,7 @@ struct SessionWindowTest : testing::Test {
     static void RestoreFiles(const std::vector<std::wstring>& paths, int active) {
         std::wstring text = L"{\n  \"active\": " + std::to_wstring(active) + L",\n  \"tabs\": [";
         for (size_t i = 0; i < paths.size(); ++i)
-            text += std::wstring(i ? L"," : L"") + L"\n    { \"path\": " + QuoteJsonStringForSession(paths[i]) + L" }";
+            text += std::wstring(i ? L"," : L"") + L"\n    { \"path\": " + QuoteJsonString(paths[i]) + L" }";
         text += L"\n  ]\n}\n";
         ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), text, EncodingUtf8Bom));
         CloseAllTabs();
@@ -209,7 +210,7 @@ TEST_F(SessionWindowTest, ActiveEntryOutsideTheListSelectsTheLastTab) {
     for (const wchar_t* active : {L"9", L"-1"}) {
         CloseAllTabs();
         std::wstring text = std::wstring(L"{\n  \"active\": ") + active + L",\n  \"tabs\": [\n    { \"path\": " +
-                            QuoteJsonStringForSession(a) + L" },\n    { \"path\": \"\", \"text\": \"z\" }\n  ]\n}\n";
+                            QuoteJsonString(a) + L" },\n    { \"path\": \"\", \"text\": \"z\" }\n  ]\n}\n";
         ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), text, EncodingUtf8Bom));
         OpenNewTab(L"", MainWindow);
         RestoreSession();
@@ -224,8 +225,8 @@ TEST_F(SessionWindowTest, ActiveEntryOutsideTheListSelectsTheLastTab) {
 TEST_F(SessionWindowTest, BackgroundTabsAreConfiguredWhenFirstShown) {
     const std::wstring cpp = MakeFile(L"a.cpp", "int main() { return 0; }\n");
     const std::wstring py = MakeFile(L"b.py", "def f():\n    return 1\n");
-    const std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " + QuoteJsonStringForSession(cpp) +
-                                 L" },\n    { \"path\": " + QuoteJsonStringForSession(py) + L" }\n  ]\n}\n";
+    const std::wstring session = L"{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " + QuoteJsonString(cpp) +
+                                 L" },\n    { \"path\": " + QuoteJsonString(py) + L" }\n  ]\n}\n";
     ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
     const int savedTheme = UiIni.CurrentUiTheme;
     struct Case {
@@ -428,7 +429,7 @@ TEST_F(SessionWindowTest, WhatReachesAPendingTabCompletesItFirst) {
             break;
         case CrashRecovery: {
             std::vector<CrashSnapshotTab> entries = {{path, L"a.cpp", L"recovered\n", 0}};
-            WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+            WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(entries, 0)));
             RecoverCrashSnapshot();
             break;
         }
@@ -559,7 +560,7 @@ TEST_F(SessionWindowTest, RecoveredTabsKeepTheirEncoding) {
 
     CloseAllTabs();
     WriteFileBytes(bigEndian, std::string("\xFE\xFF\0h\0i", 6));
-    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{ \"tabs\": [ { \"path\": " + Utf16ToUtf8(QuoteJsonStringForCrashFile(bigEndian)) +
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{ \"tabs\": [ { \"path\": " + Utf16ToUtf8(QuoteJsonString(bigEndian)) +
                                            ", \"text\": \"older\" }, { \"path\": \"\", \"text\": \"older\" } ] }");
     RecoverCrashSnapshot();
     ASSERT_EQ(DocumentTabs.size(), 2u);
@@ -641,7 +642,7 @@ TEST_F(SessionWindowTest, SnapshotOfLongTextsMatchesTheOnePassFormat) {
             entries[k].ByteCount = bytes[k].size();
         }
         const uint64_t generation = ParseCrashSnapshotHeader(FileText(GetCrashFilePath())).Generation;
-        return "\xEF\xBB\xBF" + FormatCrashSnapshotUtf8(entries, ActiveTabIndex, generation);
+        return "\xEF\xBB\xBF" + CrashSnapshotText(entries, ActiveTabIndex, generation);
     };
     ASSERT_NE(expected().find("\xEF\xBF\xBD"), std::string::npos) << "the malformed bytes are replaced";
     ASSERT_NE(expected().find("\"bytes\": \"ok \xC3\xBF "), std::string::npos) << "and kept beside";
@@ -701,7 +702,7 @@ TEST_F(SessionWindowTest, DeletionAfterAWriteUnderWayStaysDeleted) {
         DocumentTab& tab = NewUntitledTab(L"");
         SetTabBytes(tab, text);
         for (int k = 0; k < c.writes; ++k) {
-            LastCrashSnapshotSignature = 0;
+            SessionStores.LastCrashSnapshotSignature = 0;
             WriteCrashSnapshot();
         }
         if (c.byShutdown) {
@@ -854,7 +855,7 @@ TEST_F(SessionWindowTest, RecoveredTabAsksBeforeReplacingAFileItWasNotBasedOn) {
         WriteFileBytes(path, "version 1");
         if (c.Taken == OlderFormat) {
             WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF{\n  \"active\": 0,\n  \"tabs\": [\n    { \"path\": " +
-                                                   Utf16ToUtf8(QuoteJsonStringForCrashFile(path)) +
+                                                   Utf16ToUtf8(QuoteJsonString(path)) +
                                                    ", \"title\": \"based.txt\", \"text\": \"recovered\" }\n  ]\n}\n");
         } else {
             if (c.Taken == TickedWhileUnread) {
@@ -902,7 +903,7 @@ TEST_F(SessionWindowTest, RecoveredTabAsksBeforeReplacingAFileItWasNotBasedOn) {
 TEST_F(SessionWindowTest, WholeStoresLaidOutOtherwiseLoadWithoutAWord) {
     const std::wstring file = MakeFile(L"listed.txt", "listed\n");
     const std::string session = Utf16ToUtf8(FormatSessionJson({{file, L""}, {L"", L"only here"}}, 1));
-    const std::string crash = Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+    const std::string crash = Utf16ToUtf8(CrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
     auto crlf = [](const std::string& text) {
         std::string out;
         for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -941,7 +942,7 @@ TEST_F(SessionWindowTest, RecoveredEditReachesAReadOnlyFile) {
     const std::wstring a = MakeFile(L"locked.txt", "original\n");
     SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_READONLY);
     std::vector<CrashSnapshotTab> entries = {{a, L"locked.txt", L"changed while read-only\n", 0}};
-    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(entries, 0)));
     RecoverCrashSnapshot();
     SetFileAttributesW(a.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(DocumentTabs.size(), 1u);
@@ -956,7 +957,7 @@ TEST_F(SessionWindowTest, RecoveredTextOfAFileThatDidNotOpenGoesToANewTab) {
     OpenFileInTab(other);
     HANDLE hold = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     std::vector<CrashSnapshotTab> entries = {{locked, L"busy.txt", L"recovered", 0}};
-    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0)));
+    WriteFileBytes(GetCrashFilePath(), "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(entries, 0)));
     RecoverCrashSnapshot();
     if (hold != INVALID_HANDLE_VALUE) CloseHandle(hold);
     EXPECT_EQ(GetEditorTextW(DocumentTabs[0].Editor), L"other file\n") << "another tab must not take the text";
@@ -1044,7 +1045,7 @@ TEST_F(SessionWindowTest, TheNewerOfSessionAndSnapshotStandsForTheLastRun) {
             file.Reopen = 1;
             tabs.insert(tabs.begin(), file);
         }
-        return "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(tabs, static_cast<int>(tabs.size()) - 1, generation));
+        return "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(tabs, static_cast<int>(tabs.size()) - 1, generation));
     };
     struct Case {
         const char* Name;
@@ -1106,7 +1107,7 @@ TEST_F(SessionWindowTest, UntitledBytesComeBackAsTheyWere) {
         tabs[0].HasBytes = 1;
         const std::wstring session = FormatSessionJson({{L"", L"from the session"}}, 0, generation ? 10 : 0);
         ASSERT_TRUE(SaveTextAtomically(GetSessionFilePath(), session, EncodingUtf8Bom));
-        WriteFileBytes(slots[0], "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(tabs, 0, generation)));
+        WriteFileBytes(slots[0], "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(tabs, 0, generation)));
         CloseAllTabs();
         OpenNewTab(L"", MainWindow);  // the blank tab the main window starts with
         RestoreSession();
@@ -1151,7 +1152,7 @@ TEST_F(SessionWindowTest, ActiveIndexCountsOnlySavedTabs) {
 // another name beside the stores, never deleted; the message says where it lies.
 TEST_F(SessionWindowTest, DamagedSnapshotGivesBackCompleteEntriesAndIsKeptAside) {
     const std::vector<CrashSnapshotTab> entries = {{L"", L"New 1", L"first \u00e9\n", 0}, {L"", L"New 2", L"second", 0}};
-    const std::string whole = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson(entries, 0));
+    const std::string whole = "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson(entries, 0));
     struct Case {
         const char* Name;
         std::string Bytes;
@@ -1342,7 +1343,7 @@ TEST_F(SessionWindowTest, UnreadRestoredTabReadsItsFileLaterAndAsksBeforeReplaci
 TEST_F(SessionWindowTest, StoresLockedAtTheStartAreKeptBeforeTheyAreReplaced) {
     const std::string session = "\xEF\xBB\xBF" + Utf16ToUtf8(FormatSessionJson({{L"", L"only in the session"}}, 0));
     const std::string crash =
-        "\xEF\xBB\xBF" + Utf16ToUtf8(FormatCrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
+        "\xEF\xBB\xBF" + Utf16ToUtf8(CrashSnapshotJson({{L"", L"New 1", L"only in the snapshot", 0}}, 0));
     WriteFileBytes(GetSessionFilePath(), session);
     WriteFileBytes(GetCrashFilePath(), crash);
     HANDLE lockedSession = CreateFileW(GetSessionFilePath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -1369,6 +1370,6 @@ TEST_F(SessionWindowTest, StoresLockedAtTheStartAreKeptBeforeTheyAreReplaced) {
     EXPECT_EQ(ReadFileBytes(Folder + L"crash.damaged.json"), crash);
     EXPECT_EQ(ParseSessionJson(FileText(GetSessionFilePath())).Tabs.at(0).Text, L"this run");
     EXPECT_EQ(ParseCrashSnapshotJson(FileText(GetCrashFilePath())).at(0).Text, L"this run");
-    EXPECT_EQ(SessionFileHeld, 0);
-    EXPECT_EQ(CrashFileHeld, 0);
+    EXPECT_EQ(SessionStores.SessionFileHeld, 0);
+    EXPECT_EQ(SessionStores.CrashFileHeld, 0);
 }
