@@ -2,6 +2,8 @@
 // to show, and the ghost text's font height.
 #include "tools/completion.h"
 
+#include "documents/json_text.h"
+
 #include <cstdio>
 
 namespace {
@@ -53,35 +55,13 @@ bool FlagSet(const std::string& reply, const std::string& key) {
 
 }  // namespace
 
-std::string JsonEscapeUtf8String(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\f': out += "\\f"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (c < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                out += escape;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    return out;
-}
-
 std::string CompletionRequestBody(const std::string& prefix, const std::string& suffix) {
-    return "{\"prefix\":\"" + JsonEscapeUtf8String(prefix) + "\",\"suffix\":\"" + JsonEscapeUtf8String(suffix) +
-           "\",\"max_tokens\":32,\"stream\":true}";
+    std::string body = "{\"prefix\":";
+    AppendJsonStringUtf8(body, prefix.data(), prefix.size());
+    body += ",\"suffix\":";
+    AppendJsonStringUtf8(body, suffix.data(), suffix.size());
+    body += ",\"max_tokens\":32,\"stream\":true}";
+    return body;
 }
 
 std::string ExtractContentField(const std::string& json) {

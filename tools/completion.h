@@ -85,8 +85,6 @@ void CALLBACK OnCompletionHttpEvent(void* handle, DWORD_PTR context, DWORD statu
 
 // ---- Pure parts.
 
-// Control characters, quote and backslash escaped byte by byte; other bytes unchanged.
-std::string JsonEscapeUtf8String(const std::string& text);
 // The request body: prefix, suffix, max_tokens 32, stream true.
 std::string CompletionRequestBody(const std::string& prefix, const std::string& suffix);
 // The "content" string of a JSON reply, unescaped to UTF-8 (surrogate pairs joined; a lone

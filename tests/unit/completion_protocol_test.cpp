@@ -4,9 +4,9 @@
 #include "support/test_support.h"
 #include "tools/completion.h"
 
-TEST(CompletionProtocol, RequestBodyEscapesByteByByte) {
+TEST(CompletionProtocol, RequestBodyEscapesByteByByteAsTheStoresDo) {
     EXPECT_EQ(CompletionRequestBody("a\"b\\c\n\t\r\b\f\x01\x1f", "\xE4\xB8\xAD\x7F end"),
-              "{\"prefix\":\"a\\\"b\\\\c\\n\\t\\r\\b\\f\\u0001\\u001f\",\"suffix\":\"\xE4\xB8\xAD\x7F end\","
+              "{\"prefix\":\"a\\\"b\\\\c\\n\\t\\r\\u0008\\u000c\\u0001\\u001f\",\"suffix\":\"\xE4\xB8\xAD\x7F end\","
               "\"max_tokens\":32,\"stream\":true}");
 }
 
