@@ -2,6 +2,7 @@
 #include "editor/editing_commands.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -96,9 +97,16 @@ std::vector<intptr_t> BookmarksAfterMove(const std::vector<intptr_t>& marked, in
 
 CommentMarkers CommentMarkersForLanguage(int language) {
     switch (language) {
-    case LangPlainText: return {CommentNone, "", ""};
+    case LangPlainText:
+    case LangLog: return {CommentNone, "", ""};
     case LangPython:
-    case LangShell: return {CommentLine, "#", ""};
+    case LangShell:
+    case LangYaml:
+    case LangToml:
+    case LangCMake: return {CommentLine, "#", ""};
+    case LangIni: return {CommentLine, ";", ""};
+    case LangSql: return {CommentLine, "--", ""};
+    case LangBatch: return {CommentLine, "REM", ""};
     case LangHtml:
     case LangMarkdown:
     case LangXml: return {CommentBlock, "<!--", "-->"};
@@ -107,10 +115,23 @@ CommentMarkers CommentMarkersForLanguage(int language) {
     }
 }
 
+CommentMarkers CommentMarkersForDocument(int language, const std::wstring& path) {
+    // A makefile is plain text by its name, but make reads # as a comment.
+    if (language == LangPlainText && IsMakefileName(path)) return {CommentLine, "#", ""};
+    return CommentMarkersForLanguage(language);
+}
+
 bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
     size_t i = 0;
     while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-    return !marker.empty() && line.compare(i, marker.size(), marker) == 0 && line.size() - i >= marker.size();
+    if (marker.empty() || line.size() - i < marker.size()) return false;
+    // A word marker (REM) is a word of its own, in any letter case: REMOVE is no comment.
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    const auto wordCharacter = [](wchar_t c) { return iswalnum(c) || c == L'_'; };
+    for (size_t k = 0; k < marker.size(); ++k)
+        if (upper(line[i + k]) != upper(marker[k])) return false;
+    const size_t after = i + marker.size();
+    return !(wordCharacter(marker.back()) && after < line.size() && wordCharacter(line[after]));
 }
 
 std::string LineCommentInsertion(const std::wstring& rest, const std::string& marker) {

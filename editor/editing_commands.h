@@ -65,9 +65,13 @@ struct CommentMarkers {
     const char* Open;   // the line marker, or the block's opening marker
     const char* Close;  // the block's closing marker; empty for line comments
 };
+// Each language's own line or block comment; none for Plain Text and Log.
 CommentMarkers CommentMarkersForLanguage(int language);
+// The markers Toggle Comment writes in a document: its language's, and # in a makefile that is
+// still plain text.
+CommentMarkers CommentMarkersForDocument(int language, const std::wstring& path);
 // Whether a line (as GetLineTextW returns it) continues with the marker after its leading
-// spaces and tabs.
+// spaces and tabs; a marker of letters (REM) in any case and as a word of its own.
 bool LineIsCommented(const std::wstring& line, const std::wstring& marker);
 // Commenting puts the marker and one blank in front of a line's text, or the marker alone on a
 // line with no text (no trailing blank); uncommenting takes the marker and one blank after it.

@@ -159,9 +159,14 @@ void ChangeAnsiCase(const Editor& sci, bool upper) {
     sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
 }
 
-void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e, intptr_t wholeEnd) {
+// The selection is given back as it was given: a caret stays a caret on the text it was on,
+// a selection keeps the direction it was made in.
+void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t anchor, intptr_t caret,
+                        intptr_t wholeEnd) {
     const std::string open = markers.Open, close = markers.Close;
-    if (s == e) {
+    intptr_t s = std::min(anchor, caret), e = std::max(anchor, caret);
+    const bool bare = s == e, backwards = caret < anchor;
+    if (bare) {
         const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
         s = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         e = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
@@ -176,23 +181,30 @@ void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr
     const std::string after = to > e ? GetEditorRangeUtf8(sci.Window, e, to) : std::string();
     const BlockCommentToggle toggle = DecideBlockComment(before, text, after, markers);
     const intptr_t head = static_cast<intptr_t>(toggle.Head), tail = static_cast<intptr_t>(toggle.Tail);
+    intptr_t newStart, newEnd;
     switch (toggle.Kind) {
     case BlockCommentUnwrapInside:
         sci(SCI_DELETERANGE, static_cast<WPARAM>(e - tail), tail);
         sci(SCI_DELETERANGE, static_cast<WPARAM>(s), head);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s), e - tail - head);
+        caret = AfterDelete(AfterDelete(caret, e - tail, tail), s, head);
+        newStart = s, newEnd = e - tail - head;
         break;
     case BlockCommentUnwrapAround:
         sci(SCI_DELETERANGE, static_cast<WPARAM>(e), tail);
         sci(SCI_DELETERANGE, static_cast<WPARAM>(s - head), head);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s - head), e - head);
+        caret = AfterDelete(AfterDelete(caret, e, tail), s - head, head);
+        newStart = s - head, newEnd = e - head;
         break;
     default:
         InsertText(sci, e, ' ' + close);
         InsertText(sci, s, open + ' ');
-        sci(SCI_SETSEL, static_cast<WPARAM>(s + o + 1), e + o + 1);
+        caret = AfterInsert(AfterInsert(caret, e, c + 1, false), s, o + 1, true);
+        newStart = s + o + 1, newEnd = e + o + 1;
         break;
     }
+    if (bare) sci(SCI_SETSEL, static_cast<WPARAM>(caret), caret);
+    else if (backwards) sci(SCI_SETSEL, static_cast<WPARAM>(newEnd), newStart);
+    else sci(SCI_SETSEL, static_cast<WPARAM>(newStart), newEnd);
 }
 
 // A selection as ToggleLineComment keeps it: its start and end follow the text they covered.
@@ -748,14 +760,15 @@ void CollapseToSingleCaret(HWND editor) {
 void ToggleComment() {
     DocumentTab* tab = ActiveTab();
     if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
+    const CommentMarkers markers = CommentMarkersForDocument(tab->Language, tab->Path);
     if (markers.Style == CommentNone) return;
     const Editor sci{CommandEditor(*tab)};
     if (sci(SCI_GETREADONLY)) return;
     const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
+    const intptr_t anchor = sci(SCI_GETANCHOR), caret = sci(SCI_GETCURRENTPOS);
     sci(SCI_BEGINUNDOACTION);
     if (markers.Style == CommentBlock) {
-        ToggleBlockComment(sci, markers, s, e, EndOfWholeLines(*tab, sci));
+        ToggleBlockComment(sci, markers, anchor, caret, EndOfWholeLines(*tab, sci));
     } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
         // Every selection's lines, as one set: a line two selections share is toggled once.
         std::vector<CommentedRange> ranges;
@@ -776,10 +789,12 @@ void ToggleComment() {
         sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
         RecordLineToggle(sci, ranges);
     } else {
-        std::vector<CommentedRange> ranges{{s, e, false}};
+        std::vector<CommentedRange> ranges{{s, e, caret < anchor}};
         TakeLinesOfLastToggle(sci, ranges);
         ToggleLineComment(sci, markers, ranges);
-        sci(SCI_SETSEL, static_cast<WPARAM>(ranges[0].Start), ranges[0].End);
+        const CommentedRange& r = ranges[0];
+        if (r.CaretAtStart) sci(SCI_SETSEL, static_cast<WPARAM>(r.End), r.Start);
+        else sci(SCI_SETSEL, static_cast<WPARAM>(r.Start), r.End);
         RecordLineToggle(sci, ranges);
     }
     sci(SCI_ENDUNDOACTION);
