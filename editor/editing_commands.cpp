@@ -236,3 +236,27 @@ BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, 
     edit.At = blanks.size() - edit.Remove;
     return edit;
 }
+
+LineJoin JoinAtLineEnd(const std::string& left, const std::string& right) {
+    const auto hasText = [](const std::string& text) { return !std::all_of(text.begin(), text.end(), IsBlank); };
+    size_t indentation = 0;
+    while (indentation < right.size() && IsBlank(right[indentation])) ++indentation;
+    // Nothing follows: the blanks of the next line go, the line's own stay.
+    if (!hasText(right)) return {left.size(), right.size(), false};
+    // Nothing before: the next text keeps the indentation the join begins with.
+    if (!hasText(left)) return {left.size(), left.empty() ? 0 : indentation, false};
+    size_t keep = left.size();
+    while (keep > 0 && IsBlank(left[keep - 1])) --keep;
+    return {keep, indentation, true};
+}
+
+std::string JoinLineTexts(const std::vector<std::string>& lines) {
+    if (lines.empty()) return std::string();
+    // From the last line end up, as the editor joins them.
+    std::string joined = lines.back();
+    for (size_t k = lines.size() - 1; k-- > 0;) {
+        const LineJoin join = JoinAtLineEnd(lines[k], joined);
+        joined = lines[k].substr(0, join.KeepLeft) + (join.Blank ? " " : "") + joined.substr(join.DropRight);
+    }
+    return joined;
+}

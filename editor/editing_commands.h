@@ -117,3 +117,18 @@ BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, 
 // A line's leading spaces and tabs re-indented with tabs of tabWidth columns (below 1: 4):
 // toSpaces expands every tab; otherwise every full tab stop of spaces becomes a tab.
 std::string ConvertIndentationBlanks(const std::string& blanks, bool toSpaces, int tabWidth);
+
+// Join Lines at one line end: left is a line's text, right the next line's text, or its start
+// from its indentation to its first character after it. The two texts meet with exactly one
+// blank between them: the left loses its trailing blanks, the right its indentation. A line
+// without text adds nothing (its blanks go) and takes nothing away (the left's blanks stay), and
+// after a line of blanks alone the right text keeps none of its own indentation. The join
+// replaces left[KeepLeft..] and right[..DropRight) with a blank or nothing.
+struct LineJoin {
+    size_t KeepLeft;
+    size_t DropRight;
+    bool Blank;
+};
+LineJoin JoinAtLineEnd(const std::string& left, const std::string& right);
+// The lines' texts joined into one line, each line end as JoinAtLineEnd joins it.
+std::string JoinLineTexts(const std::vector<std::string>& lines);

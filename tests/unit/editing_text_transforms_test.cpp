@@ -1,5 +1,5 @@
-// The editing commands' pure text operations: line tools, comment markers, word counts and
-// indentation conversion.
+// The editing commands' pure text operations: line tools, comment markers, word counts,
+// indentation conversion and line joins.
 #include <gtest/gtest.h>
 
 #include "editor/editing_commands.h"
@@ -245,4 +245,34 @@ TEST(IndentStep, OutdentUndoesIndentAndKeepsTheOtherBlanks) {
         // Tab then Shift+Tab changes nothing.
         EXPECT_EQ(apply(c.indented, false, c.tabs, c.step), c.blanks) << c.name << ": round trip";
     }
+}
+
+TEST(JoinLines, OneBlankBetweenTheTexts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string joined;
+    } cases[] = {
+        {"two texts", {"a", "b"}, "a b"},
+        {"the next line's indentation goes", {"if x; then", "  echo a"}, "if x; then echo a"},
+        {"trailing blanks and tabs go", {"a \t", "\t\tb"}, "a b"},
+        {"the first line keeps its indentation", {"    f(a,", "      b)"}, "    f(a, b)"},
+        {"three lines", {"f(a,", "    b,", "    c)"}, "f(a, b, c)"},
+        {"an empty line adds nothing", {"a", "", "b"}, "a b"},
+        {"a line of blanks adds nothing", {"a", "  \t", "b"}, "a b"},
+        {"a blank of the text's own before an empty line", {"a ", ""}, "a "},
+        {"empty lines", {"", ""}, ""},
+        {"after an empty line the text keeps its indentation", {"", "    x"}, "    x"},
+        {"after a line of blanks those blanks stand", {"  ", "    x"}, "  x"},
+        {"the last line's trailing blanks stay", {"a", "b  "}, "a b  "},
+        {"one line", {"  a "}, "  a "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JoinLineTexts(c.lines), c.joined) << c.name;
+}
+
+TEST(JoinLines, AJoinNeedsOnlyTheNextLinesStart) {
+    const LineJoin join = JoinAtLineEnd("if x; then  ", "  e");
+    EXPECT_EQ(join.KeepLeft, 10u);
+    EXPECT_EQ(join.DropRight, 2u);
+    EXPECT_TRUE(join.Blank);
 }
