@@ -16,12 +16,17 @@ void DuplicateLines();
 void ConvertIndentation(bool toSpaces);
 void GotoAdjacentBookmark(bool forward);
 void ExpandSelection(HWND editor);
-// Tab (indent) or Shift+Tab over whole lines: every selected line with text, or the line of a
-// caret within its indentation, takes or loses one step of the document's own indentation
-// (SCI_GETUSETABS, SCI_GETINDENT), and a line's other blanks stay as they are, so an indent
-// followed by an outdent gives the lines back unchanged. False, with nothing done, when a
-// selection asks for the component's own Tab (a caret in the text, a selection within a line).
+// Tab (indent) or Shift+Tab over whole lines: every selected line with text, a line selected
+// whole from its first to its last character, or the line of a caret within its indentation,
+// takes or loses one step of the document's own indentation (SCI_GETUSETABS, SCI_GETINDENT),
+// and a line's other blanks stay as they are, so an indent followed by an outdent gives the
+// lines back unchanged. False, with nothing done, when a selection asks for the component's own
+// Tab (a caret in the text, a selection within a line).
 bool IndentSelectedLines(HWND editor, bool indent);
+// Increase and Decrease Indent: every line a selection or caret touches takes or loses one step
+// of the document's own indentation, whatever part of it is selected (over several lines, the
+// lines with text), and each selection moves with its text.
+void IndentLines(HWND editor, bool indent);
 
 // The argument of ApplyLineTool.
 enum LineToolOp : int {

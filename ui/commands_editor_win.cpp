@@ -64,6 +64,8 @@ bool ReadOnly(const Editor& sci) { return sci(SCI_GETREADONLY) != 0; }
 // (the component's own editing commands report an attempt themselves).
 bool ChangesTheText(int id) {
     switch (id) {
+    case CmdIndent:
+    case CmdOutdent:
     case CmdEolCrlf:
     case CmdEolLf:
     case CmdEolCr:
@@ -355,8 +357,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdDelete: sci(SCI_CLEAR); break;
     case CmdSelectAll: sci(SCI_SELECTALL); break;
     case CmdToggleComment: ToggleComment(); break;
-    case CmdIndent: sci(SCI_TAB); break;
-    case CmdOutdent: sci(SCI_BACKTAB); break;
+    case CmdIndent: IndentLines(editor, true); break;
+    case CmdOutdent: IndentLines(editor, false); break;
     case CmdColumnEditMode: ToggleColumnEditMode(); break;
     case CmdEolCrlf: SetLineEndings(tab, sci, SC_EOL_CRLF, EolCrlf); break;
     case CmdEolLf: SetLineEndings(tab, sci, SC_EOL_LF, EolLf); break;
