@@ -130,3 +130,21 @@ TEST_F(IndentCommandsTest, EverySelectionIndentsItsLinesOnce) {
     EXPECT_EQ(selection(1), (Selected{6, 7}));
     EXPECT_EQ(selection(2), (Selected{25, 26}));
 }
+
+// A rectangle made with Alt and the mouse indents the lines it spans and stays a rectangle over
+// the same text.
+TEST_F(IndentCommandsTest, ARectangleStaysARectangle) {
+    OpenFileInTab(WriteFile(L"a.c", C));
+    HWND editor = ActiveEditor();
+    Send(editor, SCI_SETRECTANGULARSELECTIONANCHOR, 2);
+    Send(editor, SCI_SETRECTANGULARSELECTIONCARET, 10);
+    ExecuteCommand(CmdIndent);
+    EXPECT_EQ(Saved(), "\t\tint a;\n\t\tint b;\n");
+    EXPECT_TRUE(Send(editor, SCI_SELECTIONISRECTANGLE));
+    EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONANCHOR), 3);
+    EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONCARET), 12);
+    ExecuteCommand(CmdOutdent);
+    EXPECT_EQ(Saved(), C);
+    EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONANCHOR), 2);
+    EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONCARET), 10);
+}
