@@ -148,3 +148,14 @@ TEST_F(IndentCommandsTest, ARectangleStaysARectangle) {
     EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONANCHOR), 2);
     EXPECT_EQ(Send(editor, SCI_GETRECTANGULARSELECTIONCARET), 10);
 }
+
+// Tab with several selections over lines indents the lines of each of them.
+TEST_F(IndentCommandsTest, TabIndentsTheLinesOfEverySelection) {
+    OpenFileInTab(WriteFile(L"a.c", "\ta\n\tb\n\tc\n\td\n\te\n"));
+    HWND editor = ActiveEditor();
+    Send(editor, SCI_SETSELECTION, 4, 1);   // from a to b
+    Send(editor, SCI_ADDSELECTION, 10, 7);  // from c to d
+    PressTab(editor, false);
+    EXPECT_EQ(Saved(), "\t\ta\n\t\tb\n\t\tc\n\t\td\n\te\n");
+    EXPECT_EQ(Send(editor, SCI_GETSELECTIONS), 2);
+}
