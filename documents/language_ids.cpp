@@ -42,14 +42,28 @@ bool EndsWithSuffix(const std::wstring& text, const wchar_t* suffix) {
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
+namespace {
+
+// The part after the last separator of an already lower-cased path.
+std::wstring LeafOf(const std::wstring& lower) {
+    const size_t sep = lower.find_last_of(L"\\/");
+    return sep == std::wstring::npos ? lower : lower.substr(sep + 1);
+}
+
+}  // namespace
+
 int LanguageFromFileName(const std::wstring& path) {
     const std::wstring lower = LowerAsciiLetters(path);
     for (const LanguageSuffix& row : LanguageSuffixTable)
         if (EndsWithSuffix(lower, row.Suffix)) return row.Language;
-    const size_t sep = lower.find_last_of(L"\\/");
-    const std::wstring leaf = sep == std::wstring::npos ? lower : lower.substr(sep + 1);
+    const std::wstring leaf = LeafOf(lower);
     for (const wchar_t* name : ShellStartupNames)
         if (leaf == name) return LangShell;
     if (leaf == L"cmakelists.txt") return LangCMake;
     return LangPlainText;
+}
+
+bool IsMakefileName(const std::wstring& path) {
+    const std::wstring leaf = LeafOf(LowerAsciiLetters(path));
+    return leaf == L"makefile" || leaf == L"gnumakefile" || EndsWithSuffix(leaf, L".mk");
 }

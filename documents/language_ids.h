@@ -25,6 +25,9 @@ extern const wchar_t* const ShellStartupNames[ShellStartupNameCount];
 
 // The language for a path or bare file name (LangPlainText when nothing matches).
 int LanguageFromFileName(const std::wstring& path);
+// A makefile by its name: Makefile, makefile, GNUmakefile or *.mk (letters A-Z in any case).
+// Such a file is plain text to the table above but has make's own rules for its lines.
+bool IsMakefileName(const std::wstring& path);
 
 // ---- File-name matching shared with other lookups by suffix.
 // Only A-Z lowered: file names may hold other letters whose case the platform folds differently.

@@ -78,11 +78,7 @@ IndentStyle DetectIndentStyle(const char* text, size_t length) {
 }
 
 bool FileNameWantsTabs(const std::wstring& path) {
-    if (LanguageFromFileName(path) == LangGo) return true;
-    const std::wstring lower = LowerAsciiLetters(path);
-    const size_t separator = lower.find_last_of(L"\\/");
-    const std::wstring leaf = separator == std::wstring::npos ? lower : lower.substr(separator + 1);
-    return leaf == L"makefile" || leaf == L"gnumakefile" || EndsWithSuffix(leaf, L".mk");
+    return LanguageFromFileName(path) == LangGo || IsMakefileName(path);
 }
 
 IndentStyle DocumentIndentStyle(const std::wstring& path, const char* text, size_t length) {

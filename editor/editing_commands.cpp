@@ -2,6 +2,7 @@
 #include "editor/editing_commands.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <set>
 #include <vector>
 
@@ -96,9 +97,16 @@ std::vector<intptr_t> BookmarksAfterMove(const std::vector<intptr_t>& marked, in
 
 CommentMarkers CommentMarkersForLanguage(int language) {
     switch (language) {
-    case LangPlainText: return {CommentNone, "", ""};
+    case LangPlainText:
+    case LangLog: return {CommentNone, "", ""};
     case LangPython:
-    case LangShell: return {CommentLine, "#", ""};
+    case LangShell:
+    case LangYaml:
+    case LangToml:
+    case LangCMake: return {CommentLine, "#", ""};
+    case LangIni: return {CommentLine, ";", ""};
+    case LangSql: return {CommentLine, "--", ""};
+    case LangBatch: return {CommentLine, "REM", ""};
     case LangHtml:
     case LangMarkdown:
     case LangXml: return {CommentBlock, "<!--", "-->"};
@@ -107,10 +115,23 @@ CommentMarkers CommentMarkersForLanguage(int language) {
     }
 }
 
+CommentMarkers CommentMarkersForDocument(int language, const std::wstring& path) {
+    // A makefile is plain text by its name, but make reads # as a comment.
+    if (language == LangPlainText && IsMakefileName(path)) return {CommentLine, "#", ""};
+    return CommentMarkersForLanguage(language);
+}
+
 bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
     size_t i = 0;
     while (i < line.size() && (line[i] == L' ' || line[i] == L'\t')) ++i;
-    return !marker.empty() && line.compare(i, marker.size(), marker) == 0 && line.size() - i >= marker.size();
+    if (marker.empty() || line.size() - i < marker.size()) return false;
+    // A word marker (REM) is a word of its own, in any letter case: REMOVE is no comment.
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    const auto wordCharacter = [](wchar_t c) { return iswalnum(c) || c == L'_'; };
+    for (size_t k = 0; k < marker.size(); ++k)
+        if (upper(line[i + k]) != upper(marker[k])) return false;
+    const size_t after = i + marker.size();
+    return !(wordCharacter(marker.back()) && after < line.size() && wordCharacter(line[after]));
 }
 
 std::string LineCommentInsertion(const std::wstring& rest, const std::string& marker) {
@@ -214,4 +235,28 @@ BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, 
     edit.Remove = spaces ? std::min(spaces, static_cast<size_t>(n)) : (blanks.empty() ? 0 : 1);
     edit.At = blanks.size() - edit.Remove;
     return edit;
+}
+
+LineJoin JoinAtLineEnd(const std::string& left, const std::string& right) {
+    const auto hasText = [](const std::string& text) { return !std::all_of(text.begin(), text.end(), IsBlank); };
+    size_t indentation = 0;
+    while (indentation < right.size() && IsBlank(right[indentation])) ++indentation;
+    // Nothing follows: the blanks of the next line go, the line's own stay.
+    if (!hasText(right)) return {left.size(), right.size(), false};
+    // Nothing before: the next text keeps the indentation the join begins with.
+    if (!hasText(left)) return {left.size(), left.empty() ? 0 : indentation, false};
+    size_t keep = left.size();
+    while (keep > 0 && IsBlank(left[keep - 1])) --keep;
+    return {keep, indentation, true};
+}
+
+std::string JoinLineTexts(const std::vector<std::string>& lines) {
+    if (lines.empty()) return std::string();
+    // From the last line end up, as the editor joins them.
+    std::string joined = lines.back();
+    for (size_t k = lines.size() - 1; k-- > 0;) {
+        const LineJoin join = JoinAtLineEnd(lines[k], joined);
+        joined = lines[k].substr(0, join.KeepLeft) + (join.Blank ? " " : "") + joined.substr(join.DropRight);
+    }
+    return joined;
 }

@@ -16,12 +16,17 @@ void DuplicateLines();
 void ConvertIndentation(bool toSpaces);
 void GotoAdjacentBookmark(bool forward);
 void ExpandSelection(HWND editor);
-// Tab (indent) or Shift+Tab over whole lines: every selected line with text, or the line of a
-// caret within its indentation, takes or loses one step of the document's own indentation
-// (SCI_GETUSETABS, SCI_GETINDENT), and a line's other blanks stay as they are, so an indent
-// followed by an outdent gives the lines back unchanged. False, with nothing done, when a
-// selection asks for the component's own Tab (a caret in the text, a selection within a line).
+// Tab (indent) or Shift+Tab over whole lines: every selected line with text, a line selected
+// whole from its first to its last character, or the line of a caret within its indentation,
+// takes or loses one step of the document's own indentation (SCI_GETUSETABS, SCI_GETINDENT),
+// and a line's other blanks stay as they are, so an indent followed by an outdent gives the
+// lines back unchanged. False, with nothing done, when a selection asks for the component's own
+// Tab (a caret in the text, a selection within a line).
 bool IndentSelectedLines(HWND editor, bool indent);
+// Increase and Decrease Indent: every line a selection or caret touches takes or loses one step
+// of the document's own indentation, whatever part of it is selected (over several lines, the
+// lines with text), and each selection moves with its text.
+void IndentLines(HWND editor, bool indent);
 
 // The argument of ApplyLineTool.
 enum LineToolOp : int {
@@ -65,9 +70,13 @@ struct CommentMarkers {
     const char* Open;   // the line marker, or the block's opening marker
     const char* Close;  // the block's closing marker; empty for line comments
 };
+// Each language's own line or block comment; none for Plain Text and Log.
 CommentMarkers CommentMarkersForLanguage(int language);
+// The markers Toggle Comment writes in a document: its language's, and # in a makefile that is
+// still plain text.
+CommentMarkers CommentMarkersForDocument(int language, const std::wstring& path);
 // Whether a line (as GetLineTextW returns it) continues with the marker after its leading
-// spaces and tabs.
+// spaces and tabs; a marker of letters (REM) in any case and as a word of its own.
 bool LineIsCommented(const std::wstring& line, const std::wstring& marker);
 // Commenting puts the marker and one blank in front of a line's text, or the marker alone on a
 // line with no text (no trailing blank); uncommenting takes the marker and one blank after it.
@@ -113,3 +122,18 @@ BlanksEdit IndentStepEdit(const std::string& blanks, bool indent, bool useTabs, 
 // A line's leading spaces and tabs re-indented with tabs of tabWidth columns (below 1: 4):
 // toSpaces expands every tab; otherwise every full tab stop of spaces becomes a tab.
 std::string ConvertIndentationBlanks(const std::string& blanks, bool toSpaces, int tabWidth);
+
+// Join Lines at one line end: left is a line's text, right the next line's text, or its start
+// from its indentation to its first character after it. The two texts meet with exactly one
+// blank between them: the left loses its trailing blanks, the right its indentation. A line
+// without text adds nothing (its blanks go) and takes nothing away (the left's blanks stay), and
+// after a line of blanks alone the right text keeps none of its own indentation. The join
+// replaces left[KeepLeft..] and right[..DropRight) with a blank or nothing.
+struct LineJoin {
+    size_t KeepLeft;
+    size_t DropRight;
+    bool Blank;
+};
+LineJoin JoinAtLineEnd(const std::string& left, const std::string& right);
+// The lines' texts joined into one line, each line end as JoinAtLineEnd joins it.
+std::string JoinLineTexts(const std::vector<std::string>& lines);

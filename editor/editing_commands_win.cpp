@@ -1,10 +1,10 @@
-// The editing commands on the active tab's editor.
+// The editing commands on the active tab's editor: bookmarks, word count, duplication and
+// selections, with what the other editing-command files share.
 #include "editor/editing_commands.h"
 
 #include <Scintilla.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "base/modal.h"
@@ -12,20 +12,9 @@
 #include "documents/encoding.h"
 #include "documents/insertion_guard.h"
 #include "documents/large_file.h"
-#include "documents/line_format.h"
-#include "documents/scintilla_call.h"
-#include "documents/settings.h"
 #include "documents/tabs.h"
+#include "editor/editing_commands_parts.h"
 #include "editor/editor_config.h"
-
-namespace {
-
-struct Editor {
-    HWND Window;
-    intptr_t operator()(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-        return Sci(Window, message, wParam, lParam);
-    }
-};
 
 HWND ActiveTextEditor() {
     DocumentTab* tab = ActiveTab();
@@ -37,24 +26,6 @@ void InsertText(const Editor& sci, intptr_t at, const std::string& text) {
     sci(SCI_INSERTTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void SelectWordAtCaret(const Editor& sci, intptr_t start, intptr_t end) {
-    sci(SCI_SETSELECTION, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
-}
-
-// Where a position ends up after `length` bytes were inserted at `at`; a position exactly at
-// `at` stays in front unless `follow` says it moves with the text after it.
-intptr_t AfterInsert(intptr_t pos, intptr_t at, intptr_t length, bool follow) {
-    return (pos > at || (pos == at && follow)) ? pos + length : pos;
-}
-
-intptr_t AfterDelete(intptr_t pos, intptr_t at, intptr_t length) {
-    if (pos <= at) return pos;
-    return pos >= at + length ? pos - length : at;
-}
-
-// A large file loaded only in part ends its text inside a line whose rest is still in the
-// file: a tool that moved or changed that piece would join it to the wrong rest once the rest
-// is loaded or saved. The end of the last whole line; the length when all is loaded.
 intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     const intptr_t length = sci(SCI_GETLENGTH);
     if (!tab.LargeFile || tab.LargeFileLoaded >= tab.LargeFileView.Size) return length;
@@ -64,214 +35,10 @@ intptr_t EndOfWholeLines(const DocumentTab& tab, const Editor& sci) {
     return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
 }
 
-// A large file held as the bytes of the ANSI code page: the component reads them as UTF-8.
-bool HoldsAnsiBytes(const DocumentTab& tab) { return tab.LargeFile && tab.LargeFileCodePage && GetACP() != CP_UTF8; }
+namespace {
 
-// One character of the ANSI code page (one or two bytes) in the other case, when the code page
-// has that case in as many bytes; otherwise the character as it is.
-std::string AnsiCharacterInCase(const char* bytes, int length, bool upper) {
-    const std::string same(bytes, static_cast<size_t>(length));
-    wchar_t wide[2] = {};
-    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, length, wide, 2) != 1) return same;
-    if (upper) CharUpperBuffW(wide, 1);
-    else CharLowerBuffW(wide, 1);
-    char out[4] = {};
-    BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, 1, out, sizeof(out), nullptr, &usedDefault);
-    if (n != length || usedDefault) return same;
-    // A character that does not come back as the same bytes is not one the code page holds.
-    wchar_t back[2] = {};
-    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, out, n, back, 2) != 1 || back[0] != wide[0]) return same;
-    return std::string(out, static_cast<size_t>(n));
-}
-
-// Bytes of the ANSI code page in upper or lower case, character by character and byte for byte:
-// read as UTF-8 the case change would leave the code page's own letters alone, change bytes
-// that only look like UTF-8 (cp1252 C3 A9 is two characters, not one) and the ASCII letters
-// that are second bytes of double-byte characters. Each distinct character is looked up once.
-std::string AnsiBytesInCase(const std::string& bytes, bool upper) {
-    std::string out = bytes;
-    std::vector<int> single(256, -1);
-    std::vector<std::string> pairs;  // by lead byte * 256 + trail byte, filled when first met
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (IsDBCSLeadByteEx(CP_ACP, lead) && i + 1 < bytes.size()) {
-            if (pairs.empty()) pairs.resize(65536);
-            std::string& mapped = pairs[lead * 256u + static_cast<unsigned char>(bytes[i + 1])];
-            if (mapped.empty()) mapped = AnsiCharacterInCase(bytes.data() + i, 2, upper);
-            out[i] = mapped[0];
-            out[i + 1] = mapped[1];
-            i += 2;
-            continue;
-        }
-        if (single[lead] < 0) {
-            const std::string mapped = AnsiCharacterInCase(bytes.data() + i, 1, upper);
-            single[lead] = static_cast<unsigned char>(mapped[0]);
-        }
-        out[i] = static_cast<char>(single[lead]);
-        ++i;
-    }
-    return out;
-}
-
-// The case command on every selection of a large file held in the ANSI code page. The text
-// keeps its length, so the selections are put back as they were.
-void ChangeAnsiCase(const Editor& sci, bool upper) {
-    const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
-    const bool rectangle = sci(SCI_SELECTIONISRECTANGLE) != 0;
-    const intptr_t rectangleAnchor = sci(SCI_GETRECTANGULARSELECTIONANCHOR);
-    const intptr_t rectangleCaret = sci(SCI_GETRECTANGULARSELECTIONCARET);
-    const intptr_t anchorSpace = sci(SCI_GETRECTANGULARSELECTIONANCHORVIRTUALSPACE);
-    const intptr_t caretSpace = sci(SCI_GETRECTANGULARSELECTIONCARETVIRTUALSPACE);
-    const int main = static_cast<int>(sci(SCI_GETMAINSELECTION));
-    std::vector<std::pair<intptr_t, intptr_t>> carets;  // caret, anchor
-    for (int i = 0; i < count; ++i)
-        carets.emplace_back(sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i)),
-                            sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i)));
-    sci(SCI_BEGINUNDOACTION);
-    for (int i = 0; i < count; ++i) {
-        const intptr_t start = sci(SCI_GETSELECTIONNSTART, static_cast<WPARAM>(i));
-        const intptr_t end = sci(SCI_GETSELECTIONNEND, static_cast<WPARAM>(i));
-        if (end <= start) continue;
-        const std::string bytes = GetEditorRangeUtf8(sci.Window, start, end);
-        const std::string mapped = AnsiBytesInCase(bytes, upper);
-        // The same length: only the bytes that changed are replaced, and no selection moves.
-        size_t first = 0, last = bytes.size();
-        while (first < last && bytes[first] == mapped[first]) ++first;
-        while (last > first && bytes[last - 1] == mapped[last - 1]) --last;
-        if (first == last) continue;
-        sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start + static_cast<intptr_t>(first)),
-            start + static_cast<intptr_t>(last));
-        InsertingCodePageBytes = 1;
-        sci(SCI_REPLACETARGET, last - first, reinterpret_cast<LPARAM>(mapped.data() + first));
-        InsertingCodePageBytes = 0;
-    }
-    sci(SCI_ENDUNDOACTION);
-    if (rectangle) {
-        sci(SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<WPARAM>(rectangleAnchor));
-        sci(SCI_SETRECTANGULARSELECTIONCARET, static_cast<WPARAM>(rectangleCaret));
-        sci(SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, static_cast<WPARAM>(anchorSpace));
-        sci(SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, static_cast<WPARAM>(caretSpace));
-        return;
-    }
-    for (size_t i = 0; i < carets.size(); ++i)
-        sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(carets[i].first), carets[i].second);
-    sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
-}
-
-void ToggleBlockComment(const Editor& sci, const CommentMarkers& markers, intptr_t s, intptr_t e, intptr_t wholeEnd) {
-    const std::string open = markers.Open, close = markers.Close;
-    if (s == e) {
-        const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-        s = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-        e = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-        // The line's end is not loaded yet: a closing marker here would land inside the line.
-        if (s >= wholeEnd && wholeEnd < sci(SCI_GETLENGTH)) return;
-    }
-    const std::string text = e > s ? GetEditorRangeUtf8(sci.Window, s, e) : std::string();
-    const intptr_t o = static_cast<intptr_t>(open.size()), c = static_cast<intptr_t>(close.size());
-    const intptr_t from = std::max<intptr_t>(0, s - o - 1);
-    const intptr_t to = std::min<intptr_t>(sci(SCI_GETLENGTH), e + c + 1);
-    const std::string before = s > from ? GetEditorRangeUtf8(sci.Window, from, s) : std::string();
-    const std::string after = to > e ? GetEditorRangeUtf8(sci.Window, e, to) : std::string();
-    const BlockCommentToggle toggle = DecideBlockComment(before, text, after, markers);
-    const intptr_t head = static_cast<intptr_t>(toggle.Head), tail = static_cast<intptr_t>(toggle.Tail);
-    switch (toggle.Kind) {
-    case BlockCommentUnwrapInside:
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(e - tail), tail);
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(s), head);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s), e - tail - head);
-        break;
-    case BlockCommentUnwrapAround:
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(e), tail);
-        sci(SCI_DELETERANGE, static_cast<WPARAM>(s - head), head);
-        sci(SCI_SETSEL, static_cast<WPARAM>(s - head), e - head);
-        break;
-    default:
-        InsertText(sci, e, ' ' + close);
-        InsertText(sci, s, open + ' ');
-        sci(SCI_SETSEL, static_cast<WPARAM>(s + o + 1), e + o + 1);
-        break;
-    }
-}
-
-// A selection as ToggleLineComment keeps it: its start and end follow the text they covered.
-// LastLine: the last line it toggles; -1 for the line its end reaches.
-struct CommentedRange {
-    intptr_t Start, End;
-    bool CaretAtStart;
-    intptr_t LastLine = -1;
-    bool operator==(const CommentedRange& other) const {
-        return Start == other.Start && End == other.End && CaretAtStart == other.CaretAtStart;
-    }
-};
-
-// What the last line toggle left. Taking the marker off a line that held only the marker, or
-// off a line whose selected part was the marker, leaves the selection ending at that line's
-// start, where it no longer reaches the line; toggling again at once takes the same lines.
-struct LineToggleRecord {
-    HWND Editor = nullptr;
-    intptr_t Document = 0, Length = -1;
-    std::vector<CommentedRange> Ranges;
-};
-LineToggleRecord LastLineToggle;
-
-// The same lines as the toggle just before, when nothing has moved since.
-void TakeLinesOfLastToggle(const Editor& sci, std::vector<CommentedRange>& ranges) {
-    const LineToggleRecord& last = LastLineToggle;
-    if (last.Editor != sci.Window || last.Document != sci(SCI_GETDOCPOINTER) || last.Length != sci(SCI_GETLENGTH) ||
-        last.Ranges != ranges)
-        return;
-    for (size_t i = 0; i < ranges.size(); ++i) ranges[i].LastLine = last.Ranges[i].LastLine;
-}
-
-void RecordLineToggle(const Editor& sci, const std::vector<CommentedRange>& ranges) {
-    LastLineToggle = {sci.Window, sci(SCI_GETDOCPOINTER), sci(SCI_GETLENGTH), ranges};
-}
-
-void ToggleLineComment(const Editor& sci, const CommentMarkers& markers, std::vector<CommentedRange>& ranges) {
-    const std::string marker = markers.Open;
-    const std::wstring markerW = Utf8ToUtf16(marker);
-    const intptr_t m = static_cast<intptr_t>(marker.size());
-    std::vector<intptr_t> lines;
-    for (CommentedRange& r : ranges) {
-        const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.Start));
-        intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(r.End > r.Start ? r.End - 1 : r.End));
-        if (r.LastLine > last) last = r.LastLine;
-        r.LastLine = last;  // toggling adds and removes no line
-        for (intptr_t line = first; line <= last; ++line) lines.push_back(line);
-    }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    bool allCommented = true;
-    for (size_t k = 0; k < lines.size() && allCommented; ++k)
-        allCommented = LineIsCommented(GetLineTextW(sci.Window, lines[k]), markerW);
-
-    // The selections follow the text they covered, so toggling again acts on the same lines.
-    for (size_t k = lines.size(); k-- > 0;) {
-        const intptr_t line = lines[k];
-        const std::wstring text = GetLineTextW(sci.Window, line);
-        intptr_t blanks = 0;
-        while (blanks < static_cast<intptr_t>(text.size()) && (text[blanks] == L' ' || text[blanks] == L'\t')) ++blanks;
-        const intptr_t p = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)) + blanks;
-        if (allCommented) {
-            intptr_t length = m;
-            if (blanks + m < static_cast<intptr_t>(text.size()) && text[blanks + m] == L' ') ++length;
-            sci(SCI_DELETERANGE, static_cast<WPARAM>(p), length);
-            for (CommentedRange& r : ranges) {
-                r.Start = AfterDelete(r.Start, p, length);
-                r.End = AfterDelete(r.End, p, length);
-            }
-        } else {
-            const std::string insertion = LineCommentInsertion(text.substr(static_cast<size_t>(blanks)), marker);
-            const intptr_t length = static_cast<intptr_t>(insertion.size());
-            InsertText(sci, p, insertion);
-            for (CommentedRange& r : ranges) {
-                r.Start = AfterInsert(r.Start, p, length, r.Start == r.End);
-                r.End = AfterInsert(r.End, p, length, true);
-            }
-        }
-    }
+void SelectWordAtCaret(const Editor& sci, intptr_t start, intptr_t end) {
+    sci(SCI_SETSELECTION, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 }  // namespace
@@ -328,95 +95,6 @@ void GotoAdjacentBookmark(bool forward) {
     sci(SCI_ENSUREVISIBLE, static_cast<WPARAM>(line));
     sci(SCI_GOTOLINE, static_cast<WPARAM>(line));
     sci(SCI_SCROLLCARET);
-}
-
-void ApplyLineTool(int op) {
-    DocumentTab* tab = ActiveTab();
-    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const Editor sci{CommandEditor(*tab)};
-    intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
-    if (op == LineToolUpperCase || op == LineToolLowerCase) {
-        // A word that reaches the end of a large file's loaded part may go on in the file.
-        const intptr_t wordLimit = FirstCutLine(*tab, sci.Window) < sci(SCI_GETLINECOUNT) ? sci(SCI_GETLENGTH) : -1;
-        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
-        if (s == e && count > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
-            // Several carets: the word at each of them, and every caret stays.
-            bool any = false;
-            for (int i = 0; i < count; ++i) {
-                const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
-                if (caret != sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i))) continue;
-                const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(caret), 1);
-                const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(caret), 1);
-                if (start >= end || end == wordLimit) continue;
-                sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(i), start);
-                sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(i), end);
-                any = true;
-            }
-            if (!any) return;
-        } else if (s == e) {
-            const intptr_t start = sci(SCI_WORDSTARTPOSITION, static_cast<WPARAM>(s), 1);
-            const intptr_t end = sci(SCI_WORDENDPOSITION, static_cast<WPARAM>(s), 1);
-            if (start >= end || end == wordLimit) return;
-            sci(SCI_SETSEL, static_cast<WPARAM>(start), end);
-        }
-        // The lines stay as they were; a change over several lines is one replacement, whose
-        // removed lines would take their bookmarks along.
-        const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
-        if (HoldsAnsiBytes(*tab)) ChangeAnsiCase(sci, op == LineToolUpperCase);
-        else sci(op == LineToolUpperCase ? SCI_UPPERCASE : SCI_LOWERCASE);
-        SetBookmarkedLines(sci.Window, marked);
-        StatusChanged();
-        return;
-    }
-    // A text that takes no change keeps its bookmarks where they are too.
-    if (op < LineToolSortAscending || op > LineToolTrimTrailing || sci(SCI_GETREADONLY)) return;
-    const intptr_t length = sci(SCI_GETLENGTH);
-    if (s >= e) {
-        s = 0;
-        e = length;
-    }
-    if (s >= e) return;
-    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    const intptr_t last = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1));
-    const intptr_t from = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(first));
-    const intptr_t to = std::min(
-        last + 1 < sci(SCI_GETLINECOUNT) ? sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(last + 1)) : length,
-        EndOfWholeLines(*tab, sci));
-    if (from >= to) return;
-    std::vector<size_t> origins;
-    const std::string result = TransformLines(GetEditorRangeUtf8(sci.Window, from, to), op, &origins);
-    // A bookmark goes with its line: to where the line went, away with a line removed, and on by
-    // the change in the line count after the range.
-    const std::vector<intptr_t> marked = BookmarkedLines(sci.Window);
-    const intptr_t linesBefore = sci(SCI_GETLINECOUNT);
-    std::vector<intptr_t> inRange;  // index in the range of each bookmarked line; -1 outside it
-    for (intptr_t line : marked) {
-        const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-        inRange.push_back(line >= first && start < to ? line - first : -1);
-    }
-    sci(SCI_BEGINUNDOACTION);
-    sci(SCI_SETTARGETSTART, static_cast<WPARAM>(from));
-    sci(SCI_SETTARGETEND, static_cast<WPARAM>(to));
-    InsertingCodePageBytes = 1;  // the document's own lines, rearranged
-    sci(SCI_REPLACETARGET, result.size(), reinterpret_cast<LPARAM>(result.data()));
-    InsertingCodePageBytes = 0;
-    sci(SCI_ENDUNDOACTION);
-    const intptr_t shift = sci(SCI_GETLINECOUNT) - linesBefore;
-    std::vector<intptr_t> moved;  // by the index of a line in the range, its new index; -1: gone
-    for (size_t k = 0; k < origins.size(); ++k) {
-        if (origins[k] >= moved.size()) moved.resize(origins[k] + 1, -1);
-        moved[origins[k]] = static_cast<intptr_t>(k);
-    }
-    std::vector<intptr_t> kept;
-    for (size_t k = 0; k < marked.size(); ++k) {
-        if (marked[k] < first) kept.push_back(marked[k]);
-        else if (inRange[k] < 0) kept.push_back(marked[k] + shift);
-        else if (static_cast<size_t>(inRange[k]) < moved.size() && moved[inRange[k]] >= 0)
-            kept.push_back(first + moved[inRange[k]]);
-    }
-    std::sort(kept.begin(), kept.end());
-    SetBookmarkedLines(sci.Window, kept);
-    StatusChanged();
 }
 
 void ShowWordCount() {
@@ -530,48 +208,6 @@ void DuplicateLines() {
     sci(SCI_ENDUNDOACTION);
 }
 
-void ConvertIndentation(bool toSpaces) {
-    DocumentTab* tab = ActiveTab();
-    if (!tab || tab->Hex.Shown || !tab->Editor) return;
-    const Editor sci{CommandEditor(*tab)};
-    if (sci(SCI_GETREADONLY)) return;
-    intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
-    if (s == e) {
-        s = 0;
-        e = sci(SCI_GETLENGTH);
-    }
-    const intptr_t first = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(s));
-    intptr_t last = e > s ? sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(e - 1)) : first;
-    const intptr_t whole = EndOfWholeLines(*tab, sci);
-    if (whole < sci(SCI_GETLENGTH)) last = std::min(last, sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(whole)) - 1);
-    bool changed = false;
-    sci(SCI_BEGINUNDOACTION);
-    for (intptr_t line = first; line <= last; ++line) {
-        const intptr_t start = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-        const intptr_t end = sci(SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-        const std::string text = GetEditorRangeUtf8(sci.Window, start, end);
-        size_t blanks = 0;
-        while (blanks < text.size() && (text[blanks] == ' ' || text[blanks] == '\t')) ++blanks;
-        if (blanks == 0) continue;
-        const std::string indentation = text.substr(0, blanks);
-        const std::string converted = ConvertIndentationBlanks(indentation, toSpaces, CurrentSettings.EditorTabWidth);
-        if (converted == indentation) continue;
-        sci(SCI_SETTARGETRANGE, static_cast<WPARAM>(start), start + static_cast<intptr_t>(blanks));
-        sci(SCI_REPLACETARGET, converted.size(), reinterpret_cast<LPARAM>(converted.data()));
-        changed = true;
-    }
-    sci(SCI_ENDUNDOACTION);
-    InvalidateRect(sci.Window, nullptr, FALSE);
-    // Only a real change makes the document differ from its file.
-    if (changed) {
-        tab->Modified = 1;
-        tab->FormatConverted = 1;
-        // Tab and Enter go on in the indentation the text now has.
-        FollowDocumentIndentation(*tab);
-    }
-    DocumentTitleChanged();
-}
-
 void SelectNextOccurrence(HWND editor) {
     if (!editor) return;
     const Editor sci{editor};
@@ -635,153 +271,10 @@ void ExpandSelection(HWND editor) {
     if (!(s <= 0 && e == sci(SCI_GETLENGTH))) sci(SCI_SELECTALL);
 }
 
-namespace {
-
-// The indentation of one document, as IndentSelectedLines applies it.
-struct IndentUnit {
-    bool UseTabs;
-    int Step;
-    int TabWidth;
-};
-
-bool LineHasText(HWND editor, intptr_t line) {
-    return SciDirect(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line)) <
-           SciDirect(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
-}
-
-// One step on one line, through the direct entry point: a selection of many lines calls this
-// for each of them.
-void IndentLine(HWND editor, intptr_t line, bool indent, const IndentUnit& unit) {
-    const intptr_t start = SciDirect(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    const intptr_t end = SciDirect(editor, SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
-    std::string blanks(static_cast<size_t>(end - start) + 1, '\0');  // room for the closing NUL
-    Sci_TextRangeFull range{{start, end}, blanks.data()};
-    if (end > start) SciDirect(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
-    blanks.resize(static_cast<size_t>(end - start));
-    const BlanksEdit edit = IndentStepEdit(blanks, indent, unit.UseTabs, unit.Step, unit.TabWidth);
-    const intptr_t at = start + static_cast<intptr_t>(edit.At);
-    if (edit.Remove) SciDirect(editor, SCI_DELETERANGE, static_cast<WPARAM>(at), static_cast<LPARAM>(edit.Remove));
-    if (!edit.Insert.empty())
-        SciDirect(editor, SCI_INSERTTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(edit.Insert.c_str()));
-}
-
-// Whether Tab or Shift+Tab on this selection indents its lines (rather than typing or moving).
-bool SelectionIndentsLines(const Editor& sci, int r, bool indent) {
-    const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(r));
-    const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(r));
-    const intptr_t line = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
-    if (sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(anchor)) != line) return true;
-    if (anchor != caret || !sci(SCI_GETTABINDENTS)) return false;
-    // Within the indentation, as the component decides it.
-    const intptr_t column = sci(SCI_GETCOLUMN, static_cast<WPARAM>(caret));
-    if (!indent) return column <= sci(SCI_GETLINEINDENTATION, static_cast<WPARAM>(line));
-    const intptr_t textStart = sci(SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(line));
-    return column <= sci(SCI_GETCOLUMN, static_cast<WPARAM>(textStart));
-}
-
-}  // namespace
-
-bool IndentSelectedLines(HWND editor, bool indent) {
-    if (!editor) return false;
-    const Editor sci{editor};
-    if (sci(SCI_GETREADONLY) || sci(SCI_SELECTIONISRECTANGLE)) return false;
-    const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
-    for (int r = 0; r < count; ++r)
-        if (!SelectionIndentsLines(sci, r, indent)) return false;
-    IndentUnit unit;
-    unit.UseTabs = sci(SCI_GETUSETABS) != 0;
-    unit.TabWidth = static_cast<int>(sci(SCI_GETTABWIDTH));
-    unit.Step = static_cast<int>(sci(SCI_GETINDENT));
-    if (unit.Step < 1) unit.Step = unit.TabWidth;
-    sci(SCI_BEGINUNDOACTION);
-    // Selection by selection, as the component does; the edits move the later ones along.
-    for (int r = 0; r < count; ++r) {
-        const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(r));
-        const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(r));
-        const intptr_t anchorLine = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(anchor));
-        const intptr_t caretLine = sci(SCI_LINEFROMPOSITION, static_cast<WPARAM>(caret));
-        if (anchorLine == caretLine) {
-            // A caret in the indentation: its line, even a blank one, and the caret goes behind
-            // the indentation.
-            IndentLine(editor, caretLine, indent, unit);
-            const intptr_t at = sci(SCI_GETLINEINDENTPOSITION, static_cast<WPARAM>(caretLine));
-            sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(r), at);
-            sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(r), at);
-            continue;
-        }
-        const intptr_t anchorOnLine = anchor - sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(anchorLine));
-        const intptr_t caretOnLine = caret - sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(caretLine));
-        const intptr_t top = std::min(anchorLine, caretLine);
-        intptr_t bottom = std::max(anchorLine, caretLine);
-        // A line the selection only touches at its start holds none of it.
-        const intptr_t bottomStart = sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(bottom));
-        if (bottomStart == anchor || bottomStart == caret) --bottom;
-        // Lines without text stay empty: no blanks are added that nothing follows, and an
-        // outdent leaves them as the indent did.
-        for (intptr_t line = bottom; line >= top; --line)
-            if (LineHasText(editor, line)) IndentLine(editor, line, indent, unit);
-        // The whole lines end up selected, as the component selects them.
-        auto lineStart = [&](intptr_t line) { return sci(SCI_POSITIONFROMLINE, static_cast<WPARAM>(line)); };
-        intptr_t newAnchor, newCaret;
-        if (anchorLine < caretLine) {
-            newAnchor = lineStart(anchorLine);
-            newCaret = caretOnLine == 0 ? lineStart(caretLine) : lineStart(caretLine + 1);
-        } else {
-            newCaret = lineStart(caretLine);
-            newAnchor = anchorOnLine == 0 ? lineStart(anchorLine) : lineStart(anchorLine + 1);
-        }
-        sci(SCI_SETSELECTIONNANCHOR, static_cast<WPARAM>(r), newAnchor);
-        sci(SCI_SETSELECTIONNCARET, static_cast<WPARAM>(r), newCaret);
-    }
-    sci(SCI_ENDUNDOACTION);
-    return true;
-}
-
 void CollapseToSingleCaret(HWND editor) {
     if (!editor) return;
     const Editor sci{editor};
     const intptr_t caret = sci(SCI_GETCURRENTPOS);
     sci(SCI_SETSELECTION, static_cast<WPARAM>(caret), caret);
     sci(SCI_SETMAINSELECTION, 0);
-}
-
-void ToggleComment() {
-    DocumentTab* tab = ActiveTab();
-    if (!tab || tab->Hex.Shown || tab->ReadOnlyByAttribute || !tab->Editor) return;
-    const CommentMarkers markers = CommentMarkersForLanguage(tab->Language);
-    if (markers.Style == CommentNone) return;
-    const Editor sci{CommandEditor(*tab)};
-    if (sci(SCI_GETREADONLY)) return;
-    const intptr_t s = sci(SCI_GETSELECTIONSTART), e = sci(SCI_GETSELECTIONEND);
-    sci(SCI_BEGINUNDOACTION);
-    if (markers.Style == CommentBlock) {
-        ToggleBlockComment(sci, markers, s, e, EndOfWholeLines(*tab, sci));
-    } else if (sci(SCI_GETSELECTIONS) > 1 && !sci(SCI_SELECTIONISRECTANGLE)) {
-        // Every selection's lines, as one set: a line two selections share is toggled once.
-        std::vector<CommentedRange> ranges;
-        const int count = static_cast<int>(sci(SCI_GETSELECTIONS));
-        for (int i = 0; i < count; ++i) {
-            const intptr_t caret = sci(SCI_GETSELECTIONNCARET, static_cast<WPARAM>(i));
-            const intptr_t anchor = sci(SCI_GETSELECTIONNANCHOR, static_cast<WPARAM>(i));
-            ranges.push_back({std::min(caret, anchor), std::max(caret, anchor), caret < anchor});
-        }
-        const intptr_t main = sci(SCI_GETMAINSELECTION);
-        TakeLinesOfLastToggle(sci, ranges);
-        ToggleLineComment(sci, markers, ranges);
-        for (size_t i = 0; i < ranges.size(); ++i) {
-            const CommentedRange& r = ranges[i];
-            const intptr_t caret = r.CaretAtStart ? r.Start : r.End, anchor = r.CaretAtStart ? r.End : r.Start;
-            sci(i ? SCI_ADDSELECTION : SCI_SETSELECTION, static_cast<WPARAM>(caret), anchor);
-        }
-        sci(SCI_SETMAINSELECTION, static_cast<WPARAM>(main));
-        RecordLineToggle(sci, ranges);
-    } else {
-        std::vector<CommentedRange> ranges{{s, e, false}};
-        TakeLinesOfLastToggle(sci, ranges);
-        ToggleLineComment(sci, markers, ranges);
-        sci(SCI_SETSEL, static_cast<WPARAM>(ranges[0].Start), ranges[0].End);
-        RecordLineToggle(sci, ranges);
-    }
-    sci(SCI_ENDUNDOACTION);
-    StatusChanged();
 }

@@ -444,7 +444,7 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     switch (message) {
     case SCI_TAB:
     case SCI_BACKTAB:
-        // The indent commands and a replayed Tab: lines take the document's own indentation.
+        // A replayed Tab or Shift+Tab: lines take the document's own indentation.
         if (IndentSelectedLines(window, message == SCI_TAB)) return 0;
         break;
     case WM_TIMER:

@@ -64,6 +64,8 @@ bool ReadOnly(const Editor& sci) { return sci(SCI_GETREADONLY) != 0; }
 // (the component's own editing commands report an attempt themselves).
 bool ChangesTheText(int id) {
     switch (id) {
+    case CmdIndent:
+    case CmdOutdent:
     case CmdEolCrlf:
     case CmdEolLf:
     case CmdEolCr:
@@ -248,22 +250,22 @@ void JoinLines(const Editor& sci) {
     // where the file's last line end was.
     if (last + 1 == lines && sci(SCI_POSITIONFROMLINE, last) == sci(SCI_GETLENGTH)) --last;
     if (last >= lines || last <= first) return;
-    // The component puts a blank after every line it joins that does not end in one, also when
-    // an empty line follows: lines joined up to an empty one would end in a blank nobody typed.
-    auto empty = [&](Sci_Position line) { return sci(SCI_POSITIONFROMLINE, line) == sci(SCI_GETLINEENDPOSITION, line); };
-    bool blankAtEnd = false;
-    if (empty(last)) {
-        Sci_Position line = last;
-        while (line > first && empty(line)) --line;
-        const Sci_Position lineEnd = sci(SCI_GETLINEENDPOSITION, line);
-        blankAtEnd = empty(line) || sci(SCI_GETCHARAT, lineEnd - 1) != ' ';
-    }
+    // Each line end goes with the blanks around it, and the texts meet with one blank between
+    // them (JoinAtLineEnd), from the last line end up.
     sci(SCI_BEGINUNDOACTION);
-    // Joining works on the target, not on the selection.
-    sci(SCI_SETTARGETRANGE, sci(SCI_POSITIONFROMLINE, first), sci(SCI_GETLINEENDPOSITION, last));
-    sci(SCI_LINESJOIN);
-    const Sci_Position joinedEnd = sci(SCI_GETTARGETEND);
-    if (blankAtEnd && joinedEnd > 0 && sci(SCI_GETCHARAT, joinedEnd - 1) == ' ') sci(SCI_DELETERANGE, joinedEnd - 1, 1);
+    InsertingCodePageBytes = 1;  // a blank or nothing between the document's own bytes
+    for (Sci_Position line = last - 1; line >= first; --line) {
+        const Sci_Position leftStart = sci(SCI_POSITIONFROMLINE, line), leftEnd = sci(SCI_GETLINEENDPOSITION, line);
+        const Sci_Position rightStart = sci(SCI_POSITIONFROMLINE, line + 1);
+        const Sci_Position rightEnd = sci(SCI_GETLINEENDPOSITION, line + 1);
+        const Sci_Position rightHead = std::min(rightEnd, sci(SCI_GETLINEINDENTPOSITION, line + 1) + 1);
+        const LineJoin join = JoinAtLineEnd(GetEditorRangeUtf8(sci.Window, leftStart, leftEnd),
+                                            GetEditorRangeUtf8(sci.Window, rightStart, rightHead));
+        sci(SCI_SETTARGETRANGE, leftStart + static_cast<Sci_Position>(join.KeepLeft),
+            rightStart + static_cast<Sci_Position>(join.DropRight));
+        sci(SCI_REPLACETARGET, join.Blank ? 1 : 0, reinterpret_cast<LPARAM>(" "));
+    }
+    InsertingCodePageBytes = 0;
     sci(SCI_ENDUNDOACTION);
 }
 
@@ -355,8 +357,8 @@ void RunEditorCommand(int id, DocumentTab& tab) {
     case CmdDelete: sci(SCI_CLEAR); break;
     case CmdSelectAll: sci(SCI_SELECTALL); break;
     case CmdToggleComment: ToggleComment(); break;
-    case CmdIndent: sci(SCI_TAB); break;
-    case CmdOutdent: sci(SCI_BACKTAB); break;
+    case CmdIndent: IndentLines(editor, true); break;
+    case CmdOutdent: IndentLines(editor, false); break;
     case CmdColumnEditMode: ToggleColumnEditMode(); break;
     case CmdEolCrlf: SetLineEndings(tab, sci, SC_EOL_CRLF, EolCrlf); break;
     case CmdEolLf: SetLineEndings(tab, sci, SC_EOL_LF, EolLf); break;

@@ -1,9 +1,10 @@
-// The editing commands' pure text operations: line tools, comment markers, word counts and
-// indentation conversion.
+// The editing commands' pure text operations: line tools, comment markers, word counts,
+// indentation conversion and line joins.
 #include <gtest/gtest.h>
 
 #include "editor/editing_commands.h"
 #include "editor/languages.h"
+#include "support/test_support.h"
 
 TEST(LineTools, TransformWholeLines) {
     struct Case {
@@ -81,9 +82,11 @@ TEST(CommentMarkers, FollowTheDocumentLanguage) {
         {LangShell, CommentLine, "#", ""},      {LangHtml, CommentBlock, "<!--", "-->"},
         {LangMarkdown, CommentBlock, "<!--", "-->"}, {LangXml, CommentBlock, "<!--", "-->"},
         {LangCss, CommentBlock, "/*", "*/"},    {LangCpp, CommentLine, "//", ""},
-        {LangJson, CommentLine, "//", ""},      {LangYaml, CommentLine, "//", ""},
-        {LangIni, CommentLine, "//", ""},       {LangSql, CommentLine, "//", ""},
-        {LangBatch, CommentLine, "//", ""},     {LangCMake, CommentLine, "//", ""},
+        {LangJson, CommentLine, "//", ""},      {LangYaml, CommentLine, "#", ""},
+        {LangToml, CommentLine, "#", ""},       {LangCMake, CommentLine, "#", ""},
+        {LangIni, CommentLine, ";", ""},        {LangSql, CommentLine, "--", ""},
+        {LangBatch, CommentLine, "REM", ""},    {LangLog, CommentNone, "", ""},
+        {LangRust, CommentLine, "//", ""},      {LangPhp, CommentLine, "//", ""},
     };
     for (const Case& c : cases) {
         const CommentMarkers markers = CommentMarkersForLanguage(c.language);
@@ -91,6 +94,18 @@ TEST(CommentMarkers, FollowTheDocumentLanguage) {
         EXPECT_EQ(markers.Open, c.open) << c.language;
         EXPECT_EQ(markers.Close, c.close) << c.language;
     }
+}
+
+TEST(CommentMarkers, MakefilesTakeTheHashWhileTheyArePlainText) {
+    for (const wchar_t* path : {L"Makefile", L"C:\\src\\makefile", L"GNUmakefile", L"rules.MK", L"/x/y.mk"}) {
+        EXPECT_EQ(std::string(CommentMarkersForDocument(LangPlainText, path).Open), "#") << Narrow(path);
+        EXPECT_EQ(CommentMarkersForDocument(LangPlainText, path).Style, CommentLine) << Narrow(path);
+    }
+    EXPECT_EQ(CommentMarkersForDocument(LangPlainText, L"notes.txt").Style, CommentNone);
+    EXPECT_EQ(CommentMarkersForDocument(LangPlainText, L"C:\\Makefile\\notes.txt").Style, CommentNone);
+    EXPECT_EQ(CommentMarkersForDocument(LangPlainText, L"Makefile.txt").Style, CommentNone);
+    EXPECT_EQ(std::string(CommentMarkersForDocument(LangCpp, L"Makefile").Open), "//") << "a language the user chose";
+    EXPECT_EQ(std::string(CommentMarkersForDocument(LangSql, L"q.sql").Open), "--");
 }
 
 TEST(CommentMarkers, LineIsCommentedAfterItsLeadingBlanks) {
@@ -101,6 +116,14 @@ TEST(CommentMarkers, LineIsCommentedAfterItsLeadingBlanks) {
     EXPECT_FALSE(LineIsCommented(L"x # y", L"#"));
     EXPECT_FALSE(LineIsCommented(L"   \n", L"#"));
     EXPECT_FALSE(LineIsCommented(L"", L"#"));
+    EXPECT_TRUE(LineIsCommented(L"--x", L"--"));
+    // A marker of letters is a word of its own, in any case, as the batch interpreter reads it.
+    EXPECT_TRUE(LineIsCommented(L"REM x\r\n", L"REM"));
+    EXPECT_TRUE(LineIsCommented(L"  rem x", L"REM"));
+    EXPECT_TRUE(LineIsCommented(L"Rem", L"REM"));
+    EXPECT_TRUE(LineIsCommented(L"REM\r\n", L"REM"));
+    EXPECT_FALSE(LineIsCommented(L"REMOVE x", L"REM"));
+    EXPECT_FALSE(LineIsCommented(L"RE", L"REM"));
 }
 
 TEST(CommentMarkers, LineCommentsGoInWithOneBlankUnlessTheLineHasNoText) {
@@ -222,4 +245,34 @@ TEST(IndentStep, OutdentUndoesIndentAndKeepsTheOtherBlanks) {
         // Tab then Shift+Tab changes nothing.
         EXPECT_EQ(apply(c.indented, false, c.tabs, c.step), c.blanks) << c.name << ": round trip";
     }
+}
+
+TEST(JoinLines, OneBlankBetweenTheTexts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::string joined;
+    } cases[] = {
+        {"two texts", {"a", "b"}, "a b"},
+        {"the next line's indentation goes", {"if x; then", "  echo a"}, "if x; then echo a"},
+        {"trailing blanks and tabs go", {"a \t", "\t\tb"}, "a b"},
+        {"the first line keeps its indentation", {"    f(a,", "      b)"}, "    f(a, b)"},
+        {"three lines", {"f(a,", "    b,", "    c)"}, "f(a, b, c)"},
+        {"an empty line adds nothing", {"a", "", "b"}, "a b"},
+        {"a line of blanks adds nothing", {"a", "  \t", "b"}, "a b"},
+        {"a blank of the text's own before an empty line", {"a ", ""}, "a "},
+        {"empty lines", {"", ""}, ""},
+        {"after an empty line the text keeps its indentation", {"", "    x"}, "    x"},
+        {"after a line of blanks those blanks stand", {"  ", "    x"}, "  x"},
+        {"the last line's trailing blanks stay", {"a", "b  "}, "a b  "},
+        {"one line", {"  a "}, "  a "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JoinLineTexts(c.lines), c.joined) << c.name;
+}
+
+TEST(JoinLines, AJoinNeedsOnlyTheNextLinesStart) {
+    const LineJoin join = JoinAtLineEnd("if x; then  ", "  e");
+    EXPECT_EQ(join.KeepLeft, 10u);
+    EXPECT_EQ(join.DropRight, 2u);
+    EXPECT_TRUE(join.Blank);
 }

@@ -630,6 +630,11 @@ TEST_F(EditingCommandsTest, LineCommandsSaveExactlyTheBytesAskedFor) {
         {"join empty lines", L"j9.txt", "x\n\n\ny", CmdJoinLines, 2, 3, "x\n\ny"},
         {"join keeps a blank of the text's own", L"j10.txt", "a \n\nb", CmdJoinLines, 0, 0, "a \nb"},
         {"join over an empty line", L"j4.txt", "a\n\nb\n", CmdJoinLines, 0, 5, "a b\n"},
+        {"join: one blank between the texts", L"j11.sh", "if x; then\n  echo a\nfi\n", CmdJoinLines, 0, 0,
+         "if x; then echo a\nfi\n"},
+        {"join: the blanks at the join go", L"j12.txt", "a \t\r\n\t\tb\r\n", CmdJoinLines, 0, 0, "a b\r\n"},
+        {"join three indented lines", L"j13.py", "f(a,\n    b,\n    c)\n", CmdJoinLines, 0, 18, "f(a, b, c)\n"},
+        {"join an empty line to an indented one", L"j14.py", "\n    x\n", CmdJoinLines, 0, 0, "    x\n"},
     };
     const int savedWidth = CurrentSettings.EditorTabWidth;
     CurrentSettings.EditorTabWidth = 4;
