@@ -6,10 +6,7 @@
 #include "editor/lexers.h"
 
 
-std::vector<std::string> WordCompletionIndex;
-intptr_t WordCompletionIndexLength = -1;
-DWORD WordCompletionIndexTick = 0;
-HWND WordCompletionIndexEditor = nullptr;
+WordCompletionState WordCompletion;
 
 namespace {
 

@@ -16,7 +16,7 @@ void WordListBeforeKey(HWND editor, int vk, bool shift);
 // user's click.
 void WordListSelectionChanged();
 void HandleTypedCharacterEditing(HWND editor, int character);
-// Rebuilds WordCompletionIndex from the editor's text.
+// Rebuilds WordCompletion.Index from the editor's text.
 void BuildWordCompletionIndex(HWND editor);
 
 // Marks every closer the program inserted itself (hidden; set up with the editor's view), so
@@ -51,14 +51,20 @@ bool TypeOverOrSurround(HWND editor, int c);
 // whether one was removed; nothing in a read-only editor.
 bool RemoveAutoClosersAtCarets(HWND editor);
 
-// One index for the whole program: identifiers of the last indexed document, distinct
-// ignoring ASCII case, in order of first appearance, as first written.
-extern std::vector<std::string> WordCompletionIndex;
-// The indexed document's length (-1 before the first build), the tick count of the build and
-// the editor it was built from.
-extern intptr_t WordCompletionIndexLength;
-extern DWORD WordCompletionIndexTick;
-extern HWND WordCompletionIndexEditor;
+// What word completion keeps between keystrokes (UI thread only).
+struct WordCompletionState {
+    // One index for the whole program: identifiers of the last indexed document, distinct
+    // ignoring ASCII case, in order of first appearance, as first written.
+    std::vector<std::string> Index;
+    // The indexed document's length (-1 before the first build), the tick count of the build
+    // and the editor it was built from.
+    intptr_t IndexedLength = -1;
+    DWORD IndexedTick = 0;
+    HWND IndexedEditor = nullptr;
+    // The user moved in the word list shown last, so Enter takes the word picked.
+    bool ListPicked = false;
+};
+extern WordCompletionState WordCompletion;
 
 constexpr intptr_t WordCompletionMaxDocument = 4194304;
 constexpr size_t WordCompletionMaxWords = 4000;
