@@ -77,8 +77,9 @@ IndentStyle DetectIndentStyle(const char* text, size_t length) {
     return JudgeIndentation(text, length, indented);
 }
 
-bool FileNameWantsTabs(const std::wstring& path) {
-    if (LanguageFromFileName(path) == LangGo) return true;
+bool FileNameWantsTabs(const std::wstring& path) { return LanguageFromFileName(path) == LangGo || IsMakefileName(path); }
+
+bool IsMakefileName(const std::wstring& path) {
     const std::wstring lower = LowerAsciiLetters(path);
     const size_t separator = lower.find_last_of(L"\\/");
     const std::wstring leaf = separator == std::wstring::npos ? lower : lower.substr(separator + 1);

@@ -32,6 +32,8 @@ IndentStyle DetectIndentStyle(const char* text, size_t length);
 // Makefiles (make runs a recipe line only when it begins with a tab) and Go files (their format
 // tool indents with tabs), by the file's name.
 bool FileNameWantsTabs(const std::wstring& path);
+// Makefile, makefile, GNUmakefile or *.mk, in any letter case.
+bool IsMakefileName(const std::wstring& path);
 // The indentation a document types: its text's own (DetectIndentStyle); a text without indented
 // lines yet, a new file's say, takes tabs when its file name wants them.
 IndentStyle DocumentIndentStyle(const std::wstring& path, const char* text, size_t length);

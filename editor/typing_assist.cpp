@@ -87,10 +87,12 @@ std::string CompletionListForPrefix(const std::vector<std::string>& index, const
     return list;
 }
 
-int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth) {
+int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth,
+                          bool colonOpensBlock) {
     const int w = tabWidth < 1 ? 4 : tabWidth;
     int indent = previousIndentation;
-    if (previousLast == '{' || previousLast == '(' || previousLast == ':' || previousLast == '[') indent += w;
+    if (previousLast == '{' || previousLast == '(' || previousLast == '[' || (previousLast == ':' && colonOpensBlock))
+        indent += w;
     if (newLineFirst == ')' || newLineFirst == ']' || newLineFirst == '}') indent -= w;
     return indent < 0 ? 0 : indent;
 }
@@ -272,6 +274,16 @@ bool LexerHasBackslashEscapes(int lexer) {
         return true;
     default:
         return false;  // markup, SQL, INI and batch files take a backslash as it stands
+    }
+}
+
+bool ColonOpensBlock(int lexer, bool makefile) {
+    if (makefile) return true;
+    switch (lexer) {
+    case LexerPython: case LexerYaml: case LexerCpp:
+        return true;
+    default:
+        return false;  // plain text, logs, Markdown and markup hold prose; data formats nest otherwise
     }
 }
 

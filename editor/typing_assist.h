@@ -91,7 +91,10 @@ std::string CompletionListForPrefix(const std::vector<std::string>& index, const
                                     const std::string& wordAtCaret);
 // A new line's indentation after Enter: previousLast is the previous line's last character
 // that is no blank (a space when it is blank), newLineFirst the new line's first character.
-int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth);
+// A line ending in an opener, or in a colon where the language opens a block with one, calls
+// for one step more.
+int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth,
+                          bool colonOpensBlock);
 
 enum TypedCharacterAction : int { TypedNothing = 0, TypedPair = 1, TypedOvertype = 2 };
 // Where a character was typed.
@@ -125,6 +128,10 @@ int StyleFamilyOf(int lexer, int style);
 bool LexerPairsCharacter(int lexer, int c);
 // Whether a backslash escapes the next character in the languages the lexer serves.
 bool LexerHasBackslashEscapes(int lexer);
+// Whether a line that ends in a colon opens a block: in the languages of Python's, YAML's and the
+// C family's lexers (a def, a mapping, a case label) and in a makefile (a rule's recipe); in
+// prose (Things to do:) it does not.
+bool ColonOpensBlock(int lexer, bool makefile);
 // Whether a character typed is inside a string or comment, from the style family the lexer
 // gave it and the one of the character before it. A bracket is inside when it took a string
 // or comment style; a quote takes one also where it opens a string, so it is inside only when
