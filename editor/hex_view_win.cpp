@@ -214,6 +214,8 @@ void TurnHexViewOff(DocumentTab* tab) {
     const bool mapped = tab->Hex.Mapped != 0;
     const bool modified = tab->Modified != 0;
     const bool titled = !tab->Path.empty();
+    // The view gives the focus back to the pane of the split view that had it.
+    const bool splitHadFocus = SplitViewActive && SplitEditorWindow && LastFocusedEditor == SplitEditorWindow;
     // A hex save may have replaced the file under the large-file mapping: map it afresh, so
     // the text shows what the file holds now. A file gone from its path keeps the old mapping:
     // the tab stays a large file, whose text can be shown once the file is back or saved.
@@ -310,6 +312,7 @@ void TurnHexViewOff(DocumentTab* tab) {
     CrashSnapshotTabSettled(*tab);
     HScrollWidthDirty = 1;
     SyncSplitView();
+    if (splitHadFocus && SplitViewActive) SetFocus(SplitEditorWindow);
     ActiveDocumentChanged();
     StatusChanged();
     TabBarChanged();
