@@ -5,6 +5,7 @@
 #include <Scintilla.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "documents/document_events.h"
 #include "documents/encoding.h"
@@ -186,6 +187,16 @@ void TurnHexViewOn(DocumentTab* tab) {
     SyncSplitView();
 }
 
+// Whether the editor holds exactly these bytes: leaving the view then keeps its text as it is,
+// with its undo history, caret and selection.
+bool EditorHolds(HWND editor, const std::string& bytes) {
+    const intptr_t length = Sci(editor, SCI_GETLENGTH, 0, 0);
+    if (length != static_cast<intptr_t>(bytes.size())) return false;
+    if (length == 0) return true;
+    const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
+    return text && std::memcmp(text, bytes.data(), bytes.size()) == 0;
+}
+
 // "The text view cannot hold every byte ...": true when the user still wants the text view.
 // The tab pointer is refreshed; false when the tab left the hex view meanwhile.
 bool AcceptChangedBytes(DocumentTab*& tab) {
@@ -203,6 +214,8 @@ void TurnHexViewOff(DocumentTab* tab) {
     const bool mapped = tab->Hex.Mapped != 0;
     const bool modified = tab->Modified != 0;
     const bool titled = !tab->Path.empty();
+    // The view gives the focus back to the pane of the split view that had it.
+    const bool splitHadFocus = SplitViewActive && SplitEditorWindow && LastFocusedEditor == SplitEditorWindow;
     // A hex save may have replaced the file under the large-file mapping: map it afresh, so
     // the text shows what the file holds now. A file gone from its path keeps the old mapping:
     // the tab stays a large file, whose text can be shown once the file is back or saved.
@@ -244,6 +257,12 @@ void TurnHexViewOff(DocumentTab* tab) {
     }
     // In-memory bytes become the text with their edits: the tab stays modified.
     const bool keepModified = fromBytes && modified;
+    // Bytes looked at and left as they were give the text back as it was.
+    bool keptText = false;
+    const auto showText = [&](const std::string& bytes) {
+        keptText = EditorHolds(editor, bytes);
+        if (!keptText) SetEditorTextUtf8(editor, bytes);
+    };
     UnmapHexView(*tab);
     tab->Hex.Patches.clear();
     tab->Hex.Shown = 0;
@@ -263,18 +282,20 @@ void TurnHexViewOff(DocumentTab* tab) {
             AppendMappedText(*tab, LargeFileFirstAppend);
         } else if (saved) {
             // The editor's bytes as they were, malformed UTF-8 included.
-            SetEditorTextUtf8(editor, tab->SavedText.Utf8);
+            showText(tab->SavedText.Utf8);
         } else if (mapped && !titled) {
-            SetEditorTextUtf8(editor, std::string());
+            showText(std::string());
         } else {
             // A NUL byte ends nothing; without an exact decoding the user chose the changed bytes.
-            SetEditorTextUtf8(editor, shown.Bytes);
+            showText(shown.Bytes);
             tab->Encoding = shown.Encoding;
             tab->Eol = shown.Eol;
             tab->MalformedUtf8 = shown.Malformed;
         }
-        Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-        Sci(editor, SCI_SETSAVEPOINT, 0, 0);
+        // Kept text keeps its history; its save point moves only when the file now holds it
+        // (it was saved from the view).
+        if (!keptText) Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
+        if (!keptText || !keepModified) Sci(editor, SCI_SETSAVEPOINT, 0, 0);
         FollowDocumentText(*tab);
     }
     tab->Hex.Bytes = std::vector<uint8_t>();
@@ -287,10 +308,11 @@ void TurnHexViewOff(DocumentTab* tab) {
     // Mapped: a modified tab is one whose patches the user chose not to keep.
     tab->Modified = keepModified ? 1 : 0;
     // The edited bytes now sit at the editor's save point: an undo back to it is no save.
-    tab->SavePointStale = keepModified ? 1 : 0;
+    if (!keptText || !keepModified) tab->SavePointStale = keepModified ? 1 : 0;
     CrashSnapshotTabSettled(*tab);
     HScrollWidthDirty = 1;
     SyncSplitView();
+    if (splitHadFocus && SplitViewActive) SetFocus(SplitEditorWindow);
     ActiveDocumentChanged();
     StatusChanged();
     TabBarChanged();

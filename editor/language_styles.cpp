@@ -54,9 +54,11 @@ const char SqlKeywords[] =
     "unique default check auto_increment begin commit rollback transaction grant revoke int integer bigint smallint "
     "tinyint decimal numeric float double real char varchar text date datetime time timestamp boolean bool";
 
+// 13, 20 and 21: C# verbatim strings, raw strings (and JavaScript template literals, Go raw
+// strings) and Vala's triple-quoted strings.
 const LexerStyleColor CFamilyColors[] = {
-    {5, Keyword}, {16, Type}, {9, Type}, {6, String}, {7, String}, {4, Number},
-    {1, Comment}, {2, Comment}, {3, Comment}, {15, Comment}, {10, Text}, {11, Text},
+    {5, Keyword}, {16, Type}, {9, Type}, {6, String}, {7, String}, {13, String}, {20, String}, {21, String},
+    {4, Number}, {1, Comment}, {2, Comment}, {3, Comment}, {15, Comment}, {10, Text}, {11, Text},
 };
 const LexerStyleColor PythonColors[] = {
     {5, Keyword}, {14, Type}, {3, String}, {4, String}, {6, String}, {7, String}, {2, Number},
@@ -104,6 +106,8 @@ const LexerStyleColor CmakeColors[] = {
     {12, Keyword}, {7, Type}, {14, Number},
 };
 
+const char BackquotedStrings[] = "lexer.cpp.backquoted.strings";
+
 template <size_t N>
 constexpr LanguageStyle StyleOf(int lexer, const char* set0, const char* set1, const LexerStyleColor (&colors)[N],
                                  const char* propertyKey = nullptr, const char* propertyValue = nullptr) {
@@ -118,7 +122,8 @@ const LanguageStyle StylesByLanguage[LanguageCount] = {
     /* LangCpp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
     /* LangCSharp */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
     /* LangPython */ StyleOf(LexerPython, PythonKeywords, nullptr, PythonColors),
-    /* LangJsTs */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors),
+    // Template literals and Go's raw strings are quoted with backticks and may span lines.
+    /* LangJsTs */ StyleOf(LexerCpp, CFamilyKeywords, CFamilyTypes, CFamilyColors, BackquotedStrings, "1"),
     /* LangJson */ StyleOf(LexerJson, "true false null", nullptr, JsonColors),
     /* LangHtml */ StyleOf(LexerHypertext, nullptr, nullptr, HypertextColors),
     /* LangCss */ StyleOf(LexerCss, nullptr, nullptr, CssColors),
@@ -128,7 +133,7 @@ const LanguageStyle StylesByLanguage[LanguageCount] = {
     /* LangXml */ StyleOf(LexerXml, nullptr, nullptr, XmlColors),
     /* LangShell */ StyleOf(LexerBash, ShellWords, nullptr, ShellColors),
     /* LangJava */ StyleOf(LexerCpp, JavaKeywords, CFamilyTypes, CFamilyColors),
-    /* LangGo */ StyleOf(LexerCpp, GoKeywords, CFamilyTypes, CFamilyColors),
+    /* LangGo */ StyleOf(LexerCpp, GoKeywords, CFamilyTypes, CFamilyColors, BackquotedStrings, "1"),
     /* LangRust */ StyleOf(LexerRust, RustKeywords, nullptr, RustColors),
     /* LangSql */ StyleOf(LexerSql, SqlKeywords, nullptr, SqlColors),
     /* LangYaml */ StyleOf(LexerYaml, nullptr, nullptr, YamlColors),

@@ -6,10 +6,7 @@
 #include "editor/lexers.h"
 
 
-std::vector<std::string> WordCompletionIndex;
-intptr_t WordCompletionIndexLength = -1;
-DWORD WordCompletionIndexTick = 0;
-HWND WordCompletionIndexEditor = nullptr;
+WordCompletionState WordCompletion;
 
 namespace {
 
@@ -90,10 +87,12 @@ std::string CompletionListForPrefix(const std::vector<std::string>& index, const
     return list;
 }
 
-int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth) {
+int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth,
+                          bool colonOpensBlock) {
     const int w = tabWidth < 1 ? 4 : tabWidth;
     int indent = previousIndentation;
-    if (previousLast == '{' || previousLast == '(' || previousLast == ':' || previousLast == '[') indent += w;
+    if (previousLast == '{' || previousLast == '(' || previousLast == '[' || (previousLast == ':' && colonOpensBlock))
+        indent += w;
     if (newLineFirst == ')' || newLineFirst == ']' || newLineFirst == '}') indent -= w;
     return indent < 0 ? 0 : indent;
 }
@@ -198,6 +197,7 @@ int StyleFamilyOf(int lexer, int style) {
         case SCE_HP_STRING: case SCE_HP_CHARACTER: case SCE_HP_TRIPLE: case SCE_HP_TRIPLEDOUBLE:
         case SCE_HPA_STRING: case SCE_HPA_CHARACTER: case SCE_HPA_TRIPLE: case SCE_HPA_TRIPLEDOUBLE:
         case SCE_HPHP_HSTRING: case SCE_HPHP_SIMPLESTRING: case SCE_HPHP_HSTRING_VARIABLE:
+        case SCE_H_VALUE:  // an attribute's value without quotes
             return StyleString;
         case SCE_H_CDATA:
             return StyleRawString;
@@ -212,7 +212,7 @@ int StyleFamilyOf(int lexer, int style) {
         case SCE_SQL_COMMENT: case SCE_SQL_COMMENTLINE: case SCE_SQL_COMMENTDOC: case SCE_SQL_SQLPLUS_COMMENT:
         case SCE_SQL_COMMENTLINEDOC: case SCE_SQL_COMMENTDOCKEYWORD: case SCE_SQL_COMMENTDOCKEYWORDERROR:
             return StyleComment;
-        case SCE_SQL_STRING: case SCE_SQL_CHARACTER: case SCE_SQL_QUOTEDIDENTIFIER:
+        case SCE_SQL_STRING: case SCE_SQL_CHARACTER: case SCE_SQL_QUOTEDIDENTIFIER: case SCE_SQL_QOPERATOR:
             return StyleString;
         default:
             return StyleCode;
@@ -220,7 +220,7 @@ int StyleFamilyOf(int lexer, int style) {
     case LexerBash:
         if (style == SCE_SH_COMMENTLINE) return StyleComment;
         if (style == SCE_SH_CHARACTER || style == SCE_SH_HERE_Q) return StyleRawString;  // '...' and here-documents
-        return style == SCE_SH_STRING ? StyleString : StyleCode;
+        return style == SCE_SH_STRING || style == SCE_SH_BACKTICKS ? StyleString : StyleCode;
     case LexerRust:
         switch (style) {
         case SCE_RUST_COMMENTBLOCK: case SCE_RUST_COMMENTLINE: case SCE_RUST_COMMENTBLOCKDOC:
@@ -238,7 +238,7 @@ int StyleFamilyOf(int lexer, int style) {
         case SCE_JSON_LINECOMMENT: case SCE_JSON_BLOCKCOMMENT:
             return StyleComment;
         case SCE_JSON_STRING: case SCE_JSON_STRINGEOL: case SCE_JSON_PROPERTYNAME: case SCE_JSON_ESCAPESEQUENCE:
-        case SCE_JSON_URI: case SCE_JSON_COMPACTIRI:
+        case SCE_JSON_URI: case SCE_JSON_COMPACTIRI: case SCE_JSON_LDKEYWORD:
             return StyleString;
         default:
             return StyleCode;
@@ -248,6 +248,11 @@ int StyleFamilyOf(int lexer, int style) {
         return style == SCE_CMAKE_STRINGDQ || style == SCE_CMAKE_STRINGLQ || style == SCE_CMAKE_STRINGRQ ||
                        style == SCE_CMAKE_STRINGVAR
                    ? StyleString
+                   : StyleCode;
+    case LexerMarkdown:
+        // Code spans and blocks hold their text as it stands.
+        return style == SCE_MARKDOWN_CODE || style == SCE_MARKDOWN_CODE2 || style == SCE_MARKDOWN_CODEBK
+                   ? StyleRawString
                    : StyleCode;
     case LexerYaml:
         return style == SCE_YAML_COMMENT ? StyleComment : StyleCode;
@@ -269,6 +274,16 @@ bool LexerHasBackslashEscapes(int lexer) {
         return true;
     default:
         return false;  // markup, SQL, INI and batch files take a backslash as it stands
+    }
+}
+
+bool ColonOpensBlock(int lexer, bool makefile) {
+    if (makefile) return true;
+    switch (lexer) {
+    case LexerPython: case LexerYaml: case LexerCpp:
+        return true;
+    default:
+        return false;  // plain text, logs, Markdown and markup hold prose; data formats nest otherwise
     }
 }
 

@@ -16,7 +16,7 @@ void WordListBeforeKey(HWND editor, int vk, bool shift);
 // user's click.
 void WordListSelectionChanged();
 void HandleTypedCharacterEditing(HWND editor, int character);
-// Rebuilds WordCompletionIndex from the editor's text.
+// Rebuilds WordCompletion.Index from the editor's text.
 void BuildWordCompletionIndex(HWND editor);
 
 // Marks every closer the program inserted itself (hidden; set up with the editor's view), so
@@ -51,14 +51,20 @@ bool TypeOverOrSurround(HWND editor, int c);
 // whether one was removed; nothing in a read-only editor.
 bool RemoveAutoClosersAtCarets(HWND editor);
 
-// One index for the whole program: identifiers of the last indexed document, distinct
-// ignoring ASCII case, in order of first appearance, as first written.
-extern std::vector<std::string> WordCompletionIndex;
-// The indexed document's length (-1 before the first build), the tick count of the build and
-// the editor it was built from.
-extern intptr_t WordCompletionIndexLength;
-extern DWORD WordCompletionIndexTick;
-extern HWND WordCompletionIndexEditor;
+// What word completion keeps between keystrokes (UI thread only).
+struct WordCompletionState {
+    // One index for the whole program: identifiers of the last indexed document, distinct
+    // ignoring ASCII case, in order of first appearance, as first written.
+    std::vector<std::string> Index;
+    // The indexed document's length (-1 before the first build), the tick count of the build
+    // and the editor it was built from.
+    intptr_t IndexedLength = -1;
+    DWORD IndexedTick = 0;
+    HWND IndexedEditor = nullptr;
+    // The user moved in the word list shown last, so Enter takes the word picked.
+    bool ListPicked = false;
+};
+extern WordCompletionState WordCompletion;
 
 constexpr intptr_t WordCompletionMaxDocument = 4194304;
 constexpr size_t WordCompletionMaxWords = 4000;
@@ -85,7 +91,10 @@ std::string CompletionListForPrefix(const std::vector<std::string>& index, const
                                     const std::string& wordAtCaret);
 // A new line's indentation after Enter: previousLast is the previous line's last character
 // that is no blank (a space when it is blank), newLineFirst the new line's first character.
-int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth);
+// A line ending in an opener, or in a colon where the language opens a block with one, calls
+// for one step more.
+int IndentationAfterEnter(int previousIndentation, int previousLast, int newLineFirst, int tabWidth,
+                          bool colonOpensBlock);
 
 enum TypedCharacterAction : int { TypedNothing = 0, TypedPair = 1, TypedOvertype = 2 };
 // Where a character was typed.
@@ -119,6 +128,10 @@ int StyleFamilyOf(int lexer, int style);
 bool LexerPairsCharacter(int lexer, int c);
 // Whether a backslash escapes the next character in the languages the lexer serves.
 bool LexerHasBackslashEscapes(int lexer);
+// Whether a line that ends in a colon opens a block: in the languages of Python's, YAML's and the
+// C family's lexers (a def, a mapping, a case label) and in a makefile (a rule's recipe); in
+// prose (Things to do:) it does not.
+bool ColonOpensBlock(int lexer, bool makefile);
 // Whether a character typed is inside a string or comment, from the style family the lexer
 // gave it and the one of the character before it. A bracket is inside when it took a string
 // or comment style; a quote takes one also where it opens a string, so it is inside only when

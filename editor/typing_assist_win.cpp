@@ -11,6 +11,12 @@
 #include "documents/tabs.h"
 #include "editor/typing_parts.h"
 
+const DocumentTab* TypingTab(HWND editor) {
+    for (const DocumentTab& t : DocumentTabs)
+        if (t.Editor == editor) return &t;
+    return editor && editor == SplitEditorWindow ? ActiveTab() : nullptr;
+}
+
 int TypingCharAt(HWND editor, intptr_t pos) {
     return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos)));
 }
@@ -19,10 +25,7 @@ int TypingCharAt(HWND editor, intptr_t pos) {
 // as a letter there, before which nothing is paired.
 int TypingCharAfter(HWND editor, intptr_t pos, intptr_t length) {
     if (pos < length) return TypingCharAt(editor, pos);
-    const DocumentTab* tab = nullptr;
-    for (const DocumentTab& t : DocumentTabs)
-        if (t.Editor == editor) tab = &t;
-    if (!tab && editor == SplitEditorWindow) tab = ActiveTab();
+    const DocumentTab* tab = TypingTab(editor);
     return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
 }
 
@@ -67,9 +70,6 @@ void SetTypingCarets(HWND editor, const TypingCarets& carets) {
 
 namespace {
 
-// The user moved in the word list shown last.
-bool WordListPicked = false;
-
 bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
     const int count = static_cast<int>(Sci(editor, SCI_GETSELECTIONS));
     for (int i = 0; i < count; ++i) {
@@ -87,15 +87,15 @@ bool PrefixBeforeEveryCaret(HWND editor, const std::string& prefix) {
 
 void BuildWordCompletionIndex(HWND editor) {
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
-    WordCompletionIndexLength = length;
-    WordCompletionIndexTick = GetTickCount();
-    WordCompletionIndexEditor = editor;
-    WordCompletionIndex.clear();
+    WordCompletion.IndexedLength = length;
+    WordCompletion.IndexedTick = GetTickCount();
+    WordCompletion.IndexedEditor = editor;
+    WordCompletion.Index.clear();
     if (length < 1 || length > WordCompletionMaxDocument) return;
     // The document's own buffer, made contiguous: nothing is copied, and the scan stops as
     // soon as the index is full.
     const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER));
-    if (text) WordCompletionIndex = ExtractCompletionWords(text, static_cast<size_t>(length));
+    if (text) WordCompletion.Index = ExtractCompletionWords(text, static_cast<size_t>(length));
 }
 
 void ShowWordCompletionList(HWND editor, int c) {
@@ -110,12 +110,12 @@ void ShowWordCompletionList(HWND editor, int c) {
     // Every keystroke changes the length; a long document is indexed again for that at most
     // every WordCompletionRetypeMs, as a build costs milliseconds there.
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
-    const DWORD age = GetTickCount() - WordCompletionIndexTick;
-    const bool edited = length != WordCompletionIndexLength || WordCompletionIndex.empty();
+    const DWORD age = GetTickCount() - WordCompletion.IndexedTick;
+    const bool edited = length != WordCompletion.IndexedLength || WordCompletion.Index.empty();
     if ((edited && (length <= WordCompletionFirstRead || age >= WordCompletionRetypeMs)) ||
-        WordCompletionIndexEditor != editor || age > WordCompletionFreshMs)
+        WordCompletion.IndexedEditor != editor || age > WordCompletionFreshMs)
         BuildWordCompletionIndex(editor);
-    if (WordCompletionIndex.empty()) return;
+    if (WordCompletion.Index.empty()) return;
     std::string prefix;
     for (intptr_t q = p; q < b; ++q) prefix += static_cast<char>(TypingCharAt(editor, q));
     // Typed in front of a word, the prefix and that word's rest are one identifier in the
@@ -131,7 +131,7 @@ void ShowWordCompletionList(HWND editor, int c) {
     // the other carets.
     const bool several = Sci(editor, SCI_GETSELECTIONS) > 1;
     if (several && !PrefixBeforeEveryCaret(editor, prefix)) return;
-    const std::string list = CompletionListForPrefix(WordCompletionIndex, prefix, wordAtCaret);
+    const std::string list = CompletionListForPrefix(WordCompletion.Index, prefix, wordAtCaret);
     if (list.empty()) {
         // A list still open from the keys before may hold what is no candidate now.
         if (Sci(editor, SCI_AUTOCACTIVE)) Sci(editor, SCI_AUTOCCANCEL);
@@ -140,21 +140,21 @@ void ShowWordCompletionList(HWND editor, int c) {
     Sci(editor, SCI_AUTOCCANCEL);
     Sci(editor, SCI_AUTOCSETMULTI, several ? SC_MULTIAUTOC_EACH : SC_MULTIAUTOC_ONCE);
     Sci(editor, SCI_AUTOCSHOW, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(list.c_str()));
-    WordListPicked = false;
+    WordCompletion.ListPicked = false;
 }
 
 void WordListBeforeKey(HWND editor, int vk, bool shift) {
     if (!editor || !Sci(editor, SCI_AUTOCACTIVE)) return;
     switch (vk) {
     case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT:
-        if (!shift) WordListPicked = true;  // with Shift they extend the selection and close it
+        if (!shift) WordCompletion.ListPicked = true;  // with Shift they extend the selection and close it
         break;
     case VK_HOME: case VK_END:
         // They move the caret, as without the list, rather than to the list's ends.
         Sci(editor, SCI_AUTOCCANCEL);
         break;
     case VK_RETURN:
-        if (!WordListPicked) Sci(editor, SCI_AUTOCCANCEL);
+        if (!WordCompletion.ListPicked) Sci(editor, SCI_AUTOCCANCEL);
         break;
     default:
         break;
@@ -162,7 +162,7 @@ void WordListBeforeKey(HWND editor, int vk, bool shift) {
 }
 
 void WordListSelectionChanged() {
-    if (GetKeyState(VK_LBUTTON) < 0) WordListPicked = true;
+    if (GetKeyState(VK_LBUTTON) < 0) WordCompletion.ListPicked = true;
 }
 
 AssistedKey::AssistedKey(HWND editor, int c) : Editor(editor) {

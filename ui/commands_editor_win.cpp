@@ -61,11 +61,19 @@ struct Editor {
 bool ReadOnly(const Editor& sci) { return sci(SCI_GETREADONLY) != 0; }
 
 // The program's own text commands, which check for a read-only document before they start
-// (the component's own editing commands report an attempt themselves).
+// (the component's own editing commands report an attempt themselves). Choosing the encoding
+// a save writes is an edit too: a document that cannot be written keeps its own.
 bool ChangesTheText(int id) {
     switch (id) {
     case CmdIndent:
     case CmdOutdent:
+    case CmdEncodingUtf8:
+    case CmdEncodingUtf8Bom:
+    case CmdEncodingUtf16Le:
+    case CmdEncodingUtf16Be:
+    case CmdEncodingGbk:
+    case CmdEncodingGb2312:
+    case CmdEncodingAnsi:
     case CmdEolCrlf:
     case CmdEolLf:
     case CmdEolCr:

@@ -109,13 +109,20 @@ void ApplyPlacement(HWND window, int action) {
     }
 }
 
+// Distraction-free mode shows the tab's own editor alone: the split view's pane that had the
+// focus before gets it back when the mode ends.
+bool SplitPaneFocusedBeforeDistractionFree = false;
+
 // Runs one transition of the window-mode state machine on the main window.
 void RunModeEvent(HWND window, int event) {
     const WindowModeState current{WindowMaximized, FullScreenActive, DistractionFreeActive};
     const WindowModeStep step = NextWindowMode(current, event);
+    const bool leavingDistractionFree = current.DistractionFree && !step.Next.DistractionFree;
     if (step.EnteringDistractionFree) {
         CloseDropdownMenu();
         if (PaletteWindow && IsWindowVisible(PaletteWindow)) ShowWindow(PaletteWindow, SW_HIDE);
+        SplitPaneFocusedBeforeDistractionFree =
+            SplitViewActive && SplitEditorWindow && LastFocusedEditor == SplitEditorWindow;
     }
     WindowMaximized = step.Next.Maximized;
     FullScreenActive = step.Next.FullScreen;
@@ -125,6 +132,8 @@ void RunModeEvent(HWND window, int event) {
     if (step.EnteringDistractionFree) {
         if (HWND editor = ActiveEditor()) SetFocus(editor);
     }
+    if (leavingDistractionFree && SplitPaneFocusedBeforeDistractionFree && Layout.SplitLaidOut && SplitEditorWindow)
+        SetFocus(SplitEditorWindow);
 }
 
 }  // namespace

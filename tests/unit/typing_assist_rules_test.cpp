@@ -174,10 +174,12 @@ TEST(TypedCharacters, StringsAndCommentsByLexerStyle) {
 }
 
 TEST(TypedCharacters, IndentationAfterEnter) {
-    EXPECT_EQ(IndentationAfterEnter(4, '{', 'x', 4), 8);
-    EXPECT_EQ(IndentationAfterEnter(4, '{', '}', 4), 4) << "Enter between { and }";
-    EXPECT_EQ(IndentationAfterEnter(2, ':', ' ', 2), 4);
-    EXPECT_EQ(IndentationAfterEnter(4, ';', ']', 4), 0);
-    EXPECT_EQ(IndentationAfterEnter(0, ' ', ')', 4), 0) << "never negative";
-    EXPECT_EQ(IndentationAfterEnter(3, '(', 'a', 0), 7) << "tab width below 1 counts as 4";
+    EXPECT_EQ(IndentationAfterEnter(4, '{', 'x', 4, true), 8);
+    EXPECT_EQ(IndentationAfterEnter(4, '{', '}', 4, true), 4) << "Enter between { and }";
+    EXPECT_EQ(IndentationAfterEnter(2, ':', ' ', 2, true), 4);
+    EXPECT_EQ(IndentationAfterEnter(2, ':', ' ', 2, false), 2) << "a colon in prose";
+    EXPECT_EQ(IndentationAfterEnter(2, '{', ' ', 2, false), 4) << "openers open a block everywhere";
+    EXPECT_EQ(IndentationAfterEnter(4, ';', ']', 4, true), 0);
+    EXPECT_EQ(IndentationAfterEnter(0, ' ', ')', 4, true), 0) << "never negative";
+    EXPECT_EQ(IndentationAfterEnter(3, '(', 'a', 0, true), 7) << "tab width below 1 counts as 4";
 }

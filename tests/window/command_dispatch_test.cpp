@@ -306,8 +306,9 @@ TEST_F(MainWindowTest, CloseAllStopsAtAClosingTheUserCancels) {
     EXPECT_EQ(left, (std::vector<std::wstring>{L"", files[0], files[1]}));
 }
 
-// A command that would change the text of a read-only file is refused as typing there is,
-// with the beep, instead of doing nothing without a sign.
+// A command that would change the text of a read-only file, or the encoding a save of it writes,
+// is refused as typing there is, with the beep, instead of doing nothing without a sign; the tab
+// stays saved, so closing it asks nothing.
 TEST_F(MainWindowTest, TextCommandsOnAReadOnlyFileAreRefusedAudibly) {
     const std::string text = "b  \r\n\ta\r\n\r\nb\r\n";
     const std::wstring path = WriteFile(L"locked.txt", text);
@@ -319,14 +320,19 @@ TEST_F(MainWindowTest, TextCommandsOnAReadOnlyFileAreRefusedAudibly) {
     SendMessageW(editor, SCI_SETSEL, 0, 1);
     for (int command : {CmdEolLf, CmdEolCr, CmdUpperCase, CmdLowerCase, CmdSortLinesAscending, CmdSortLinesDescending,
                         CmdUniqueLines, CmdRemoveEmptyLines, CmdTrimTrailingSpaces, CmdDuplicateLine, CmdDeleteLine,
-                        CmdJoinLines, CmdTabsToSpaces, CmdSpacesToTabs}) {
+                        CmdJoinLines, CmdTabsToSpaces, CmdSpacesToTabs, CmdEncodingUtf8Bom, CmdEncodingUtf16Le,
+                        CmdEncodingUtf16Be, CmdEncodingAnsi, CmdEncodingGbk, CmdEncodingGb2312}) {
         ReadOnlyBeepTick = GetTickCount() - 5000;
         ExecuteCommand(command);
         EXPECT_NE(ReadOnlyBeepTick, GetTickCount() - 5000) << command << " beeps";
         EXPECT_EQ(EditorText(editor), text) << command;
         EXPECT_EQ(ActiveTab()->Modified, 0) << command;
         EXPECT_EQ(ActiveTab()->Eol, 0) << command;
+        EXPECT_EQ(ActiveTab()->Encoding, 0) << command;
     }
+    AnswerMessageBoxes({IDCANCEL});
+    EXPECT_EQ(CloseTab(ActiveTabIndex, 0), 1);
+    EXPECT_TRUE(Asked.empty());
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

@@ -52,6 +52,50 @@ TEST_F(HexViewMainWindowTest, UndoAfterLeavingWithByteEditsKeepsTheTabModified) 
     EXPECT_EQ(ActiveTab()->Modified, 0);
 }
 
+// A look at the bytes changes nothing: with no byte changed, leaving the view gives back the
+// text with its undo history, caret, selection and saved state.
+TEST_F(HexViewMainWindowTest, LeavingWithoutAByteChangedKeepsTheTextAsItWas) {
+    struct Case {
+        const char* name;
+        const wchar_t* file;  // null: a new untitled tab
+        bool save;            // saved after the typing
+    } cases[] = {
+        {"a saved file", L"saved.txt", true},
+        {"a file with unsaved typing", L"typed.txt", false},
+        {"an untitled tab", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) OpenFileInTab(WriteFile(c.file, "alpha\r\nbeta\r\n"));
+        else ExecuteCommand(CmdNewFile);
+        HWND editor = ActiveEditor();
+        const std::string before = EditorText(editor);
+        SendMessageW(editor, SCI_DOCUMENTEND, 0, 0);
+        Type(editor, "gamma");
+        if (c.save) SaveDocument(ActiveTabIndex, 0);
+        const std::string typed = EditorText(editor);
+        const int modified = ActiveTab()->Modified;
+        SendMessageW(editor, SCI_SETSEL, 4, 1);  // backwards
+
+        ExecuteCommand(CmdToggleHexView);
+        ASSERT_EQ(ActiveTab()->Hex.Shown, 1);
+        ExecuteCommand(CmdToggleHexView);
+        ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+        EXPECT_EQ(EditorText(editor), typed);
+        EXPECT_EQ(ActiveTab()->Modified, modified);
+        EXPECT_EQ(SendMessageW(editor, SCI_GETANCHOR, 0, 0), 4);
+        EXPECT_EQ(SendMessageW(editor, SCI_GETCURRENTPOS, 0, 0), 1);
+
+        ExecuteCommand(CmdUndo);
+        EXPECT_EQ(EditorText(editor), before) << "the typing is still in the history";
+        EXPECT_EQ(ActiveTab()->Modified, c.save ? 1 : 0);
+        ExecuteCommand(CmdRedo);
+        EXPECT_EQ(EditorText(editor), typed);
+        EXPECT_EQ(ActiveTab()->Modified, modified) << "the save point stands where it stood";
+        CloseTabDiscardingChanges(ActiveTabIndex, 1);
+    }
+}
+
 // The press goes to the hidden editor to place the cursor; the focus must stay where the hex
 // view's keys and the shortcuts arrive.
 TEST_F(HexViewMainWindowTest, AClickKeepsTheFocusOnTheMainWindow) {

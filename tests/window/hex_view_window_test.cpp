@@ -479,6 +479,8 @@ TEST_F(HexViewWindowTest, BinaryFileKeepsItsBytesThroughTheTextViewAndASave) {
     ToggleHexView();
     ASSERT_EQ(Tab().Hex.Mapped, 1);
     ToggleHexView();
+    EXPECT_EQ(SendMessageW(Tab().Editor, SCI_GETCURRENTPOS, 0, 0), 1) << "the caret stays after the x";
+    SendMessageW(Tab().Editor, SCI_GOTOPOS, 0, 0);
     Char(Tab().Editor, 'y');
     Tab().Modified = 1;
     SaveDocument(0, 0);

@@ -186,3 +186,37 @@ TEST_F(SplitViewTest, FoldAllFoldsThePaneWithTheFocus) {
     EXPECT_EQ(Send(SplitEditorWindow, SCI_GETFOLDEXPANDED, 0), 0);
     EXPECT_NE(Send(editor, SCI_GETFOLDEXPANDED, 0), 0) << "the left pane keeps its lines open";
 }
+
+// Distraction-free mode and the hex view show one pane; when they end, the pane that had the
+// focus gets it back, so the next command acts where the user left off.
+TEST_F(SplitViewTest, LeavingDistractionFreeOrTheHexViewGivesTheFocusBackToItsPane) {
+    struct Case {
+        const char* name;
+        int command;
+        bool rightPane;  // the right pane had the focus
+    } cases[] = {
+        {"distraction-free, right pane", CmdToggleDistractionFree, true},
+        {"distraction-free, left pane", CmdToggleDistractionFree, false},
+        {"hex view, right pane", CmdToggleHexView, true},
+        {"hex view, left pane", CmdToggleHexView, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND editor = OpenAndSplit();
+        if (!c.rightPane) ClickOnLine(editor, 10);
+        HWND pane = c.rightPane ? SplitEditorWindow : editor;
+        ASSERT_EQ(GetFocus(), pane);
+        ExecuteCommand(c.command);
+        ExecuteCommand(c.command);
+        PumpMessagesFor(10);
+        ASSERT_EQ(DistractionFreeActive, 0);
+        ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+        EXPECT_EQ(GetFocus(), pane);
+        Send(editor, SCI_MARKERADD, 52, BookmarkMarker);
+        ExecuteCommand(CmdNextBookmark);
+        EXPECT_EQ(CaretLine(pane), 52) << "the next command acts in that pane";
+        EXPECT_EQ(CaretLine(c.rightPane ? editor : SplitEditorWindow), c.rightPane ? 0 : 30) << "the other pane stays";
+        Send(editor, SCI_MARKERDELETEALL, BookmarkMarker);
+        CloseTab(ActiveTabIndex, 1);
+    }
+}

@@ -181,6 +181,16 @@ TEST_F(TypedSnippetsTest, SnippetsTypedKeyByKeyAreSavedAsTyped) {
         // Lines that end in a lone CR.
         {L"c.c", "int a;\r", "int f(void) {\nif (a) {\nreturn a;«Down»«End»«Down»«End»\n",
          AsNewFile("int a;\nint f(void) {\n\tif (a) {\n\t\treturn a;\n\t}\n}\n", "\r")},
+        // The closing backtick of a template literal or a Go raw string begun on a line above.
+        {L"t.js", "const s = `a\r\n", "`;\n", "const s = `a\r\n`;\r\n"},
+        {L"raw.go", "package main\r\n\r\nvar re = `^a\r\n", "\\d+$`\n", "package main\r\n\r\nvar re = `^a\r\n\\d+$`\r\n"},
+        {L"u.js", "",
+         "function greet(name) {\nconst msg = `Hello, ${name}!\nWelcome (home)`;\nreturn msg + \"\\\"\\n\";«Down»«End»\n",
+         AsNewFile("function greet(name) {\n\tconst msg = `Hello, ${name}!\n\tWelcome (home)`;\n\treturn msg + \"\\\"\\n\";\n}\n")},
+        // A colon that ends a line of prose opens no block.
+        {L"todo.txt", "", "Things to do:\nmilk\n", AsNewFile("Things to do:\nmilk\n")},
+        {L"letter.md", "", "Dear Sir:\nthanks\n", AsNewFile("Dear Sir:\nthanks\n")},
+        {L"run.log", "", "Error:\ndisk full\n", AsNewFile("Error:\ndisk full\n")},
         // A line that ends in a word the start of a longer one: the word list that came up
         // while typing it does not take the Enter.
         {L"b.sh", "#!/bin/sh\r\ndone_count=0\r\n", "for f in *.txt; do\n«Tab»echo \"$f\"\n«ShiftTab»done\n",

@@ -517,7 +517,7 @@ TEST_F(TypingAssistTest, NoListForAHugeDocument) {
     text += "|";
     TypeAt(editor, text, "co");
     EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE));
-    EXPECT_TRUE(WordCompletionIndex.empty());
+    EXPECT_TRUE(WordCompletion.Index.empty());
 }
 
 // A long document's start is read first; the index must be the one the whole text gives.
@@ -549,10 +549,10 @@ TEST_F(TypingAssistTest, ALongDocumentIndexesAsIfReadWhole) {
         SCOPED_TRACE(c.name);
         SetText(editor, c.text.c_str());
         BuildWordCompletionIndex(editor);
-        EXPECT_EQ(WordCompletionIndex, ExtractCompletionWords(c.text.data(), c.text.size()));
+        EXPECT_EQ(WordCompletion.Index, ExtractCompletionWords(c.text.data(), c.text.size()));
         if (c.mustHave) {
-            EXPECT_NE(std::find(WordCompletionIndex.begin(), WordCompletionIndex.end(), c.mustHave),
-                      WordCompletionIndex.end());
+            EXPECT_NE(std::find(WordCompletion.Index.begin(), WordCompletion.Index.end(), c.mustHave),
+                      WordCompletion.Index.end());
         }
     }
 }
@@ -566,12 +566,12 @@ TEST_F(TypingAssistTest, ALongDocumentIsIndexedAgainForEditsAtMostEveryRetypeInt
     Send(editor, SCI_AUTOCCANCEL);
     // A new word typed right after a build is not indexed by the next keystrokes...
     Type(editor, " beta ");
-    WordCompletionIndexTick = GetTickCount();
+    WordCompletion.IndexedTick = GetTickCount();
     Type(editor, "be");
     EXPECT_FALSE(Send(editor, SCI_AUTOCACTIVE));
     // ...but once the interval has passed since the build.
     Type(editor, " ");
-    WordCompletionIndexTick = GetTickCount() - WordCompletionRetypeMs;
+    WordCompletion.IndexedTick = GetTickCount() - WordCompletionRetypeMs;
     Type(editor, "be");
     EXPECT_TRUE(Send(editor, SCI_AUTOCACTIVE));
     Send(editor, SCI_AUTOCCANCEL);
@@ -579,7 +579,7 @@ TEST_F(TypingAssistTest, ALongDocumentIsIndexedAgainForEditsAtMostEveryRetypeInt
     TypeAt(editor, "alpha gamma |", "ga");
     Send(editor, SCI_AUTOCCANCEL);
     Type(editor, " delta ");
-    WordCompletionIndexTick = GetTickCount();
+    WordCompletion.IndexedTick = GetTickCount();
     Type(editor, "de");
     EXPECT_TRUE(Send(editor, SCI_AUTOCACTIVE));
 }
@@ -597,7 +597,7 @@ TEST_F(TypingAssistTest, AnotherEditorOfTheSameLengthGetsItsOwnWords) {
     // Same length at the moment of the check as the first editor's indexed text, and within
     // the index's fresh time however slow the new tab was to open.
     TypeAt(second, "abcdefgh\n|", "a");
-    WordCompletionIndexTick = GetTickCount();
+    WordCompletion.IndexedTick = GetTickCount();
     Type(second, "l");
     ASSERT_EQ(Send(second, SCI_GETLENGTH), length);
     EXPECT_FALSE(Send(second, SCI_AUTOCACTIVE)) << "alphabet is not in this document";
