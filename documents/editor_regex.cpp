@@ -302,6 +302,17 @@ EditorRegexTranslation TranslateEditorRegex(std::wstring_view expression, bool m
     return result;
 }
 
+std::wstring EditorRegexForText(std::wstring_view text) {
+    std::wstring expression;
+    expression.reserve(text.size() * 2);
+    for (const wchar_t c : text) {
+        // Punctuation escaped matches itself; letters and digits are left unescaped to fold.
+        if (std::wstring_view(L"\\.[*+?^$").find(c) != std::wstring_view::npos) expression.push_back(L'\\');
+        expression.push_back(c);
+    }
+    return expression;
+}
+
 struct EditorRegexCode {
     pcre2_code* Code = nullptr;
     pcre2_match_data* Data = nullptr;

@@ -22,6 +22,9 @@ struct EditorRegexTranslation {
     int Groups = 0;
 };
 EditorRegexTranslation TranslateEditorRegex(std::wstring_view expression, bool matchCase);
+// An expression that matches the text as it stands, its letters folding as an expression's do
+// without Match case.
+std::wstring EditorRegexForText(std::wstring_view text);
 
 constexpr size_t EditorRegexNoGroup = static_cast<size_t>(-1);
 constexpr int EditorRegexMaxGroups = 10;

@@ -54,60 +54,19 @@ struct PlannedReplacement {
     std::string Text;
 };
 
-// The editor checks whole words for plain searches only; a regular expression's match is held
-// to the same rule here (an empty match has no word to check).
-bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
-    if (!(flags & SCFIND_REGEXP) || !(flags & SCFIND_WHOLEWORD) || end <= hit) return true;
-    return Sci(editor, SCI_ISRANGEWORD, static_cast<WPARAM>(hit), static_cast<LPARAM>(end)) != 0;
-}
-
-// What a search looks for in the editor: a plain text in the code page of a large file held in
-// one (false when that has no such text); an expression reads the code page itself.
-bool NeedleForEditor(unsigned codePage, int flags, const std::string& text, std::string& needle) {
-    if (flags & SCFIND_REGEXP) {
-        needle = text;
-        return true;
-    }
-    return HeldBytesOfText(codePage, text, needle);
-}
-
-// The first match from `from` on that takes whole characters (and whole words when asked);
-// -1 when there is none.
+// The first match in [from, length), and its end; -1 when there is none. Matches take whole
+// characters, and whole words when asked, expressions included.
 intptr_t SearchForward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t length, intptr_t& end) {
-    const unsigned codePage = HeldCodePage(editor);
-    std::string needle;
-    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
-    for (;;) {
-        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
-        if (hit < 0) return hit;
-        end = Sci(editor, SCI_GETTARGETEND);
-        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
-            from = hit + 1;
-        } else if (!TakesWholeWords(editor, flags, hit, end)) {
-            // On from the next character: a later start inside a character would be taken back to it.
-            from = codePage ? hit + 1 : Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
-            if (from <= hit) return -1;
-        } else {
-            return hit;
-        }
-    }
+    const intptr_t hit = SearchEditorText(editor, text, from, length, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
 }
 
-// The last match before `from` that takes whole characters (and whole words when asked); -1 when
-// there is none. A match refused is searched again up to the character before its end, which a shorter
-// match may then take.
+// The match before `from`, as Find Next finds them, and its end; -1 when there is none.
 intptr_t SearchBackward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t& end) {
-    const unsigned codePage = HeldCodePage(editor);
-    std::string needle;
-    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
-    for (;;) {
-        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
-        end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-        if (hit < 0 || (IsHeldWholeCharacterMatch(editor, codePage, hit, end) && TakesWholeWords(editor, flags, hit, end)))
-            return hit;
-        from = (end < from ? end : from) - 1;
-        if (from < 0) return -1;
-    }
+    const intptr_t hit = SearchEditorText(editor, text, from, 0, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
 }
 
 // The replacement for the match [from, to) that the last search found, as the options ask.
