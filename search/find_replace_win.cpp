@@ -11,6 +11,7 @@
 #include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
+#include "editor/editor_events.h"
 #include "editor/hex_view.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -120,8 +121,34 @@ void AddReplacement(HWND editor, ReplacementRun& run, intptr_t hit, intptr_t end
     run.To = end;
 }
 
+// A long Replace All holds the window: once it has run ReplaceAllFeedbackDelayMs it shows the
+// wait cursor and the count of matches so far, again every tenth of a second; the clock is read
+// only every 256 matches, so that telling costs nothing next to the work.
+class ReplaceAllFeedback {
+public:
+    // One more match found.
+    void Counted() {
+        if (++Matches % 256 == 0) Tell();
+    }
+    void Tell() {
+        const ULONGLONG now = GetTickCount64();
+        if (now < Next) return;
+        Next = now + 100;
+        Shown = true;
+        LongEditProgress(static_cast<int>(Matches));
+    }
+    ~ReplaceAllFeedback() {
+        if (Shown) LongEditProgress(-1);
+    }
+
+private:
+    ULONGLONG Next = GetTickCount64() + ReplaceAllFeedbackDelayMs;
+    size_t Matches = 0;
+    bool Shown = false;
+};
+
 // Every non-empty match of the unchanged text, left to right.
-ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) {
+ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length, ReplaceAllFeedback& feedback) {
     ReplacementRun run;
     intptr_t next = 0;
     while (next < length) {
@@ -138,12 +165,15 @@ ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) 
         // A match that would stay as it is is left alone: the text and its modified state keep.
         if (text != GetEditorRangeUtf8(request.Editor, hit, end))
             AddReplacement(request.Editor, run, hit, end, std::move(text));
+        feedback.Counted();
         next = end;
     }
     return run;
 }
 
 }  // namespace
+
+unsigned ReplaceAllFeedbackDelayMs = 500;
 
 intptr_t SearchEditorForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t to,
                              intptr_t& end) {
@@ -247,16 +277,19 @@ void ReplaceAll() {
     // search after a replacement would see the replaced text, and an anchored pattern with an
     // empty replacement would match again where the removed match began.
     ReplacementRun run;
+    ReplaceAllFeedback feedback;
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     // A read-only document would take no change, yet every match would count as replaced.
-    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length);
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length, feedback);
     if (run.From >= 0) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(run.From), static_cast<LPARAM>(run.To));
         Sci(editor, SCI_REPLACETARGET, run.Spliced.size(), reinterpret_cast<LPARAM>(run.Spliced.data()));
     }
+    feedback.Tell();
     for (auto it = run.Plan.rbegin(); it != run.Plan.rend(); ++it) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(it->From), static_cast<LPARAM>(it->To));
         Sci(editor, SCI_REPLACETARGET, it->Text.size(), reinterpret_cast<LPARAM>(it->Text.data()));
+        if ((run.Plan.rend() - it) % 4096 == 0) feedback.Tell();
     }
     SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
     Sci(editor, SCI_ENDUNDOACTION);

@@ -10,6 +10,8 @@
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/quick_open.h"
+#include "ui/layout.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -459,6 +461,43 @@ TEST_F(FindReplaceTest, FindPreviousSelectsTheMatchesOfFindNextInReverse) {
     Fields(L"\\w+$", L"X");
     ReplaceCurrent();
     EXPECT_EQ(Text(), "food digits\nX\n");
+}
+
+// A long Replace All holds the window: while it runs, the status bar shows its count of
+// matches and the cursor waits, and both are given back when it ends.
+TEST_F(FindReplaceTest, ALongReplaceAllShowsTheWaitCursorAndItsCount) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "cat dog\r\n";
+    SetText(text.c_str());
+    const unsigned savedDelay = ReplaceAllFeedbackDelayMs;
+    const RECT savedBar = Layout.StatusBar;
+    ReplaceAllFeedbackDelayMs = 0;  // as if it had already run for half a second
+    Layout.StatusBar = RECT{0, 570, 900, 600};
+    // What the status bar and the cursor show each time the window paints during the run.
+    static std::vector<std::pair<std::wstring, bool>> painted;
+    static WNDPROC hostProc = nullptr;
+    painted.clear();
+    hostProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        Host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+            if (message == WM_PAINT)
+                painted.emplace_back(CurrentStatusBarContent().LeftText, GetCursor() == LoadCursorW(nullptr, IDC_WAIT));
+            return CallWindowProcW(hostProc, window, message, w, l);
+        })));
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+    Fields(L"cat", L"cow");
+    ReplaceAll();
+    const HCURSOR after = GetCursor();
+    SetWindowLongPtrW(Host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostProc));
+    SetCursor(before);
+    ReplaceAllFeedbackDelayMs = savedDelay;
+    Layout.StatusBar = savedBar;
+
+    EXPECT_EQ(Text().find("cat"), std::string::npos);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.front().first, L"Replace: 256");
+    EXPECT_TRUE(painted.front().second) << "the wait cursor";
+    EXPECT_EQ(after, LoadCursorW(nullptr, IDC_IBEAM)) << "the cursor from before";
+    EXPECT_EQ(CurrentStatusBarContent().LeftText.find(L"Replace:"), std::wstring::npos);
 }
 
 TEST_F(FindReplaceTest, ReplaceAllCutsTheSearchTextTo255Characters) {
