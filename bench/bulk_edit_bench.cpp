@@ -155,6 +155,18 @@ void BareFindNext(HWND bare, const char* needle, int times) {
     }
 }
 
+// `times` plain searches back from the end, each from the start of the hit before.
+void BareFindPrevious(HWND bare, const char* needle, int times) {
+    LRESULT from = Send(bare, SCI_GETLENGTH);
+    for (int i = 0; i < times; ++i) {
+        Send(bare, SCI_SETSEARCHFLAGS, SCFIND_MATCHCASE);
+        Send(bare, SCI_SETTARGETRANGE, static_cast<WPARAM>(from), 0);
+        const LRESULT hit = Send(bare, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle));
+        if (hit < 0) break;
+        from = hit;
+    }
+}
+
 // Seconds from the call until every message it caused was handled.
 double Timed(const std::function<void()>& run) {
     return BestSeconds(1, [&] {
@@ -332,7 +344,8 @@ int wmain() {
         SetWindowTextW(FindEdit, r.Search);
         SetWindowTextW(ReplaceEdit, r.Replacement);
         double replace = 1e30, bareReplace = 1e30, undo = 1e30, bareUndo = 1e30, findAll = 1e30, bareFindAll = 1e30;
-        double next = 1e30, bareNext = 1e30, through = 1e30, bareThrough = 1e30;
+        double next = 1e30, bareNext = 1e30, through = 1e30, bareThrough = 1e30, previous = 1e30,
+               barePrevious = 1e30;
         size_t hits = 0;
         for (int rep = 0; rep < Repeats; ++rep) {
             bareReplace = std::min(bareReplace, Timed([&] { BareReplaceAll(r.Bare, r.Plain, r.PlainReplacement); }));
@@ -350,6 +363,13 @@ int wmain() {
                 for (int i = 0; i < FindNextTimes; ++i) FindNext(r.Editor, r.Search, CurrentSearchFlags(), 1);
             }));
             same = same && Send(r.Editor, SCI_GETSELECTIONSTART) > 0;
+            barePrevious = std::min(barePrevious, Timed([&] { BareFindPrevious(r.Bare, r.Plain, FindNextTimes); }));
+            previous = std::min(previous, Timed([&] {
+                const LRESULT end = Send(r.Editor, SCI_GETLENGTH);
+                Send(r.Editor, SCI_SETSEL, static_cast<WPARAM>(end), end);
+                for (int i = 0; i < FindNextTimes; ++i) FindNext(r.Editor, r.Search, CurrentSearchFlags(), 0);
+            }));
+            same = same && Send(r.Editor, SCI_GETSELECTIONSTART) < static_cast<LRESULT>(FileBytes);
             bareThrough = std::min(bareThrough, Timed([&] { BareFindNext(r.Bare, r.PlainLast, 1); }));
             through = std::min(through, Timed([&] {
                 Send(r.Editor, SCI_SETSEL, 0, 0);
@@ -364,14 +384,63 @@ int wmain() {
         ReportRatio("Replace All, undo" + name, "ms", undo * 1000, bareUndo * 1000, "<= 1.5");
         ReportRatio("Find All" + name, "ms", findAll * 1000, bareFindAll * 1000, "<= 1.5 of before");
         ReportRatio("Find Next x1000" + name, "ms", next * 1000, bareNext * 1000, "<= 1.5 of before");
+        ReportRatio("Find Previous x1000" + name, "ms", previous * 1000, barePrevious * 1000, "<= 1.5");
         ReportRatio("Find Next through the text" + name, "ms", through * 1000, bareThrough * 1000, "<= 1.5 of before");
     }
     UiIni.FindRegex = 0;
+
+    // A plain search without Match case in a file over 8 MiB held in its code page (cp1252): the
+    // program folds its letters beyond ASCII; the bare editor matches the bytes of one case.
+    const std::wstring codePagePath = BenchTempFolder() + L"\\bulk_edit_cp1252.txt";
+    std::string codePageText;
+    while (codePageText.size() < 9 * 1048576) codePageText += MakeText("\x9Cuvre ", "na\xEFve ");
+    file = CreateFileW(codePagePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    WriteFile(file, codePageText.data(), static_cast<DWORD>(codePageText.size()), &written, nullptr);
+    CloseHandle(file);
+    OpenFileInTab(codePagePath);
+    Pump();
+    DocumentTab* codePageTab = ActiveTab();
+    if (codePageTab && codePageTab->LargeFile && codePageTab->LargeFileCodePage && codePageTab->Editor) {
+        HWND cpEditor = codePageTab->Editor;
+        HWND cpBare = MakeBareEditor(cpEditor, codePageText);
+        UiIni.FindMatchCase = 0;
+        SetFocus(cpEditor);
+        SetWindowTextW(FindEdit, L"\u0153uvre");
+        SetWindowTextW(ReplaceEdit, L"opus");
+        double replace = 1e30, bareReplace = 1e30, next = 1e30, bareNext = 1e30, previous = 1e30, barePrevious = 1e30;
+        for (int rep = 0; rep < Repeats; ++rep) {
+            bareNext = std::min(bareNext, Timed([&] { BareFindNext(cpBare, "\x9Cuvre", FindNextTimes); }));
+            next = std::min(next, Timed([&] {
+                Send(cpEditor, SCI_SETSEL, 0, 0);
+                for (int i = 0; i < FindNextTimes; ++i) FindNext(cpEditor, L"\u0153uvre", CurrentSearchFlags(), 1);
+            }));
+            same = same && Send(cpEditor, SCI_GETSELECTIONSTART) > 0;
+            barePrevious = std::min(barePrevious, Timed([&] { BareFindPrevious(cpBare, "\x9Cuvre", FindNextTimes); }));
+            previous = std::min(previous, Timed([&] {
+                const LRESULT end = Send(cpEditor, SCI_GETLENGTH);
+                Send(cpEditor, SCI_SETSEL, static_cast<WPARAM>(end), end);
+                for (int i = 0; i < FindNextTimes; ++i) FindNext(cpEditor, L"\u0153uvre", CurrentSearchFlags(), 0);
+            }));
+            bareReplace = std::min(bareReplace, Timed([&] { BareReplaceAll(cpBare, "\x9Cuvre", "opus"); }));
+            Send(cpBare, SCI_UNDO);
+            replace = std::min(replace, Timed([] { ReplaceAll(); }));
+            same = same && Send(cpEditor, SCI_CANUNDO);
+            ExecuteCommand(CmdUndo);
+        }
+        const std::string name = " (plain, no case, 9 MiB in cp1252)";
+        ReportRatio("Replace All" + name, "ms", replace * 1000, bareReplace * 1000, "<= 1.5 of before");
+        ReportRatio("Find Next x1000" + name, "ms", next * 1000, bareNext * 1000, "<= 1.5 of before");
+        ReportRatio("Find Previous x1000" + name, "ms", previous * 1000, barePrevious * 1000, "<= 1.5 of before");
+    } else {
+        std::printf("could not open the cp1252 file as a large file in its code page\n");
+        same = false;
+    }
 
     if (!same) std::printf("the program's text did not change and come back as expected\n");
     for (DocumentTab& open : DocumentTabs) open.Modified = 0;
     DestroyWindow(window);
     DeleteFileW(path.c_str());
     DeleteFileW(cyrillicPath.c_str());
+    DeleteFileW(codePagePath.c_str());
     return same ? 0 : 1;
 }

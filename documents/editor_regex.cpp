@@ -1,17 +1,9 @@
 #include "documents/editor_regex.h"
 
-#include <pcre2.h>
-
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-// Bounds that end a pathological search well under a second instead of hanging.
-constexpr uint32_t MatchLimit = 5'000'000;
-constexpr uint32_t DepthLimit = 100'000;
-constexpr uint32_t HeapLimitKib = 64 * 1024;
-constexpr size_t JitStackMax = 8 * 1024 * 1024;
 
 // Nothing here matches a CR or an LF: the component searches the text line by line.
 constexpr std::wstring_view WordCharacter = L"[\\w\\p{M}]";
@@ -302,62 +294,42 @@ EditorRegexTranslation TranslateEditorRegex(std::wstring_view expression, bool m
     return result;
 }
 
-struct EditorRegexCode {
-    pcre2_code* Code = nullptr;
-    pcre2_match_data* Data = nullptr;
-    pcre2_match_context* Context = nullptr;
-    size_t LastEnd = 0;
-    ~EditorRegexCode() {
-        pcre2_match_context_free(Context);
-        pcre2_match_data_free(Data);
-        pcre2_code_free(Code);
+std::wstring EditorRegexForText(std::wstring_view text) {
+    std::wstring expression;
+    expression.reserve(text.size() * 2);
+    for (const wchar_t c : text) {
+        // Punctuation escaped matches itself; letters and digits are left unescaped to fold.
+        if (std::wstring_view(L"\\.[*+?^$").find(c) != std::wstring_view::npos) expression.push_back(L'\\');
+        expression.push_back(c);
     }
+    return expression;
+}
+
+struct EditorRegexCode {
+    std::unique_ptr<CompiledRegex> Regex;
+    size_t LastEnd = 0;
 };
 
 namespace {
-// One JIT stack for all the expressions a thread runs (every editor's, one at a time), instead of
-// one reserved per expression of every document.
-pcre2_jit_stack* ThreadJitStack(void*) {
-    struct Stack {
-        pcre2_jit_stack* Memory = pcre2_jit_stack_create(32 * 1024, JitStackMax, nullptr);
-        ~Stack() { pcre2_jit_stack_free(Memory); }
-    };
-    thread_local Stack stack;
-    return stack.Memory;
-}
-
 // Refuses a match that would end after the end bound, so that a shorter one is tried.
 int EndBound(pcre2_callout_block* block, void* data) {
     return block->current_position > *static_cast<const size_t*>(data) ? 1 : 0;
 }
 
 std::unique_ptr<EditorRegexCode> CompileCode(const std::wstring& pattern, bool matchCase, bool boundedEnd) {
-    static_assert(sizeof(wchar_t) == sizeof(PCRE2_UCHAR), "UTF-16 wide characters");
     std::wstring source = pattern;
     // A reference to a group still open matches nothing, as the component's does.
-    uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_USE_OFFSET_LIMIT | PCRE2_MATCH_UNSET_BACKREF;
+    uint32_t options = PCRE2_UCP | PCRE2_USE_OFFSET_LIMIT | PCRE2_MATCH_UNSET_BACKREF;
     if (!matchCase) options |= PCRE2_CASELESS;
     if (boundedEnd) {
         source += L"(?C1)";
         // A closure made possessive would not give back what the bound refuses.
         options |= PCRE2_NO_AUTO_POSSESS;
     }
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
     auto code = std::make_unique<EditorRegexCode>();
-    code->Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options, &error,
-                               &errorOffset, nullptr);
-    if (!code->Code) return nullptr;
-    // Without the JIT the interpreter runs under the same limits.
-    pcre2_jit_compile(code->Code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD);
-    code->Data = pcre2_match_data_create_from_pattern(code->Code, nullptr);
-    code->Context = pcre2_match_context_create(nullptr);
-    if (!code->Data || !code->Context) return nullptr;
-    pcre2_set_match_limit(code->Context, MatchLimit);
-    pcre2_set_depth_limit(code->Context, DepthLimit);
-    pcre2_set_heap_limit(code->Context, HeapLimitKib);
-    if (boundedEnd) pcre2_set_callout(code->Context, EndBound, &code->LastEnd);
-    pcre2_jit_stack_assign(code->Context, ThreadJitStack, nullptr);
+    code->Regex = CompiledRegex::Compile(source, options, 0, true, CompiledRegex::JitStack::Thread);
+    if (!code->Regex) return nullptr;
+    if (boundedEnd) code->Regex->SetCallout(EndBound, &code->LastEnd);
     return code;
 }
 }  // namespace
@@ -387,24 +359,14 @@ EditorRegexResult EditorRegex::Search(std::wstring_view text, size_t from, size_
     EditorRegexCode* code = CodeFor(lastEnd < text.size());
     if (!code) return EditorRegexResult::Failed;
     code->LastEnd = lastEnd;
-    pcre2_set_offset_limit(code->Context, lastStart < text.size() ? lastStart : PCRE2_UNSET);
+    code->Regex->SetOffsetLimit(lastStart < text.size() ? lastStart : RegexNoGroup);
     // The text comes from the document's decoder, which writes no lone surrogate.
     uint32_t options = PCRE2_NO_UTF_CHECK;
     if (textGoesOn) options |= PCRE2_PARTIAL_HARD;
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
-    int rc = pcre2_match(code->Code, subject, text.size(), from, options, code->Data, code->Context);
-    // The JIT's stack is bounded; the interpreter keeps its backtracking on the heap.
-    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
-        rc = pcre2_match(code->Code, subject, text.size(), from, options | PCRE2_NO_JIT, code->Data, code->Context);
-    if (rc == PCRE2_ERROR_NOMATCH) return EditorRegexResult::NoMatch;
-    if (rc == PCRE2_ERROR_PARTIAL) return EditorRegexResult::More;
-    if (rc < 0) return EditorRegexResult::Failed;
-    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(code->Data);
-    const uint32_t pairs = pcre2_get_ovector_count(code->Data);
-    for (int g = 0; g < EditorRegexMaxGroups; ++g) {
-        const bool set = static_cast<uint32_t>(g) < pairs && g < rc && ovector[2 * g] != PCRE2_UNSET;
-        match.Start[g] = set ? ovector[2 * g] : EditorRegexNoGroup;
-        match.End[g] = set ? ovector[2 * g + 1] : EditorRegexNoGroup;
+    switch (code->Regex->Match(text, from, options, &match)) {
+    case RegexOutcome::Match: return EditorRegexResult::Match;
+    case RegexOutcome::NoMatch: return EditorRegexResult::NoMatch;
+    case RegexOutcome::Partial: return EditorRegexResult::More;
+    default: return EditorRegexResult::Failed;
     }
-    return EditorRegexResult::Match;
 }

@@ -7,11 +7,12 @@
 // Word characters are letters, digits, combining marks and "_", as the component counts them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "documents/compiled_regex.h"
 
 // The expression in PCRE2's syntax; Valid is false for one the component would refuse (an
 // unclosed set or group, a closure with nothing to repeat, a reference to a group not yet
@@ -22,15 +23,15 @@ struct EditorRegexTranslation {
     int Groups = 0;
 };
 EditorRegexTranslation TranslateEditorRegex(std::wstring_view expression, bool matchCase);
+// An expression that matches the text as it stands, its letters folding as an expression's do
+// without Match case.
+std::wstring EditorRegexForText(std::wstring_view text);
 
-constexpr size_t EditorRegexNoGroup = static_cast<size_t>(-1);
-constexpr int EditorRegexMaxGroups = 10;
+constexpr size_t EditorRegexNoGroup = RegexNoGroup;
+constexpr int EditorRegexMaxGroups = RegexMaxGroups;
 
 // Offsets in UTF-16 units of the searched text; group 0 is the whole match.
-struct EditorRegexMatch {
-    std::array<size_t, EditorRegexMaxGroups> Start{};
-    std::array<size_t, EditorRegexMaxGroups> End{};
-};
+using EditorRegexMatch = RegexGroups;
 
 // More: the answer depends on text beyond the end of the part searched (a closure or a word end
 // reached it), so the caller searches again with more of the text. Failed: the match, depth or

@@ -179,18 +179,22 @@ void DecodeCodePage(const Document& doc, unsigned codePage, Sci::Position start,
 class EditorRegexSearch final : public RegexSearchBase {
 public:
     Sci::Position FindText(Document* doc, Sci::Position minPos, Sci::Position maxPos, const char* s,
-                           bool caseSensitive, bool, bool, Scintilla::FindOption, Sci::Position* length) override {
+                           bool caseSensitive, bool word, bool, Scintilla::FindOption, Sci::Position* length) override {
         try {
             if (!Prepare(s, *length, caseSensitive)) return -1;
             Doc = doc;
             CodePage = CodePageOf(*doc);
             DocLength = doc->Length();
+            WholeWord = word;
             Groups.fill({-1, -1});
             minPos = std::clamp<Sci::Position>(minPos, 0, DocLength);
             maxPos = std::clamp<Sci::Position>(maxPos, 0, DocLength);
             const bool found = minPos <= maxPos ? Forward(OnCharacter(minPos, 1), OnCharacter(maxPos, -1))
                                                 : Backward(OnCharacter(minPos, -1), OnCharacter(maxPos, 1));
-            if (!found) return -1;
+            if (!found) {
+                Groups.fill({-1, -1});
+                return -1;
+            }
             *length = Groups[0].second - Groups[0].first;
             return Groups[0].first;
         } catch (...) {
@@ -289,9 +293,64 @@ private:
         }
     }
 
+    // Whole word as the component's plain search has it: the match begins and ends where the
+    // class of character (word, punctuation, space) changes, the characters read in the
+    // document's code page. An empty match has no word to check.
+    bool TakesWholeWord(Sci::Position start, Sci::Position end) const {
+        if (!WholeWord || end <= start) return true;
+        if (!CodePage) return Doc->IsWordAt(start, end);
+        const auto edge = [](CharacterClass inside, CharacterClass outside) {
+            return inside != outside && (inside == CharacterClass::word || inside == CharacterClass::punctuation);
+        };
+        return edge(ClassAt(start), ClassBefore(start)) && edge(ClassBefore(end), ClassAt(end));
+    }
+
+    // Bytes of the code-page character at position: a lead byte takes the byte after it unless
+    // that ends the line, as the decoding does.
+    Sci::Position CodePageWidthAt(Sci::Position position) const {
+        const CodePageCharacters& characters = CharactersOf(CodePage);
+        if (position + 1 >= DocLength || !characters.Lead[static_cast<unsigned char>(Doc->CharAt(position))]) return 1;
+        const char next = Doc->CharAt(position + 1);
+        return next == '\r' || next == '\n' ? 1 : 2;
+    }
+
+    // The class of the character at position; the document's ends count as spaces.
+    CharacterClass ClassAt(Sci::Position position) const {
+        if (position >= DocLength) return CharacterClass::space;
+        CodePageCharacters& characters = CharactersOf(CodePage);
+        const auto lead = static_cast<unsigned char>(Doc->CharAt(position));
+        const wchar_t unit = CodePageWidthAt(position) == 2
+                                 ? characters.Pair(lead, static_cast<unsigned char>(Doc->CharAt(position + 1)))
+                                 : characters.Single[lead];
+        return Doc->WordCharacterClass(unit);
+    }
+    CharacterClass ClassBefore(Sci::Position position) const {
+        if (position <= 0) return CharacterClass::space;
+        Sci::Position p = CharacterBefore(position);
+        for (Sci::Position next = p + CodePageWidthAt(p); next < position; next = p + CodePageWidthAt(p)) p = next;
+        return ClassAt(p);
+    }
+
+    // The position of the character after the one at position (a CR LF is one).
+    Sci::Position NextCharacter(Sci::Position position) const {
+        if (!CodePage) return Doc->MovePositionOutsideChar(Doc->NextPosition(position, 1), 1, true);
+        return position + CodePageWidthAt(position);
+    }
+
+    // The first match that starts in [from, to] and ends by to, a whole word when asked.
+    bool Forward(Sci::Position from, Sci::Position to) {
+        for (;;) {
+            if (!FirstMatch(from, to)) return false;
+            if (TakesWholeWord(Groups[0].first, Groups[0].second)) return true;
+            // On from the next character: a shorter match there may be a word.
+            from = NextCharacter(Groups[0].first);
+            if (from > to || from <= Groups[0].first) return false;
+        }
+    }
+
     // The first match that starts in [from, to] and ends by to. The first part read is about
     // twice what the last search needed, so a run of searches over dense matches reads little.
-    bool Forward(Sci::Position from, Sci::Position to) {
+    bool FirstMatch(Sci::Position from, Sci::Position to) {
         const Sci::Position start = from;
         Sci::Position chunk = Reach;
         for (;;) {
@@ -317,17 +376,18 @@ private:
         }
     }
 
-    // The match that starts last in [to, from] and ends by from (to <= from).
+    // Looking back finds the matches Find Next finds, in reverse: Find Next steps from match to
+    // match, so the match before `from` is the last of those steps that starts at `to` or later
+    // and ends by `from` (to <= from), not the one that starts last (a shorter match inside a
+    // word). A match never runs over a line end, so the steps of every line begin at its start
+    // whatever came before: the walk starts at a line start, further back until it finds one.
     bool Backward(Sci::Position from, Sci::Position to) {
         Sci::Position head = FirstChunk, tail = FirstTail;
         for (;;) {
-            Sci::Position first = std::max(to, from - head);
-            if (!CodePage) first = std::max(to, Doc->MovePositionOutsideChar(first, -1, true));
+            const Sci::Position first = Doc->LineStart(Doc->SciLineFromPosition(std::max(to, from - head)));
             Decode(CharacterBefore(first), std::min(DocLength, from + tail));
-            EditorRegexMatch match;
-            switch (LastMatch(Window.UnitAt(first), Window.UnitAtOrBefore(from), Window.End < DocLength, match)) {
+            switch (LastStep(first, from, to, Window.End < DocLength)) {
             case EditorRegexResult::Match:
-                Keep(match);
                 return true;
             case EditorRegexResult::More:
                 tail *= 4;
@@ -342,32 +402,37 @@ private:
         }
     }
 
-    // The match of the window that starts last in [a, b] and ends by b. Searches from b back in
-    // growing steps until one finds a match, then steps from match to match up to b: a dense
-    // expression (".*") is found near b, a rare one costs about the distance to it.
-    EditorRegexResult LastMatch(size_t a, size_t b, bool more, EditorRegexMatch& match) {
+    // Find Next's steps through the window from the line start `first`: the last that starts at
+    // `to` or later and ends by `from` is kept. Find Next goes on from the end of a match it
+    // selects and from the next character after a match it refuses or an empty one.
+    EditorRegexResult LastStep(Sci::Position first, Sci::Position from, Sci::Position to, bool more) {
         const std::wstring& text = Window.Text;
-        const auto onCharacter = [&](size_t unit) {
-            return unit < text.size() && text[unit] >= 0xDC00 && text[unit] <= 0xDFFF ? unit - 1 : unit;
-        };
-        for (size_t step = 0;; step = step ? step * 2 : 1) {
-            const size_t probe = b >= a + step ? std::max(a, onCharacter(b - step)) : a;
-            EditorRegexResult result = Regex->Search(text, probe, b, b, more, match);
-            if (result != EditorRegexResult::NoMatch) {
-                EditorRegexMatch next;
-                while (result == EditorRegexResult::Match) {
-                    size_t after = match.Start[0] + 1;
-                    if (after < text.size() && text[after] >= 0xDC00 && text[after] <= 0xDFFF) ++after;
-                    if (after > b) break;
-                    const EditorRegexResult further = Regex->Search(text, after, b, b, more, next);
-                    if (further == EditorRegexResult::Match) match = next;
-                    else if (further != EditorRegexResult::NoMatch) result = further;
-                    else break;
-                }
-                return result;
+        const size_t lastStart = Window.UnitAtOrBefore(from);
+        EditorRegexMatch match, last;
+        bool found = false;
+        for (size_t at = Window.UnitAt(first); at <= lastStart;) {
+            const EditorRegexResult result = Regex->Search(text, at, lastStart, text.size(), more, match);
+            if (result == EditorRegexResult::NoMatch) break;
+            if (result != EditorRegexResult::Match) return result;
+            const Sci::Position start = Window.PositionOf(match.Start[0]), end = Window.PositionOf(match.End[0]);
+            if (end > from) break;
+            const bool taken = TakesWholeWord(start, end);
+            if (taken && start >= to) {
+                last = match;
+                found = true;
             }
-            if (probe == a) return EditorRegexResult::NoMatch;
+            if (taken && end > start) {
+                at = match.End[0];
+            } else {
+                at = match.Start[0] + 1;
+                if (at < text.size() && ((text[at] >= 0xDC00 && text[at] <= 0xDFFF) ||
+                                         (text[at] == L'\n' && text[at - 1] == L'\r')))
+                    ++at;
+            }
         }
+        if (!found) return EditorRegexResult::NoMatch;
+        Keep(last);
+        return EditorRegexResult::Match;
     }
 
     // The compiled expression of the last search.
@@ -379,6 +444,7 @@ private:
     Document* Doc = nullptr;
     unsigned CodePage = 0;
     Sci::Position DocLength = 0;
+    bool WholeWord = false;
     Sci::Position Reach = FirstChunk;
     TextWindow Window;
     std::array<std::pair<Sci::Position, Sci::Position>, EditorRegexMaxGroups> Groups{};

@@ -71,3 +71,13 @@ intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t
     return static_cast<intptr_t>(
         Sci(editor, SCI_SEARCHINTARGET, strlen(needle), reinterpret_cast<LPARAM>(needle)));
 }
+
+intptr_t SearchEditorText(HWND editor, const std::string& text, intptr_t from, intptr_t to, int flags) {
+    // The component takes a code page's bytes for UTF-8 and would fold and split words in them
+    // as such: a plain text is looked for as an expression, which reads the code page.
+    const unsigned codePage = HeldCodePage(editor);
+    if (!codePage || codePage == CP_UTF8 || (flags & SCFIND_REGEXP))
+        return SearchInTarget(editor, text.c_str(), from, to, flags);
+    const std::string expression = Utf16ToUtf8(EditorRegexForText(Utf8BytesToUtf16(text.data(), text.size())));
+    return SearchInTarget(editor, expression.c_str(), from, to, flags | SCFIND_REGEXP);
+}

@@ -79,10 +79,6 @@ extern bool (*MapFileAfterHexSave)(DocumentTab& tab, const std::wstring& path);
 void UnmapHexView(DocumentTab& tab);
 // The code page of the bytes the editor holds for its tab's large file; 0 when it holds text.
 unsigned HeldCodePage(HWND editor);
-// The bytes an editor holding codePage's bytes (0: UTF-8 text) holds for UTF-8 text: the text
-// in that code page, so a plain search finds what the user typed. False when the code page has
-// no character for some of it (no best-fit look-alikes).
-bool HeldBytesOfText(unsigned codePage, const std::string& utf8, std::string& held);
 // Bytes of such an editor as text.
 std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length);
 // The editor's text up to its first NUL (as GetEditorTextW), a large file held in its code page
@@ -90,9 +86,6 @@ std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length
 std::wstring HeldEditorTextW(HWND editor);
 // Whether position in the editor falls between two characters of codePage (always for 0).
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);
-// Whether the match [from, to) begins and ends between characters of codePage: the editor takes
-// such bytes for UTF-8 and matches bytes, so a match can begin or end on a character's second byte.
-bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to);
 // Encoding and line ends of the mapped file (eol is kept when its first part has no line end),
 // judged on its first LargeFileDetectBytes as DetectEncodingAndEol judges a whole file; false
 // when it is not shown as text. *malformed (may be null) as there.

@@ -204,25 +204,6 @@ unsigned HeldCodePage(HWND editor) {
     return static_cast<unsigned>(held->LargeFileCodePage);
 }
 
-bool HeldBytesOfText(unsigned codePage, const std::string& utf8, std::string& held) {
-    if (!codePage || codePage == CP_UTF8) {
-        held = utf8;
-        return true;
-    }
-    held.clear();
-    const std::wstring text = Utf8BytesToUtf16(utf8.data(), utf8.size());
-    if (text.empty() || text.size() > static_cast<size_t>(INT_MAX / 4)) return utf8.empty();
-    const int units = static_cast<int>(text.size());
-    std::string bytes(text.size() * 4, '\0');
-    BOOL lost = FALSE;
-    const int n = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), units, bytes.data(),
-                                      static_cast<int>(bytes.size()), nullptr, &lost);
-    if (n <= 0 || lost) return false;
-    bytes.resize(static_cast<size_t>(n));
-    held = std::move(bytes);
-    return true;
-}
-
 std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length) {
     if (!codePage || codePage == CP_UTF8) return Utf8BytesToUtf16(bytes, length);
     if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX)) return std::wstring();
@@ -255,6 +236,3 @@ bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position) 
                                        codePage);
 }
 
-bool IsHeldWholeCharacterMatch(HWND editor, unsigned codePage, intptr_t from, intptr_t to) {
-    return IsHeldCharacterBoundary(editor, codePage, from) && (to <= from || IsHeldCharacterBoundary(editor, codePage, to));
-}

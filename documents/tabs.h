@@ -88,6 +88,10 @@ std::string GetEditorRangeUtf8(HWND editor, intptr_t from, intptr_t to);
 // Position of the first match of the NUL-terminated UTF-8 needle in [from, to), or -1; a
 // match leaves the target set to it.
 intptr_t SearchInTarget(HWND editor, const char* needle, intptr_t from, intptr_t to, int flags);
+// The same for a text or expression the user typed (UTF-8): in a large file held in its code
+// page it is looked for in that code page's characters, a plain text folding its letters and
+// keeping to whole words as in any other document. Matches take whole characters.
+intptr_t SearchEditorText(HWND editor, const std::string& text, intptr_t from, intptr_t to, int flags);
 
 // ---- Pure decisions (no windows).
 // Number taken by an untitled title "<word><blanks><digits>" (New File 2 and New File2 both

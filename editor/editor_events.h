@@ -14,6 +14,11 @@ void EditorAreaScrolled();
 // The user zoomed an editor by delta steps (Ctrl+wheel): every editor follows.
 void EditorZoomStepped(int delta);
 
+// A long edit runs on the window's thread (Replace All over many matches): count >= 0 shows the
+// wait cursor and that count in the status bar at once, as the window paints nothing else until
+// the edit ends; -1 says it ended.
+void LongEditProgress(int count);
+
 // The window's modes and popups that Escape in an editor may end.
 struct WindowEscapeModes {
     int DropdownOpen = 0;     // a menu bar dropdown is open

@@ -26,6 +26,8 @@ constexpr size_t FindHistoryLimit = 20;
 void ReplaceCurrent();
 // Replaces every match in the active editor as one undo step.
 void ReplaceAll();
+// A Replace All that has run this long shows the wait cursor and its count of matches.
+extern unsigned ReplaceAllFeedbackDelayMs;
 // Up to this many matches Replace All replaces each on its own; more go in as one change.
 constexpr int ReplaceAllLimit = 200000;
 

@@ -11,6 +11,7 @@
 #include "documents/large_file.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
+#include "editor/editor_events.h"
 #include "editor/hex_view.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -54,60 +55,19 @@ struct PlannedReplacement {
     std::string Text;
 };
 
-// The editor checks whole words for plain searches only; a regular expression's match is held
-// to the same rule here (an empty match has no word to check).
-bool TakesWholeWords(HWND editor, int flags, intptr_t hit, intptr_t end) {
-    if (!(flags & SCFIND_REGEXP) || !(flags & SCFIND_WHOLEWORD) || end <= hit) return true;
-    return Sci(editor, SCI_ISRANGEWORD, static_cast<WPARAM>(hit), static_cast<LPARAM>(end)) != 0;
-}
-
-// What a search looks for in the editor: a plain text in the code page of a large file held in
-// one (false when that has no such text); an expression reads the code page itself.
-bool NeedleForEditor(unsigned codePage, int flags, const std::string& text, std::string& needle) {
-    if (flags & SCFIND_REGEXP) {
-        needle = text;
-        return true;
-    }
-    return HeldBytesOfText(codePage, text, needle);
-}
-
-// The first match from `from` on that takes whole characters (and whole words when asked);
-// -1 when there is none.
+// The first match in [from, length), and its end; -1 when there is none. Matches take whole
+// characters, and whole words when asked, expressions included.
 intptr_t SearchForward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t length, intptr_t& end) {
-    const unsigned codePage = HeldCodePage(editor);
-    std::string needle;
-    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
-    for (;;) {
-        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, length, flags);
-        if (hit < 0) return hit;
-        end = Sci(editor, SCI_GETTARGETEND);
-        if (!IsHeldWholeCharacterMatch(editor, codePage, hit, end)) {
-            from = hit + 1;
-        } else if (!TakesWholeWords(editor, flags, hit, end)) {
-            // On from the next character: a later start inside a character would be taken back to it.
-            from = codePage ? hit + 1 : Sci(editor, SCI_POSITIONAFTER, static_cast<WPARAM>(hit));
-            if (from <= hit) return -1;
-        } else {
-            return hit;
-        }
-    }
+    const intptr_t hit = SearchEditorText(editor, text, from, length, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
 }
 
-// The last match before `from` that takes whole characters (and whole words when asked); -1 when
-// there is none. A match refused is searched again up to the character before its end, which a shorter
-// match may then take.
+// The match before `from`, as Find Next finds them, and its end; -1 when there is none.
 intptr_t SearchBackward(HWND editor, const std::string& text, int flags, intptr_t from, intptr_t& end) {
-    const unsigned codePage = HeldCodePage(editor);
-    std::string needle;
-    if (!NeedleForEditor(codePage, flags, text, needle)) return -1;
-    for (;;) {
-        const intptr_t hit = SearchInTarget(editor, needle.c_str(), from, 0, flags);
-        end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
-        if (hit < 0 || (IsHeldWholeCharacterMatch(editor, codePage, hit, end) && TakesWholeWords(editor, flags, hit, end)))
-            return hit;
-        from = (end < from ? end : from) - 1;
-        if (from < 0) return -1;
-    }
+    const intptr_t hit = SearchEditorText(editor, text, from, 0, flags);
+    end = hit >= 0 ? Sci(editor, SCI_GETTARGETEND) : hit;
+    return hit;
 }
 
 // The replacement for the match [from, to) that the last search found, as the options ask.
@@ -161,8 +121,34 @@ void AddReplacement(HWND editor, ReplacementRun& run, intptr_t hit, intptr_t end
     run.To = end;
 }
 
+// A long Replace All holds the window: once it has run ReplaceAllFeedbackDelayMs it shows the
+// wait cursor and the count of matches so far, again every tenth of a second; the clock is read
+// only every 256 matches, so that telling costs nothing next to the work.
+class ReplaceAllFeedback {
+public:
+    // One more match found.
+    void Counted() {
+        if (++Matches % 256 == 0) Tell();
+    }
+    void Tell() {
+        const ULONGLONG now = GetTickCount64();
+        if (now < Next) return;
+        Next = now + 100;
+        Shown = true;
+        LongEditProgress(static_cast<int>(Matches));
+    }
+    ~ReplaceAllFeedback() {
+        if (Shown) LongEditProgress(-1);
+    }
+
+private:
+    ULONGLONG Next = GetTickCount64() + ReplaceAllFeedbackDelayMs;
+    size_t Matches = 0;
+    bool Shown = false;
+};
+
 // Every non-empty match of the unchanged text, left to right.
-ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) {
+ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length, ReplaceAllFeedback& feedback) {
     ReplacementRun run;
     intptr_t next = 0;
     while (next < length) {
@@ -179,12 +165,15 @@ ReplacementRun PlanReplacements(const ReplaceRequest& request, intptr_t length) 
         // A match that would stay as it is is left alone: the text and its modified state keep.
         if (text != GetEditorRangeUtf8(request.Editor, hit, end))
             AddReplacement(request.Editor, run, hit, end, std::move(text));
+        feedback.Counted();
         next = end;
     }
     return run;
 }
 
 }  // namespace
+
+unsigned ReplaceAllFeedbackDelayMs = 500;
 
 intptr_t SearchEditorForward(HWND editor, const std::string& needle, int flags, intptr_t from, intptr_t to,
                              intptr_t& end) {
@@ -288,16 +277,19 @@ void ReplaceAll() {
     // search after a replacement would see the replaced text, and an anchored pattern with an
     // empty replacement would match again where the removed match began.
     ReplacementRun run;
+    ReplaceAllFeedback feedback;
     const intptr_t length = Sci(editor, SCI_GETLENGTH);
     // A read-only document would take no change, yet every match would count as replaced.
-    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length);
+    if (length > 0 && !Sci(editor, SCI_GETREADONLY)) run = PlanReplacements(request, length, feedback);
     if (run.From >= 0) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(run.From), static_cast<LPARAM>(run.To));
         Sci(editor, SCI_REPLACETARGET, run.Spliced.size(), reinterpret_cast<LPARAM>(run.Spliced.data()));
     }
+    feedback.Tell();
     for (auto it = run.Plan.rbegin(); it != run.Plan.rend(); ++it) {
         Sci(editor, SCI_SETTARGETRANGE, static_cast<WPARAM>(it->From), static_cast<LPARAM>(it->To));
         Sci(editor, SCI_REPLACETARGET, it->Text.size(), reinterpret_cast<LPARAM>(it->Text.data()));
+        if ((run.Plan.rend() - it) % 4096 == 0) feedback.Tell();
     }
     SendMessageW(editor, WM_SETREDRAW, TRUE, 0);
     Sci(editor, SCI_ENDUNDOACTION);

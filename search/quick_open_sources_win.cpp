@@ -115,19 +115,11 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
     intptr_t end = Sci(editor, SCI_GETLENGTH);
     if (end > QuickOpenScanLimit) end = QuickOpenScanLimit;
     const unsigned codePage = HeldCodePage(editor);
-    // A large file held in its code page holds the text in it.
-    std::string held;
-    if (!HeldBytesOfText(codePage, needle, held)) return;
     intptr_t from = 0;
     while (from < end) {
-        const intptr_t pos = SearchInTarget(editor, held.c_str(), from, end, 0);
+        const intptr_t pos = SearchEditorText(editor, needle, from, end, 0);
         if (pos < 0) break;
         const intptr_t matchEnd = Sci(editor, SCI_GETTARGETEND);
-        // Part of a character of a code page is no match; a whole one may follow.
-        if (!IsHeldWholeCharacterMatch(editor, codePage, pos, matchEnd)) {
-            from = pos + 1;
-            continue;
-        }
         const intptr_t line = Sci(editor, SCI_LINEFROMPOSITION, static_cast<WPARAM>(pos));
         const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
         const intptr_t lineEnd = Sci(editor, SCI_GETLINEENDPOSITION, static_cast<WPARAM>(line));
@@ -146,7 +138,7 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
         }
         if (!AddTextHit(tabIndex, static_cast<int>(line) + 1, text)) break;
         from = matchEnd;
-        if (matchEnd == pos) from += static_cast<intptr_t>(held.size());
+        if (matchEnd == pos) from += static_cast<intptr_t>(needle.size());
     }
 }
 

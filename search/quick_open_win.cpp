@@ -225,16 +225,9 @@ void FindTextInActiveEditor(const std::wstring& text) {
     if (needle.empty()) return;
     HWND editor = ViewInUse(*tab);
     const intptr_t length = Sci(editor, SCI_GETLENGTH, 0, 0);
-    const unsigned codePage = HeldCodePage(editor);
-    std::string held;  // the text in the code page of a large file held in one
-    if (!HeldBytesOfText(codePage, needle, held)) return;
-    intptr_t pos = -1, end = 0;
-    // Part of a character of a code page is no match: typing over it would break the character.
-    do {
-        pos = SearchInTarget(editor, held.c_str(), pos + 1, length, 0);
-        if (pos < 0) return;
-        end = Sci(editor, SCI_GETTARGETEND, 0, 0);
-    } while (!IsHeldWholeCharacterMatch(editor, codePage, pos, end));
+    const intptr_t pos = SearchEditorText(editor, needle, 0, length, 0);
+    if (pos < 0) return;
+    const intptr_t end = Sci(editor, SCI_GETTARGETEND, 0, 0);
     Sci(editor, SCI_SETSEL, static_cast<WPARAM>(pos), end);
     Sci(editor, SCI_SCROLLCARET, 0, 0);
 }

@@ -30,8 +30,8 @@ bool IsWholeWordCharacter(char32_t c);
 
 enum class TextRegexResult { Match, NoMatch, Failed };
 
-constexpr size_t TextRegexNoGroup = static_cast<size_t>(-1);
-constexpr int TextRegexMaxGroups = 10;
+constexpr size_t TextRegexNoGroup = static_cast<size_t>(-1);  // RegexNoGroup
+constexpr int TextRegexMaxGroups = 10;                        // RegexMaxGroups
 
 // Offsets in UTF-16 units of the subject. group[0] is the whole match; groups the pattern does
 // not have, or that took no part in the match, hold TextRegexNoGroup.

@@ -9,6 +9,7 @@
 #include "ui/menu_bar.h"
 #include "ui/scroll_strips.h"
 #include "ui/side_bar.h"
+#include "ui/status_bar.h"
 #include "ui/window_helpers.h"
 
 void ThemeColorsChanged() { RepaintMainWindowAndPanels(); }
@@ -23,6 +24,20 @@ void EditorAreaScrolled() {
 }
 
 void EditorZoomStepped(int delta) { ChangeEditorZoom(delta); }
+
+void LongEditProgress(int count) {
+    static HCURSOR previous = nullptr;
+    if (count >= 0) {
+        HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        if (StatusBarBusyCount < 0) previous = before;
+    } else if (StatusBarBusyCount >= 0) {
+        SetCursor(previous);
+    }
+    StatusBarBusyCount = count;
+    if (!MainWindow) return;
+    InvalidateRect(MainWindow, &Layout.StatusBar, FALSE);
+    if (count >= 0) UpdateWindow(MainWindow);
+}
 
 WindowEscapeModes CurrentWindowEscapeModes() {
     WindowEscapeModes modes;

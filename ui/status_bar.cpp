@@ -66,6 +66,12 @@ std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indent
     return text;
 }
 
+int StatusBarBusyCount = -1;
+
+std::wstring StatusBusyText(int count, int uiLanguage) {
+    return std::wstring(MenuItemCaptions[RowOf(uiLanguage)][ItemCaptionReplace]) + L": " + std::to_wstring(count);
+}
+
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab) {
     // A path kept in its "\\?\" form (a file named like a device) reads as it does anywhere else.
     return prefix + (tab.Path.empty() ? tab.Title : PathComparisonForm(tab.Path));

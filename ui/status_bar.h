@@ -42,6 +42,10 @@ std::vector<StatusSegmentSpan> PlaceStatusSegments(const std::vector<int>& width
 // "Tab Size: n" with the tab width), then "   |   ". Captions in uiLanguage.
 std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indentWidth, int useTabs,
                                   int macroRecording, int columnEdit, int uiLanguage);
+// While a long edit runs, the count it has reached (LongEditProgress); -1 otherwise.
+extern int StatusBarBusyCount;
+// The left text while a long edit runs: "Replace: " and the count so far, in uiLanguage.
+std::wstring StatusBusyText(int count, int uiLanguage);
 // The whole left text: the prefix, then the path, or the title when the path is empty.
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab);
 // What a click at x means given the placed segments, their kinds, the bar's left edge, the

@@ -36,7 +36,8 @@ StatusBarContent CurrentStatusBarContent() {
     const int language = UiIni.CurrentUiLanguage;
     content.Prefix =
         StatusLeftTextPrefix(line, column, selected, indentWidth, useTabs, MacroRecording, ColumnEditMode, language);
-    content.LeftText = StatusLeftText(content.Prefix, *tab);
+    content.LeftText = StatusBarBusyCount >= 0 ? StatusBusyText(StatusBarBusyCount, language)
+                                               : StatusLeftText(content.Prefix, *tab);
     content.Segments =
         BuildStatusSegments(*tab, tab->LargeFile ? FormatLargeFileProgress(*tab) : std::wstring(), language);
     return content;

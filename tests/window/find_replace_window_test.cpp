@@ -1,6 +1,8 @@
 // Find next / previous and replace against real editors.
 #include "window/tab_window_fixture.h"
 
+#include <algorithm>
+
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "editor/editing_commands.h"
@@ -8,6 +10,8 @@
 #include "search/find_panel.h"
 #include "search/find_replace.h"
 #include "search/quick_open.h"
+#include "ui/layout.h"
+#include "ui/status_bar.h"
 
 namespace {
 
@@ -397,6 +401,103 @@ TEST_F(FindReplaceTest, RegexFindNextAndPreviousOverNonAsciiWords) {
         const Span expected = s.expected.first < 0 ? Span{s.caret, s.caret} : s.expected;
         EXPECT_EQ(Selection(), expected) << Narrow(s.query) << " from " << s.caret;
     }
+}
+
+// Find Previous selects the whole matches Find Next selects, in reverse order: an expression
+// that repeats is not cut down to the end of the match before the caret.
+TEST_F(FindReplaceTest, FindPreviousSelectsTheMatchesOfFindNextInReverse) {
+    UiIni.FindRegex = 1;
+    struct Case {
+        const char* Name;
+        std::string Text;
+        const wchar_t* Query;
+        int MatchCase, WholeWord;
+    } cases[] = {
+        {"line ends", "food digits\n\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n", L"\\w+$", 0, 0},
+        {"Cyrillic without case", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xD0\xB8 \xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C\r\n",
+         L"[\u0430-\u044f]+", 0, 0},
+        {"Cyrillic with case", "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xD0\xB8 \xD0\xA2\xD0\xB2\xD0\xB5\xD1\x80\xD1\x8C\r\n",
+         L"[\u0430-\u044f]+", 1, 0},
+        {"Devanagari vowel signs", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87 \xE0\xA4\xA6\xE0\xA5\x81\xE0\xA4\xA8\xE0\xA4\xBF\xE0\xA4\xAF\xE0\xA4\xBE\n",
+         L"\\w+", 0, 0},
+        {"Greek folded", "\xCE\x9A\xCE\x95\xCE\x99\xCE\x9C\xCE\x95\xCE\x9D\xCE\x9F \xCE\xBA\xCE\xB5\xCE\xAF\xCE\xBC\xCE\xB5\xCE\xBD\xCE\xBF\xCF\x82\n",
+         L"\u03ba\u03b5.\u03bc\u03b5\u03bd\u03bf.?", 0, 0},
+        {"accented words", "caf\xC3\xA9 CAF\xC3\x89s caf\xC3\xA9\xC3\xA9\r\n", L"caf\u00e9+", 0, 0},
+        {"lone CR line ends", "aaa aa a\rbb ab\r\rab", L"a+b*", 0, 0},
+        {"whole words", "x12 22 333 4x 55\n", L"[0-9]+", 0, 1},
+        {"a closure inside a word", "abab ab aab\n", L"a*b", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UiIni.FindMatchCase = c.MatchCase;
+        UiIni.FindWholeWord = c.WholeWord;
+        SetText(c.Text.c_str());
+        const auto length = static_cast<Sci_Position>(c.Text.size());
+        // Find Next from the start until it wraps, Find Previous from the end until it wraps.
+        std::vector<Span> forward, backward;
+        Select(0, 0);
+        for (int i = 0; i < 20; ++i) {
+            Find(c.Query, 1);
+            if (!forward.empty() && Selection().first <= forward.back().first) break;
+            forward.push_back(Selection());
+        }
+        Select(length, length);
+        for (int i = 0; i < 20; ++i) {
+            Find(c.Query, 0);
+            if (!backward.empty() && Selection().first >= backward.back().first) break;
+            backward.push_back(Selection());
+        }
+        EXPECT_GE(forward.size(), 2u);
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, forward);
+    }
+
+    // A Replace after Find Previous replaces the whole match.
+    UiIni.FindMatchCase = UiIni.FindWholeWord = 0;
+    SetText("food digits\n\xD0\xBC\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n");
+    Select(25, 25);
+    Find(L"\\w+$", 0);
+    EXPECT_EQ(Selection(), Span(12, 24));
+    Fields(L"\\w+$", L"X");
+    ReplaceCurrent();
+    EXPECT_EQ(Text(), "food digits\nX\n");
+}
+
+// A long Replace All holds the window: while it runs, the status bar shows its count of
+// matches and the cursor waits, and both are given back when it ends.
+TEST_F(FindReplaceTest, ALongReplaceAllShowsTheWaitCursorAndItsCount) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "cat dog\r\n";
+    SetText(text.c_str());
+    const unsigned savedDelay = ReplaceAllFeedbackDelayMs;
+    const RECT savedBar = Layout.StatusBar;
+    ReplaceAllFeedbackDelayMs = 0;  // as if it had already run for half a second
+    Layout.StatusBar = RECT{0, 570, 900, 600};
+    // What the status bar and the cursor show each time the window paints during the run.
+    static std::vector<std::pair<std::wstring, bool>> painted;
+    static WNDPROC hostProc = nullptr;
+    painted.clear();
+    hostProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        Host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+            if (message == WM_PAINT)
+                painted.emplace_back(CurrentStatusBarContent().LeftText, GetCursor() == LoadCursorW(nullptr, IDC_WAIT));
+            return CallWindowProcW(hostProc, window, message, w, l);
+        })));
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_IBEAM));
+    Fields(L"cat", L"cow");
+    ReplaceAll();
+    const HCURSOR after = GetCursor();
+    SetWindowLongPtrW(Host, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hostProc));
+    SetCursor(before);
+    ReplaceAllFeedbackDelayMs = savedDelay;
+    Layout.StatusBar = savedBar;
+
+    EXPECT_EQ(Text().find("cat"), std::string::npos);
+    ASSERT_FALSE(painted.empty());
+    EXPECT_EQ(painted.front().first, L"Replace: 256");
+    EXPECT_TRUE(painted.front().second) << "the wait cursor";
+    EXPECT_EQ(after, LoadCursorW(nullptr, IDC_IBEAM)) << "the cursor from before";
+    EXPECT_EQ(CurrentStatusBarContent().LeftText.find(L"Replace:"), std::wstring::npos);
 }
 
 TEST_F(FindReplaceTest, ReplaceAllCutsTheSearchTextTo255Characters) {
@@ -835,4 +936,68 @@ TEST_F(CodePageSearchTest, GoToSymbolListsNamesInTheFilesCodePage) {
     EXPECT_EQ(PaletteItems[0].data, L"2");
     PaletteItems.clear();
     UnmapLargeFile(*ActiveTab());
+}
+
+// A plain search in a large file held in its code page folds letters and finds word boundaries
+// as in any other tab: the same table gives the same results in a small tab and a large file.
+TEST_F(CodePageSearchTest, PlainSearchesInALargeFileFoldAndKeepWordsAsInASmallTab) {
+    struct Case {
+        const char* Name;
+        const wchar_t* Text;
+        const wchar_t* Search;
+        const wchar_t* Replacement;
+        int MatchCase, WholeWord, Preserve;
+        const wchar_t* Expected;  // after Replace All
+        const wchar_t* Next;      // selected by Find Next from the start
+        const wchar_t* Previous;  // selected by Find Previous from the end
+    } cases[] = {
+        {"letters beyond ASCII fold", L"\u0152uvre \u0152UVRE \u0153uvre\r\n", L"\u0153uvre", L"opus", 0, 0, 0,
+         L"opus opus opus\r\n", L"\u0152uvre", L"\u0153uvre"},
+        {"preserve case reads them", L"na\u00efve NA\u00cfVE Na\u00efve\r\n", L"na\u00efve", L"simple", 0, 0, 1,
+         L"simple SIMPLE Simple\r\n", L"na\u00efve", L"Na\u00efve"},
+        {"a letter beyond ASCII is part of a word", L"na na\u00efve na.\r\n", L"na", L"X", 0, 1, 0,
+         L"X na\u00efve X.\r\n", L"na", L"na"},
+        {"whole words of such letters", L"\u00c9t\u00e9 \u00e9t\u00e9s \u00c9T\u00c9\r\n", L"\u00e9t\u00e9", L"summer",
+         0, 1, 0, L"summer \u00e9t\u00e9s summer\r\n", L"\u00c9t\u00e9", L"\u00c9T\u00c9"},
+        {"match case", L"\u00c0 \u00e0 \u00c0\r\n", L"\u00e0", L"a", 1, 0, 0, L"\u00c0 a \u00c0\r\n", L"\u00e0",
+         L"\u00e0"},
+        {"punctuation as typed", L"a.b a*b [x] \u00fc.\u00dc \u00fcx\u00fc\r\n", L"[x] \u00fc.\u00fc", L"u", 0, 0, 0,
+         L"a.b a*b u \u00fcx\u00fc\r\n", L"[x] \u00fc.\u00dc", L"[x] \u00fc.\u00dc"},
+    };
+    const auto inCodePage = [](const std::wstring& text) {
+        std::string bytes(text.size() * 2, '\0');
+        bytes.resize(static_cast<size_t>(WideCharToMultiByte(1252, 0, text.data(), static_cast<int>(text.size()),
+                                                             bytes.data(), static_cast<int>(bytes.size()), nullptr,
+                                                             nullptr)));
+        return bytes;
+    };
+    const auto selected = [this] {
+        const Span s = Selection();
+        const std::string bytes = GetEditorRangeUtf8(Editor, s.first, s.second);
+        return HeldBytesToText(HeldCodePage(Editor), bytes.data(), bytes.size());
+    };
+    for (const bool large : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (large ? " in a large file" : " in a small tab"));
+            UiIni.FindMatchCase = c.MatchCase;
+            UiIni.FindWholeWord = c.WholeWord;
+            UiIni.FindPreserveCase = c.Preserve;
+            const auto hold = [&] {
+                if (large) HoldInCodePage(inCodePage(c.Text), 1252);
+                else SetText(Utf16ToUtf8(c.Text).c_str());
+            };
+            hold();
+            Select(0, 0);
+            Find(c.Search, 1);
+            EXPECT_EQ(selected(), c.Next);
+            const auto end = static_cast<Sci_Position>(SendMessageW(Editor, SCI_GETLENGTH, 0, 0));
+            Select(end, end);
+            Find(c.Search, 0);
+            EXPECT_EQ(selected(), c.Previous);
+            Fields(c.Search, c.Replacement);
+            ReplaceAll();
+            EXPECT_EQ(HeldEditorTextW(Editor), c.Expected);
+            if (large) UnmapLargeFile(*ActiveTab());
+        }
+    }
 }
