@@ -260,6 +260,51 @@ TEST_F(BuildRunnerTest, UnsavedEditsAreSavedFirstAndASaveThatFailsOrIsCancelledB
     EXPECT_TRUE(Asked.empty());
 }
 
+// A build reads other files too: every edited file is saved first, other untitled tabs are left
+// alone, and a save that fails stops the build with its message.
+TEST_F(BuildRunnerTest, EveryEditedFileIsSavedBeforeABuildAndAFailedSaveStopsIt) {
+    const std::wstring one = WriteFile(L"one.txt", "one\r\n");
+    const std::wstring two = WriteFile(L"two.txt", "two\r\n");
+    const std::wstring script = WriteFile(L"make.bat", "@type \"%~dp0one.txt\"\r\n@type \"%~dp0two.txt\"\r\n");
+    for (const std::wstring& path : {one, two}) {
+        OpenFileInTab(path);
+        Type(ActiveEditor(), "new ");
+    }
+    OpenNewTab(L"", MainWindow);
+    HWND untitled = ActiveEditor();
+    Type(untitled, "untitled");
+    OpenFileInTab(script);
+    int dialogs = 0;
+    Modal().SaveFileDialog = [&](OPENFILENAMEW*) -> BOOL {
+        ++dialogs;
+        return FALSE;
+    };
+    AnswerMessageBoxes({IDOK});
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "new one\r\nnew two\r\n") << "the build read every edit";
+    EXPECT_EQ(ReadFileBytes(one), "new one\r\n");
+    EXPECT_EQ(ReadFileBytes(two), "new two\r\n");
+    for (const DocumentTab& tab : DocumentTabs) EXPECT_EQ(tab.Modified, tab.Editor == untitled ? 1 : 0) << Narrow(tab.Title);
+    EXPECT_EQ(dialogs, 0) << "an untitled tab that is not built is not named";
+    EXPECT_TRUE(Asked.empty());
+
+    // A save of another tab that fails says so, and nothing is built.
+    for (const std::wstring& path : {one, two}) {
+        OpenFileInTab(path);
+        Type(ActiveEditor(), "newer ");
+    }
+    OpenFileInTab(script);
+    {
+        const MappedFile held(one);
+        ASSERT_TRUE(held.Held());
+        ExecuteCommand(CmdBuild);
+    }
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Localized(GeneralMessages, 14));
+    EXPECT_EQ(PanelText(), "new one\r\nnew two\r\n") << "nothing was built";
+    EXPECT_EQ(ReadFileBytes(one), "new one\r\n");
+}
+
 TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdBuild);
