@@ -85,8 +85,7 @@ unsigned HeldCodePage(HWND editor);
 bool HeldBytesOfText(unsigned codePage, const std::string& utf8, std::string& held);
 // Bytes of such an editor as text.
 std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length);
-// The editor's text up to its first NUL (as GetEditorTextW), a large file held in its code page
-// read in it.
+// The editor's whole text (as GetEditorTextW), a large file held in its code page read in it.
 std::wstring HeldEditorTextW(HWND editor);
 // Whether position in the editor falls between two characters of codePage (always for 0).
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);
