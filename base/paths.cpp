@@ -10,6 +10,11 @@ std::wstring PathLeafName(const std::wstring& path) {
     return sep == std::wstring::npos ? path : path.substr(sep + 1);
 }
 
+bool IsFolderRelativePath(const std::wstring& path) {
+    if (path.empty() || path[0] == L'\\' || path[0] == L'/') return false;
+    return !(path.size() >= 2 && path[1] == L':');
+}
+
 std::wstring PathComparisonForm(const std::wstring& path) {
     std::wstring form = path;
     for (wchar_t& c : form)

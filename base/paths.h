@@ -5,6 +5,9 @@
 
 // Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
 std::wstring PathLeafName(const std::wstring& path);
+// Whether a path names its file from a folder it is read in ("x.c", "src\x.c", "..\x.c"), not
+// from a drive ("C:\x.c", "C:x.c"), the root ("\x.c") or a server ("\\srv\share\x.c").
+bool IsFolderRelativePath(const std::wstring& path);
 // The form two full paths are compared in: '/' read as '\\', and the "\\?\" prefix, which only
 // lifts the length limit, dropped from drive ("\\?\C:\x") and UNC ("\\?\UNC\srv\x") paths.
 std::wstring PathComparisonForm(const std::wstring& path);

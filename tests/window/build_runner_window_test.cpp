@@ -340,6 +340,12 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
     const std::wstring file = WriteFile(L"file.c", source);
     const std::wstring other = WriteFile(L"other.txt", "x\n");
     CreateDirectoryW((Folder + L"\\sub").c_str(), nullptr);
+    // Files of the built folder that a path from the root or from a server would name if it were
+    // joined to that folder: never opened, since such a path is taken as written.
+    WriteFile(L"sub\\only.c", "a\nb\n");
+    for (const wchar_t* folder : {L"\\tarvelo-nowhere", L"\\tarvelo-nowhere\\share"})
+        CreateDirectoryW((Folder + folder).c_str(), nullptr);
+    WriteFile(L"tarvelo-nowhere\\share\\only.c", "a\nb\n");
     AnswerMessageBoxes({IDOK});
     struct Case {
         const char* Line;
@@ -353,6 +359,8 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
         {"missing.c:3:1: error", -1, 0, 0},
         {"sub:3:1: a folder of that name", -1, 0, 0},
+        {"\\sub\\only.c:2:1: from the root", -1, 0, 0},
+        {"\\\\tarvelo-nowhere\\share\\only.c:2:1: from a server", -1, 0, 0},
         // Other spellings of the open file go to its tab, not to a second one.
         {".\\file.c:2:1: note", 1, 0, 0},
         {"./FILE.C:5: warning", 4, 0, -1},
