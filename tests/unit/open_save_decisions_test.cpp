@@ -282,3 +282,17 @@ TEST(PathText, DirectoryPartAndPlaceholder) {
     EXPECT_EQ(FillPlaceholder(L"Save %s?", L"100%s"), L"Save 100%s?");  // the title is not read as a format
     EXPECT_EQ(FillPlaceholder(L"no slot", L"x"), L"no slot");
 }
+
+TEST(CaseRename, TheFileIsWhereItsLastSuccessfulMoveLeftIt) {
+    struct Case {
+        bool Aside, Onward, Back;
+        CaseRenameOutcome Outcome;
+    } cases[] = {
+        {false, false, false, CaseRenameOutcome::KeptName},
+        {true, true, false, CaseRenameOutcome::Renamed},
+        {true, false, true, CaseRenameOutcome::KeptName},
+        {true, false, false, CaseRenameOutcome::AtTemporaryName},  // the tab follows it there
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeCaseRename(c.Aside, c.Onward, c.Back), c.Outcome) << c.Aside << c.Onward << c.Back;
+}
