@@ -35,7 +35,7 @@ void FollowRenamedFile(DocumentTab& tab, const std::wstring& from, const std::ws
     DocumentTitleChanged();
     StatusChanged();
     TabBarChanged();
-    DocumentFileSaved(to);
+    DocumentFileRenamed(from, to);
     // The snapshot (or, with nothing unsaved, the session) names the file at once: after a crash
     // the old name is gone, and the text saved there would be a second copy.
     WriteCrashSnapshot();
