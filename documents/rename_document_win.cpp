@@ -16,7 +16,7 @@
 namespace {
 
 void ShowRenameText(RenameColumn column, const std::wstring& path, UINT icon) {
-    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), PathForDisplay(path)), L"Tarvelo", icon);
+    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), PlainPathForm(path)), L"Tarvelo", icon);
 }
 
 // The tab now shows the file at `to`: its name, language and place in the recent files follow.
@@ -94,12 +94,12 @@ void RenameDocument(int tabIndex) {
     if (!sameFile) {
         // A tab showing the file that would be replaced would go on showing a file that is gone.
         if (FindTabShowingFile(to, tabIndex) >= 0) {
-            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), PathForDisplay(to)),
+            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), PlainPathForm(to)),
                            L"Tarvelo", MB_ICONINFORMATION);
             return;
         }
         if (WhatPathHolds(to) == PathHolds::File) {
-            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), PathForDisplay(to));
+            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), PlainPathForm(to));
             if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) !=
                 IDYES)
                 return;

@@ -47,7 +47,7 @@ std::wstring FileBehindTarget(const std::wstring& target) {
     if (SameFilePath(found, target)) return target;
     // The short form where it fits the classic limit with the longest temporary suffix and still
     // reaches the file (not for "nul.txt" or "notes.").
-    const std::wstring plain = PathComparisonForm(found);
+    const std::wstring plain = PlainPathForm(found);
     if (plain.size() + 11 < MAX_PATH && PlainFormReachesFile(plain)) found = plain;
     // The name given back must reach that very file: Wine's drops the dots and blanks that end a
     // name, so it names another file or none.

@@ -68,7 +68,7 @@ std::wstring StatusLeftTextPrefix(int line, int column, int selected, int indent
 
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab) {
     // A path kept in its "\\?\" form (a file named like a device) reads as it does anywhere else.
-    return prefix + (tab.Path.empty() ? tab.Title : PathComparisonForm(tab.Path));
+    return prefix + (tab.Path.empty() ? tab.Title : PlainPathForm(tab.Path));
 }
 
 int ClassifyStatusBarClick(int x, const std::vector<StatusSegmentSpan>& spans, const std::vector<StatusSegment>& segments,

@@ -66,7 +66,7 @@ TEST(OpenTabLookup, FullPathsCompareWithoutSeparatorAndLengthPrefixDifferences) 
         EXPECT_EQ(SameFilePath(c.B, c.A), c.Same) << Narrow(c.B) << " vs " << Narrow(c.A);
     }
     // The form keeps the case it was given.
-    EXPECT_EQ(PathComparisonForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
+    EXPECT_EQ(PlainPathForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
 }
 
 // A file named like a device is reached only through the form the system takes as it stands.
@@ -152,7 +152,7 @@ TEST(ProgramPaths, FormOfAFullPathByTheNamesInIt) {
     EXPECT_FALSE(NameEndsInDotOrBlank(L"."));
     EXPECT_TRUE(NameEndsInDotOrBlank(L"..."));
     // The user reads the plain form.
-    EXPECT_EQ(PathForDisplay(L"\\\\?\\C:\\t\\nul.txt"), L"C:\\t\\nul.txt");
+    EXPECT_EQ(PlainPathForm(L"\\\\?\\C:\\t\\nul.txt"), L"C:\\t\\nul.txt");
 
     // Made full against a folder; "\\?\" and "\\.\" paths are taken as they stand.
     EXPECT_EQ(ProgramPath(L"sub\\a.txt", L"D:\\deep\\folder"), L"D:\\deep\\folder\\sub\\a.txt");

@@ -447,7 +447,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
     const size_t before = DocumentTabs.size();
     SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({oddFolder, device})), 0);
     ASSERT_EQ(DocumentTabs.size(), before + 1);
-    EXPECT_EQ(PathForDisplay(DocumentTabs.back().Path), device);
+    EXPECT_EQ(PlainPathForm(DocumentTabs.back().Path), device);
     EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "device-named");
     EXPECT_TRUE(Asked.empty());
 }
