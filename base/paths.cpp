@@ -10,7 +10,12 @@ std::wstring PathLeafName(const std::wstring& path) {
     return sep == std::wstring::npos ? path : path.substr(sep + 1);
 }
 
-std::wstring PathComparisonForm(const std::wstring& path) {
+bool IsFolderRelativePath(const std::wstring& path) {
+    if (path.empty() || path[0] == L'\\' || path[0] == L'/') return false;
+    return !(path.size() >= 2 && path[1] == L':');
+}
+
+std::wstring PlainPathForm(const std::wstring& path) {
     std::wstring form = path;
     for (wchar_t& c : form)
         if (c == L'/') c = L'\\';
@@ -22,7 +27,7 @@ std::wstring PathComparisonForm(const std::wstring& path) {
 }
 
 bool SameFilePath(const std::wstring& a, const std::wstring& b) {
-    return _wcsicmp(PathComparisonForm(a).c_str(), PathComparisonForm(b).c_str()) == 0;
+    return _wcsicmp(PlainPathForm(a).c_str(), PlainPathForm(b).c_str()) == 0;
 }
 
 namespace {
@@ -123,8 +128,8 @@ bool PlainFormReachesFile(const std::wstring& path) {
     if (LeafNamesDevice(path)) return false;
     std::wstring root;
     size_t at = 0;
-    if (!SplitFullPathRoot(PathComparisonForm(path), root, at)) return true;
-    for (const std::wstring& name : NamesAfter(PathComparisonForm(path), at))
+    if (!SplitFullPathRoot(PlainPathForm(path), root, at)) return true;
+    for (const std::wstring& name : NamesAfter(PlainPathForm(path), at))
         if (NameEndsInDotOrBlank(name)) return false;
     return true;
 }

@@ -5,10 +5,14 @@
 
 // Text after the last '/' or '\\' (whole path when none, empty when it ends with one).
 std::wstring PathLeafName(const std::wstring& path);
-// The form two full paths are compared in: '/' read as '\\', and the "\\?\" prefix, which only
-// lifts the length limit, dropped from drive ("\\?\C:\x") and UNC ("\\?\UNC\srv\x") paths.
-std::wstring PathComparisonForm(const std::wstring& path);
-// Whether two full paths name the same file: equal comparison forms, ignoring case.
+// Whether a path names its file from a folder it is read in ("x.c", "src\x.c", "..\x.c"), not
+// from a drive ("C:\x.c", "C:x.c"), the root ("\x.c") or a server ("\\srv\share\x.c").
+bool IsFolderRelativePath(const std::wstring& path);
+// The plain form of a path, as the user reads it and as two paths are compared: '/' read as
+// '\\', and the "\\?\" prefix, which only lifts the length limit, dropped from drive
+// ("\\?\C:\x") and UNC ("\\?\UNC\srv\x") paths.
+std::wstring PlainPathForm(const std::wstring& path);
+// Whether two full paths name the same file: equal plain forms, ignoring case.
 bool SameFilePath(const std::wstring& a, const std::wstring& b);
 // Whether the last name of a path is one the system takes for a device (CON, PRN, AUX, NUL,
 // COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$) whatever its extension, so that the plain path opens the
@@ -40,5 +44,3 @@ std::wstring ProgramFormOfFullPath(const std::wstring& full, const std::function
 // folder is empty), normalised, then ProgramFormOfFullPath with the file system's answers. A
 // "\\?\" or "\\.\" path is taken as it stands; the case of every name stays as given.
 std::wstring ProgramPath(const std::wstring& path, const std::wstring& folder = std::wstring());
-// The path as the user reads it: PathComparisonForm (no "\\?\" prefix).
-inline std::wstring PathForDisplay(const std::wstring& path) { return PathComparisonForm(path); }

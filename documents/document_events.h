@@ -74,6 +74,10 @@ void LargeFileLoaded();
 // A document was written to `path`; stores kept in files above this layer (key bindings, build
 // rules) read theirs again when it is one of them.
 void DocumentFileSaved(const std::wstring& path);
+// A tab's file was moved from `from` to `to` (a rename): stores kept in files above this layer
+// read theirs again when either path is one of them, since one store's file is gone or another's
+// has come.
+void DocumentFileRenamed(const std::wstring& from, const std::wstring& to);
 // SaveDocument has ended, saved or not, and SaveInProgress is clear again: what waited for the
 // save (a close of the window) may go on.
 void DocumentSaveEnded();

@@ -16,10 +16,8 @@ static intptr_t EditorLength(HWND editor) {
 std::wstring GetEditorTextW(HWND editor) {
     const intptr_t n = EditorLength(editor);
     if (n <= 0) return std::wstring();
-    std::string buffer(static_cast<size_t>(n) + 1, '\0');
-    Sci(editor, SCI_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(buffer.data()));
-    buffer[static_cast<size_t>(n)] = '\0';
-    return Utf8ToUtf16(buffer.c_str());
+    const std::string bytes = GetEditorTextUtf8(editor);
+    return Utf8BytesToUtf16(bytes.data(), bytes.size());
 }
 
 void SetEditorTextW(HWND editor, const std::wstring& text) { SetEditorTextUtf8(editor, Utf16ToUtf8(text)); }

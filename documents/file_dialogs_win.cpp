@@ -47,19 +47,19 @@ std::wstring ChooseFileToSave(const std::wstring& initialName, const wchar_t* de
     // reads it: a device for "nul.txt", another file for "notes." So the question is asked here,
     // about the file the save will really replace.
     const std::wstring chosen = RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST,
-                                              PathForDisplay(initialName), defaultExtension);
+                                              PlainPathForm(initialName), defaultExtension);
     if (chosen.empty()) return chosen;
     const std::wstring path = ProgramPath(chosen);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return path;
-    const std::wstring question = FillPlaceholder(Localized(ReplaceFileQuestionText, 0), PathForDisplay(path));
+    const std::wstring question = FillPlaceholder(Localized(ReplaceFileQuestionText, 0), PlainPathForm(path));
     if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) != IDYES)
         return std::wstring();
     return path;
 }
 
 std::wstring ChooseNewFileName(const std::wstring& currentPath) {
-    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST, PathForDisplay(currentPath));
+    return RunFileDialog(true, SaveFilter, OFN_EXPLORER | OFN_PATHMUSTEXIST, PlainPathForm(currentPath));
 }
 
 std::wstring ChooseFolder() { return Modal().BrowseForFolder(DocumentOwnerWindow(), Localized(ChooseFolderPrompt, 0)); }

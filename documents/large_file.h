@@ -81,8 +81,7 @@ void UnmapHexView(DocumentTab& tab);
 unsigned HeldCodePage(HWND editor);
 // Bytes of such an editor as text.
 std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length);
-// The editor's text up to its first NUL (as GetEditorTextW), a large file held in its code page
-// read in it.
+// The editor's whole text (as GetEditorTextW), a large file held in its code page read in it.
 std::wstring HeldEditorTextW(HWND editor);
 // Whether position in the editor falls between two characters of codePage (always for 0).
 bool IsHeldCharacterBoundary(HWND editor, unsigned codePage, intptr_t position);

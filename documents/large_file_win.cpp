@@ -217,8 +217,7 @@ std::wstring HeldBytesToText(unsigned codePage, const char* bytes, size_t length
 std::wstring HeldEditorTextW(HWND editor) {
     const unsigned codePage = HeldCodePage(editor);
     if (!codePage) return GetEditorTextW(editor);
-    std::string bytes = GetEditorRangeUtf8(editor, 0, Sci(editor, SCI_GETLENGTH));
-    bytes.resize(strlen(bytes.c_str()));
+    const std::string bytes = GetEditorTextUtf8(editor);
     return HeldBytesToText(codePage, bytes.data(), bytes.size());
 }
 

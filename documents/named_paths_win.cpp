@@ -22,6 +22,6 @@ NamedPaths SortNamedPaths(const std::vector<std::wstring>& paths) {
 void ReportPathsNotOpened(const std::vector<std::wstring>& paths) {
     if (paths.empty()) return;
     std::wstring text = Localized(GeneralMessages, MessageUnableToOpenFile);
-    for (const std::wstring& path : paths) text += L"\n" + PathForDisplay(path);
+    for (const std::wstring& path : paths) text += L"\n" + PlainPathForm(path);
     NotifyUser(DocumentOwnerWindow(), text, MB_ICONWARNING);
 }

@@ -162,45 +162,65 @@ LocalizedTable<SaveTargetTextCount> SaveTargetTexts = {
 
 LocalizedTable<RenameTextCount> RenameTexts = {
     {L"%s موجود بالفعل.\nهل تريد استبداله بالملف المعاد تسميته؟",
-     L"تعذّرت إعادة تسمية الملف، وبقي باسمه القديم:\n%s"},
+     L"تعذّرت إعادة تسمية الملف، وبقي باسمه القديم:\n%s",
+     L"تعذّرت إعادة تسمية الملف، وهو الآن باسم مؤقت:\n%s"},
     {L"%s sudah ada.\nGanti dengan file yang diganti namanya?",
-     L"Tidak dapat mengganti nama file; file tetap memakai nama lamanya:\n%s"},
+     L"Tidak dapat mengganti nama file; file tetap memakai nama lamanya:\n%s",
+     L"Tidak dapat mengganti nama file; file kini memakai nama sementara:\n%s"},
     {L"%s 已存在。\n是否用重命名的文件替换它？",
-     L"无法重命名文件，文件保留原来的名称：\n%s"},
+     L"无法重命名文件，文件保留原来的名称：\n%s",
+     L"无法重命名文件，文件现在使用临时名称：\n%s"},
     {L"%s ist bereits vorhanden.\nDurch die umbenannte Datei ersetzen?",
-     L"Die Datei kann nicht umbenannt werden; sie behält ihren bisherigen Namen:\n%s"},
+     L"Die Datei kann nicht umbenannt werden; sie behält ihren bisherigen Namen:\n%s",
+     L"Die Datei kann nicht umbenannt werden; sie trägt jetzt einen vorläufigen Namen:\n%s"},
     {L"%s already exists.\nReplace it with the renamed file?",
-     L"Unable to rename the file; it keeps its name:\n%s"},
+     L"Unable to rename the file; it keeps its name:\n%s",
+     L"Unable to rename the file; it now has a temporary name:\n%s"},
     {L"%s ya existe.\n¿Reemplazarlo con el archivo renombrado?",
-     L"No se puede cambiar el nombre del archivo; conserva su nombre anterior:\n%s"},
+     L"No se puede cambiar el nombre del archivo; conserva su nombre anterior:\n%s",
+     L"No se puede cambiar el nombre del archivo; ahora tiene un nombre temporal:\n%s"},
     {L"%s existe déjà.\nLe remplacer par le fichier renommé ?",
-     L"Impossible de renommer le fichier ; il garde son ancien nom :\n%s"},
+     L"Impossible de renommer le fichier ; il garde son ancien nom :\n%s",
+     L"Impossible de renommer le fichier ; il porte maintenant un nom temporaire :\n%s"},
     {L"%s पहले से मौजूद है।\nक्या इसे नाम बदली गई फ़ाइल से बदलें?",
-     L"फ़ाइल का नाम नहीं बदला जा सका; उसका पुराना नाम बना रहेगा:\n%s"},
+     L"फ़ाइल का नाम नहीं बदला जा सका; उसका पुराना नाम बना रहेगा:\n%s",
+     L"फ़ाइल का नाम नहीं बदला जा सका; अब उसका एक अस्थायी नाम है:\n%s"},
     {L"%s esiste già.\nSostituirlo con il file rinominato?",
-     L"Impossibile rinominare il file; mantiene il nome precedente:\n%s"},
+     L"Impossibile rinominare il file; mantiene il nome precedente:\n%s",
+     L"Impossibile rinominare il file; ora ha un nome temporaneo:\n%s"},
     {L"%s は既に存在します。\n名前を変更したファイルで置き換えますか?",
-     L"ファイルの名前を変更できません。ファイルは元の名前のままです:\n%s"},
+     L"ファイルの名前を変更できません。ファイルは元の名前のままです:\n%s",
+     L"ファイルの名前を変更できません。ファイルは現在一時的な名前になっています:\n%s"},
     {L"%s이(가) 이미 있습니다.\n이름을 바꾼 파일로 바꾸시겠습니까?",
-     L"파일 이름을 바꿀 수 없습니다. 파일은 이전 이름을 유지합니다.\n%s"},
+     L"파일 이름을 바꿀 수 없습니다. 파일은 이전 이름을 유지합니다.\n%s",
+     L"파일 이름을 바꿀 수 없습니다. 파일은 현재 임시 이름을 사용합니다.\n%s"},
     {L"%s bestaat al.\nVervangen door het hernoemde bestand?",
-     L"Kan de naam van het bestand niet wijzigen; het houdt zijn oude naam:\n%s"},
+     L"Kan de naam van het bestand niet wijzigen; het houdt zijn oude naam:\n%s",
+     L"Kan de naam van het bestand niet wijzigen; het heeft nu een tijdelijke naam:\n%s"},
     {L"%s از قبل وجود دارد.\nبا فایلِ تغییرنام‌یافته جایگزین شود؟",
-     L"تغییر نام فایل ممکن نیست؛ فایل نام قبلی خود را نگه می‌دارد:\n%s"},
+     L"تغییر نام فایل ممکن نیست؛ فایل نام قبلی خود را نگه می‌دارد:\n%s",
+     L"تغییر نام فایل ممکن نیست؛ فایل اکنون یک نام موقت دارد:\n%s"},
     {L"%s już istnieje.\nZastąpić go plikiem o zmienionej nazwie?",
-     L"Nie można zmienić nazwy pliku; zachowuje on dotychczasową nazwę:\n%s"},
+     L"Nie można zmienić nazwy pliku; zachowuje on dotychczasową nazwę:\n%s",
+     L"Nie można zmienić nazwy pliku; ma on teraz nazwę tymczasową:\n%s"},
     {L"%s já existe.\nSubstituí-lo pelo arquivo renomeado?",
-     L"Não foi possível renomear o arquivo; ele mantém o nome anterior:\n%s"},
+     L"Não foi possível renomear o arquivo; ele mantém o nome anterior:\n%s",
+     L"Não foi possível renomear o arquivo; agora ele tem um nome temporário:\n%s"},
     {L"%s уже существует.\nЗаменить его переименованным файлом?",
-     L"Не удалось переименовать файл; он сохраняет прежнее имя:\n%s"},
+     L"Не удалось переименовать файл; он сохраняет прежнее имя:\n%s",
+     L"Не удалось переименовать файл; теперь у него временное имя:\n%s"},
     {L"%s มีอยู่แล้ว\nแทนที่ด้วยไฟล์ที่เปลี่ยนชื่อหรือไม่",
-     L"เปลี่ยนชื่อไฟล์ไม่ได้ ไฟล์ยังคงใช้ชื่อเดิม:\n%s"},
+     L"เปลี่ยนชื่อไฟล์ไม่ได้ ไฟล์ยังคงใช้ชื่อเดิม:\n%s",
+     L"เปลี่ยนชื่อไฟล์ไม่ได้ ขณะนี้ไฟล์ใช้ชื่อชั่วคราว:\n%s"},
     {L"%s zaten var.\nYeniden adlandırılan dosyayla değiştirilsin mi?",
-     L"Dosya yeniden adlandırılamadı; eski adını koruyor:\n%s"},
+     L"Dosya yeniden adlandırılamadı; eski adını koruyor:\n%s",
+     L"Dosya yeniden adlandırılamadı; şimdi geçici bir adı var:\n%s"},
     {L"%s уже існує.\nЗамінити його перейменованим файлом?",
-     L"Не вдалося перейменувати файл; він зберігає попередню назву:\n%s"},
+     L"Не вдалося перейменувати файл; він зберігає попередню назву:\n%s",
+     L"Не вдалося перейменувати файл; тепер він має тимчасову назву:\n%s"},
     {L"%s đã tồn tại.\nThay bằng tệp được đổi tên?",
-     L"Không thể đổi tên tệp; tệp vẫn giữ tên cũ:\n%s"},
+     L"Không thể đổi tên tệp; tệp vẫn giữ tên cũ:\n%s",
+     L"Không thể đổi tên tệp; tệp hiện mang một tên tạm thời:\n%s"},
 };
 
 LocalizedTable<1> LargeFileErrorText = {
@@ -280,6 +300,12 @@ int FindTabByPath(const std::vector<DocumentTab>& tabs, const std::wstring& path
         if (SameFilePath(tabs[i].Path, path)) return static_cast<int>(i);
     }
     return -1;
+}
+
+CaseRenameOutcome JudgeCaseRename(bool movedAside, bool movedToNewName, bool movedBack) {
+    if (!movedAside) return CaseRenameOutcome::KeptName;
+    if (movedToNewName) return CaseRenameOutcome::Renamed;
+    return movedBack ? CaseRenameOutcome::KeptName : CaseRenameOutcome::AtTemporaryName;
 }
 
 std::wstring FillPlaceholder(const std::wstring& format, const std::wstring& value) {

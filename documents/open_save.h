@@ -61,6 +61,7 @@ extern LocalizedTable<SaveTargetTextCount> SaveTargetTexts;
 enum RenameColumn : size_t {
     RenameReplaceQuestion,  // before a rename replaces another file (%s: its path)
     RenameFailed,           // the file could not be moved and keeps its name (%s: its path)
+    RenameLeftAtTemporaryName,  // neither moved on nor back: it lies under a temporary name (%s)
     RenameTextCount
 };
 extern LocalizedTable<RenameTextCount> RenameTexts;
@@ -177,5 +178,13 @@ void ClampHexCursor(DocumentTab& tab, uint64_t size);
 // Bytes the over-8-MiB fallback hands to the editor unchanged: the UTF-8 mark is skipped,
 // since the save adds it again.
 size_t Utf8BytesToShowOffset(const std::vector<uint8_t>& bytes, int encoding);
+// Where a rename to another letter case left the file, from the outcomes of its moves: first to
+// a free name beside it, then to the new name, and when that fails back to the old name.
+enum class CaseRenameOutcome {
+    Renamed,              // under the new name
+    KeptName,             // under the old name: nothing moved, or it was moved back
+    AtTemporaryName,      // under the temporary name: neither move on nor back succeeded
+};
+CaseRenameOutcome JudgeCaseRename(bool movedAside, bool movedToNewName, bool movedBack);
 // "%s" replaced by value (the first occurrence only).
 std::wstring FillPlaceholder(const std::wstring& format, const std::wstring& value);

@@ -16,7 +16,7 @@
 namespace {
 
 void ShowRenameText(RenameColumn column, const std::wstring& path, UINT icon) {
-    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), PathForDisplay(path)), L"Tarvelo", icon);
+    ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(RenameTexts, column), PlainPathForm(path)), L"Tarvelo", icon);
 }
 
 // The tab now shows the file at `to`: its name, language and place in the recent files follow.
@@ -35,16 +35,16 @@ void FollowRenamedFile(DocumentTab& tab, const std::wstring& from, const std::ws
     DocumentTitleChanged();
     StatusChanged();
     TabBarChanged();
-    DocumentFileSaved(to);
+    DocumentFileRenamed(from, to);
     // The snapshot (or, with nothing unsaved, the session) names the file at once: after a crash
     // the old name is gone, and the text saved there would be a second copy.
     WriteCrashSnapshot();
 }
 
-// Renames a file to another letter case of its name. A file system may take the new name for
-// the file's own and keep the old case, so the file goes through a free name beside it; when
-// the second step fails it is put back.
-bool MoveToOtherCase(const std::wstring& from, const std::wstring& to) {
+// Where a file renamed to another letter case of its name now lies. A file system may take the
+// new name for the file's own and keep the old case, so the file goes through a free name beside
+// it; when the second step fails it is put back, and when that fails too it stays there.
+std::wstring MoveToOtherCase(const std::wstring& from, const std::wstring& to) {
     std::wstring between;
     for (int i = 0; i < 100; ++i) {
         const std::wstring candidate = from + L".rename" + std::to_wstring(i);
@@ -54,10 +54,19 @@ bool MoveToOtherCase(const std::wstring& from, const std::wstring& to) {
             break;
         }
     }
-    if (between.empty() || !MoveFileExW(LongPathForm(from).c_str(), LongPathForm(between).c_str(), 0)) return false;
-    if (MoveFileExW(LongPathForm(between).c_str(), LongPathForm(to).c_str(), 0)) return true;
-    MoveFileExW(LongPathForm(between).c_str(), LongPathForm(from).c_str(), 0);
-    return false;
+    const bool aside =
+        !between.empty() && MoveFileExW(LongPathForm(from).c_str(), LongPathForm(between).c_str(), 0);
+    const bool onward = aside && MoveFileExW(LongPathForm(between).c_str(), LongPathForm(to).c_str(), 0);
+    const bool back = aside && !onward && MoveFileExW(LongPathForm(between).c_str(), LongPathForm(from).c_str(), 0);
+    switch (JudgeCaseRename(aside, onward, back)) {
+    case CaseRenameOutcome::Renamed:
+        return to;
+    case CaseRenameOutcome::AtTemporaryName:
+        return between;
+    case CaseRenameOutcome::KeptName:
+        break;
+    }
+    return from;
 }
 
 }  // namespace
@@ -85,12 +94,12 @@ void RenameDocument(int tabIndex) {
     if (!sameFile) {
         // A tab showing the file that would be replaced would go on showing a file that is gone.
         if (FindTabShowingFile(to, tabIndex) >= 0) {
-            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), PathForDisplay(to)),
+            ShowMessageBox(DocumentOwnerWindow(), FillPlaceholder(Localized(SaveTargetTexts, SaveTargetOpenElsewhere), PlainPathForm(to)),
                            L"Tarvelo", MB_ICONINFORMATION);
             return;
         }
         if (WhatPathHolds(to) == PathHolds::File) {
-            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), PathForDisplay(to));
+            const std::wstring question = FillPlaceholder(Localized(RenameTexts, RenameReplaceQuestion), PlainPathForm(to));
             if (ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) !=
                 IDYES)
                 return;
@@ -99,11 +108,13 @@ void RenameDocument(int tabIndex) {
             flags |= MOVEFILE_REPLACE_EXISTING;
         }
     }
-    const bool moved =
-        sameFile ? MoveToOtherCase(from, to) : MoveFileExW(LongPathForm(from).c_str(), LongPathForm(to).c_str(), flags);
-    if (!moved) {
+    const std::wstring now = sameFile ? MoveToOtherCase(from, to)
+                               : MoveFileExW(LongPathForm(from).c_str(), LongPathForm(to).c_str(), flags) ? to : from;
+    if (now == from) {
         ShowRenameText(RenameFailed, from, MB_ICONERROR);
         return;
     }
-    FollowRenamedFile(DocumentTabs[tabIndex], from, to);
+    // The tab goes where the file is, so the user finds it and a save writes it there.
+    FollowRenamedFile(DocumentTabs[tabIndex], from, now);
+    if (now != to) ShowRenameText(RenameLeftAtTemporaryName, now, MB_ICONERROR);
 }

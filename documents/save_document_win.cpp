@@ -1,16 +1,15 @@
-// Saving a tab: carries out the steps PlanSave decides (large-file saves, hex bytes, text in its
-// encoding) and keeps the bookkeeping after.
+// Saving a tab: carries out the steps PlanSave decides (large-file saves as they stand, the name,
+// the questions before replacing a file) and hands the write to WriteDocument.
 #include "documents/document_events.h"
 #include "documents/open_save.h"
 #include "documents/session.h"
 
 #include <Scintilla.h>
 #include <algorithm>
-#include <new>
-#include <thread>
 
 #include "documents/atomic_save.h"
 #include "documents/content_hash.h"
+#include "documents/document_write.h"
 #include "documents/encoding.h"
 #include "documents/file_read.h"
 #include "documents/language_ids.h"
@@ -23,12 +22,10 @@
 #include "base/general_messages.h"
 #include "base/modal.h"
 #include "base/paths.h"
-#include "base/threads.h"
 
 namespace {
 
 constexpr int ReadOnlyUseSaveAsMessage = 13;
-constexpr int UnableToSaveMessage = 14;
 
 // Clears SaveInProgress on every way out of SaveDocument, then says the save has ended.
 struct SaveInProgressGuard {
@@ -89,13 +86,13 @@ FileLook LookAtFile(const DocumentTab& tab) {
     return same ? FileLook::AsLastSeen : FileLook::RewrittenInPlace;
 }
 
+}  // namespace
+
 void ShowGeneralMessage(int column, UINT icon) {
     const wchar_t* text = Localized(GeneralMessages, static_cast<size_t>(column));
     ShowMessageBox(DocumentOwnerWindow(), text ? text : L"", L"Tarvelo", icon);
 }
 
-// The tab being saved after something that may have run a message loop (a dialog, a
-// question, a progress window): found again by its editor window, null when it is gone.
 DocumentTab* FindSavedTab(HWND editor, int& index) {
     const int count = static_cast<int>(DocumentTabs.size());
     if (index >= 0 && index < count && DocumentTabs[index].Editor == editor) return &DocumentTabs[index];
@@ -109,112 +106,7 @@ DocumentTab* FindSavedTab(HWND editor, int& index) {
     return nullptr;
 }
 
-// The editor's whole text replaced by UTF-8 bytes, with no way to undo back to the old ones.
-void PutUtf8IntoEditor(HWND editor, const std::string& utf8) {
-    const int previous = ProgrammaticTextChange;
-    ProgrammaticTextChange = 1;
-    Sci(editor, SCI_SETUNDOCOLLECTION, 0, 0);
-    Sci(editor, SCI_CLEARALL, 0, 0);
-    if (!utf8.empty()) Sci(editor, SCI_APPENDTEXT, utf8.size(), reinterpret_cast<LPARAM>(utf8.data()));
-    Sci(editor, SCI_SETUNDOCOLLECTION, 1, 0);
-    Sci(editor, SCI_EMPTYUNDOBUFFER, 0, 0);
-    ProgrammaticTextChange = previous;
-}
-
-// After a failed whole-document write of a large file: the file is still what it was, so the
-// tab maps it again with everything loaded. When it cannot (the file went away), code-page
-// bytes are turned into the editor's UTF-8 text, so a later save encodes them again.
-void ReturnToLargeFileMode(DocumentTab& tab, const std::wstring& path, bool codePageBytes) {
-    if (MapLargeFile(tab, path)) {
-        tab.LargeFileLoaded = tab.LargeFileView.Size;
-    } else if (codePageBytes && tab.Editor) {
-        const std::string raw = GetEditorTextUtf8(tab.Editor);
-        const std::string utf8 = Utf16ToUtf8(AnsiBytesToUtf16(raw.data(), raw.size()));
-        Sci(tab.Editor, SCI_SETTEXT, 0, reinterpret_cast<LPARAM>(utf8.c_str()));
-    }
-    StatusChanged();
-}
-
-// The editor's bytes into bytes, whose buffer is reused when it is large enough.
-void CopyEditorBytes(HWND editor, std::string& bytes) {
-    const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
-    bytes.resize(length + 1);
-    Sci(editor, SCI_GETTEXT, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(bytes.data()));
-    bytes.resize(length);
-}
-
-// Saves the editor's UTF-8 bytes and hands them back in bytes (whose buffer is reused) with
-// their line-end kind and whether they are well-formed UTF-8, for the tab to keep (eol comes in
-// as the kind bytes without any keep). A large document is written straight from the editor's
-// own buffer while a second thread copies it and counts its line ends, so the save costs about
-// its writing alone. That needs a write that dispatches no messages (nothing can change the
-// buffer meanwhile): one large enough for the progress window writes from a copy taken first.
-// kept is false when the copy could not be made (the saved text is then unknown). False, with
-// the target untouched, when memory for the copy runs out before anything is written.
-bool SaveEditorBytes(HWND editor, const std::wstring& name, int withBom, std::string& bytes, int& eol, int& wellFormed,
-                     bool& kept, uint64_t& hash) {
-    kept = true;
-    const size_t length = static_cast<size_t>(Sci(editor, SCI_GETLENGTH, 0, 0));
-    if (length < 1048576 || length + (withBom ? 3 : 0) >= SaveProgressThreshold) {
-        try {
-            CopyEditorBytes(editor, bytes);
-        } catch (const std::bad_alloc&) {
-            bytes = std::string();
-            kept = false;
-            return false;
-        }
-        const bool ok = SaveUtf8BytesAtomically(name, bytes, withBom, &hash);
-        if (ok) eol = LineEndKindOfUtf8(bytes.data(), bytes.size(), eol, &wellFormed);
-        return ok;
-    }
-    const char* text = reinterpret_cast<const char*>(Sci(editor, SCI_GETCHARACTERPOINTER, 0, 0));
-    if (!text) return false;
-    // The hash of what the file holds is taken on the second thread too.
-    const auto keep = [&] {
-        eol = LineEndKindOfUtf8(text, length, eol, &wellFormed);
-        // Hashed a block at a time as it is copied, while the block is still in the cache.
-        ByteHasher hasher;
-        if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
-        try {
-            bytes.clear();
-            bytes.reserve(length);
-            for (size_t at = 0; at < length;) {
-                const size_t block = std::min<size_t>(length - at, 262144);
-                bytes.append(text + at, block);
-                hasher.Add(bytes.data() + at, block);
-                at += block;
-            }
-        } catch (const std::bad_alloc&) {
-            bytes = std::string();
-            kept = false;
-            hasher = ByteHasher();  // only a save that wrote the text reads this
-            if (withBom) hasher.Add("\xEF\xBB\xBF", 3);
-            hasher.Add(text, length);
-        }
-        hash = hasher.Value();
-    };
-    std::thread keeper;
-    const bool beside = TryStartThread(keeper, keep);
-    const bool ok = SaveUtf8BytesAtomically(name, text, length, withBom);
-    // Without a second thread the copy is taken here, after the write: the buffer is as it was.
-    if (beside) keeper.join();
-    else keep();
-    return ok;
-}
-
-void ReloadStoresAfterSave(const std::wstring& name) {
-    // Any spelling of the store's path: a store saved but not read back would be put back to the
-    // old values by the program's next write of it.
-    if (SameFilePath(name, GetSettingsFilePath())) {
-        LoadSettings();
-        for (DocumentTab& tab : DocumentTabs) {
-            if (!tab.Editor) continue;
-            EditorNeedsConfiguring(tab.Editor, tab.Language);
-            Sci(tab.Editor, SCI_SETREADONLY, EditorShouldBeReadOnly(tab), 0);
-        }
-    }
-    DocumentFileSaved(name);
-}
+namespace {
 
 // The in-place save, else the one with the tail, of a large file. True when the whole-file
 // save is to follow; the tab is found again afterwards (null when it is gone).
@@ -249,167 +141,6 @@ bool SaveLargeFileAsItStands(HWND editor, int& tabIndex, DocumentTab*& tab) {
         break;
     }
     return true;
-}
-
-// Writes the document to name as the plan says and keeps the tab's bookkeeping.
-void WriteDocument(HWND editor, int tabIndex, DocumentTab* tab, const std::wstring& name, const SavePlan& plan) {
-    std::wstring largeFilePath;
-    if (plan.LeaveLargeFileMode) {
-        largeFilePath = tab->Path;
-        UnmapLargeFile(*tab);
-        StatusChanged();
-    }
-
-    // Code-page bytes saved as they are are read back afterwards, so the editor holds text again.
-    bool readBack = plan.RawCodePageBytes;
-    // The hash of the bytes the file now holds, where the save knows them.
-    bool hashKnown = false;
-    uint64_t hash = 0;
-    if (tab->Hex.Shown) {
-        bool ok = true;
-        if (plan.Write == SaveWrite::HexMapping) {
-            ok = SaveHexDocument(*tab, name);
-        } else if (plan.Write == SaveWrite::HexBytes) {
-            // Through a temporary file and a rename: a failed write leaves the target as it was.
-            const std::string bytes(tab->Hex.Bytes.begin(), tab->Hex.Bytes.end());
-            ok = SaveUtf8BytesAtomically(name, bytes, 0, &hash);
-            hashKnown = ok;
-        }
-        if (!(tab = FindSavedTab(editor, tabIndex))) return;
-        if (!ok) {
-            if (!SaveCancelRequested) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
-            return;
-        }
-        tab->SavedText.clear();
-        tab->SavedTextValid = 0;
-        tab->Hex.SavedStateValid = 1;
-        tab->Hex.ChangeCountAtSave = tab->Hex.ChangeCount;
-        const uint8_t* data = tab->Hex.Mapped ? tab->Hex.View.Data : tab->Hex.Bytes.data();
-        const uint64_t size = tab->Hex.Mapped ? tab->Hex.View.Size : tab->Hex.Bytes.size();
-        std::wstring text;
-        if (!tab->Hex.Mapped && tab->Hex.TextBytes == HexBytesEncodedText &&
-            DecodeBytesSavedAs(tab->Hex.Bytes, tab->Encoding, text)) {
-            // Still the text in the tab's encoding: a code page the bytes cannot name stays.
-            tab->Eol = LineEndKindOfText(text, TypedLineEndKind(*tab));
-            tab->MalformedUtf8 = 0;
-        } else if (data && size) {
-            DetectEncodingAndEol(data, static_cast<size_t>(size), &tab->Encoding, &tab->Eol, TypedLineEndKind(*tab),
-                                 &tab->MalformedUtf8);
-        } else {
-            tab->Encoding = 0;
-            tab->Eol = 0;
-            tab->MalformedUtf8 = 0;
-        }
-        FollowDocumentLineEnds(*tab);
-        // The file now holds these bytes in the encoding just found.
-        if (tab->Hex.TextBytes) tab->Hex.TextBytes = HexBytesEncodedText;
-    } else {
-        if (plan.Write == SaveWrite::NoText) {
-            ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
-            return;
-        }
-        // From the editor's bytes, so text after a NUL character is kept. The bytes are what
-        // the tab keeps as its saved text, so a UTF-8 save decodes nothing, and they go into the
-        // buffer of the saved text they replace, so a large save touches no fresh memory. A
-        // failed save leaves the tab modified with its saved text unknown.
-        std::string bytes = std::move(tab->SavedText.Utf8);
-        tab->SavedText.clear();
-        tab->SavedTextValid = 0;
-        const int encoding = tab->Encoding;
-        int eol = TypedLineEndKind(*tab);  // kept by a text without line ends
-        int wellFormed = 1;
-        bool kept = true;
-        bool declined = false;  // the user kept the characters the encoding cannot hold
-        bool ok;
-        if (plan.Write == SaveWrite::EditorBytes) {
-            ok = SaveEditorBytes(tab->Editor, name, plan.WithBom, bytes, eol, wellFormed, kept, hash);
-            hashKnown = ok;
-        } else {
-            // A document too large for the memory its conversion needs is not saved, and says so.
-            ok = false;
-            try {
-                CopyEditorBytes(tab->Editor, bytes);
-                const std::wstring text = plan.CodePageBytes ? AnsiBytesToUtf16(bytes.data(), bytes.size())
-                                                             : Utf8BytesToUtf16(bytes.data(), bytes.size());
-                int lossy = 0;
-                ok = SaveTextAtomically(name, text, encoding, 0, &lossy, &hash);
-                if (!ok && lossy) {
-                    // Nothing was written; the user decides whether the missing characters may become '?'.
-                    const std::wstring question = FillPlaceholder(Localized(TabPromptTexts, PromptCharactersLost),
-                                                                  GetEncodingDisplayName(encoding));
-                    declined =
-                        ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) != IDYES;
-                    if (!declined) ok = SaveTextAtomically(name, text, encoding, 1, nullptr, &hash);
-                }
-                hashKnown = ok;
-                if (ok) eol = LineEndKindOfText(text, eol);
-                // The editor's code-page bytes become the text they stand for, as in any document;
-                // text the editor cannot take whole is read back from the file instead.
-                if (ok && plan.CodePageBytes) {
-                    readBack = true;
-                    bytes = Utf16ToUtf8(text);
-                    readBack = bytes.empty() != text.empty() || bytes.size() > EditorTextLimit;
-                }
-            } catch (const std::bad_alloc&) {
-                // When only the text to keep could not be made, the save stands: the code-page
-                // text is read back, and the tab's saved text is unknown.
-                bytes = std::string();
-                kept = false;
-            }
-        }
-        if (!(tab = FindSavedTab(editor, tabIndex))) return;
-        if (!ok) {
-            if (!largeFilePath.empty()) ReturnToLargeFileMode(*tab, largeFilePath, plan.CodePageBytes);
-            if (!SaveCancelRequested && !declined) ShowGeneralMessage(UnableToSaveMessage, MB_ICONERROR);
-            return;
-        }
-        tab->Eol = eol;
-        // The file now holds the editor's malformed bytes only when it was written in UTF-8.
-        tab->MalformedUtf8 = IsUtf8Encoding(encoding) && !wellFormed ? 1 : 0;
-        if (readBack) {
-            bytes.clear();
-            kept = false;
-        } else if (plan.CodePageBytes) {
-            PutUtf8IntoEditor(tab->Editor, bytes);
-        }
-        FollowDocumentLineEnds(*tab);
-        // A buffer taken over from a much larger saved text is not kept at that size.
-        if (bytes.capacity() > 2 * bytes.size() + 1048576) bytes.shrink_to_fit();
-        tab->SavedText.Utf8 = std::move(bytes);
-        tab->SavedTextValid = kept ? 1 : 0;
-        Sci(tab->Editor, SCI_SETSAVEPOINT, 0, 0);
-    }
-
-    const bool renamed = tab->Path != name;
-    tab->Path = name;
-    // A text without indentation yet indents as its new name asks (a makefile with tabs).
-    if (renamed && !tab->Hex.Shown) FollowDocumentIndentation(*tab);
-    tab->FileUnread = 0;
-    tab->TextLosesFileBytes = 0;
-    tab->Title = PathLeafName(name);
-    // A new extension colours the text as the status bar names it; hex and large-file tabs keep
-    // the lexer they show bytes or partial text with.
-    const int language = LanguageFromFileName(name);
-    if (language != tab->Language && tab->Editor && !tab->Hex.Shown && !tab->LargeFile)
-        EditorNeedsLanguageStyles(tab->Editor, language);
-    tab->Language = language;
-    tab->Modified = 0;
-    tab->SavePointStale = 0;
-    if (renamed) CrashSnapshotTabRenamed(*tab);
-    CrashSnapshotTabSettled(*tab);
-    tab->FileTime = GetFileStamp(name, tab->FileSize);
-    tab->FileBytesHash = hash;
-    tab->FileBytesHashKnown = hashKnown ? 1 : 0;
-    RefreshReadOnlyState(*tab);
-    ActiveDocumentChanged();
-    if (readBack) {
-        // Read the saved file back, so the editor holds text again and later saves convert it.
-        ReloadTabTextFromFile(*tab);
-        tab->FileTime = GetFileStamp(name, tab->FileSize);
-        RefreshReadOnlyState(*tab);
-    }
-    TabBarChanged();
-    ReloadStoresAfterSave(name);
 }
 
 // Two tabs on one file would overwrite each other's saves. Before a Save As onto a file another

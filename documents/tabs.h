@@ -75,7 +75,7 @@ void RefreshReadOnlyState(DocumentTab& tab);
 void SyncSplitView();
 
 // ---- Editor text (positions are the editor's byte positions).
-// Whole text; stops at the first NUL byte of the document.
+// Whole text, NUL characters included: whatever judges or parses a document reads all of it.
 std::wstring GetEditorTextW(HWND editor);
 // Replaces the whole text (NUL characters included).
 void SetEditorTextW(HWND editor, const std::wstring& text);

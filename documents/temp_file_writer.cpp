@@ -6,3 +6,7 @@ std::wstring TemporaryPathFor(const std::wstring& target, int attempt) {
     if (attempt == 0) return target + L".vyrtmp";
     return target + L"." + std::to_wstring(attempt) + L".vyrtmp";
 }
+
+bool TempFileCarriesTargetAccess(bool targetHasAccess, bool alreadyTheSame, bool madeWithIt, bool listSetAfter) {
+    return !targetHasAccess || alreadyTheSame || madeWithIt || listSetAfter;
+}

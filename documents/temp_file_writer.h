@@ -42,8 +42,16 @@ struct TempFile {
 // an existing file of that name (the user's, or another save's under way) is never opened,
 // replaced or deleted; the temporary file's own name is in Path. A target reached through a
 // symbolic link is the file the link names, so the link stays. The file takes an existing target's owner and
-// access list, so the rename keeps who may read it. False when nothing was created.
+// access list, so the rename keeps who may read it. False when nothing was created, and when the
+// access list could not be carried over (the new file is deleted then: the save fails rather than
+// open the file to whoever the folder lets in).
 bool CreateTempFile(TempFile& temp, const std::wstring& target);
+
+// Whether a new temporary file carries the owner and access list of the file it replaces, from
+// the outcomes of the steps that give it to it: the target has none to carry (no such file, or a
+// file system that keeps none), the new file has them already, it was made again with the
+// target's, or (where that was refused) the access list was set on it afterwards.
+bool TempFileCarriesTargetAccess(bool targetHasAccess, bool alreadyTheSame, bool madeWithIt, bool listSetAfter);
 
 // Writes every byte in calls of at most 16 MiB; false on a failed or short write.
 bool WriteAllBytes(HANDLE file, const void* data, uint64_t length);

@@ -47,7 +47,7 @@ std::wstring FileBehindTarget(const std::wstring& target) {
     if (SameFilePath(found, target)) return target;
     // The short form where it fits the classic limit with the longest temporary suffix and still
     // reaches the file (not for "nul.txt" or "notes.").
-    const std::wstring plain = PathComparisonForm(found);
+    const std::wstring plain = PlainPathForm(found);
     if (plain.size() + 11 < MAX_PATH && PlainFormReachesFile(plain)) found = plain;
     // The name given back must reach that very file: Wine's drops the dots and blanks that end a
     // name, so it names another file or none.
@@ -121,20 +121,31 @@ bool DeleteWhenClosed(HANDLE file, bool remove) {
 // write right comes to the group). Where the owner may not be assigned, the access list alone is
 // set. A file whose security is already the target's is left alone: under Wine setting one is
 // lossy (read brings execute, the owner's rights go to its group too), so a file of the common
-// mode would change for nothing.
-void TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
-    if (target.empty()) return;
-    std::vector<BYTE> now = SecurityOf(temp.Path);
-    if (!now.empty() && SameOwnerAndAccess(now, target)) return;
-    CloseHandle(temp.Handle);
-    DeleteFileW(temp.Path.c_str());
-    temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, target.data());
-    if (temp.Handle == INVALID_HANDLE_VALUE) {
-        // Still a new file: whatever took the name meanwhile is not this save's.
-        temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, nullptr);
-        if (temp.Handle != INVALID_HANDLE_VALUE) SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
+// mode would change for nothing. False when the file could not be given the access list: it is
+// deleted then.
+bool TakeSecurityOf(TempFile& temp, std::vector<BYTE>& target) {
+    std::vector<BYTE> now = target.empty() ? std::vector<BYTE>() : SecurityOf(temp.Path);
+    const bool alreadyTheSame = !now.empty() && SameOwnerAndAccess(now, target);
+    bool madeWithIt = false, listSetAfter = false;
+    if (!target.empty() && !alreadyTheSame) {
+        CloseHandle(temp.Handle);
+        DeleteFileW(temp.Path.c_str());
+        temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, target.data());
+        madeWithIt = temp.Handle != INVALID_HANDLE_VALUE;
+        if (!madeWithIt) {
+            // Still a new file: whatever took the name meanwhile is not this save's.
+            temp.Handle = CreateForWriting(temp.Path, CREATE_NEW, nullptr);
+            listSetAfter = temp.Handle != INVALID_HANDLE_VALUE &&
+                           SetFileSecurityW(temp.Path.c_str(), DACL_SECURITY_INFORMATION, target.data());
+        }
+        temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
     }
-    temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
+    if (TempFileCarriesTargetAccess(!target.empty(), alreadyTheSame, madeWithIt, listSetAfter)) return true;
+    if (temp.Handle != INVALID_HANDLE_VALUE) CloseHandle(temp.Handle);
+    temp.Handle = INVALID_HANDLE_VALUE;
+    if (temp.OnDisk) DeleteFileW(temp.Path.c_str());
+    temp.OnDisk = false;
+    return false;
 }
 
 }  // namespace
@@ -172,7 +183,7 @@ bool CreateTempFile(TempFile& temp, const std::wstring& target) {
         }
     }
     temp.OnDisk = temp.Handle != INVALID_HANDLE_VALUE;
-    if (temp.OnDisk) TakeSecurityOf(temp, security);
+    if (temp.OnDisk && !TakeSecurityOf(temp, security)) return false;
     // Where the file system keeps no such mark the file is still deleted on every failure seen.
     if (temp.OnDisk) temp.GoesWhenClosed = DeleteWhenClosed(temp.Handle, true);
     return temp.OnDisk;

@@ -485,7 +485,7 @@ void BuildResultRows() { ResultRows = BuildRows(FindHits, FindGroups); }
 
 std::wstring FoldPathKey(const std::wstring& path) {
     // A tab may hold a path in its "\\?\" form (a file named like a device) that a walk lists plainly.
-    std::wstring key = PathComparisonForm(path);
+    std::wstring key = PlainPathForm(path);
     if (!key.empty()) CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
     return key;
 }

@@ -74,7 +74,9 @@ void GotoBuildOutputLocation() {
     const BuildOutputLocation where = ParseBuildOutputLocation(CurrentOutputLine());
     if (!where.Found) return;
     std::wstring path = where.Path;
-    if (!(path.size() >= 2 && path[1] == L':') && !BuildOutputFolder.empty()) {
+    // A path from a drive, the root or a server is taken as written; only a relative one may be
+    // the built file's neighbour.
+    if (IsFolderRelativePath(path) && !BuildOutputFolder.empty()) {
         const std::wstring joined = BuildOutputFolder + L"\\" + path;
         if (IsFile(joined)) path = joined;
     }

@@ -145,6 +145,15 @@ std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::w
     return text;
 }
 
+std::vector<int> TabsToSaveBeforeBuild(const std::vector<DocumentTab>& tabs, int activeIndex) {
+    std::vector<int> order;
+    const int count = static_cast<int>(tabs.size());
+    if (activeIndex >= 0 && activeIndex < count && tabs[activeIndex].Modified) order.push_back(activeIndex);
+    for (int i = 0; i < count; ++i)
+        if (i != activeIndex && tabs[i].Modified && !tabs[i].Path.empty()) order.push_back(i);
+    return order;
+}
+
 std::wstring BuildCommandLine(const std::wstring& expanded) { return L"cmd /c call " + expanded + L" 2>&1"; }
 
 std::wstring BuildStartFailureText(unsigned long error, const std::wstring& commandLine) {

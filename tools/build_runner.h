@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_tab.h"
+
 // The build-output panel is shown at the bottom of the editor column.
 extern int BuildOutputVisible;
 
@@ -58,6 +60,10 @@ std::wstring ReplaceExtensionWithExe(const std::wstring& path);
 // before the carets and reopened after them; "call" doubles them and reads them back to one.
 std::wstring ExpandBuildMacros(const std::wstring& commandTemplate, const std::wstring& path,
                                bool callDoublesCarets = true);
+// The tabs a build saves before it starts, so the build reads every edit: the built (active) tab
+// first when it is modified, a name asked for when it has none, then every other modified tab
+// with a file in tab order. Untitled tabs other than the built one are left alone.
+std::vector<int> TabsToSaveBeforeBuild(const std::vector<DocumentTab>& tabs, int activeIndex);
 // "cmd /c call <expanded> 2>&1".
 std::wstring BuildCommandLine(const std::wstring& expanded);
 // The text left in build_output.txt when the process cannot be started.

@@ -230,6 +230,24 @@ WaitEnd WaitForBuild(HANDLE process) {
     }
 }
 
+// The build runs files on disk, the built one and whatever it reads of the others: unsaved
+// edits are saved first. False when a save failed or was cancelled: it said so, or it was the
+// user's choice, and nothing is built then.
+bool SaveTabsBeforeBuild() {
+    // Saves run dialogs and pump messages: each tab is found again by its editor.
+    std::vector<HWND> editors;
+    for (int index : TabsToSaveBeforeBuild(DocumentTabs, ActiveTabIndex))
+        if (DocumentTabs[index].Editor) editors.push_back(DocumentTabs[index].Editor);
+    for (HWND editor : editors) {
+        const int index = FindTabOfEditor(editor);
+        if (index < 0 || !DocumentTabs[index].Modified) continue;  // closed or saved meanwhile
+        SaveDocument(index, 0);
+        const int after = FindTabOfEditor(editor, index);
+        if (after >= 0 && DocumentTabs[after].Modified) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::wstring GetBuildConfigPath() { return GetSettingsFolder() + L"build.json"; }
@@ -249,16 +267,11 @@ void BuildAndRunActiveFile() {
         ShowMessageBox(MainWindow, Localized(GeneralMessages, MessageSaveBeforeBuild), L"Tarvelo", MB_ICONINFORMATION);
         return;
     }
-    // The build runs the file on disk: unsaved edits are saved first (an untitled tab through
-    // Save As). A save that fails or is cancelled has said so, or was the user's choice, and
-    // leaves the tab modified: nothing is built then.
-    if (DocumentTabs[ActiveTabIndex].Modified) {
-        HWND editor = DocumentTabs[ActiveTabIndex].Editor;
-        SaveDocument(ActiveTabIndex, 0);
-        // A large save pumps messages, so the tabs may have changed meanwhile.
-        const DocumentTab* saved = ActiveTab();
-        if (!saved || saved->Editor != editor || saved->Modified || saved->Path.empty() || BuildProcess) return;
-    }
+    HWND built = DocumentTabs[ActiveTabIndex].Editor;
+    if (!SaveTabsBeforeBuild()) return;
+    // A large save pumps messages, so the tabs may have changed meanwhile.
+    const DocumentTab* saved = ActiveTab();
+    if (!saved || saved->Editor != built || saved->Modified || saved->Path.empty() || BuildProcess) return;
     const DocumentTab& tab = DocumentTabs[ActiveTabIndex];
     // Own copies: tabs may close or move while the build runs.
     const std::wstring path = tab.Path;

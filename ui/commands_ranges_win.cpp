@@ -122,7 +122,7 @@ void OpenRecentFileCommand(int index) {
     std::wstring path = CurrentSettings.RecentFiles[index];
     DWORD attributes = GetFileAttributesW(ProgramPath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + PathForDisplay(path),
+        ShowMessageBox(MainWindow, std::wstring(Localized(RecentFileMissingTexts, 0)) + L"\n" + PlainPathForm(path),
                        L"Tarvelo", MB_ICONWARNING);
         // The box runs a message loop (a hand-over can add a recent file meanwhile), so the
         // entry is found again by its path, not by the position it had.

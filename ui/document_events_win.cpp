@@ -132,4 +132,11 @@ void DocumentFileSaved(const std::wstring& path) {
     }
 }
 
+void DocumentFileRenamed(const std::wstring& from, const std::wstring& to) {
+    for (const std::wstring& path : {from, to}) {
+        if (SameFilePath(path, GetKeyBindingsPath())) LoadKeyBindings();
+        else if (SameFilePath(path, GetBuildConfigPath())) LoadBuildRules();
+    }
+}
+
 void DocumentSaveEnded() { CarryOutWaitingClose(); }

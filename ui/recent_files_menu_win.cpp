@@ -38,7 +38,7 @@ std::vector<SubmenuEntry> RecentFilesSubmenuEntries(const std::vector<std::wstri
         return entries;
     }
     for (size_t i = 0; i < recent.size() && i < (size_t)MaxRecentFiles; ++i) {
-        entries.push_back({RecentFileFirstId + (int)i, std::to_wstring(i + 1) + L" " + PathForDisplay(recent[i]), false, L""});
+        entries.push_back({RecentFileFirstId + (int)i, std::to_wstring(i + 1) + L" " + PlainPathForm(recent[i]), false, L""});
     }
     entries.push_back({0, L"", true, L""});
     entries.push_back({ClearRecentFilesId, clearText, false, L""});

@@ -74,7 +74,7 @@ std::wstring StatusBusyText(int count, int uiLanguage) {
 
 std::wstring StatusLeftText(const std::wstring& prefix, const DocumentTab& tab) {
     // A path kept in its "\\?\" form (a file named like a device) reads as it does anywhere else.
-    return prefix + (tab.Path.empty() ? tab.Title : PathComparisonForm(tab.Path));
+    return prefix + (tab.Path.empty() ? tab.Title : PlainPathForm(tab.Path));
 }
 
 int ClassifyStatusBarClick(int x, const std::vector<StatusSegmentSpan>& spans, const std::vector<StatusSegment>& segments,

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr WPARAM BuildCommand = 221, CancelBuildCommand = 222;
+constexpr WPARAM BuildCommand = 221, CancelBuildCommand = 222, NextTabCommand = 110;
 
 bool WaitFor(const std::function<bool()>& done, DWORD milliseconds) {
     const DWORD start = GetTickCount();
@@ -250,5 +250,51 @@ TEST(BuildE2E, AnUnsavedEditIsBuiltAndEachErrorLineOpensItsFile) {
             return SendMessageW(opened, SCI_LINEFROMPOSITION, SendMessageW(opened, SCI_GETCURRENTPOS, 0, 0), 0) == jump.Line;
         }, 3000)) << "line " << jump.Line << " starts at " << lineStart;
     }
+    CloseApp(app);
+}
+
+// A build reads more files than the one it runs: the edits of every tab are saved before it.
+TEST(BuildE2E, ABuildReadsTheEditsOfEveryOpenFile) {
+    const std::wstring folder = PrepareAppFolder(L"buildall");
+    WriteFileBytes(folder + L"\\build.json", "{\"rules\":[{\"ext\":[\"bat\"],\"cmd\":\"\\\"$(file)\\\"\"}]}");
+    const std::wstring one = folder + L"\\one.c", two = folder + L"\\two.c", script = folder + L"\\make.bat";
+    WriteFileBytes(one, "one\r\n");
+    WriteFileBytes(two, "two\r\n");
+    WriteFileBytes(script, "@type \"%~dp0one.c\"\r\n@type \"%~dp0two.c\"\r\n");
+    RunningApp app = StartApp(folder, L"\"" + one + L"\" \"" + two + L"\" \"" + script + L"\"");
+    KillAppOnExit end{app};
+    ASSERT_NE(app.Window, nullptr) << "main window did not appear";
+    ScreenshotOnFailure shot{app.Window};
+
+    // The other tabs are edited in turn and left unsaved; the script's tab is active again.
+    int edited = 0;
+    for (int i = 0; i < 8; ++i) {
+        SendMessageW(app.Window, WM_COMMAND, NextTabCommand, 0);
+        HWND editor = nullptr;
+        std::wstring text;
+        ASSERT_TRUE(WaitFor([&] {
+            editor = FindVisibleEditor(app.Window);
+            text = editor ? ReadWindowText(editor) : std::wstring();
+            return editor != nullptr;
+        }, 10000));
+        if (text == L"one\r\n" || text == L"two\r\n") {
+            SendMessageW(editor, SCI_GOTOPOS, 0, 0);
+            for (const char c : std::string("new ")) SendMessageW(editor, WM_CHAR, static_cast<unsigned char>(c), 1);
+            ++edited;
+        } else if (text.rfind(L"@type", 0) == 0 && edited == 2) {
+            break;
+        }
+    }
+    ASSERT_EQ(edited, 2);
+    EXPECT_EQ(ReadFileBytes(one), "one\r\n") << "nothing is saved before the build";
+
+    PostMessageW(app.Window, WM_COMMAND, BuildCommand, 0);
+    HWND output = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        output = FindOutputEditor(app.Window);
+        return output && ReadWindowText(output) == L"new one\r\nnew two\r\n";
+    }, 20000)) << "the panel shows " << Narrow(output ? ReadWindowText(output) : L"nothing");
+    EXPECT_EQ(ReadFileBytes(one), "new one\r\n");
+    EXPECT_EQ(ReadFileBytes(two), "new two\r\n");
     CloseApp(app);
 }

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "base/paths.h"
 #include "support/test_support.h"
 #include "tools/build_output.h"
 
@@ -55,4 +56,29 @@ TEST(BuildOutputLocation, LineAndColumnAreClampedToTheDocument) {
     EXPECT_EQ(BuildCaretPosition(40, 50, 11), 50);
     EXPECT_EQ(BuildCaretPosition(40, 50, 900), 50) << "a column past the line stays on it";
     EXPECT_EQ(BuildCaretPosition(40, 50, INT_MAX), 50);
+}
+
+// Only a relative path in an output line is looked for in the built file's folder: one from the
+// root or a server glued onto it could open another file of the same name.
+TEST(BuildOutputLocation, OnlyARelativePathIsReadFromAFolder) {
+    const struct {
+        const wchar_t* Path;
+        bool Relative;
+    } cases[] = {
+        {L"x.c", true},
+        {L"src\\x.c", true},
+        {L"src/x.c", true},
+        {L"..\\x.c", true},
+        {L".\\x.c", true},
+        {L"C:\\src\\x.c", false},
+        {L"c:/src/x.c", false},
+        {L"C:x.c", false},  // the drive's own current folder, not the built file's
+        {L"\\src\\x.c", false},
+        {L"/src/x.c", false},
+        {L"\\\\server\\share\\x.c", false},
+        {L"//server/share/x.c", false},
+        {L"\\\\?\\C:\\x.c", false},
+        {L"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsFolderRelativePath(c.Path), c.Relative) << Narrow(c.Path);
 }

@@ -154,3 +154,29 @@ TEST(BuildRules, PanelTextAndTheTailOfALongOutput) {
         EXPECT_EQ(BuildOutputTailStart(std::vector<uint8_t>(c.Tail.begin(), c.Tail.end())), c.Start) << c.Tail;
     EXPECT_EQ(Narrow(BuildOutputTruncatedNote(16, 40)), "(Output truncated: showing the last 16 of 40 bytes)\n");
 }
+
+TEST(BuildRules, ABuildSavesTheBuiltTabFirstThenEveryOtherEditedFileButNoOtherUntitledTab) {
+    const auto tab = [](const wchar_t* path, int modified) {
+        DocumentTab t;
+        t.Path = path;
+        t.Modified = modified;
+        return t;
+    };
+    std::vector<DocumentTab> tabs;
+    tabs.push_back(tab(L"C:\\p\\a.c", 1));
+    tabs.push_back(tab(L"", 1));  // untitled, edited
+    tabs.push_back(tab(L"C:\\p\\b.c", 0));
+    tabs.push_back(tab(L"C:\\p\\main.c", 1));
+    tabs.push_back(tab(L"C:\\p\\c.h", 1));
+    struct Case {
+        int Active;
+        std::vector<int> Saved;
+    } cases[] = {
+        {3, {3, 0, 4}},     // the built tab first, then the others in tab order
+        {2, {0, 3, 4}},     // the built tab has nothing unsaved
+        {1, {1, 0, 3, 4}},  // the built tab is untitled: it is named first
+        {-1, {0, 3, 4}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TabsToSaveBeforeBuild(tabs, c.Active), c.Saved) << c.Active;
+    EXPECT_TRUE(TabsToSaveBeforeBuild({}, 0).empty());
+}

@@ -66,7 +66,7 @@ TEST(OpenTabLookup, FullPathsCompareWithoutSeparatorAndLengthPrefixDifferences) 
         EXPECT_EQ(SameFilePath(c.B, c.A), c.Same) << Narrow(c.B) << " vs " << Narrow(c.A);
     }
     // The form keeps the case it was given.
-    EXPECT_EQ(PathComparisonForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
+    EXPECT_EQ(PlainPathForm(L"\\\\?\\C:\\Proj/Foo.h"), L"C:\\Proj\\Foo.h");
 }
 
 // A file named like a device is reached only through the form the system takes as it stands.
@@ -152,7 +152,7 @@ TEST(ProgramPaths, FormOfAFullPathByTheNamesInIt) {
     EXPECT_FALSE(NameEndsInDotOrBlank(L"."));
     EXPECT_TRUE(NameEndsInDotOrBlank(L"..."));
     // The user reads the plain form.
-    EXPECT_EQ(PathForDisplay(L"\\\\?\\C:\\t\\nul.txt"), L"C:\\t\\nul.txt");
+    EXPECT_EQ(PlainPathForm(L"\\\\?\\C:\\t\\nul.txt"), L"C:\\t\\nul.txt");
 
     // Made full against a folder; "\\?\" and "\\.\" paths are taken as they stand.
     EXPECT_EQ(ProgramPath(L"sub\\a.txt", L"D:\\deep\\folder"), L"D:\\deep\\folder\\sub\\a.txt");
@@ -281,4 +281,18 @@ TEST(PathText, DirectoryPartAndPlaceholder) {
     EXPECT_EQ(FillPlaceholder(L"Save %s?", L"x.txt"), L"Save x.txt?");
     EXPECT_EQ(FillPlaceholder(L"Save %s?", L"100%s"), L"Save 100%s?");  // the title is not read as a format
     EXPECT_EQ(FillPlaceholder(L"no slot", L"x"), L"no slot");
+}
+
+TEST(CaseRename, TheFileIsWhereItsLastSuccessfulMoveLeftIt) {
+    struct Case {
+        bool Aside, Onward, Back;
+        CaseRenameOutcome Outcome;
+    } cases[] = {
+        {false, false, false, CaseRenameOutcome::KeptName},
+        {true, true, false, CaseRenameOutcome::Renamed},
+        {true, false, true, CaseRenameOutcome::KeptName},
+        {true, false, false, CaseRenameOutcome::AtTemporaryName},  // the tab follows it there
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JudgeCaseRename(c.Aside, c.Onward, c.Back), c.Outcome) << c.Aside << c.Onward << c.Back;
 }

@@ -315,3 +315,22 @@ TEST(TempFileWriter, TheReplacedFileKeepsWhoMayReadIt) {
         EXPECT_EQ(RunOnHost(stat, done), c.kept);
     }
 }
+
+// A save that cannot give the new file the old file's access list fails: the rename would open
+// an owner-only file to whoever the folder lets in.
+TEST(TempFileWriter, TheAccessListIsCarriedOverOrTheSaveFails) {
+    struct Case {
+        bool TargetHasAccess, AlreadyTheSame, MadeWithIt, ListSetAfter;
+        bool Carried;
+    } cases[] = {
+        {false, false, false, false, true},  // a new target, or a file system that keeps none
+        {true, true, false, false, true},
+        {true, false, true, false, true},
+        {true, false, false, true, true},
+        {true, false, false, false, false},  // refused both ways
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TempFileCarriesTargetAccess(c.TargetHasAccess, c.AlreadyTheSame, c.MadeWithIt, c.ListSetAfter),
+                  c.Carried)
+            << c.TargetHasAccess << c.AlreadyTheSame << c.MadeWithIt << c.ListSetAfter;
+}

@@ -260,6 +260,51 @@ TEST_F(BuildRunnerTest, UnsavedEditsAreSavedFirstAndASaveThatFailsOrIsCancelledB
     EXPECT_TRUE(Asked.empty());
 }
 
+// A build reads other files too: every edited file is saved first, other untitled tabs are left
+// alone, and a save that fails stops the build with its message.
+TEST_F(BuildRunnerTest, EveryEditedFileIsSavedBeforeABuildAndAFailedSaveStopsIt) {
+    const std::wstring one = WriteFile(L"one.txt", "one\r\n");
+    const std::wstring two = WriteFile(L"two.txt", "two\r\n");
+    const std::wstring script = WriteFile(L"make.bat", "@type \"%~dp0one.txt\"\r\n@type \"%~dp0two.txt\"\r\n");
+    for (const std::wstring& path : {one, two}) {
+        OpenFileInTab(path);
+        Type(ActiveEditor(), "new ");
+    }
+    OpenNewTab(L"", MainWindow);
+    HWND untitled = ActiveEditor();
+    Type(untitled, "untitled");
+    OpenFileInTab(script);
+    int dialogs = 0;
+    Modal().SaveFileDialog = [&](OPENFILENAMEW*) -> BOOL {
+        ++dialogs;
+        return FALSE;
+    };
+    AnswerMessageBoxes({IDOK});
+    ExecuteCommand(CmdBuild);
+    EXPECT_EQ(PanelText(), "new one\r\nnew two\r\n") << "the build read every edit";
+    EXPECT_EQ(ReadFileBytes(one), "new one\r\n");
+    EXPECT_EQ(ReadFileBytes(two), "new two\r\n");
+    for (const DocumentTab& tab : DocumentTabs) EXPECT_EQ(tab.Modified, tab.Editor == untitled ? 1 : 0) << Narrow(tab.Title);
+    EXPECT_EQ(dialogs, 0) << "an untitled tab that is not built is not named";
+    EXPECT_TRUE(Asked.empty());
+
+    // A save of another tab that fails says so, and nothing is built.
+    for (const std::wstring& path : {one, two}) {
+        OpenFileInTab(path);
+        Type(ActiveEditor(), "newer ");
+    }
+    OpenFileInTab(script);
+    {
+        const MappedFile held(one);
+        ASSERT_TRUE(held.Held());
+        ExecuteCommand(CmdBuild);
+    }
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], Localized(GeneralMessages, 14));
+    EXPECT_EQ(PanelText(), "new one\r\nnew two\r\n") << "nothing was built";
+    EXPECT_EQ(ReadFileBytes(one), "new one\r\n");
+}
+
 TEST_F(BuildRunnerTest, UntitledTabAsksToSaveFirst) {
     AnswerMessageBoxes({IDOK});
     ExecuteCommand(CmdBuild);
@@ -295,6 +340,12 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
     const std::wstring file = WriteFile(L"file.c", source);
     const std::wstring other = WriteFile(L"other.txt", "x\n");
     CreateDirectoryW((Folder + L"\\sub").c_str(), nullptr);
+    // Files of the built folder that a path from the root or from a server would name if it were
+    // joined to that folder: never opened, since such a path is taken as written.
+    WriteFile(L"sub\\only.c", "a\nb\n");
+    for (const wchar_t* folder : {L"\\tarvelo-nowhere", L"\\tarvelo-nowhere\\share"})
+        CreateDirectoryW((Folder + folder).c_str(), nullptr);
+    WriteFile(L"tarvelo-nowhere\\share\\only.c", "a\nb\n");
     AnswerMessageBoxes({IDOK});
     struct Case {
         const char* Line;
@@ -308,6 +359,8 @@ TEST_F(BuildRunnerTest, DoubleClickOnAnOutputLineOpensThatPlace) {
         {"file.c:4:900: beyond the line", 3, 899, 899},  // stays at the line's end
         {"missing.c:3:1: error", -1, 0, 0},
         {"sub:3:1: a folder of that name", -1, 0, 0},
+        {"\\sub\\only.c:2:1: from the root", -1, 0, 0},
+        {"\\\\tarvelo-nowhere\\share\\only.c:2:1: from a server", -1, 0, 0},
         // Other spellings of the open file go to its tab, not to a second one.
         {".\\file.c:2:1: note", 1, 0, 0},
         {"./FILE.C:5: warning", 4, 0, -1},

@@ -198,14 +198,14 @@ TEST_F(DocumentTabsWindowTest, SplitEditorSharesTheDocumentAndItsWholeReadOnlyRu
     EXPECT_FALSE(IsWindowVisible(SplitEditorWindow));
 }
 
-TEST_F(DocumentTabsWindowTest, EditorTextHelpersKeepOrStopAtNulAsDocumented) {
+TEST_F(DocumentTabsWindowTest, EditorTextHelpersKeepNulCharacters) {
     OpenNewTab(L"", Host);
     HWND editor = DocumentTabs[0].Editor;
     const std::wstring withNul(L"ab\0cd\u00e9", 6);
     SetEditorTextW(editor, withNul);
     EXPECT_EQ(SendMessageW(editor, SCI_GETLENGTH, 0, 0), 7);  // é is two bytes
     EXPECT_EQ(GetEditorTextUtf8(editor), std::string("ab\0cd\xC3\xA9", 7));
-    EXPECT_EQ(GetEditorTextW(editor), L"ab");
+    EXPECT_EQ(GetEditorTextW(editor), withNul) << "the text after the NUL is read too";
     EXPECT_EQ(GetEditorRangeUtf8(editor, 1, 4), std::string("b\0c", 3));
 
     SetEditorTextW(editor, L"hello world");

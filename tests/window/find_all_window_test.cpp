@@ -298,7 +298,7 @@ TEST_F(FindAllTest, FilesNamedLikeDevicesAreSearchedAndOpenAsTheirFiles) {
         GotoResultMatch(RowOfHit(hit));
         ASSERT_NE(ActiveTab(), nullptr);
         EXPECT_EQ(ActiveTab()->Title, name);
-        EXPECT_EQ(PathComparisonForm(ActiveTab()->Path), path) << "the path reads as the file's";
+        EXPECT_EQ(PlainPathForm(ActiveTab()->Path), path) << "the path reads as the file's";
         EXPECT_EQ(EditorText(ActiveEditor()), "x\nthe needle\n");
         EXPECT_EQ(SendMessageW(ActiveEditor(), SCI_LINEFROMPOSITION, SendMessageW(ActiveEditor(), SCI_GETCURRENTPOS, 0, 0), 0), 1);
         // Opening it again finds its tab, and a save writes the file.

@@ -447,7 +447,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenWhereverTheyLandAndFoldersAreSkipped) {
     const size_t before = DocumentTabs.size();
     SendMessageW(MainWindow, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({oddFolder, device})), 0);
     ASSERT_EQ(DocumentTabs.size(), before + 1);
-    EXPECT_EQ(PathForDisplay(DocumentTabs.back().Path), device);
+    EXPECT_EQ(PlainPathForm(DocumentTabs.back().Path), device);
     EXPECT_EQ(EditorText(DocumentTabs.back().Editor), "device-named");
     EXPECT_TRUE(Asked.empty());
 }
@@ -723,6 +723,27 @@ TEST_F(MainWindowTest, AutoSaveLeavesATextItsEncodingCannotHoldAlone) {
         ExecuteCommand(CmdCloseTab);
     }
     UiIni.AutoSaveOnFocusLoss = saved;
+}
+
+// The whole text is judged: a character the encoding lacks after a NUL character is not saved
+// as '?' behind the user's back either.
+TEST_F(MainWindowTest, AutoSaveJudgesTheTextAfterANulCharacterToo) {
+    const std::string bytes("\xFF\xFE" "a\0\0\0b\0\n\0", 10);  // "a", NUL, "b\n" in UTF-16 LE
+    const std::wstring file = WriteFile(L"zero.txt", bytes);
+    OpenFileInTab(file);
+    ASSERT_EQ(ActiveTab()->Hex.Shown, 0);
+    ExecuteCommand(CmdEncodingAnsi);
+    SendMessageW(ActiveEditor(), SCI_DOCUMENTEND, 0, 0);
+    SendMessageW(ActiveEditor(), WM_CHAR, 0x4E2D, 1);
+    ASSERT_EQ(ActiveTab()->Modified, 1);
+    AnswerMessageBoxes({IDNO});
+    const int saved = UiIni.AutoSaveOnFocusLoss;
+    UiIni.AutoSaveOnFocusLoss = 1;
+    SendMessageW(MainWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    UiIni.AutoSaveOnFocusLoss = saved;
+    EXPECT_TRUE(Asked.empty()) << "no question while the user is elsewhere";
+    EXPECT_EQ(ReadFileBytes(file), bytes) << "the file is left as it was";
+    EXPECT_EQ(ActiveTab()->Modified, 1);
 }
 
 // Converting a large file's text first reads its bytes past the first 32 MiB and may ask: left

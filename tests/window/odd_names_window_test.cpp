@@ -46,7 +46,7 @@ TEST_F(OddNamesWindowTest, OpenReloadAndSaveReachTheFileOfThatVeryName) {
         DocumentTab& tab = DocumentTabs[ActiveTabIndex];
         EXPECT_EQ(EditorBytes(tab.Editor), "first\n");
         EXPECT_EQ(tab.Title, PathLeafName(shown));
-        EXPECT_EQ(PathForDisplay(tab.Path), shown);
+        EXPECT_EQ(PlainPathForm(tab.Path), shown);
         EXPECT_TRUE(Boxes.empty());
         // The recent files keep the form that reaches the file and show the plain one.
         ASSERT_FALSE(CurrentSettings.RecentFiles.empty());
@@ -114,7 +114,7 @@ TEST_F(OddNamesWindowTest, SaveAsWritesTheNamedFileAndAsksOnlyWhenOneIsThere) {
         if (c.Written) {
             EXPECT_EQ(saved.Modified, 0);
             EXPECT_EQ(ReadFileBytes(Literal(PathIn(c.Written))), "typed\n");
-            EXPECT_EQ(PathForDisplay(saved.Path), PathIn(c.Written));
+            EXPECT_EQ(PlainPathForm(saved.Path), PathIn(c.Written));
             EXPECT_EQ(saved.Title, std::wstring(c.Written));
             EXPECT_FALSE(FileExists(Literal(PathIn(c.Written)) + L".vyrtmp"));
         } else {
@@ -141,5 +141,5 @@ TEST_F(OddNamesWindowTest, TheSideBarAndGoToFileListAFolderWhoseNameEndsInADot) 
     EXPECT_EQ(EditorBytes(DocumentTabs[ActiveTabIndex].Editor), "inside\n");
     const std::vector<std::wstring> found = CollectGoToFilePaths(Folder, L"inside");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(PathForDisplay(found[0]), PathIn(L"odd.\\inside.txt"));
+    EXPECT_EQ(PlainPathForm(found[0]), PathIn(L"odd.\\inside.txt"));
 }

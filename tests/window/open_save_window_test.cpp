@@ -955,6 +955,28 @@ TEST_F(OpenSaveWindowTest, SavingTheKeyBindingsOrBuildFileLoadsWhatItNowHolds) {
     BuildRules = savedRules;
 }
 
+// A rename brings a store's file or takes it away: the store is read again either way.
+TEST_F(OpenSaveWindowTest, RenamingTheBuildFileToOrAwayFromItsNameReadsTheRulesAgain) {
+    const std::wstring savedFolder = CachedSettingsFolder;
+    const int savedCached = SettingsFolderCached;
+    const std::vector<BuildRule> savedRules = BuildRules;
+    CachedSettingsFolder = Folder + L"\\";
+    SettingsFolderCached = 1;
+    BuildRules.clear();
+    OpenFileInTab(WriteFile(L"draft.json", "{\"rules\": [{\"ext\": [\"txt\"], \"cmd\": \"type\"}]}"));
+    SaveDialogChoice = [&] { return PathIn(L"build.json"); };
+    RenameDocument(ActiveTabIndex);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(BuildRules.size(), 1u) << "the renamed file holds the rules now";
+    SaveDialogChoice = [&] { return PathIn(L"old build.json"); };
+    RenameDocument(ActiveTabIndex);
+    EXPECT_EQ(ActiveTab()->Path, PathIn(L"old build.json"));
+    EXPECT_TRUE(BuildRules.empty()) << "no build.json is left to hold rules";
+    CachedSettingsFolder = savedFolder;
+    SettingsFolderCached = savedCached;
+    BuildRules = savedRules;
+}
+
 TEST_F(OpenSaveWindowTest, ASaveUnderWayIsNotTakenForAnExternalChange) {
     // A question inside a save pumps messages, and the check on returning to the window may run
     // then: it must neither reload the tab nor ask, or the save would write what it reloaded.

@@ -94,3 +94,22 @@ TEST_F(OutlineBuildTest, ALargeFileHeldInItsCodePageIsReadInIt) {
     EXPECT_EQ(OutlineEntries[1].name, L"Caf\u00E9");
     EXPECT_EQ(OutlineEntries[1].line, 2);
 }
+
+// A NUL character does not end the text: names after it are outlined, in a UTF-8 text and in a
+// large file held in its code page alike.
+TEST_F(OutlineBuildTest, NamesAfterANulCharacterAreOutlined) {
+    DocumentTabs[1].Language = LangPython;
+    for (const unsigned codePage : {0u, 1252u}) {
+        SCOPED_TRACE(codePage);
+        DocumentTabs[1].LargeFile = codePage ? 1 : 0;
+        DocumentTabs[1].LargeFileCodePage = codePage;
+        const std::string text = std::string("class A:\r\n    nul = '\0'\r\nclass Caf", 34) +
+                                 (codePage ? "\xE9" : "\xC3\xA9") + ":\r\n    pass\r\n";
+        SendMessageW(Editor, SCI_CLEARALL, 0, 0);
+        SendMessageW(Editor, SCI_APPENDTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+        BuildOutline(Editor);
+        ASSERT_EQ(OutlineEntries.size(), 2u);
+        EXPECT_EQ(OutlineEntries[1].name, L"Caf\u00E9");
+        EXPECT_EQ(OutlineEntries[1].line, 2);
+    }
+}
