@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/word_characters.h"
+
 namespace {
 
 // Bounds that end a pathological search well under a second instead of hanging.
@@ -14,7 +16,7 @@ constexpr uint32_t HeapLimitKib = 64 * 1024;
 constexpr size_t JitStackMax = 8 * 1024 * 1024;
 
 // Nothing here matches a CR or an LF: the component searches the text line by line.
-constexpr std::wstring_view WordCharacter = L"[\\w\\p{M}]";
+constexpr std::wstring_view WordCharacter = WordCharacterClass;
 constexpr std::wstring_view NeverMatches = L"(?:(*F))";
 // Before the first character of a line (not between the CR and LF of one line end) and after
 // its last one.

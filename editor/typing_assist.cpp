@@ -3,6 +3,7 @@
 
 #include <SciLexer.h>
 
+#include "base/word_characters.h"
 #include "editor/lexers.h"
 
 
@@ -23,7 +24,7 @@ std::string AsciiLower(std::string text) {
 
 }  // namespace
 
-bool IsIdentifierByte(int c) { return IsWordStartByte(c) || (c >= '0' && c <= '9'); }
+bool IsIdentifierByte(int c) { return c >= 0 && c < 0x80 && IsWordCharacter(static_cast<char32_t>(c)); }
 
 std::vector<std::string> ExtractCompletionWords(const char* text, size_t length) {
     // Runs for a whole document every few keystrokes: no allocation per identifier met, only

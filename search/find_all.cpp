@@ -10,6 +10,7 @@
 
 #include "base/line_ends.h"
 #include "base/paths.h"
+#include "base/word_characters.h"
 #include "documents/encoding.h"
 
 #include "search/text_fold.h"
@@ -67,28 +68,9 @@ LocalizedTable<1> FindIncompleteText = {
 
 namespace {
 
-bool IsHighSurrogate(wchar_t c) { return (c & 0xFC00) == 0xD800; }
-bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
-char32_t PairValue(wchar_t high, wchar_t low) {
-    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
-}
-
-// Neither neighbour of [start, end) that exists is a word character as the editors count them
-// (a letter, number or combining mark of any script, or the underscore).
+// Neither neighbour of [start, end) that exists is a word character.
 bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
-    if (start > 0) {
-        char32_t before = line[start - 1];
-        if (IsLowSurrogate(line[start - 1]) && start > 1 && IsHighSurrogate(line[start - 2]))
-            before = PairValue(line[start - 2], line[start - 1]);
-        if (IsWholeWordCharacter(before)) return false;
-    }
-    if (end < line.size()) {
-        char32_t after = line[end];
-        if (IsHighSurrogate(line[end]) && end + 1 < line.size() && IsLowSurrogate(line[end + 1]))
-            after = PairValue(line[end], line[end + 1]);
-        if (IsWholeWordCharacter(after)) return false;
-    }
-    return true;
+    return !(start > 0 && IsWordCharacterAt(line, start - 1)) && !IsWordCharacterAt(line, end);
 }
 
 // Plain search for `query` in `haystack`, the line as it is with Match case, else the line and

@@ -10,6 +10,7 @@
 #include "search/text_regex.h"
 #include "base/line_ends.h"
 #include "base/paths.h"
+#include "base/word_characters.h"
 
 std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path) + L"  \u2014  " + path; }
 
@@ -38,7 +39,7 @@ constexpr const wchar_t* SymbolKeywords[] = {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
 // Every unit a name can hold, and more (the scan only has to keep every line that matches):
 // ASCII letters, digits and "_", and every unit beyond ASCII.
-bool IsNameUnit(wchar_t c) { return c >= 0x80 || IsTextWordCharacter(c); }
+bool IsNameUnit(wchar_t c) { return c >= 0x80 || IsWordCharacter(c); }
 
 bool EndsWithKeyword(const wchar_t* begin, size_t length) {
     for (const wchar_t* keyword : SymbolKeywords) {
