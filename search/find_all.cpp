@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #include <unordered_map>
 
+#include "base/ascii_case.h"
 #include "base/line_ends.h"
 #include "base/paths.h"
 #include "base/word_characters.h"
@@ -168,8 +169,6 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
 
 namespace {
 
-uint8_t LowerAsciiByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
-
 // Finds needle (lowered when folding) in bytes from `from`; npos when absent. Sixteen
 // positions at a time compare the needle's first and last bytes, then check the rest.
 class ByteSearcher {
@@ -210,7 +209,7 @@ private:
     bool Equal(const uint8_t* a, const uint8_t* b, size_t n) const {
         if (!Fold) return memcmp(a, b, n) == 0;
         for (size_t i = 0; i < n; ++i) {
-            if (LowerAsciiByte(a[i]) != b[i]) return false;
+            if (LowerAsciiLetter(a[i]) != b[i]) return false;
         }
         return true;
     }
@@ -295,9 +294,7 @@ void AddCaselessNeedles(const std::wstring& query, AnyNeedleSearcher& searcher) 
         for (char32_t m : mates) searcher.Add(Utf8Of(m), false);
         return;
     }
-    std::string needle = Utf16ToUtf8(query.substr(best, bestLength));
-    for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
-    searcher.Add(std::move(needle), true);
+    searcher.Add(LowerAsciiLetters(Utf16ToUtf8(query.substr(best, bestLength))), true);
 }
 
 }  // namespace
