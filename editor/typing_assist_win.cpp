@@ -19,10 +19,7 @@ int TypingCharAt(HWND editor, intptr_t pos) {
 // as a letter there, before which nothing is paired.
 int TypingCharAfter(HWND editor, intptr_t pos, intptr_t length) {
     if (pos < length) return TypingCharAt(editor, pos);
-    const DocumentTab* tab = nullptr;
-    for (const DocumentTab& t : DocumentTabs)
-        if (t.Editor == editor) tab = &t;
-    if (!tab && editor == SplitEditorWindow) tab = ActiveTab();
+    const DocumentTab* tab = TabShownBy(editor);
     return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
 }
 
