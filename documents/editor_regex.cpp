@@ -3,17 +3,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/word_characters.h"
+
 namespace {
 
 // Nothing here matches a CR or an LF: the component searches the text line by line.
-constexpr std::wstring_view WordCharacter = L"[\\w\\p{M}]";
+constexpr std::wstring_view WordCharacter = WordCharacterClass;
 constexpr std::wstring_view NeverMatches = L"(?:(*F))";
 // Before the first character of a line (not between the CR and LF of one line end) and after
 // its last one.
 constexpr std::wstring_view LineStart = L"(?<![^\\r\\n])(?<!\\r(?=\\n))";
 constexpr std::wstring_view LineEnd = L"(?![^\\r\\n])(?<!\\r(?=\\n))";
-constexpr std::wstring_view WordStart = L"(?<![\\w\\p{M}])(?=[\\w\\p{M}])";
-constexpr std::wstring_view WordEnd = L"(?<=[\\w\\p{M}])(?![\\w\\p{M}])";
+const std::wstring WordMembers(WordCharacterMembers);
+const std::wstring NonWordCharacter = L"[^" + WordMembers + L"\\r\\n]";
+const std::wstring WordClass(WordCharacterClass);
+const std::wstring WordStart = L"(?<!" + WordClass + L")(?=" + WordClass + L")";
+const std::wstring WordEnd = L"(?<=" + WordClass + L")(?!" + WordClass + L")";
 
 bool IsLineEnd(char32_t c) { return c == U'\r' || c == U'\n'; }
 
@@ -85,7 +90,7 @@ std::wstring_view ClassPattern(char32_t kind) {
     case U's': return L"[^\\S\\r\\n]";
     case U'S': return L"\\S";
     case U'w': return WordCharacter;
-    default: return L"[^\\w\\p{M}\\r\\n]";
+    default: return NonWordCharacter;
     }
 }
 
@@ -122,18 +127,18 @@ struct SetMembers {
         case U'D': Items += L"\\D"; HoldsLineEnds = true; break;
         case U's': Items += L"\\s"; HoldsLineEnds = true; break;
         case U'S': Items += L"\\S"; break;
-        case U'w': Items += L"\\w\\p{M}"; break;
+        case U'w': Items += WordMembers; break;
         default: NonWord = true; break;
         }
     }
     std::wstring Pattern(bool negated) const {
         if (negated) {
             if (!NonWord) return L"[^" + Items + L"\\r\\n]";
-            return Items.empty() ? std::wstring(WordCharacter) : L"(?:(?![" + Items + L"])[\\w\\p{M}])";
+            return Items.empty() ? std::wstring(WordCharacter) : L"(?:(?![" + Items + L"])" + WordClass + L")";
         }
         std::wstring out;
         if (!Items.empty()) out = HoldsLineEnds ? L"(?![\\r\\n])[" + Items + L"]" : L"[" + Items + L"]";
-        if (NonWord) out = out.empty() ? L"[^\\w\\p{M}\\r\\n]" : out + L"|[^\\w\\p{M}\\r\\n]";
+        if (NonWord) out = out.empty() ? NonWordCharacter : out + L"|" + NonWordCharacter;
         if (out.empty()) return std::wstring(NeverMatches);
         return out[0] == L'[' && !NonWord ? out : L"(?:" + out + L")";
     }

@@ -68,14 +68,6 @@ const Deletion* ReplacedBy(HWND editor, Sci_Position position) {
     return &LastDeletion;
 }
 
-// The tab whose document the editor shows (the split view shows the active tab's).
-DocumentTab* TabOfEditor(HWND editor) {
-    for (DocumentTab& tab : DocumentTabs)
-        if (tab.Editor == editor) return &tab;
-    if (editor && editor == SplitEditorWindow) return ActiveTab();
-    return nullptr;
-}
-
 bool HoldsCodePageBytes(const DocumentTab* tab) {
     return tab && tab->LargeFile && !tab->Hex.Shown && tab->LargeFileCodePage && GetACP() != CP_UTF8;
 }
@@ -102,13 +94,13 @@ void CALLBACK TellAboutRefusedInsertion(HWND, UINT, UINT_PTR timer, DWORD) {
     Notice notice = std::move(Pending);
     Pending = Notice();
     if (notice.Question) {
-        const DocumentTab* tab = TabOfEditor(notice.Editor);
+        const DocumentTab* tab = TabShownBy(notice.Editor);
         if (HoldsCodePageBytes(tab)) {
             const std::wstring question = FillPlaceholder(Localized(InsertionTexts, InsertionCharactersLost),
                                                           GetEncodingDisplayName(EncodingAnsi));
             const bool yes = ShowMessageBox(DocumentOwnerWindow(), question, L"Tarvelo", MB_ICONWARNING | MB_YESNO) == IDYES;
             // Only where it was refused: the document may have changed while the question was open.
-            if (yes && IsWindow(notice.Editor) && HoldsCodePageBytes(TabOfEditor(notice.Editor)) &&
+            if (yes && IsWindow(notice.Editor) && HoldsCodePageBytes(TabShownBy(notice.Editor)) &&
                 Sci(notice.Editor, SCI_GETLENGTH) == notice.Length) {
                 HWND editor = notice.Editor;
                 Sci(editor, SCI_SETTARGETRANGE, notice.Position, notice.Position + notice.Replaced);
@@ -147,7 +139,7 @@ void CheckInsertion(HWND editor, const SCNotification& n) {
     std::string converted;
     bool convert = false;
     // The loader's own appends are the file's bytes already.
-    if (!ProgrammaticTextChange && !InsertingCodePageBytes && HoldsCodePageBytes(TabOfEditor(editor)) &&
+    if (!ProgrammaticTextChange && !InsertingCodePageBytes && HoldsCodePageBytes(TabShownBy(editor)) &&
         IsUtf8TextToConvert(n.text, static_cast<size_t>(n.length))) {
         bool lost = false;
         if (!Utf8ToAnsiBytes(n.text, static_cast<size_t>(n.length), converted, &lost)) {

@@ -30,13 +30,6 @@ const wchar_t* const ShellStartupNames[ShellStartupNameCount] = {
     L".bashrc", L".bash_profile", L".bash_login", L".profile", L".zshrc", L".zprofile", L".zlogin",
 };
 
-std::wstring LowerAsciiLetters(const std::wstring& text) {
-    std::wstring lower = text;
-    for (wchar_t& c : lower)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return lower;
-}
-
 bool EndsWithSuffix(const std::wstring& text, const wchar_t* suffix) {
     const size_t n = wcslen(suffix);
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "base/ascii_case.h"
+
 // The language of a tab (DocumentTab::Language holds one of these as an int).
 enum LanguageId : int {
     LangPlainText = 0, LangCpp = 1, LangCSharp = 2, LangPython = 3, LangJsTs = 4, LangJson = 5,
@@ -29,7 +31,6 @@ int LanguageFromFileName(const std::wstring& path);
 // Such a file is plain text to the table above but has make's own rules for its lines.
 bool IsMakefileName(const std::wstring& path);
 
-// ---- File-name matching shared with other lookups by suffix.
-// Only A-Z lowered: file names may hold other letters whose case the platform folds differently.
-std::wstring LowerAsciiLetters(const std::wstring& text);
+// ---- File-name matching shared with other lookups by suffix (after LowerAsciiLetters: file
+// names may hold other letters whose case the platform folds differently).
 bool EndsWithSuffix(const std::wstring& text, const wchar_t* suffix);

@@ -196,10 +196,7 @@ void LoadLargeFileUntilLine(DocumentTab& tab, int line) {
 }
 
 unsigned HeldCodePage(HWND editor) {
-    const DocumentTab* held = nullptr;
-    for (const DocumentTab& tab : DocumentTabs)
-        if (tab.Editor == editor) held = &tab;
-    if (!held && editor && editor == SplitEditorWindow) held = ActiveTab();
+    const DocumentTab* held = TabShownBy(editor);
     if (!held || !held->LargeFile || held->Hex.Shown) return 0;
     return static_cast<unsigned>(held->LargeFileCodePage);
 }

@@ -1,6 +1,7 @@
 // The line end and indentation a document's text uses.
 #include "documents/line_format.h"
 
+#include "base/line_ends.h"
 #include "documents/encoding.h"
 #include "documents/language_ids.h"
 
@@ -15,29 +16,25 @@ namespace {
 
 // indented: whether any line was judged (one beginning with a tab or with two or more spaces).
 IndentStyle JudgeIndentation(const char* text, size_t length, bool& indented) {
-    const size_t limit = length < IndentScanLimit ? length : IndentScanLimit;
+    const std::string_view scanned(text, length < IndentScanLimit ? length : IndentScanLimit);
     int64_t tabLines = 0, spaceLines = 0;
     int64_t increases[3] = {};  // of 2, 4 and 8 spaces
     // The space indentation of the last line with text; -1 after one that began with a tab.
     int64_t previous = 0;
-    size_t i = 0;
-    while (i < limit) {
-        size_t spaces = 0;
-        while (i < limit && text[i] == ' ') ++i, ++spaces;
-        const bool tabbed = i < limit && text[i] == '\t';
-        while (i < limit && (text[i] == ' ' || text[i] == '\t')) ++i;
-        const bool blank = i >= limit || text[i] == '\n' || text[i] == '\r';
-        while (i < limit && text[i] != '\n' && text[i] != '\r') ++i;
-        while (i < limit && (text[i] == '\n' || text[i] == '\r')) ++i;
-        if (blank) continue;  // says nothing, and the next line is compared with the one before
+    ForEachLine(scanned, false, [&](const LineSpan& line) {
+        size_t i = line.Start, spaces = 0;
+        while (i < line.End && text[i] == ' ') ++i, ++spaces;
+        const bool tabbed = i < line.End && text[i] == '\t';
+        while (i < line.End && (text[i] == ' ' || text[i] == '\t')) ++i;
+        if (i == line.End) return true;  // blank: says nothing; the next line is compared with the one before
         if (tabbed && spaces == 0) {
             ++tabLines;
             previous = -1;
-            continue;
+            return true;
         }
         if (tabbed) {  // spaces before a tab: neither kind
             previous = -1;
-            continue;
+            return true;
         }
         if (spaces >= 2) ++spaceLines;
         if (previous >= 0 && static_cast<int64_t>(spaces) > previous) {
@@ -47,7 +44,8 @@ IndentStyle JudgeIndentation(const char* text, size_t length, bool& indented) {
             else if (step == 8) ++increases[2];
         }
         previous = static_cast<int64_t>(spaces);
-    }
+        return true;
+    });
     IndentStyle style;
     indented = tabLines + spaceLines > 0;
     if (tabLines > spaceLines) {

@@ -94,16 +94,8 @@ void ShowGeneralMessage(int column, UINT icon) {
 }
 
 DocumentTab* FindSavedTab(HWND editor, int& index) {
-    const int count = static_cast<int>(DocumentTabs.size());
-    if (index >= 0 && index < count && DocumentTabs[index].Editor == editor) return &DocumentTabs[index];
-    if (!editor) return nullptr;
-    for (int i = 0; i < count; ++i) {
-        if (DocumentTabs[i].Editor == editor) {
-            index = i;
-            return &DocumentTabs[i];
-        }
-    }
-    return nullptr;
+    index = FindTabOfEditor(editor, index);
+    return index >= 0 ? &DocumentTabs[index] : nullptr;
 }
 
 namespace {

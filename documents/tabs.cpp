@@ -17,6 +17,13 @@ HWND CommandEditor(const DocumentTab& tab) {
     return splitShowsTab && LastFocusedEditor == SplitEditorWindow ? SplitEditorWindow : tab.Editor;
 }
 
+DocumentTab* TabShownBy(HWND editor) {
+    if (!editor) return nullptr;
+    for (DocumentTab& tab : DocumentTabs)
+        if (tab.Editor == editor) return &tab;
+    return editor == SplitEditorWindow ? ActiveTab() : nullptr;
+}
+
 LocalizedTable<1> NewFileWord = {
     {L"ملف جديد"}, {L"File Baru"}, {L"新文件"}, {L"Neue Datei"}, {L"New File"}, {L"Archivo nuevo"},
     {L"Nouveau fichier"}, {L"नई फ़ाइल"}, {L"Nuovo file"}, {L"新規ファイル"}, {L"새 파일"}, {L"Nieuw bestand"},

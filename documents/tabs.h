@@ -22,6 +22,9 @@ extern HWND LastFocusedEditor;
 // tab and was the last to have the focus, so the command takes the selection the user works
 // in there; else the tab's own.
 HWND CommandEditor(const DocumentTab& tab);
+// The tab whose document the editor shows: the tab's own editor's, or the active tab for the
+// split view's; null for any other window.
+DocumentTab* TabShownBy(HWND editor);
 
 // Title word of untitled tabs ("New File").
 extern LocalizedTable<1> NewFileWord;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "base/line_ends.h"
 #include "editor/languages.h"
 
 namespace {
@@ -23,17 +24,11 @@ std::string TransformLines(const std::string& bytes, int op, std::vector<size_t>
         size_t Origin;
     };
     std::vector<Line> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back({bytes.substr(start), std::string(), lines.size()});
-            break;
-        }
-        const size_t breakLength = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        lines.push_back({bytes.substr(start, end - start), bytes.substr(end, breakLength), lines.size()});
-        start = end + breakLength;
-    }
+    ForEachLine(std::string_view(bytes), true, [&](const LineSpan& line) {
+        lines.push_back({bytes.substr(line.Start, line.End - line.Start), bytes.substr(line.End, line.Next - line.End),
+                         lines.size()});
+        return true;
+    });
     const bool endsWithBreak = !lines.empty() && !lines.back().Break.empty();
     const auto byText = [](const Line& a, const Line& b) { return a.Text < b.Text; };
 
@@ -135,7 +130,7 @@ bool LineIsCommented(const std::wstring& line, const std::wstring& marker) {
 }
 
 std::string LineCommentInsertion(const std::wstring& rest, const std::string& marker) {
-    const bool text = !rest.empty() && rest[0] != L'\r' && rest[0] != L'\n';
+    const bool text = !rest.empty() && !IsLineEndCharacter(rest[0]);
     return text ? marker + ' ' : marker;
 }
 
@@ -159,15 +154,13 @@ BlockCommentToggle DecideBlockComment(const std::string& before, const std::stri
 }
 
 WordAndLineCount CountWordsAndLines(const std::wstring& text) {
-    WordAndLineCount count{0, text.empty() ? 0 : 1};
+    WordAndLineCount count{0, text.empty() ? 0 : 1 + CountLineEnds(text)};
     bool inWord = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const wchar_t c = text[i];
         const bool separator = c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
         if (!separator && !inWord) ++count.Words;
         inWord = !separator;
-        // A lone CR ends a line too (CR-only text); the CR of a CR LF is counted by its LF.
-        if (c == L'\n' || (c == L'\r' && (i + 1 >= text.size() || text[i + 1] != L'\n'))) ++count.Lines;
     }
     return count;
 }

@@ -31,14 +31,6 @@ std::string ToUtf8(const std::wstring& text) {
     return out;
 }
 
-// The tab whose document the editor shows: its own tab, or the active tab for the split view.
-const DocumentTab* TabShownBy(HWND editor) {
-    for (const DocumentTab& tab : DocumentTabs)
-        if (tab.Editor == editor) return &tab;
-    if (editor && editor == SplitEditorWindow) return ActiveTab();
-    return nullptr;
-}
-
 void SetWrap(HWND editor) {
     Sci(editor, SCI_SETWRAPMODE, CurrentSettings.WordWrap ? SC_WRAP_WORD : SC_WRAP_NONE);
     if (CurrentSettings.WordWrap) {

@@ -4,6 +4,7 @@
 #include <Scintilla.h>
 
 #include "base/key_modifiers.h"
+#include "base/line_ends.h"
 
 int RouteEditorKey(const EditorKeyContext& c) {
     const KeyModifiers m{c.Ctrl, c.Shift, c.Alt, c.RightAlt};
@@ -81,14 +82,10 @@ std::string WithLineEndsOfMode(const std::string& text, int eolMode) {
     const char* lineEnd = eolMode == SC_EOL_CRLF ? "\r\n" : eolMode == SC_EOL_CR ? "\r" : "\n";
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            out += c;
-            continue;
-        }
-        out += lineEnd;
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    }
+    ForEachLine(std::string_view(text), false, [&](const LineSpan& line) {
+        out.append(text, line.Start, line.End - line.Start);
+        if (!line.IsLast()) out += lineEnd;
+        return true;
+    });
     return out;
 }

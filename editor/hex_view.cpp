@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ascii_case.h"
 #include "documents/encoding.h"
 
 namespace {
 
-uint8_t Fold(uint8_t b) { return (b >= 'A' && b <= 'Z') ? static_cast<uint8_t>(b + 32) : b; }
 
 // The raw bytes the patches lie over (the mapping, or the in-memory vector without patches).
 const uint8_t* RawBytes(const DocumentTab& tab) { return tab.Hex.Mapped ? tab.Hex.View.Data : tab.Hex.Bytes.data(); }
@@ -109,7 +109,7 @@ struct FoldedPattern {
     std::vector<uint8_t> Bytes;
     __m128i FirstLower, FirstUpper, LastLower, LastUpper;
     explicit FoldedPattern(const std::vector<uint8_t>& pattern) : Bytes(pattern) {
-        for (uint8_t& b : Bytes) b = Fold(b);
+        for (uint8_t& b : Bytes) b = LowerAsciiLetter(b);
         auto upper = [](uint8_t b) { return (b >= 'a' && b <= 'z') ? static_cast<uint8_t>(b - 32) : b; };
         FirstLower = _mm_set1_epi8(static_cast<char>(Bytes.front()));
         FirstUpper = _mm_set1_epi8(static_cast<char>(upper(Bytes.front())));
@@ -118,7 +118,7 @@ struct FoldedPattern {
     }
     bool MatchesAt(const uint8_t* at) const {
         for (size_t i = 0; i < Bytes.size(); ++i)
-            if (Fold(at[i]) != Bytes[i]) return false;
+            if (LowerAsciiLetter(at[i]) != Bytes[i]) return false;
         return true;
     }
     // Bit k: the start position at + k may match.
@@ -443,7 +443,7 @@ bool HexMatchesAt(const DocumentTab& tab, uint64_t offset, const std::vector<uin
     if (offset > size || pattern.size() > size - offset) return false;
     for (size_t i = 0; i < pattern.size(); ++i) {
         const uint8_t b = HexGetByte(tab, offset + i);
-        if (foldCase ? Fold(b) != Fold(pattern[i]) : b != pattern[i]) return false;
+        if (foldCase ? LowerAsciiLetter(b) != LowerAsciiLetter(pattern[i]) : b != pattern[i]) return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "documents/language_ids.h"
 #include "documents/line_format.h"
 #include "documents/scintilla_call.h"
+#include "documents/tabs.h"
 #include "editor/typing_assist.h"
 #include "editor/typing_parts.h"
 
@@ -54,7 +55,7 @@ int NewLineIndentation(HWND editor, intptr_t line) {
     // An opener or colon at the end of a comment opens no block.
     const int last = lastAt < 0 || InCommentAt(editor, lastAt) ? ' ' : TypingCharAt(editor, lastAt);
     const intptr_t lineStart = Sci(editor, SCI_POSITIONFROMLINE, static_cast<WPARAM>(line));
-    const DocumentTab* tab = TypingTab(editor);
+    const DocumentTab* tab = TabShownBy(editor);
     const bool colonOpensBlock =
         ColonOpensBlock(static_cast<int>(Sci(editor, SCI_GETLEXER)), tab && IsMakefileName(tab->Path));
     return IndentationAfterEnter(previousIndent, last, TypingCharAt(editor, lineStart), IndentStep(editor), colonOpensBlock);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/line_ends.h"
 #include "documents/hex_layout.h"
 
 PrintLayout ComputePrintLayout(const PrintPageMetrics& page, int lineHeight, int averageCharWidth) {
@@ -28,23 +29,14 @@ uint64_t PrintPageCount(uint64_t lines, int linesPerPage) {
 
 PrintLineSource TextPrintLines(std::shared_ptr<const std::string> text) {
     const std::string& t = *text;
-    uint64_t ends = 0;
-    size_t lastEnd = 0;  // just past the last line end
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\n' || (t[i] == '\r' && (i + 1 == t.size() || t[i + 1] != '\n'))) {
-            ++ends;
-            lastEnd = i + 1;
-        }
-    }
+    // The text after the last line end is a line when it is not empty; empty text prints one.
+    const bool tail = !t.empty() && !IsLineEndCharacter(static_cast<unsigned char>(t.back()));
     PrintLineSource source;
-    source.Count = std::max<uint64_t>(1, ends + (lastEnd < t.size() ? 1 : 0));
+    source.Count = std::max<uint64_t>(1, static_cast<uint64_t>(CountLineEnds(t)) + (tail ? 1 : 0));
     source.Next = [text, position = size_t(0)]() mutable {
-        const std::string& s = *text;
-        size_t end = position;
-        while (end < s.size() && s[end] != '\r' && s[end] != '\n') ++end;
-        std::string line = s.substr(position, end - position);
-        position = end < s.size() && s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n' ? end + 2 : end + 1;
-        return line;
+        const LineSpan line = LineAt(std::string_view(*text), position);
+        position = line.Next;
+        return text->substr(line.Start, line.End - line.Start);
     };
     return source;
 }

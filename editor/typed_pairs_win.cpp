@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/word_characters.h"
 #include "documents/scintilla_call.h"
 #include "editor/lexers.h"
 #include "editor/typing_assist.h"
@@ -55,7 +56,7 @@ bool EscapedAt(HWND editor, const LexerView& view, intptr_t pos) {
     return run % 2 == 1 && FamilyAt(editor, view, pos - 1) != StyleRawString;
 }
 
-// Whether the character in [from, to) is a letter or digit beyond ASCII.
+// Whether the character in [from, to) is a word character beyond ASCII.
 bool WideLetterIn(HWND editor, intptr_t from, intptr_t to) {
     if (from < 0 || to - from < 2 || to - from > 4) return false;
     char bytes[5] = {};
@@ -63,7 +64,7 @@ bool WideLetterIn(HWND editor, intptr_t from, intptr_t to) {
     Sci(editor, SCI_GETTEXTRANGEFULL, 0, reinterpret_cast<LPARAM>(&range));
     wchar_t wide[2] = {};
     const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(to - from), wide, 2);
-    return n == 1 && IsCharAlphaNumericW(wide[0]);
+    return n > 0 && IsWordCharacterAt(std::wstring_view(wide, static_cast<size_t>(n)), 0);
 }
 
 // The character c the component just typed at pos - 1, the caret at pos.

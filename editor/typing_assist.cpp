@@ -3,6 +3,8 @@
 
 #include <SciLexer.h>
 
+#include "base/ascii_case.h"
+#include "base/word_characters.h"
 #include "editor/lexers.h"
 
 
@@ -12,15 +14,9 @@ namespace {
 
 bool IsWordStartByte(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
-bool IsIdentifierByte(int c) { return IsWordStartByte(c) || (c >= '0' && c <= '9'); }
+bool IsIdentifierByte(int c) { return c >= 0 && c < 0x80 && IsWordCharacter(static_cast<char32_t>(c)); }
 
 std::vector<std::string> ExtractCompletionWords(const char* text, size_t length) {
     // Runs for a whole document every few keystrokes: no allocation per identifier met, only
@@ -45,7 +41,7 @@ std::vector<std::string> ExtractCompletionWords(const char* text, size_t length)
             uint32_t hash = 2166136261u;
             for (size_t k = 0; k < size; ++k) {
                 const char c = text[i + k];
-                lower[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                lower[k] = LowerAsciiLetter(c);
                 hash = (hash ^ static_cast<unsigned char>(lower[k])) * 16777619u;
             }
             size_t slot = hash & (SlotCount - 1);
@@ -70,13 +66,13 @@ std::vector<std::string> ExtractCompletionWords(const char* text, size_t length)
 
 std::string CompletionListForPrefix(const std::vector<std::string>& index, const std::string& prefix,
                                     const std::string& wordAtCaret) {
-    const std::string lowerPrefix = AsciiLower(prefix);
-    const std::string lowerAtCaret = AsciiLower(wordAtCaret);
+    const std::string lowerPrefix = LowerAsciiLetters(prefix);
+    const std::string lowerAtCaret = LowerAsciiLetters(wordAtCaret);
     std::string list;
     int taken = 0;
     for (const std::string& word : index) {
         if (word.size() < lowerPrefix.size()) continue;
-        const std::string lowerWord = AsciiLower(word);
+        const std::string lowerWord = LowerAsciiLetters(word);
         if (lowerWord.compare(0, lowerPrefix.size(), lowerPrefix) != 0 || lowerWord == lowerPrefix ||
             lowerWord == lowerAtCaret)
             continue;

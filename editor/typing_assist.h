@@ -103,7 +103,7 @@ struct TypedCharacter {
     int SecondBefore = ' ';  // the two characters before the typed one (a space before the start)
     int Before = ' ';
     int AtCaret = 0;                 // the character after the caret, 0 at the end of the text
-    // The character before the typed one is a letter or digit beyond ASCII: a word of any
+    // The character before the typed one is a word character beyond ASCII: a word of any
     // script ends there.
     bool LetterBefore = false;
     bool AtCaretAutoClosed = false;  // AtCaret is a closer the program inserted

@@ -11,12 +11,6 @@
 #include "documents/tabs.h"
 #include "editor/typing_parts.h"
 
-const DocumentTab* TypingTab(HWND editor) {
-    for (const DocumentTab& t : DocumentTabs)
-        if (t.Editor == editor) return &t;
-    return editor && editor == SplitEditorWindow ? ActiveTab() : nullptr;
-}
-
 int TypingCharAt(HWND editor, intptr_t pos) {
     return static_cast<int>(Sci(editor, SCI_GETCHARAT, static_cast<WPARAM>(pos)));
 }
@@ -25,7 +19,7 @@ int TypingCharAt(HWND editor, intptr_t pos) {
 // as a letter there, before which nothing is paired.
 int TypingCharAfter(HWND editor, intptr_t pos, intptr_t length) {
     if (pos < length) return TypingCharAt(editor, pos);
-    const DocumentTab* tab = TypingTab(editor);
+    const DocumentTab* tab = TabShownBy(editor);
     return tab && tab->LargeFile && tab->LargeFileLoaded < tab->LargeFileView.Size ? 'x' : 0;
 }
 

@@ -9,9 +9,6 @@
 
 struct DocumentTab;
 
-// The tab whose document the editor shows: its own, or the active one for the split view.
-const DocumentTab* TypingTab(HWND editor);
-
 int TypingCharAt(HWND editor, intptr_t pos);
 // The character after the caret, 0 at the end of the text (but not at the end of a large
 // file's loaded part, where the line goes on).

@@ -8,7 +8,10 @@
 #include <emmintrin.h>
 #include <unordered_map>
 
+#include "base/ascii_case.h"
+#include "base/line_ends.h"
 #include "base/paths.h"
+#include "base/word_characters.h"
 #include "documents/encoding.h"
 
 #include "search/text_fold.h"
@@ -66,28 +69,9 @@ LocalizedTable<1> FindIncompleteText = {
 
 namespace {
 
-bool IsHighSurrogate(wchar_t c) { return (c & 0xFC00) == 0xD800; }
-bool IsLowSurrogate(wchar_t c) { return (c & 0xFC00) == 0xDC00; }
-char32_t PairValue(wchar_t high, wchar_t low) {
-    return 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
-}
-
-// Neither neighbour of [start, end) that exists is a word character as the editors count them
-// (a letter, number or combining mark of any script, or the underscore).
+// Neither neighbour of [start, end) that exists is a word character.
 bool StandsAlone(std::wstring_view line, size_t start, size_t end) {
-    if (start > 0) {
-        char32_t before = line[start - 1];
-        if (IsLowSurrogate(line[start - 1]) && start > 1 && IsHighSurrogate(line[start - 2]))
-            before = PairValue(line[start - 2], line[start - 1]);
-        if (IsWholeWordCharacter(before)) return false;
-    }
-    if (end < line.size()) {
-        char32_t after = line[end];
-        if (IsHighSurrogate(line[end]) && end + 1 < line.size() && IsLowSurrogate(line[end + 1]))
-            after = PairValue(line[end], line[end + 1]);
-        if (IsWholeWordCharacter(after)) return false;
-    }
-    return true;
+    return !(start > 0 && IsWordCharacterAt(line, start - 1)) && !IsWordCharacterAt(line, end);
 }
 
 // Plain search for `query` in `haystack`, the line as it is with Match case, else the line and
@@ -146,25 +130,6 @@ bool MatchLine(std::wstring_view line, const std::wstring& query, int flags, int
     return MatchPlain(line, folded, prepared ? *prepared : FoldCaseText(query), wholeWord, column, length);
 }
 
-namespace {
-
-// Line ends as the editor takes them: CR LF, LF, or a CR alone.
-size_t LineEndIn(std::wstring_view text, size_t from) {
-    for (; from < text.size(); ++from) {
-        if (text[from] == L'\n' || text[from] == L'\r') break;
-    }
-    return from;
-}
-
-// The length of the line end at `at` (0 at the text's end).
-template <typename Text>
-size_t LineEndLength(const Text& text, size_t at) {
-    if (at >= text.size()) return 0;
-    return (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ? 2 : 1;
-}
-
-}  // namespace
-
 void MatchTextLines(const std::wstring& text, const std::wstring& query, int flags, TextRegex* regex,
                     const std::function<bool(int, std::wstring_view, int, int)>& onHit,
                     const std::atomic<bool>* cancel) {
@@ -186,13 +151,9 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
         if (plain) {
             const size_t candidate = haystack.find(needle, lineStart);
             if (candidate == std::wstring_view::npos) return;
-            // Move to the line that holds the candidate.
-            for (size_t end = LineEndIn(all, lineStart); end < candidate; end = LineEndIn(all, lineStart)) {
-                lineStart = end + LineEndLength(all, end);
-                ++lineNumber;
-            }
+            lineStart = StartOfLineHolding(all, lineStart, candidate, &lineNumber);
         }
-        const size_t lineEnd = LineEndIn(all, lineStart);
+        const size_t lineEnd = FindLineEnd(all, lineStart);
         const std::wstring_view line = all.substr(lineStart, lineEnd - lineStart);
         int column = 0, length = 0;
         bool hit;
@@ -207,51 +168,6 @@ void MatchTextLines(const std::wstring& text, const std::wstring& query, int fla
 }
 
 namespace {
-
-uint8_t LowerAsciiByte(uint8_t c) { return (c >= 'A' && c <= 'Z') ? static_cast<uint8_t>(c + 32) : c; }
-
-// Index of the first CR or LF in [from, n), or n. The C runtime's memchr goes byte by byte.
-size_t FindLineEnd(const uint8_t* text, size_t from, size_t n) {
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    size_t pos = from;
-    for (; pos + 16 <= n; pos += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-        const unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr))));
-        if (mask) return pos + static_cast<size_t>(__builtin_ctz(mask));
-    }
-    for (; pos < n; ++pos) {
-        if (text[pos] == '\n' || text[pos] == '\r') return pos;
-    }
-    return n;
-}
-
-// Counts the line ends (LF, CR LF, a CR alone) that close before `to` in text of n bytes and
-// returns the index after the last one (from when none). A CR just before `to` whose LF lies
-// at `to` ends its line only there, so it is not counted.
-size_t SkipLineEnds(const uint8_t* text, size_t from, size_t to, size_t n, int* count) {
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    size_t after = from, pos = from;
-    for (; pos + 16 <= to; pos += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + pos));
-        const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
-        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
-        if (!(lfs | crs)) continue;
-        // A CR followed by an LF is one line end, counted at its LF.
-        const unsigned lfAfter = (lfs >> 1) | ((pos + 16 < n && text[pos + 16] == '\n') ? 0x8000u : 0u);
-        const unsigned ends = lfs | (crs & ~lfAfter);
-        if (!ends) continue;
-        *count += __builtin_popcount(ends);
-        after = pos + 32 - static_cast<size_t>(__builtin_clz(ends));
-    }
-    for (; pos < to; ++pos) {
-        if (text[pos] == '\n' || (text[pos] == '\r' && !(pos + 1 < n && text[pos + 1] == '\n'))) {
-            ++*count;
-            after = pos + 1;
-        }
-    }
-    return after;
-}
 
 // Finds needle (lowered when folding) in bytes from `from`; npos when absent. Sixteen
 // positions at a time compare the needle's first and last bytes, then check the rest.
@@ -293,7 +209,7 @@ private:
     bool Equal(const uint8_t* a, const uint8_t* b, size_t n) const {
         if (!Fold) return memcmp(a, b, n) == 0;
         for (size_t i = 0; i < n; ++i) {
-            if (LowerAsciiByte(a[i]) != b[i]) return false;
+            if (LowerAsciiLetter(a[i]) != b[i]) return false;
         }
         return true;
     }
@@ -378,9 +294,7 @@ void AddCaselessNeedles(const std::wstring& query, AnyNeedleSearcher& searcher) 
         for (char32_t m : mates) searcher.Add(Utf8Of(m), false);
         return;
     }
-    std::string needle = Utf16ToUtf8(query.substr(best, bestLength));
-    for (char& c : needle) c = static_cast<char>(LowerAsciiByte(static_cast<uint8_t>(c)));
-    searcher.Add(std::move(needle), true);
+    searcher.Add(LowerAsciiLetters(Utf16ToUtf8(query.substr(best, bestLength))), true);
 }
 
 }  // namespace
@@ -406,10 +320,9 @@ bool MatchUtf8Lines(std::string_view bytes, const std::wstring& query, int flags
         if (cancel && cancel->load(std::memory_order_relaxed)) return true;
         const size_t candidate = searcher.Find(bytes, lineStart);
         if (candidate == std::string_view::npos) return true;
-        const auto* text = reinterpret_cast<const uint8_t*>(bytes.data());
-        lineStart = SkipLineEnds(text, lineStart, candidate, bytes.size(), &lineNumber);
+        lineStart = StartOfLineHolding(bytes, lineStart, candidate, &lineNumber);
         // From the line's start: a candidate may be the LF of a CR LF that ends the line.
-        const size_t lineEnd = FindLineEnd(text, lineStart, bytes.size());
+        const size_t lineEnd = FindLineEnd(bytes, lineStart);
         // The decoded line decides, so whole words and columns follow the same rules as
         // decoded text.
         const std::wstring line = Utf8BytesToUtf16(bytes.data() + lineStart, lineEnd - lineStart);

@@ -48,8 +48,8 @@ std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language)
 // Appends {line, min(depth, 4), kind, name} to rows; an empty name adds nothing.
 void AddOutlineRow(std::vector<OutlineEntry>& rows, int line, int depth, int kind, const std::wstring& name);
 
-// Text operations shared by the line rules. Blanks are iswspace characters.
-bool IsIdentifierChar(wchar_t ch);
+// Text operations shared by the line rules. Blanks are iswspace characters; names are made of
+// word characters (base/word_characters.h).
 // Characters [start, end) with leading and trailing blanks removed; end -1 means the end of the text.
 std::wstring TrimmedSubstring(const std::wstring& text, int start = 0, int end = -1);
 // Going back from n over blanks, the start of the identifier run that ends there, or -1.

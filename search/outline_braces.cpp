@@ -1,6 +1,7 @@
 // Line heuristics that find types, functions and top-level variables in brace languages.
 #include <cwctype>
 
+#include "base/word_characters.h"
 #include "editor/languages.h"
 #include "search/outline.h"
 #include "search/outline_braces.h"
@@ -170,7 +171,7 @@ void TopLevelDeclarationRule(const std::wstring& t, int depth0, int language, co
         if (s < 0) return;
     }
     int end = s;
-    while (end < (int)t.size() && IsIdentifierChar(t[end])) ++end;
+    while (end < (int)t.size() && IsWordCharacterAt(t, end)) ++end;
     out.Add(OutlineKindVariable, t.substr(s, end - s));
 }
 

@@ -1,6 +1,7 @@
 // The outline's per-language line rules and the limits around them.
 #include <cwctype>
 
+#include "base/line_ends.h"
 #include "editor/languages.h"
 #include "search/outline.h"
 #include "search/outline_braces.h"
@@ -217,15 +218,11 @@ void RunRules(const std::vector<std::wstring>& lines, int count, int language, R
 
 std::vector<std::wstring> SplitOutlineLines(const std::wstring& text, size_t maxLines) {
     std::vector<std::wstring> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\n' && text[i] != L'\r') continue;
-        if (lines.size() == maxLines) return lines;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size() && lines.size() < maxLines) lines.push_back(text.substr(start));
+    ForEachLine(std::wstring_view(text), true, [&](const LineSpan& line) {
+        if (lines.size() == maxLines) return false;
+        lines.push_back(text.substr(line.Start, line.End - line.Start));
+        return true;
+    });
     return lines;
 }
 

@@ -1,6 +1,7 @@
 // Text operations shared by the outline's line rules.
 #include <cwctype>
 
+#include "base/word_characters.h"
 #include "search/outline.h"
 
 std::vector<OutlineEntry> OutlineEntries;
@@ -12,8 +13,6 @@ void AddOutlineRow(std::vector<OutlineEntry>& rows, int line, int depth, int kin
     if (name.empty()) return;
     rows.push_back({line, depth < 4 ? depth : 4, kind, name});
 }
-
-bool IsIdentifierChar(wchar_t ch) { return iswalnum(ch) || ch == L'_'; }
 
 std::wstring TrimmedSubstring(const std::wstring& text, int start, int end) {
     const int size = (int)text.size();
@@ -27,8 +26,8 @@ std::wstring TrimmedSubstring(const std::wstring& text, int start, int end) {
 int FindIdentifierStartBefore(const std::wstring& text, int n) {
     int i = (n < (int)text.size() ? n : (int)text.size()) - 1;
     while (i >= 0 && iswspace(text[i])) --i;
-    if (i < 0 || !IsIdentifierChar(text[i])) return -1;
-    while (i > 0 && IsIdentifierChar(text[i - 1])) --i;
+    if (i < 0 || !IsWordCharacterAt(text, i)) return -1;
+    while (i > 0 && IsWordCharacterAt(text, i - 1)) --i;
     return i;
 }
 
@@ -48,7 +47,7 @@ bool StartsWithKeywordAt(const std::wstring& text, int i, const wchar_t* keyword
     if ((size_t)i + word.size() > text.size()) return false;
     if (std::wstring_view(text).substr(i, word.size()) != word) return false;
     const size_t after = i + word.size();
-    return after >= text.size() || !IsIdentifierChar(text[after]);
+    return !IsWordCharacterAt(text, after);
 }
 
 int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
@@ -57,7 +56,7 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
     while (i < size && iswspace(text[i])) ++i;
     if (i >= size || !(iswalpha(text[i]) || text[i] == L'_')) return -1;
     const int start = i;
-    while (i < size && IsIdentifierChar(text[i])) ++i;
+    while (i < size && IsWordCharacterAt(text, i)) ++i;
     if (name) *name = text.substr(start, i - start);
     return i;
 }
@@ -71,7 +70,7 @@ struct CodeRun {
     size_t Seen = 0;
     size_t StartIn(const std::wstring& code) {
         for (; Seen < code.size(); ++Seen)
-            if (!IsIdentifierChar(code[Seen]) && code[Seen] != L'\'') Start = Seen + 1;
+            if (!IsWordCharacterAt(code, Seen) && code[Seen] != L'\'') Start = Seen + 1;
         return Start;
     }
 };
@@ -108,7 +107,7 @@ std::wstring StripCommentsAndStrings(const std::wstring& line, bool& inBlockComm
             i += 2;
             continue;
         }
-        if (rustLifetimes && ch == L'\'' && i + 1 < size && IsIdentifierChar(line[i + 1]) &&
+        if (rustLifetimes && ch == L'\'' && IsWordCharacterAt(line, i + 1) &&
             (i + 2 >= size || line[i + 2] != L'\'')) {
             out += ch;
             ++i;

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <limits>
 
+#include "base/ascii_case.h"
 
 LocalizedTable<GoToBoxTextCount> GoToBoxTexts = {
     {L"السطر:", L"انتقال"},
@@ -31,9 +32,8 @@ LocalizedTable<GoToBoxTextCount> GoToBoxTexts = {
 
 namespace {
 
-wchar_t FoldChar(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-// towlower, without the library call for ASCII, where it is FoldChar.
-wchar_t LowerChar(wchar_t c) { return c < 128 ? FoldChar(c) : static_cast<wchar_t>(towlower(c)); }
+// towlower, without the library call for ASCII.
+wchar_t LowerChar(wchar_t c) { return c < 128 ? LowerAsciiLetter(c) : static_cast<wchar_t>(towlower(c)); }
 
 // Whether text, folded, contains the (already folded) query; no copy of text.
 bool ContainsFolded(std::wstring_view text, std::wstring_view foldedQuery) {
@@ -42,9 +42,9 @@ bool ContainsFolded(std::wstring_view text, std::wstring_view foldedQuery) {
     const size_t last = text.size() - foldedQuery.size();
     const wchar_t first = foldedQuery[0];
     for (size_t i = 0; i <= last; ++i) {
-        if (FoldChar(text[i]) != first) continue;
+        if (LowerAsciiLetter(text[i]) != first) continue;
         size_t k = 1;
-        while (k < foldedQuery.size() && FoldChar(text[i + k]) == foldedQuery[k]) ++k;
+        while (k < foldedQuery.size() && LowerAsciiLetter(text[i + k]) == foldedQuery[k]) ++k;
         if (k == foldedQuery.size()) return true;
     }
     return false;
@@ -54,7 +54,7 @@ bool ContainsFolded(std::wstring_view text, std::wstring_view foldedQuery) {
 
 std::wstring FoldAscii(std::wstring_view text) {
     std::wstring folded(text);
-    for (wchar_t& c : folded) c = FoldChar(c);
+    for (wchar_t& c : folded) c = LowerAsciiLetter(c);
     return folded;
 }
 

@@ -2,25 +2,25 @@
 // shown for a hit in an open tab.
 #include <windows.h>
 
-#include <array>
 #include <cwchar>
 
 #include "documents/encoding.h"
 #include "search/quick_open.h"
 #include "search/text_fold.h"
 #include "search/text_regex.h"
+#include "base/line_ends.h"
 #include "base/paths.h"
+#include "base/word_characters.h"
 
 std::wstring GoToFileLabel(const std::wstring& path) { return PathLeafName(path) + L"  \u2014  " + path; }
 
 // ---- Go to symbol.
 //
-// Lines end where the editor ends them. The pattern runs on each line with PCRE2's JIT, and
-// only on lines a cheap scan finds able to hold a match. Every match is a keyword, blanks, a
-// name, optional blanks and one of ( { <, all contiguous, so a line can match only where,
-// walking back from such a bracket, come optional blanks, a name, blanks and the end of a
-// keyword. That walk touches each character a bounded number of times, so long lines cost no
-// more than short ones.
+// The pattern runs on each line with PCRE2's JIT, and only on lines a cheap scan finds able to
+// hold a match. Every match is a keyword, blanks, a name, optional blanks and one of ( { <,
+// all contiguous, so a line can match only where, walking back from such a bracket, come
+// optional blanks, a name, blanks and the end of a keyword. That walk touches each character a
+// bounded number of times, so long lines cost no more than short ones.
 namespace {
 
 // A name begins with a letter of any script or "_" and goes on with letters, combining marks
@@ -39,7 +39,7 @@ constexpr const wchar_t* SymbolKeywords[] = {
 bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
 // Every unit a name can hold, and more (the scan only has to keep every line that matches):
 // ASCII letters, digits and "_", and every unit beyond ASCII.
-bool IsNameUnit(wchar_t c) { return c >= 0x80 || IsTextWordCharacter(c); }
+bool IsNameUnit(wchar_t c) { return c >= 0x80 || IsWordCharacter(c); }
 
 bool EndsWithKeyword(const wchar_t* begin, size_t length) {
     for (const wchar_t* keyword : SymbolKeywords) {
@@ -84,31 +84,19 @@ void MatchSymbolLine(std::wstring_view line, int number, std::wstring_view folde
 std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query) {
     const std::wstring q = FoldCaseText(query);
     std::vector<SymbolRow> rows;
-    static const auto interesting = [] {
-        std::array<bool, 128> table{};
-        for (wchar_t c : {L'\n', L'\r', L'(', L'{', L'<'}) table[c] = true;
-        return table;
-    }();
-    const wchar_t* p = text.data();
-    const size_t n = text.size();
-    size_t lineStart = 0;
     int lineNumber = 1;
-    bool candidate = false;
-    for (size_t i = 0; i < n; ++i) {
-        const wchar_t c = p[i];
-        if (c >= 128 || !interesting[c]) continue;
-        if (c == L'\n' || c == L'\r') {
-            // Lines end where the editor ends them: CR LF, LF or a CR alone.
-            if (candidate) MatchSymbolLine(text.substr(lineStart, i - lineStart), lineNumber, q, rows);
-            if (c == L'\r' && i + 1 < n && p[i + 1] == L'\n') ++i;
-            lineStart = i + 1;
-            ++lineNumber;
-            candidate = false;
-        } else if (!candidate && BracketMayEndSymbol(p + lineStart, i - lineStart)) {
-            candidate = true;
+    ForEachLine(text, true, [&](const LineSpan& span) {
+        const std::wstring_view line = text.substr(span.Start, span.End - span.Start);
+        for (size_t i = 0; i < line.size(); ++i) {
+            const wchar_t c = line[i];
+            if ((c == L'(' || c == L'{' || c == L'<') && BracketMayEndSymbol(line.data(), i)) {
+                MatchSymbolLine(line, lineNumber, q, rows);
+                break;
+            }
         }
-    }
-    if (lineStart < n && candidate) MatchSymbolLine(text.substr(lineStart), lineNumber, q, rows);
+        ++lineNumber;
+        return true;
+    });
     return rows;
 }
 

@@ -6,6 +6,8 @@
 
 #include "CaseConvert.h"
 
+#include "base/ascii_case.h"
+
 namespace {
 
 // One code point from UTF-8 that holds exactly one; 0 otherwise.
@@ -69,7 +71,7 @@ const FoldTables& Tables() {
 void PrepareCaseFolding() { Tables(); }
 
 char32_t FoldCase(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c < 0x80) return LowerAsciiLetter(c);
     const FoldTables& tables = Tables();
     if (c < 0x10000) return tables.Bmp[c];
     const auto it = std::lower_bound(tables.Others.begin(), tables.Others.end(), std::make_pair(c, char32_t(0)));
@@ -114,7 +116,7 @@ char32_t UpperCaseOf(char32_t c) {
 }
 
 char32_t LowerCaseOf(char32_t c) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (c < 0x80) return LowerAsciiLetter(c);
     const char32_t lower = SingleCodePoint(
         Scintilla::Internal::CaseConvert(static_cast<int>(c), Scintilla::Internal::CaseConversion::lower));
     return lower ? lower : c;

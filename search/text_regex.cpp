@@ -4,9 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
-#include <vector>
 
 namespace {
 // The pattern may switch caseless matching on for some of its parts ("(?i)", "(?i:...)"), so
@@ -25,87 +23,7 @@ bool MayTurnCaselessOn(std::wstring_view pattern) {
     }
     return false;
 }
-// Which code points a run of a class takes under PCRE2_UCP, one bit each, asked of the engine
-// itself so that tests of characters and expressions never disagree. Each plane is filled when
-// first looked at: most text never leaves the first.
-class WordCharacterTable {
-public:
-    explicit WordCharacterTable(std::u16string_view pattern) : Bits(0x110000 / 32, 0) {
-        int error = 0;
-        PCRE2_SIZE errorOffset = 0;
-        Code = pcre2_compile(reinterpret_cast<PCRE2_SPTR16>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_UCP,
-                             &error, &errorOffset, nullptr);
-        if (Code) pcre2_jit_compile(Code, PCRE2_JIT_COMPLETE);
-    }
-    WordCharacterTable(const WordCharacterTable&) = delete;
-    WordCharacterTable& operator=(const WordCharacterTable&) = delete;
-    ~WordCharacterTable() { pcre2_code_free(Code); }
-
-    bool Has(char32_t c) {
-        const char32_t plane = c >> 16;
-        if (plane > 16) return false;
-        std::call_once(Filled[plane], [this, plane] { Fill(plane); });
-        return (Bits[c >> 5] >> (c & 31) & 1u) != 0;
-    }
-
-private:
-    void Set(char32_t c) { Bits[c >> 5] |= 1u << (c & 31); }
-
-    // Every code point of the plane in a row (surrogates left out), then each run of \w in it.
-    void Fill(char32_t plane) {
-        pcre2_match_data* data = Code ? pcre2_match_data_create(1, nullptr) : nullptr;
-        if (!data) {
-            // Out of memory: ASCII at least.
-            if (plane == 0) {
-                for (char32_t c = 0; c < 0x80; ++c)
-                    if (c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) Set(c);
-            }
-            return;
-        }
-        std::vector<uint16_t> text;
-        text.reserve(plane ? 0x20000 : 0x10000);
-        for (char32_t c = plane << 16; c < ((plane + 1) << 16); ++c) {
-            if (c >= 0xD800 && c < 0xE000) continue;
-            if (c < 0x10000) {
-                text.push_back(static_cast<uint16_t>(c));
-            } else {
-                text.push_back(static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
-                text.push_back(static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            }
-        }
-        // The code point at a unit offset of the plane's text.
-        auto pointAt = [plane](PCRE2_SIZE unit) -> char32_t {
-            if (plane) return (plane << 16) + static_cast<char32_t>(unit / 2);
-            return static_cast<char32_t>(unit < 0xD800 ? unit : unit + 0x800);
-        };
-        PCRE2_SIZE from = 0;
-        while (from < text.size() &&
-               pcre2_match(Code, text.data(), text.size(), from, PCRE2_NO_UTF_CHECK, data, nullptr) > 0) {
-            const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
-            for (PCRE2_SIZE i = ovector[0]; i < ovector[1]; i += plane ? 2 : 1) Set(pointAt(i));
-            from = ovector[1] > ovector[0] ? ovector[1] : ovector[0] + 1;
-        }
-        pcre2_match_data_free(data);
-    }
-
-    pcre2_code* Code = nullptr;
-    std::array<std::once_flag, 17> Filled;
-    std::vector<uint32_t> Bits;
-};
-
 }  // namespace
-
-bool IsTextWordCharacter(char32_t c) {
-    if (c < 0x80) return c == '_' || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-    static WordCharacterTable table(u"\\w+");
-    return table.Has(c);
-}
-
-bool IsWholeWordCharacter(char32_t c) {
-    if (c < 0x80) return IsTextWordCharacter(c);
-    static WordCharacterTable table(u"[\\w\\p{M}]+");
-    return table.Has(c);
-}
 
 struct TextRegex {
     std::unique_ptr<CompiledRegex> regex;

@@ -17,16 +17,9 @@ struct TextRegexDeleter {
 using TextRegexPtr = std::unique_ptr<TextRegex, TextRegexDeleter>;
 
 // Null when the pattern does not compile. With unicodeClasses, \w, \d, \s and \b take the
-// letters, digits and spaces of every script, as IsTextWordCharacter does; without, ASCII only.
+// letters, digits and spaces of every script; without, ASCII only.
 // Caseless matching folds every script's letters either way.
 TextRegexPtr CompileTextRegex(std::wstring_view pattern, bool ignoreCase, bool unicodeClasses = false);
-
-// A character an expression compiled with unicodeClasses takes for \w: a letter or a number
-// of any script, or the underscore.
-bool IsTextWordCharacter(char32_t c);
-// A character Whole word takes for part of a word, as the editors do: those above and the
-// combining marks (Devanagari's vowel signs, the accents of decomposed text belong to their word).
-bool IsWholeWordCharacter(char32_t c);
 
 enum class TextRegexResult { Match, NoMatch, Failed };
 

@@ -1,6 +1,7 @@
 // Build rules, the default commands and macro expansion: pure text work.
 #include "tools/build_runner.h"
 
+#include "base/ascii_case.h"
 #include "documents/store_json.h"
 #include "documents/language_ids.h"
 
@@ -96,10 +97,7 @@ std::wstring BuildFileExtension(const std::wstring& path) {
     const std::wstring name = FileNameOf(path);
     const size_t dot = name.rfind(L'.');
     if (dot == npos) return std::wstring();
-    std::wstring extension = name.substr(dot);
-    for (wchar_t& c : extension)
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    return extension;
+    return LowerAsciiLetters(name.substr(dot));
 }
 
 std::wstring DefaultBuildCommand(int language) {

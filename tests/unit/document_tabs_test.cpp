@@ -80,3 +80,34 @@ TEST(ReadOnlyRule, AttributeHexViewOrTruncatedLargeFile) {
     tab.LargeFileTruncated = 1;
     EXPECT_EQ(EditorShouldBeReadOnly(tab), 1);
 }
+
+// An editor shows its own tab's document; the split view's shows the active tab's.
+TEST(DocumentTabs, TheTabAnEditorShows) {
+    const HWND first = reinterpret_cast<HWND>(0x10), second = reinterpret_cast<HWND>(0x20);
+    const HWND split = reinterpret_cast<HWND>(0x30), other = reinterpret_cast<HWND>(0x40);
+    const HWND savedSplit = SplitEditorWindow;
+    const int savedActive = ActiveTabIndex;
+    DocumentTabs.resize(3);
+    DocumentTabs[0].Editor = first;
+    DocumentTabs[1].Editor = second;
+    DocumentTabs[2].Editor = nullptr;  // a restored tab whose editor is not made yet
+    SplitEditorWindow = split;
+    ActiveTabIndex = 1;
+    const struct {
+        const char* name;
+        HWND editor;
+        DocumentTab* tab;
+    } cases[] = {
+        {"a tab's editor", first, &DocumentTabs[0]},
+        {"the active tab's editor", second, &DocumentTabs[1]},
+        {"the split view", split, &DocumentTabs[1]},
+        {"another window", other, nullptr},
+        {"no window, though a tab has no editor yet", nullptr, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TabShownBy(c.editor), c.tab) << c.name;
+    ActiveTabIndex = -1;
+    EXPECT_EQ(TabShownBy(split), nullptr) << "the split view without an active tab";
+    DocumentTabs.clear();
+    SplitEditorWindow = savedSplit;
+    ActiveTabIndex = savedActive;
+}

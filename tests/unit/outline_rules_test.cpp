@@ -40,9 +40,6 @@ constexpr int F = OutlineKindFunction, V = OutlineKindVariable, T = OutlineKindT
 }  // namespace
 
 TEST(OutlineTextOperations, IdentifiersKeywordsAndIndentation) {
-    EXPECT_TRUE(IsIdentifierChar(L'_'));
-    EXPECT_TRUE(IsIdentifierChar(L'7'));
-    EXPECT_FALSE(IsIdentifierChar(L'-'));
     EXPECT_EQ(TrimmedSubstring(L"  ab c \t", 0, -1), L"ab c");
     EXPECT_EQ(TrimmedSubstring(L"xx  yy  zz", 2, 6), L"yy");
     EXPECT_EQ(TrimmedSubstring(L"   "), L"");
@@ -63,6 +60,9 @@ TEST(OutlineTextOperations, IdentifiersKeywordsAndIndentation) {
     EXPECT_EQ(name, L"_go2");
     EXPECT_EQ(ReadIdentifierAt(L"  2go", 0, &name), -1);
     EXPECT_EQ(ReadIdentifierAt(L"   ", 0, nullptr), -1);
+    // A name holds "_" and digits, and ends at a hyphen.
+    EXPECT_EQ(ReadIdentifierAt(L"_a7-b", 0, &name), 3);
+    EXPECT_EQ(name, L"_a7");
 }
 
 TEST(OutlineTextOperations, StripCommentsAndStringsKeepsCodeOnly) {
@@ -146,6 +146,10 @@ TEST(OutlineRules, Python) {
          {{0, 0, V, L"a"}, {1, 0, V, L"b"}}},
         {"comments and keyword prefixes", LangPython, L"# def no():\ndefine = 1\nclassic()\n", {{1, 0, V, L"define"}}},
         {"compound assignment", LangPython, L"x += 1\nx <= 2\n", {}},
+        // A name holds vowel signs, accents of decomposed text and letters beyond the BMP.
+        {"names of other scripts are whole", LangPython,
+         L"def \u0928\u092E\u0938\u094D\u0924\u0947():\nclass Cafe\u0301:\ndef x\U0001D466():\n",
+         {{0, 0, F, L"\u0928\u092E\u0938\u094D\u0924\u0947"}, {1, 0, T, L"Cafe\u0301"}, {2, 0, F, L"x\U0001D466"}}},
     };
     for (const Case& c : cases) ExpectRows(c);
 }

@@ -93,8 +93,8 @@ TEST(TextRegex, StraySurrogatesInTheTextAreMatchedSafely) {
     EXPECT_TRUE(First(L"ef$", false, subject).matched);
 }
 
-// Whole-word tests and an expression's \w agree on every script; without Unicode classes (symbol
-// patterns written for ASCII names) \w keeps to ASCII.
+// With Unicode classes an expression's \w takes the letters and numbers of every script; without
+// (symbol patterns written for ASCII names) \w keeps to ASCII.
 TEST(TextRegex, WordCharactersAreTheOnesUnicodeClassesTakeForW) {
     const struct {
         char32_t c;
@@ -110,7 +110,6 @@ TEST(TextRegex, WordCharactersAreTheOnesUnicodeClassesTakeForW) {
     ASSERT_TRUE(unicode && ascii);
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<unsigned>(c.c));
-        EXPECT_EQ(IsTextWordCharacter(c.c), c.word);
         if (c.c >= 0x110000 || (c.c >= 0xD800 && c.c < 0xE000)) continue;
         std::wstring text;
         if (c.c < 0x10000) {

@@ -172,7 +172,32 @@ TEST_F(TypingAssistTest, BackspaceTakesAnAutoInsertedCloserWithItsOpener) {
     EXPECT_EQ(WithCaret(editor), "f|") << "a recorded Backspace replayed";
 }
 
-// The word being typed into is no candidate: Enter then makes a new line.
+// A quote typed right after a word character of any script is an apostrophe: a letter beyond
+// the BMP and a word ending in a combining mark (a vowel sign, a decomposed accent) take no
+// closer, while one after a symbol still gets its pair.
+TEST_F(TypingAssistTest, NoCloserForAQuoteAfterAWordCharacterOfAnyScript) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* saved;
+    } cases[] = {
+        {"a letter beyond the BMP", "x\xF0\x9D\x91\xA6", "x\xF0\x9D\x91\xA6'"},
+        {"a Devanagari vowel sign", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87",
+         "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87'"},
+        {"a combining acute", "Cafe\xCC\x81", "Cafe\xCC\x81'"},
+        {"a Cyrillic letter", "\xD0\xB6", "\xD0\xB6'"},
+        {"an emoji is no word", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80''"},
+    };
+    for (const auto& c : cases) {
+        HWND editor = Open(L"quote.txt", c.text);
+        Send(editor, SCI_DOCUMENTEND);
+        Keys(editor, "'");
+        EXPECT_EQ(Saved(), c.saved) << c.name;
+        CloseTab(ActiveTabIndex, 0);
+    }
+}
+
+
 TEST_F(TypingAssistTest, WordListNeverOffersTheWordTheCaretStandsIn) {
     HWND editor = ActiveEditor();
     TypeAt(editor, "|hello world", "abc");
