@@ -20,6 +20,7 @@
 #include "ui/main_window.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
+#include "base/clipboard.h"
 
 int ResultListAnchorRow = -1;
 int ResultListActiveRow = -1;
