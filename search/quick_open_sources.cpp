@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "documents/encoding.h"
+#include "search/outline.h"
 #include "search/quick_open.h"
 #include "search/text_fold.h"
 #include "search/text_regex.h"
@@ -81,7 +82,34 @@ void MatchSymbolLine(std::wstring_view line, int number, std::wstring_view folde
 
 }  // namespace
 
-std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query) {
+namespace {
+
+// The pattern's rows and the outline's functions and types, one row a line, the outline's name
+// where both have one (it reads the declaration, the pattern only the line's first keyword).
+std::vector<SymbolRow> WithOutlineSymbols(std::wstring_view text, std::vector<SymbolRow> rows,
+                                          std::wstring_view foldedQuery, int language) {
+    std::vector<SymbolRow> outlined;
+    for (OutlineEntry& entry : ExtractOutline(std::wstring(text), language)) {
+        if (entry.kind != OutlineKindFunction && entry.kind != OutlineKindType) continue;
+        if (!outlined.empty() && outlined.back().line == entry.line + 1) continue;
+        if (!foldedQuery.empty() && FoldCaseText(entry.name).find(foldedQuery) == std::wstring::npos) continue;
+        outlined.push_back({std::move(entry.name), entry.line + 1});
+    }
+    if (outlined.empty()) return rows;
+    std::vector<SymbolRow> merged;
+    merged.reserve(rows.size() + outlined.size());
+    size_t r = 0;
+    for (SymbolRow& row : outlined) {
+        while (r < rows.size() && rows[r].line < row.line) merged.push_back(std::move(rows[r++]));
+        if (r < rows.size() && rows[r].line == row.line) ++r;
+        merged.push_back(std::move(row));
+    }
+    while (r < rows.size()) merged.push_back(std::move(rows[r++]));
+    return merged;
+}
+
+// The lines the pattern matches.
+std::vector<SymbolRow> FindPatternSymbols(std::wstring_view text, const std::wstring& query) {
     const std::wstring q = FoldCaseText(query);
     std::vector<SymbolRow> rows;
     static const auto interesting = [] {
@@ -111,6 +139,14 @@ std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& q
     if (lineStart < n && candidate) MatchSymbolLine(text.substr(lineStart), lineNumber, q, rows);
     return rows;
 }
+
+}  // namespace
+
+std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query, int language) {
+    std::vector<SymbolRow> rows = FindPatternSymbols(text, query);
+    return HasBraceOutline(language) ? WithOutlineSymbols(text, std::move(rows), FoldCaseText(query), language) : rows;
+}
+
 
 std::wstring SymbolLabel(const SymbolRow& row) { return row.name + L"   (" + std::to_wstring(row.line) + L")"; }
 
