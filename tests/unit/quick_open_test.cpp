@@ -366,6 +366,12 @@ TEST(GoToSymbol, CFunctionsInEveryStyleAreListed) {
     got.clear();
     for (const SymbolRow& row : FindSymbols(text, L"STAT", LangCpp)) got.push_back({row.name, row.line});
     EXPECT_EQ(got, (Rows{{L"make_stats", 10}}));
+    // A text of the same length with another name is read anew.
+    std::wstring renamed = text;
+    renamed.replace(renamed.find(L"gnu_style"), 9, L"gnu_model");
+    got.clear();
+    for (const SymbolRow& row : FindSymbols(renamed, L"gnu", LangCpp)) got.push_back({row.name, row.line});
+    EXPECT_EQ(got, (Rows{{L"gnu_model", 3}}));
 }
 
 TEST(GoToSymbol, TheQueryFiltersNamesByFoldedSubstring) {
