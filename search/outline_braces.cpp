@@ -222,9 +222,8 @@ FunctionHead PointerDeclaratorHead(const std::wstring& t, int open) {
     FunctionHead head;
     int i = SkipBlanks(t, open + 1);
     while (i < (int)t.size() && (t[i] == L'*' || t[i] == L'&' || t[i] == L'^' || iswspace(t[i]))) ++i;
-    const int nameAt = i;
     const int afterName = ReadIdentifierAt(t, i, &head.Name);
-    if (afterName < 0 || nameAt == open + 1) return head;
+    if (afterName < 0) return head;
     const int parameters = SkipBlanks(t, afterName);
     if (parameters >= (int)t.size() || t[parameters] != L'(') return head;
     head.State = HeadState::Open;
@@ -269,6 +268,7 @@ FunctionHead ReadFunctionHead(const std::wstring& t, int language) {
 }
 
 void AddFunctionRowAt(std::vector<OutlineEntry>& rows, int line, int depth, const std::wstring& name) {
+    if (name.empty()) return;
     // Rows stay in line order: rows of the lines after the name may already be there.
     AddOutlineRow(rows, line, depth, OutlineKindFunction, name);
     const auto later = std::upper_bound(rows.begin(), rows.end() - 1, line,
@@ -326,9 +326,11 @@ bool ContinuePending(const std::wstring& t, std::vector<OutlineEntry>& rows, int
     const size_t joined = pending.Text.size() + 1;
     pending.Text += L' ';
     pending.Text += t;
+    const bool tooLong = pending.Text.size() >= HeadTextLimit;
+    // Only a closing parenthesis can end the list; the head is read again only then.
+    if (!tooLong && t.find(L')') == std::wstring::npos && !HasStatementEnd(t, 0)) return true;
     const FunctionHead head = ReadFunctionHead(pending.Text, language);
-    if (head.State == HeadState::Open && !HasStatementEnd(pending.Text, joined) && pending.Text.size() < HeadTextLimit)
-        return true;
+    if (head.State == HeadState::Open && !HasStatementEnd(pending.Text, joined) && !tooLong) return true;
     pending.Active = false;
     if (head.State != HeadState::Closed) return true;
     switch (ReadAfterHead(pending.Text, head.Rest, language)) {

@@ -262,7 +262,11 @@ TEST(BraceOutline, RealCStylesListEveryFunction) {
 // A head that spans lines is read in every brace language; a call or a declaration over
 // several lines is not a function.
 TEST(BraceOutline, HeadsOverSeveralLines) {
+    std::wstring unclosed = L"int f(int a,\n";
+    for (int i = 0; i < 70; ++i) unclosed += L"      int b,\n";
+    unclosed += L"int g(void) {\n}\n";
     const Case cases[] = {
+        {"a list never closed is given up", LangCpp, unclosed, {{71, 0, F, L"g"}}},
         {"java parameters on their own lines", LangJava,
          L"class A {\n    public static int compute(\n            int a,\n            int b) {\n"
          L"        return call(a,\n                    b);\n    }\n}\n",
