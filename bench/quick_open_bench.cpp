@@ -12,6 +12,7 @@
 #include "documents/document_tab.h"
 #include "documents/encoding.h"
 #include "documents/tabs.h"
+#include "editor/languages.h"
 #include "search/quick_open.h"
 #include "search/text_regex.h"
 
@@ -102,6 +103,11 @@ int wmain() {
     const double fetch = BestSeconds(3, [&] { symbols += GetEditorTextW(DocumentTabs[0].Editor).size() > 0; });
     ReportRatio("go to symbol keystroke, 16 MiB editor", "ms", keystroke * 1000, fetch * 1000,
                 "none; baseline fetches the text");
+    // A C file's outline adds the functions whose return type stands on the line above.
+    DocumentTabs[0].Language = LangCpp;
+    const double cKeystroke = BestSeconds(3, [&] { BuildGoToSymbolItems(L"compute"); });
+    ReportRatio("go to symbol keystroke, 16 MiB C editor", "ms", cKeystroke * 1000, keystroke * 1000,
+                "none; baseline is the same keystroke in plain text");
     DestroyWindow(DocumentTabs[0].Editor);
     DocumentTabs.clear();
     ActiveTabIndex = -1;

@@ -30,6 +30,7 @@
 #include "UniConversion.h"
 
 #include "documents/editor_regex.h"
+#include "documents/encoding.h"
 
 using namespace Scintilla::Internal;
 
@@ -244,11 +245,7 @@ private:
         Needle = needle;
         MatchCase = caseSensitive;
         Compiled = true;
-        std::wstring expression(needle.size(), L'\0');
-        expression.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, needle.data(),
-                                                                  static_cast<int>(needle.size()), expression.data(),
-                                                                  static_cast<int>(expression.size()))));
-        Regex = EditorRegex::Compile(expression, caseSensitive);
+        Regex = EditorRegex::Compile(Utf8BytesToUtf16(needle.data(), needle.size()), caseSensitive);
         return Regex != nullptr;
     }
 

@@ -110,12 +110,16 @@ std::string Utf16ToUtf8(const std::wstring& text);
 // end of what was written is returned.
 size_t Utf8LengthOfUtf16(const wchar_t* text, size_t length);
 char* EncodeUtf16AsUtf8(const wchar_t* text, size_t length, char* out);
-// NUL-terminated UTF-8 to UTF-16 (stops at the first NUL); malformed sequences become U+FFFD.
+// UTF-8 bytes of an explicit length to UTF-16 (NUL bytes pass through as U+0000); empty for a
+// null pointer or a length of 0 or above 2,147,483,647. The one reading of a tab's bytes as
+// text: each byte that begins no well-formed sequence (overlong forms, surrogates and values
+// above U+10FFFF are not) becomes one U+FFFD, and the characters after it are read as they are.
+std::wstring Utf8BytesToUtf16(const char* bytes, size_t length);
+// NUL-terminated UTF-8 to UTF-16 (stops at the first NUL), read as Utf8BytesToUtf16 reads.
 std::wstring Utf8ToUtf16(const char* text);
 inline std::wstring Utf8ToUtf16(const std::string& text) { return Utf8ToUtf16(text.c_str()); }
-// UTF-8 bytes of an explicit length to UTF-16 (NUL bytes pass through as U+0000); empty for a
-// null pointer, a length of 0 or above 2,147,483,647, or a failed conversion.
-std::wstring Utf8BytesToUtf16(const char* bytes, size_t length);
+// Whether every byte belongs to a well-formed sequence, as Utf8BytesToUtf16 reads them.
+bool IsWellFormedUtf8(const char* bytes, size_t length);
 inline std::wstring Utf8BytesToUtf16(const uint8_t* bytes, size_t length) {
     return Utf8BytesToUtf16(reinterpret_cast<const char*>(bytes), length);
 }

@@ -31,13 +31,6 @@ std::string Utf16ToUtf8(const std::wstring& text) {
     return bytes;
 }
 
-std::wstring Utf8ToUtf16(const char* text) {
-    if (!text) return std::wstring();
-    return ConvertToWide(CP_UTF8, 0, text, strlen(text));
-}
-
-std::wstring Utf8BytesToUtf16(const char* bytes, size_t length) { return ConvertToWide(CP_UTF8, 0, bytes, length); }
-
 std::wstring AnsiBytesToUtf16(const char* bytes, size_t length) { return ConvertToWide(CP_ACP, 0, bytes, length); }
 
 std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding, int* eol) {
@@ -57,7 +50,7 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
         return text;
     }
     const char* chars = reinterpret_cast<const char*>(b);
-    if (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return ConvertToWide(CP_UTF8, 0, chars + 3, n - 3);
+    if (n > 2 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return Utf8BytesToUtf16(chars + 3, n - 3);
     std::wstring text = ConvertToWide(CP_UTF8, MB_ERR_INVALID_CHARS, chars, n);
     if (!text.empty()) {
         if (encoding) *encoding = EncodingUtf8;
@@ -66,7 +59,7 @@ std::wstring DecodeBytesToText(const std::vector<uint8_t>& bytes, int* encoding,
     // Whatever the scan said, record the converter that produced the text.
     if (n <= (size_t)INT_MAX && JudgeUtf8Reading(b, n) == Utf8WithMalformedBytes) {
         if (encoding) *encoding = EncodingUtf8;
-        return ConvertToWide(CP_UTF8, 0, chars, n);
+        return Utf8BytesToUtf16(chars, n);
     }
     if (encoding && n <= (size_t)INT_MAX) *encoding = EncodingAnsi;
     return ConvertToWide(CP_ACP, 0, chars, n);

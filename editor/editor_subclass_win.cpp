@@ -12,6 +12,7 @@
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
 #include "documents/tabs.h"
+#include "editor/copied_text.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_events.h"
 #include "editor/hex_view.h"
@@ -441,6 +442,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
     DocumentTab* tab = tabIndex >= 0 ? &DocumentTabs[tabIndex] : nullptr;
     if (tab && tab->Hex.Shown) return HexViewMessage(window, *tab, message, wParam, lParam);
 
+    const auto passOn = [&] { return PassOn(window, tab, message, wParam, lParam); };
+    if (const int copy = CopyCommandOfMessage(message, wParam))
+        return CopyWithWholeCharacters(window, copy, wParam, lParam, passOn);
+
     switch (message) {
     case SCI_TAB:
     case SCI_BACKTAB:
@@ -529,6 +534,10 @@ LRESULT CALLBACK EditorSubclassProc(HWND window, UINT message, WPARAM wParam, LP
             const AssistedKey key(window, '\n');
             return PassOn(window, tab, message, wParam, lParam);
         }
+        // The component's own copy keys copy inside it, past this procedure.
+        const int copy =
+            message == WM_KEYDOWN ? CopyCommandOfKey(vk, KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), KeyDown(VK_MENU)) : 0;
+        if (copy) return CopyWithWholeCharacters(window, copy, 0, 0, passOn);
         return PassOn(window, tab, message, wParam, lParam);
     }
 

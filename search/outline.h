@@ -42,6 +42,9 @@ bool ShouldParseOutline(HWND editor, const DocumentTab* tab, long long textLengt
 // Lines as the editor numbers them (LF, CR LF or a lone CR end a line); the text after the
 // last line end is a line only when it is not empty. At most maxLines, the first ones.
 std::vector<std::wstring> SplitOutlineLines(const std::wstring& text, size_t maxLines = SIZE_MAX);
+// Whether the language's outline comes from the brace-language parser (C/C++, C#, JS/TS, Java,
+// Go, Rust, PHP).
+bool HasBraceOutline(int language);
 // The rows the language's rules give for the text, limits applied; no shared state is read or set.
 std::vector<OutlineEntry> ExtractOutline(const std::wstring& text, int language);
 

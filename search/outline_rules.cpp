@@ -194,13 +194,15 @@ void PlainTextLines(const std::vector<std::wstring>& lines, int count, Rows& row
 
 void RunRules(const std::vector<std::wstring>& lines, int count, int language, Rows& rows) {
     BraceState state;
-    switch (language) {
-    case LangCpp: case LangCSharp: case LangJsTs: case LangJava: case LangGo: case LangRust: case LangPhp:
+    if (HasBraceOutline(language)) {
+        CLikeOutlineState braces;
         for (int j = 0; j < count; ++j)
             ParseCLikeOutlineLine(
                 StripCommentsAndStrings(lines[j], state.InBlockComment, language == LangRust, language == LangCpp), j,
-                state.Depth, language, rows);
+                braces, language, rows);
         return;
+    }
+    switch (language) {
     case LangPython: for (int j = 0; j < count; ++j) PythonLine(lines[j], j, rows); return;
     case LangCss: for (int j = 0; j < count; ++j) CssLine(lines[j], j, state, rows); return;
     case LangMarkdown: for (int j = 0; j < count; ++j) HashHeading(lines[j], j, rows); return;
@@ -215,6 +217,13 @@ void RunRules(const std::vector<std::wstring>& lines, int count, int language, R
 }
 
 }  // namespace
+
+bool HasBraceOutline(int language) {
+    switch (language) {
+    case LangCpp: case LangCSharp: case LangJsTs: case LangJava: case LangGo: case LangRust: case LangPhp: return true;
+    default: return false;
+    }
+}
 
 std::vector<std::wstring> SplitOutlineLines(const std::wstring& text, size_t maxLines) {
     std::vector<std::wstring> lines;

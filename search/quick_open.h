@@ -120,8 +120,9 @@ struct SymbolRow {
 };
 // The symbols of text (lines numbered as the editor does: they end at CR LF, LF or a CR
 // alone), at most one per line, whose folded name contains the folded query; names hold the
-// letters and digits of every script.
-std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query);
+// letters and digits of every script. In a brace language (LanguageId) the functions and
+// types its outline finds are symbols too, whichever line their return type stands on.
+std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query, int language = 0);
 std::wstring SymbolLabel(const SymbolRow& row);
 
 // The byte range of a line shown for a hit in [matchStart, matchEnd): the whole line when it is

@@ -4,7 +4,9 @@
 
 #include <cwchar>
 
+#include "documents/content_hash.h"
 #include "documents/encoding.h"
+#include "search/outline.h"
 #include "search/quick_open.h"
 #include "search/text_fold.h"
 #include "search/text_regex.h"
@@ -81,7 +83,55 @@ void MatchSymbolLine(std::wstring_view line, int number, std::wstring_view folde
 
 }  // namespace
 
-std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query) {
+namespace {
+
+// The outline's functions and types of text, one a line. Every keystroke of go to symbol asks
+// again for the same text: the last answer is kept, known by the text's hash.
+const std::vector<SymbolRow>& OutlineSymbols(std::wstring_view text, int language) {
+    static struct {
+        int Language = -1;
+        uint64_t Hash = 0;
+        size_t Size = 0;
+        std::vector<SymbolRow> Rows;
+    } last;
+    const uint64_t hash = HashOfBytes(text.data(), text.size() * sizeof(wchar_t));
+    if (last.Language == language && last.Hash == hash && last.Size == text.size()) return last.Rows;
+    last.Rows.clear();
+    for (OutlineEntry& entry : ExtractOutline(std::wstring(text), language)) {
+        if (entry.kind != OutlineKindFunction && entry.kind != OutlineKindType) continue;
+        if (!last.Rows.empty() && last.Rows.back().line == entry.line + 1) continue;
+        last.Rows.push_back({std::move(entry.name), entry.line + 1});
+    }
+    last.Language = language;
+    last.Hash = hash;
+    last.Size = text.size();
+    return last.Rows;
+}
+
+// The pattern's rows and the outline's functions and types, one row a line, the outline's name
+// where both have one (it reads the declaration, the pattern only the line's first keyword).
+std::vector<SymbolRow> WithOutlineSymbols(std::wstring_view text, std::vector<SymbolRow> rows,
+                                          std::wstring_view foldedQuery, int language) {
+    std::vector<SymbolRow> outlined;
+    for (const SymbolRow& row : OutlineSymbols(text, language)) {
+        if (foldedQuery.empty() || FoldCaseText(row.name).find(foldedQuery) != std::wstring::npos)
+            outlined.push_back(row);
+    }
+    if (outlined.empty()) return rows;
+    std::vector<SymbolRow> merged;
+    merged.reserve(rows.size() + outlined.size());
+    size_t r = 0;
+    for (SymbolRow& row : outlined) {
+        while (r < rows.size() && rows[r].line < row.line) merged.push_back(std::move(rows[r++]));
+        if (r < rows.size() && rows[r].line == row.line) ++r;
+        merged.push_back(std::move(row));
+    }
+    while (r < rows.size()) merged.push_back(std::move(rows[r++]));
+    return merged;
+}
+
+// The lines the pattern matches.
+std::vector<SymbolRow> FindPatternSymbols(std::wstring_view text, const std::wstring& query) {
     const std::wstring q = FoldCaseText(query);
     std::vector<SymbolRow> rows;
     int lineNumber = 1;
@@ -99,6 +149,14 @@ std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& q
     });
     return rows;
 }
+
+}  // namespace
+
+std::vector<SymbolRow> FindSymbols(std::wstring_view text, const std::wstring& query, int language) {
+    std::vector<SymbolRow> rows = FindPatternSymbols(text, query);
+    return HasBraceOutline(language) ? WithOutlineSymbols(text, std::move(rows), FoldCaseText(query), language) : rows;
+}
+
 
 std::wstring SymbolLabel(const SymbolRow& row) { return row.name + L"   (" + std::to_wstring(row.line) + L")"; }
 

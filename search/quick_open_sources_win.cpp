@@ -89,7 +89,7 @@ void BuildGoToSymbolItems(const std::wstring& query) {
     }
     // A large file held in its code page is read in it, so names in its letters are names.
     const std::wstring text = HeldEditorTextW(tab->Editor);
-    for (const SymbolRow& row : FindSymbols(text, query))
+    for (const SymbolRow& row : FindSymbols(text, query, tab->Language))
         PaletteItems.push_back({SymbolLabel(row), PaletteItemGoToLine, std::to_wstring(row.line)});
     if (PaletteItems.empty()) AddHint(MessageNoSymbolsHint);
 }

@@ -106,6 +106,30 @@ void ResultMatchSpan(int textLength, int column, int length, int* start, int* co
     *count = (length < 0 || length > textLength - *start) ? textLength - *start : length;
 }
 
+ResultRowText ResultRowShownText(std::wstring_view text, int column, int length, int tabWidth) {
+    const size_t width = static_cast<size_t>(std::max(1, tabWidth));
+    const int n = static_cast<int>(std::min<size_t>(text.size(), INT_MAX));
+    int start = 0, count = 0;
+    ResultMatchSpan(n, column, length, &start, &count);
+    ResultRowText shown;
+    if (text.find(L'\t') == std::wstring_view::npos) {
+        shown.Text.assign(text);
+        shown.Column = start;
+        shown.Length = count;
+        return shown;
+    }
+    shown.Text.reserve(text.size() + 16);
+    for (int i = 0; i <= n; ++i) {
+        if (i == start) shown.Column = static_cast<int>(shown.Text.size());
+        if (i == start + count) shown.Length = static_cast<int>(shown.Text.size()) - shown.Column;
+        if (i == n) break;
+        const wchar_t c = text[static_cast<size_t>(i)];
+        if (c == L'\t') shown.Text.append(width - shown.Text.size() % width, L' ');
+        else shown.Text += c;
+    }
+    return shown;
+}
+
 ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int length) {
     const int n = static_cast<int>(std::min<size_t>(line.size(), INT_MAX));
     column = std::clamp(column, 0, n);

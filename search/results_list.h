@@ -83,5 +83,14 @@ ResultLineExcerpt ExcerptForResultRow(std::wstring_view line, int column, int le
 // or selected), so it stands out of the row and the match, drawn in the theme's text colour,
 // reads on it in the light themes as in the dark ones.
 COLORREF ResultMatchFill(COLORREF rowFill, COLORREF accent);
+// A hit's text as its row shows it: each tab as the blanks up to the next multiple of tabWidth
+// columns (the font would draw a box), and the match, clamped to the text as ResultMatchSpan
+// clamps it, counted in the text shown. The copied rows keep the tabs.
+struct ResultRowText {
+    std::wstring Text;
+    int Column = 0;
+    int Length = 0;
+};
+ResultRowText ResultRowShownText(std::wstring_view text, int column, int length, int tabWidth);
 // The match segment of a hit's text: start and length clamped to the text.
 void ResultMatchSpan(int textLength, int column, int length, int* start, int* count);

@@ -13,6 +13,7 @@
 #include "documents/file_read.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/settings.h"
 #include "documents/tabs.h"
 #include "search/find_all.h"
 #include "search/find_panel.h"
@@ -20,6 +21,7 @@
 #include "ui/main_window.h"
 #include "ui/themes.h"
 #include "ui/window_helpers.h"
+#include "base/clipboard.h"
 
 int ResultListAnchorRow = -1;
 int ResultListActiveRow = -1;
@@ -114,9 +116,10 @@ void PaintHitRow(HDC dc, const FindHit& hit, const RECT& row, bool selected, boo
     SetTextColor(dc, ThemeColors[selected ? UiColorText : UiColorLineNumber]);
     DrawTextW(dc, number, -1, &numberRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
 
-    const std::wstring_view text = TrimLineEnd(hit.LineText);
-    int start = 0, count = 0;
-    ResultMatchSpan(static_cast<int>(text.size()), hit.Column, hit.Length, &start, &count);
+    const ResultRowText shown =
+        ResultRowShownText(TrimLineEnd(hit.LineText), hit.Column, hit.Length, CurrentSettings.EditorTabWidth);
+    const std::wstring& text = shown.Text;
+    const int start = shown.Column, count = shown.Length;
     RECT clip{48, row.top, row.right - 6, row.bottom};
     if (clip.right <= clip.left) return;
     const int saved = SaveDC(dc);
@@ -404,7 +407,8 @@ void MeasureResultTextWidth() {
     HGDIOBJ old = SelectObject(dc, UiFont ? (HGDIOBJ)UiFont : GetStockObject(DEFAULT_GUI_FONT));
     for (const ResultRow& row : ResultRows) {
         if (row.Kind != ResultRowHit || row.Hit < 0 || row.Hit >= static_cast<int>(FindHits.size())) continue;
-        const std::wstring_view text = TrimLineEnd(FindHits[static_cast<size_t>(row.Hit)].LineText);
+        const std::wstring_view line = TrimLineEnd(FindHits[static_cast<size_t>(row.Hit)].LineText);
+        const std::wstring text = ResultRowShownText(line, 0, 0, CurrentSettings.EditorTabWidth).Text;
         SIZE size{};
         GetTextExtentPoint32W(dc, text.data(), static_cast<int>(std::min<size_t>(text.size(), 1024)), &size);
         ResultListWidestText = std::max<int>(ResultListWidestText, size.cx);

@@ -23,6 +23,7 @@
 #include "ui/themes.h"
 #include "ui/toolbar.h"
 #include "ui/window_helpers.h"
+#include "base/clipboard.h"
 
 #include <memory>
 

@@ -21,11 +21,11 @@
 #include "ui/tab_bar.h"
 #include "ui/toolbar.h"
 #include "ui/window_helpers.h"
+#include "base/clipboard.h"
 
 #include <Scintilla.h>
 
 #include <climits>
-#include <cstring>
 #include <utility>
 
 int SplitterDragActive = 0;
@@ -251,19 +251,7 @@ LRESULT OnMouseMove(HWND window, int x, int y, WPARAM keys) {
 void CopyActivePathToClipboard(HWND window) {
     const DocumentTab* tab = ActiveTab();
     if (!tab || tab->Path.empty()) return;
-    if (!OpenClipboard(window)) return;
-    EmptyClipboard();
-    const size_t bytes = (tab->Path.size() + 1) * sizeof(wchar_t);
-    bool placed = false;
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(block)) {
-            std::memcpy(p, tab->Path.c_str(), bytes);
-            GlobalUnlock(block);
-            placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        }
-        if (!placed) GlobalFree(block);
-    }
-    CloseClipboard();
+    const bool placed = PutTextOnClipboard(window, tab->Path);
     if (!placed) return;
     TooltipText = Localized(PathCopiedText, 0);
     GetCursorPos(&TooltipAnchorPoint);

@@ -23,6 +23,3 @@ void UpdateMainWindowTitle();
 // Repaints the whole main window with every panel in it (side bar, outline, find panel and its
 // results): after a theme or UI language change, all of it shows the new colours and texts.
 void RepaintMainWindowAndPanels();
-// Puts text on the clipboard as UTF-16; false when it is not there (the clipboard could not be
-// opened, for instance because another program holds it).
-bool PutTextOnClipboard(HWND owner, const std::wstring& text);

@@ -81,20 +81,3 @@ void RepaintMainWindowAndPanels() {
     // The find panel paints its fields' surroundings when its background is erased.
     if (FindPanelWindow) InvalidateRect(FindPanelWindow, nullptr, TRUE);
 }
-
-bool PutTextOnClipboard(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) return false;
-    bool placed = false;
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* p = GlobalLock(block)) {
-            memcpy(p, text.c_str(), bytes);
-            GlobalUnlock(block);
-            placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        }
-        if (!placed) GlobalFree(block);  // the clipboard owns it only once set
-    }
-    CloseClipboard();
-    return placed;
-}

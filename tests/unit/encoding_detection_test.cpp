@@ -377,6 +377,44 @@ TEST(EncodingConversions, Utf8AndUtf16) {
     EXPECT_EQ(Utf8BytesToUtf16("abc", 0), L"");
 }
 
+// Each byte that begins no well-formed sequence reads as one U+FFFD, and the characters after
+// it are read as they are, whatever the platform's converter would make of them.
+TEST(EncodingConversions, MalformedBytesNeverTakeTheCharactersAfterThem) {
+    const std::wstring r = L"\uFFFD";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        std::wstring Text;
+    };
+    const Case cases[] = {
+        {"a lone Latin-1 letter", "bad \xE9ut here", L"bad " + r + L"ut here"},
+        {"a lead byte before ASCII", "\xC3(", r + L"("},
+        {"a cut three-byte sequence", "x\xE2\x82y", L"x" + r + r + L"y"},
+        {"a cut sequence at the end", "ab\xE2\x82", L"ab" + r + r},
+        {"a stray continuation", "\x80\xBFz", r + r + L"z"},
+        {"an overlong form", "\xC0\x80\xE0\x80\x80", r + r + r + r + r},
+        {"a surrogate", "\xED\xA0\x80!", r + r + r + L"!"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"bytes no sequence begins with", "\xF8\xFE\xFF", r + r + r},
+        {"well-formed around a bad byte", "caf\xC3\xA9 \xE9 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+         L"caf\u00E9 " + r + L" \u4E2D \U0001F600"},
+        {"the edges of the ranges", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+         L"\u0080\u07FF\u0800\uD7FF\uE000\U00010000\U0010FFFF"},
+        {"noncharacters are characters", "\xEF\xBF\xBE\xEF\xBF\xBF", L"\uFFFE\uFFFF"},
+        {"long ASCII runs with one bad byte", std::string(21, 'a') + "\x92" + std::string(9, 'b'),
+         std::wstring(21, L'a') + r + std::wstring(9, L'b')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8BytesToUtf16(c.Bytes.data(), c.Bytes.size()), c.Text) << c.Name;
+        EXPECT_EQ(Utf8ToUtf16(c.Bytes), c.Text) << c.Name;
+        EXPECT_EQ(IsWellFormedUtf8(c.Bytes.data(), c.Bytes.size()), c.Text.find(r) == std::wstring::npos) << c.Name;
+        // What a file's well-formed text gives back is what the converters give.
+        if (IsWellFormedUtf8(c.Bytes.data(), c.Bytes.size())) {
+            EXPECT_EQ(Utf16ToUtf8(c.Text), c.Bytes) << c.Name;
+        }
+    }
+}
+
 TEST(EncodingConversions, LengthsAboveIntMaxFailCleanly) {
     // The length is refused before any byte is touched.
     const char tiny[4] = "abc";

@@ -151,14 +151,141 @@ TEST(BraceOutline, CommentsAndStringsHideCode) {
 
 TEST(BraceOutline, ParseLineCarriesDepth) {
     std::vector<OutlineEntry> rows;
-    int depth = 2;
-    ParseCLikeOutlineLine(L"  void f() { } } {{", 9, depth, LangCpp, rows);
-    EXPECT_EQ(depth, 3);
+    CLikeOutlineState state;
+    state.Depth = 2;
+    ParseCLikeOutlineLine(L"  void f() { } } {{", 9, state, LangCpp, rows);
+    EXPECT_EQ(state.Depth, 3);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].line, 9);
     EXPECT_EQ(rows[0].level, 2);
-    depth = 0;
-    ParseCLikeOutlineLine(L"   ", 10, depth, LangCpp, rows);
-    EXPECT_EQ(depth, 0);
+    state.Depth = 0;
+    ParseCLikeOutlineLine(L"   ", 10, state, LangCpp, rows);
+    EXPECT_EQ(state.Depth, 0);
     EXPECT_EQ(rows.size(), 1u);
+}
+
+// A C file in the styles real code is written in: every function is listed once, on the line
+// of its name, and nothing else is taken for one.
+TEST(BraceOutline, RealCStylesListEveryFunction) {
+    const std::wstring source =
+        L"#include <stdio.h>\n"                                          // 0
+        L"#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"                   // 1
+        L"#define LOCKED(body) do { \\\n"                                // 2
+        L"        lock(); body; unlock(); \\\n"                          // 3
+        L"    } while (0)\n"                                             // 4
+        L"#if defined(HAVE_THREADS)\n"                                   // 5
+        L"struct stats {\n"                                              // 6
+        L"    int count;\n"                                              // 7
+        L"};\n"                                                          // 8
+        L"#endif\n"                                                      // 9
+        L"static int counter = 0;\n"                                     // 10
+        L"int prototype(int a);\n"                                       // 11
+        L"extern struct stats *global_stats;\n"                          // 12
+        L"\n"                                                            // 13
+        L"static int\n"                                                  // 14
+        L"gnu_style (int a, int b)\n"                                    // 15
+        L"{\n"                                                           // 16
+        L"  if (a > b)\n"                                                // 17
+        L"    {\n"                                                       // 18
+        L"      return a;\n"                                             // 19
+        L"    }\n"                                                       // 20
+        L"  return MAX (a, b);\n"                                        // 21
+        L"}\n"                                                           // 22
+        L"\n"                                                            // 23
+        L"int wrapped(const char *name,\n"                               // 24
+        L"            struct stats *into,\n"                             // 25
+        L"            size_t size) {\n"                                  // 26
+        L"    return (int)sizeof(struct stats);\n"                       // 27
+        L"}\n"                                                           // 28
+        L"\n"                                                            // 29
+        L"void *with_callback(void *(*fn)(size_t), size_t n)\n"          // 30
+        L"{\n"                                                           // 31
+        L"    return fn(n);\n"                                           // 32
+        L"}\n"                                                           // 33
+        L"\n"                                                            // 34
+        L"void (*signal_like(int sig, void (*handler)(int)))(int)\n"     // 35
+        L"{\n"                                                           // 36
+        L"    (*handler)(sig);\n"                                        // 37
+        L"    return handler;\n"                                         // 38
+        L"}\n"                                                           // 39
+        L"\n"                                                            // 40
+        L"int\n"                                                         // 41
+        L"old_style(a, b)\n"                                             // 42
+        L"    int a;\n"                                                  // 43
+        L"    char *b;\n"                                                // 44
+        L"{\n"                                                           // 45
+        L"    return a + *b;\n"                                          // 46
+        L"}\n"                                                           // 47
+        L"\n"                                                            // 48
+        L"static inline int add(int a, int b) { return a + b; }\n"       // 49
+        L"static inline __attribute__((always_inline)) int fast(int a)\n" // 50
+        L"{\n"                                                           // 51
+        L"    return a;\n"                                               // 52
+        L"}\n"                                                           // 53
+        L"__attribute__((noreturn)) void die(const char *why) {\n"       // 54
+        L"    for (;;) {}\n"                                             // 55
+        L"}\n"                                                           // 56
+        L"static struct stats *\n"                                       // 57
+        L"make_stats (void)\n"                                           // 58
+        L"{\n"                                                           // 59
+        L"    struct stats *s = calloc(1, sizeof *s);\n"                 // 60
+        L"    LOCKED(s->count = 0);\n"                                   // 61
+        L"    return s;\n"                                               // 62
+        L"}\n"                                                           // 63
+        L"MODULE_LICENSE(\"GPL\");\n"                                    // 64
+        L"int call_spread(int a,\n"                                      // 65
+        L"                int b);\n"                                     // 66
+        L"int main(int argc, char **argv) {\n"                           // 67
+        L"    printf(\"%d\\n\",\n"                                        // 68
+        L"           wrapped(argv[0],\n"                                 // 69
+        L"                   NULL, 0));\n"                               // 70
+        L"    while (argc--\n"                                           // 71
+        L"           > 0) {\n"                                           // 72
+        L"    }\n"                                                       // 73
+        L"    return 0;\n"                                               // 74
+        L"}\n";                                                          // 75
+    const std::vector<OutlineEntry> rows = ExtractOutline(source, LangCpp);
+    std::vector<std::pair<int, std::wstring>> functions, others;
+    for (const OutlineEntry& row : rows) {
+        (row.kind == F ? functions : others).push_back({row.line, row.name});
+        EXPECT_EQ(row.level, 0) << row.line;
+    }
+    const std::vector<std::pair<int, std::wstring>> expected = {
+        {15, L"gnu_style"}, {24, L"wrapped"}, {30, L"with_callback"}, {35, L"signal_like"}, {42, L"old_style"},
+        {49, L"add"},       {50, L"fast"},    {54, L"die"},           {58, L"make_stats"},  {67, L"main"},
+    };
+    EXPECT_EQ(functions, expected);
+    EXPECT_EQ(others, (std::vector<std::pair<int, std::wstring>>{{6, L"stats"}, {10, L"counter"}}));
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].line, rows[i].line);
+}
+
+// A head that spans lines is read in every brace language; a call or a declaration over
+// several lines is not a function.
+TEST(BraceOutline, HeadsOverSeveralLines) {
+    std::wstring unclosed = L"int f(int a,\n";
+    for (int i = 0; i < 70; ++i) unclosed += L"      int b,\n";
+    unclosed += L"int g(void) {\n}\n";
+    const Case cases[] = {
+        {"a list never closed is given up", LangCpp, unclosed, {{71, 0, F, L"g"}}},
+        {"java parameters on their own lines", LangJava,
+         L"class A {\n    public static int compute(\n            int a,\n            int b) {\n"
+         L"        return call(a,\n                    b);\n    }\n}\n",
+         {{0, 0, T, L"A"}, {1, 1, F, L"compute"}}},
+        {"c# brace on the next line", LangCSharp,
+         L"class A\n{\n    void Run(int a,\n             int b)\n    {\n    }\n}\n",
+         {{0, 0, T, L"A"}, {2, 1, F, L"Run"}}},
+        {"rust return arrow after a wrapped list", LangRust, L"pub fn new(\n    a: i32,\n) -> Self {\n}\n",
+         {{0, 0, F, L"new"}}},
+        {"prototype over two lines", LangCpp, L"int f(int a,\n      int b);\nint g;\n", {}},
+        {"top-level call without a body", LangCpp, L"DECLARE(x)\nint y;\n", {}},
+        {"a macro invocation with a body", LangCpp, L"TEST(Suite, Name)\n{\n}\n", {{0, 0, F, L"TEST"}}},
+        {"a call taking a block", LangJsTs, L"describe('x', () => {\n  it('y', () => {\n  });\n});\n", {}},
+        {"K&R declarations without a body", LangCpp, L"f(a)\nint a;\nint b = 2;\n", {{2, 0, V, L"b"}}},
+        {"return type on its own line in C++", LangCpp, L"void\nWidget::paint()\n{\n}\n", {{1, 0, F, L"paint"}}},
+        {"lines ended by a CR alone", LangCpp, L"static int\rgnu (int a)\r{\r}\rint f(int a,\r      int b) {\r}\r",
+         {{1, 0, F, L"gnu"}, {4, 0, F, L"f"}}},
+        {"non-ASCII names", LangCpp, L"static int\n\u00e9l\u00e8ve_\u4e2d(int a)\n{\n}\n",
+         {{1, 0, F, L"\u00e9l\u00e8ve_\u4e2d"}}},
+    };
+    for (const Case& c : cases) ExpectRows(c);
 }

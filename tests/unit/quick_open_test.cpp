@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/languages.h"
 #include "search/quick_open.h"
 #include "search/text_regex.h"
 #include "support/test_support.h"
@@ -339,6 +340,38 @@ TEST(GoToSymbol, OneSymbolPerLineInEachLanguage) {
         {"a name begins with a letter", L"int \u0663x(\nint _\u0663(", {{L"_\u0663", 2}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Symbols(c.text), c.rows) << c.language;
+}
+
+// In a C file go to symbol lists the functions the outline finds, whichever line their return
+// type stands on, beside what the pattern finds (a prototype), one row a line.
+TEST(GoToSymbol, CFunctionsInEveryStyleAreListed) {
+    const std::wstring text =
+        L"int prototype(int a);\n"
+        L"static int\n"
+        L"gnu_style (int a)\n"
+        L"{\n"
+        L"}\n"
+        L"void *with_callback(void *(*fn)(size_t), size_t n)\n"
+        L"{\n"
+        L"}\n"
+        L"struct stats *\n"
+        L"make_stats(const char *name,\n"
+        L"           int size) {\n"
+        L"}\n"
+        L"class Foo : public Bar {\n";
+    EXPECT_EQ(Symbols(text), (Rows{{L"prototype", 1}, {L"Bar", 13}})) << "the pattern alone";
+    std::vector<std::pair<std::wstring, int>> got;
+    for (const SymbolRow& row : FindSymbols(text, L"", LangCpp)) got.push_back({row.name, row.line});
+    EXPECT_EQ(got, (Rows{{L"prototype", 1}, {L"gnu_style", 3}, {L"with_callback", 6}, {L"make_stats", 10}, {L"Foo", 13}}));
+    got.clear();
+    for (const SymbolRow& row : FindSymbols(text, L"STAT", LangCpp)) got.push_back({row.name, row.line});
+    EXPECT_EQ(got, (Rows{{L"make_stats", 10}}));
+    // A text of the same length with another name is read anew.
+    std::wstring renamed = text;
+    renamed.replace(renamed.find(L"gnu_style"), 9, L"gnu_model");
+    got.clear();
+    for (const SymbolRow& row : FindSymbols(renamed, L"gnu", LangCpp)) got.push_back({row.name, row.line});
+    EXPECT_EQ(got, (Rows{{L"gnu_model", 3}}));
 }
 
 TEST(GoToSymbol, TheQueryFiltersNamesByFoldedSubstring) {

@@ -53,3 +53,32 @@ TEST(ResultLineExcerpt, ShortLinesWholeLongLinesAWindowAroundTheMatch) {
         EXPECT_TRUE(kept.Text == c.Text) << "kept " << kept.Text.size() << " units, expected " << c.Text.size();
     }
 }
+
+// A row shows each tab as blanks up to the next tab stop, and highlights the same characters.
+TEST(ResultRowShownText, TabsShowAsBlanksAndTheMatchFollowsThem) {
+    struct Case {
+        const char* Name;
+        std::wstring Line;
+        int Column, Length, TabWidth;
+        std::wstring Text;
+        int ShownColumn, ShownLength;
+    };
+    const Case cases[] = {
+        {"no tab", L"int x = 1;", 4, 1, 4, L"int x = 1;", 4, 1},
+        {"leading tabs", L"\t\treturn x;", 2, 6, 4, L"        return x;", 8, 6},
+        {"tab stops after text", L"a\tbc\td", 5, 1, 4, L"a   bc  d", 8, 1},
+        {"tab inside the match", L"x\ty z", 0, 3, 4, L"x   y z", 0, 5},
+        {"a match that is a tab", L"ab\tc", 2, 1, 2, L"ab  c", 2, 2},
+        {"width one", L"\ta", 1, 1, 1, L" a", 1, 1},
+        {"the rest of the line", L"\tab", 1, -1, 4, L"    ab", 4, 2},
+        {"a column past the end", L"\tab", 9, 2, 4, L"    ab", 6, 0},
+        {"an ellipsis counts as a column", L"\u2026\tx", 2, 1, 4, L"\u2026   x", 4, 1},
+    };
+    for (const Case& c : cases) {
+        const ResultRowText shown = ResultRowShownText(c.Line, c.Column, c.Length, c.TabWidth);
+        EXPECT_EQ(shown.Text, c.Text) << c.Name;
+        EXPECT_EQ(shown.Column, c.ShownColumn) << c.Name;
+        EXPECT_EQ(shown.Length, c.ShownLength) << c.Name;
+        EXPECT_EQ(shown.Text.find(L'\t'), std::wstring::npos) << c.Name;
+    }
+}

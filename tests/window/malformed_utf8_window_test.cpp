@@ -235,3 +235,93 @@ TEST_F(MalformedUtf8Test, AnotherEncodingAsksBeforeReplacingTheMalformedBytes) {
     EXPECT_EQ(Hex(ReadFileBytes(path)), Hex(utf16));
     EXPECT_EQ(ActiveTab()->MalformedUtf8, 0) << "the file holds no malformed bytes any more";
 }
+
+namespace {
+
+// A key pressed with these modifiers held, as the user presses it.
+void PressKey(HWND window, int vk, bool ctrl, bool shift) {
+    BYTE state[256] = {};
+    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    SendMessageW(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+}
+
+}  // namespace
+
+// Every way of copying puts the well-formed characters on the clipboard as they are and each
+// malformed byte as U+FFFD, never a character made of the malformed byte and the letters after it.
+TEST_F(MalformedUtf8Test, CopiesKeepTheCharactersAfterAMalformedByte) {
+    const std::string line1 = U8(u8"café crème ") + "bad \xE9ut here\r\n";
+    const std::string lines45 = "bad \xE9ut here\r\nbad \xE9ut there\r\n";
+    const std::string bytes = line1 + U8(u8"中文 ") + "x\xE2\x82y\r\n" + U8(u8"naïve à bientôt\r\n") + lines45;
+    const std::wstring path = WriteFile(L"copy.txt", bytes);
+    OpenFileInTab(path);
+    ASSERT_EQ(EncodingShown(), L"UTF-8 (invalid bytes)");
+    HWND editor = ActiveEditor();
+    const Sci_Position bad = static_cast<Sci_Position>(line1.find("bad"));
+    const Sci_Position badEnd = static_cast<Sci_Position>(line1.find("\r\n"));
+    const std::wstring copied = L"bad \uFFFDut here";
+    struct Way {
+        const char* Name;
+        void (*Copy)(HWND);
+        bool Cuts;
+    };
+    const Way ways[] = {
+        {"Ctrl+C", [](HWND e) { PressKey(e, 'C', true, false); }, false},
+        {"Ctrl+Insert", [](HWND e) { PressKey(e, VK_INSERT, true, false); }, false},
+        {"the Copy command", [](HWND) { ExecuteCommand(CmdCopy); }, false},
+        {"WM_COPY", [](HWND e) { SendMessageW(e, WM_COPY, 0, 0); }, false},
+        {"the context menu's Copy", [](HWND e) { SendMessageW(e, WM_COMMAND, 13, 0); }, false},
+        {"Ctrl+X", [](HWND e) { PressKey(e, 'X', true, false); }, true},
+        {"Shift+Delete", [](HWND e) { PressKey(e, VK_DELETE, false, true); }, true},
+        {"the Cut command", [](HWND) { ExecuteCommand(CmdCut); }, true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.Name);
+        ASSERT_TRUE(PutOnClipboard(MainWindow, L"before"));
+        SendMessageW(editor, SCI_SETSEL, bad, badEnd);
+        way.Copy(editor);
+        EXPECT_EQ(ClipboardText(), copied);
+        EXPECT_EQ(Hex(EditorText(editor)), Hex(way.Cuts ? line1.substr(0, static_cast<size_t>(bad)) + "\r\n" + bytes.substr(line1.size()) : bytes));
+        if (way.Cuts) SendMessageW(editor, SCI_UNDO, 0, 0);
+        ASSERT_EQ(Hex(EditorText(editor)), Hex(bytes));
+    }
+
+    // A cut sequence is two malformed bytes; a rectangle keeps its mark for a rectangular paste.
+    const Sci_Position second = static_cast<Sci_Position>(line1.size());
+    SendMessageW(editor, SCI_SETSEL, second, second + static_cast<Sci_Position>(std::string(U8(u8"中文 x\xE2\x82y")).size()));
+    ExecuteCommand(CmdCopy);
+    EXPECT_EQ(ClipboardText(), L"\u4E2D\u6587 x\uFFFD\uFFFDy");
+    const Sci_Position fourth = static_cast<Sci_Position>(bytes.size() - lines45.size());
+    const Sci_Position fifth = fourth + static_cast<Sci_Position>(lines45.find("bad", 1));
+    SendMessageW(editor, SCI_SETRECTANGULARSELECTIONANCHOR, fourth, 0);
+    SendMessageW(editor, SCI_SETRECTANGULARSELECTIONCARET, fifth + 7, 0);  // "bad \xE9ut" on both lines
+    ExecuteCommand(CmdCopy);
+    EXPECT_EQ(ClipboardText(), L"bad \uFFFDut\r\nbad \uFFFDut\r\n");
+    EXPECT_TRUE(IsClipboardFormatAvailable(RegisterClipboardFormatW(L"MSDEVColumnSelect")));
+
+    // Nothing selected, nothing copied: the clipboard keeps what it held.
+    ASSERT_TRUE(PutOnClipboard(MainWindow, L"kept"));
+    SendMessageW(editor, SCI_SETSEL, bad, bad);
+    PressKey(editor, 'C', true, false);
+    EXPECT_EQ(ClipboardText(), L"kept");
+}
+
+// A large file that is not mostly UTF-8 is held in its code-page bytes: a copy holds the
+// characters those bytes are in the code page, as its rows and searches read them.
+TEST_F(MalformedUtf8Test, CopiesFromALargeCodePageFileHoldItsCharacters) {
+    if (GetACP() != 1252) GTEST_SKIP() << "the file is written in code page 1252";
+    std::string bytes;
+    while (bytes.size() < 9 * MiB) bytes += "stra\xDF" "e gar\xE7on \x9C" "uvre\r\n";
+    OpenFileInTab(WriteFile(L"cp1252.txt", bytes));
+    ASSERT_EQ(ActiveTab()->LargeFileCodePage, 1252);
+    SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 19);
+    ExecuteCommand(CmdCopy);
+    EXPECT_EQ(ClipboardText(), L"stra\u00DFe gar\u00E7on \u0153uvre");
+    PressKey(ActiveEditor(), 'C', true, false);
+    EXPECT_EQ(ClipboardText(), L"stra\u00DFe gar\u00E7on \u0153uvre");
+}
