@@ -64,7 +64,7 @@ void BlankAttributes(std::wstring& t) {
     for (int i = 0; i < (int)t.size();) {
         std::wstring word;
         const int start = i;
-        const int after = (i == 0 || !IsIdentifierChar(t[i - 1])) ? ReadIdentifierAt(t, i, &word) : -1;
+        const int after = (i == 0 || !IsWordCharacterAt(t, i - 1)) ? ReadIdentifierAt(t, i, &word) : -1;
         if (after < 0 || word.empty() || iswspace(t[start])) {
             ++i;
             continue;
