@@ -61,7 +61,8 @@ int FindIdentifierStartBefore(const std::wstring& text, int n);
 int MeasureIndentWidth(const std::wstring& text);
 // The keyword stands exactly at i and is not followed by an identifier character.
 bool StartsWithKeywordAt(const std::wstring& text, int i, const wchar_t* keyword);
-// Skips blanks from i and reads an identifier starting with a letter or '_'; the index after it, or -1.
+// Skips blanks from i and reads an identifier, word characters not starting with a digit; the index
+// after it, or -1.
 int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name = nullptr);
 // The line with comments dropped and every string literal reduced to its two quotes; the
 // block-comment flag carries an unfinished /* ... */ to the next line. With rustLifetimes a quote

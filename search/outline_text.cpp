@@ -54,7 +54,7 @@ int ReadIdentifierAt(const std::wstring& text, int i, std::wstring* name) {
     const int size = (int)text.size();
     if (i < 0) return -1;
     while (i < size && iswspace(text[i])) ++i;
-    if (i >= size || !(iswalpha(text[i]) || text[i] == L'_')) return -1;
+    if (i >= size || !IsWordCharacterAt(text, i) || iswdigit(text[i])) return -1;
     const int start = i;
     while (i < size && IsWordCharacterAt(text, i)) ++i;
     if (name) *name = text.substr(start, i - start);

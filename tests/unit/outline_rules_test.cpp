@@ -148,8 +148,12 @@ TEST(OutlineRules, Python) {
         {"compound assignment", LangPython, L"x += 1\nx <= 2\n", {}},
         // A name holds vowel signs, accents of decomposed text and letters beyond the BMP.
         {"names of other scripts are whole", LangPython,
-         L"def \u0928\u092E\u0938\u094D\u0924\u0947():\nclass Cafe\u0301:\ndef x\U0001D466():\n",
-         {{0, 0, F, L"\u0928\u092E\u0938\u094D\u0924\u0947"}, {1, 0, T, L"Cafe\u0301"}, {2, 0, F, L"x\U0001D466"}}},
+         L"def \u0928\u092E\u0938\u094D\u0924\u0947():\nclass Cafe\u0301:\ndef x\U0001D466():\ndef \U0001D465y():\n"
+         L"def 9x():\n",
+         {{0, 0, F, L"\u0928\u092E\u0938\u094D\u0924\u0947"},
+          {1, 0, T, L"Cafe\u0301"},
+          {2, 0, F, L"x\U0001D466"},
+          {3, 0, F, L"\U0001D465y"}}},
     };
     for (const Case& c : cases) ExpectRows(c);
 }

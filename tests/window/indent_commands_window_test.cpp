@@ -1,6 +1,7 @@
 // Increase and Decrease Indent, and Tab over a whole line, in files the user opened: lines are
 // indented by the file's own step whatever part of them is selected, no text is lost, and the
 // selection moves with its text.
+#include "window/editor_selection.h"
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
@@ -10,12 +11,6 @@ namespace {
 
 Sci_Position Send(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(editor, message, w, l); }
 
-struct Selected {
-    Sci_Position Anchor, Caret;
-    bool operator==(const Selected& other) const { return Anchor == other.Anchor && Caret == other.Caret; }
-};
-std::ostream& operator<<(std::ostream& out, const Selected& s) { return out << s.Anchor << "->" << s.Caret; }
-Selected SelectionOf(HWND editor) { return {Send(editor, SCI_GETANCHOR), Send(editor, SCI_GETCURRENTPOS)}; }
 
 void SetKeys(std::initializer_list<int> down) {
     BYTE state[256] = {};

@@ -1,5 +1,6 @@
 // Toggle Comment on files the user opened: each language's own comment, saved as written, and
 // the selection given back as it was given.
+#include "window/editor_selection.h"
 #include "window/main_window_fixture.h"
 
 #include "documents/open_save.h"
@@ -8,13 +9,6 @@
 namespace {
 
 Sci_Position Send(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(editor, message, w, l); }
-
-struct Selected {
-    Sci_Position Anchor, Caret;
-    bool operator==(const Selected& other) const { return Anchor == other.Anchor && Caret == other.Caret; }
-};
-std::ostream& operator<<(std::ostream& out, const Selected& s) { return out << s.Anchor << "->" << s.Caret; }
-Selected SelectionOf(HWND editor) { return {Send(editor, SCI_GETANCHOR), Send(editor, SCI_GETCURRENTPOS)}; }
 
 }  // namespace
 
