@@ -139,5 +139,6 @@ TextHitWindow TextHitWindowFor(intptr_t lineStart, intptr_t lineEnd, intptr_t ma
 // The window's text: bytes of a partial UTF-8 character at a cut edge dropped, an ellipsis
 // marking each cut.
 std::wstring TextHitWindowText(const TextHitWindow& window, std::string_view bytes);
-// Title + ":line: " + text with line breaks as blanks.
-std::wstring TextHitLabel(const std::wstring& title, int line, std::wstring text);
+// Title + ":line: " + text with line breaks as blanks and tabs as blanks to the next stop, as
+// the find results show them.
+std::wstring TextHitLabel(const std::wstring& title, int line, std::wstring text, int tabWidth);

@@ -8,6 +8,7 @@
 #include "documents/encoding.h"
 #include "search/outline.h"
 #include "search/quick_open.h"
+#include "search/results_list.h"
 #include "search/text_fold.h"
 #include "search/text_regex.h"
 #include "base/line_ends.h"
@@ -200,10 +201,10 @@ std::wstring TextHitWindowText(const TextHitWindow& window, std::string_view byt
     return text;
 }
 
-std::wstring TextHitLabel(const std::wstring& title, int line, std::wstring text) {
+std::wstring TextHitLabel(const std::wstring& title, int line, std::wstring text, int tabWidth) {
     for (wchar_t& c : text)
         if (c == L'\r' || c == L'\n') c = L' ';
     wchar_t number[32];
     swprintf(number, 32, L":%d: ", line);
-    return title + number + text;
+    return title + number + ResultRowShownText(text, 0, 0, tabWidth).Text;
 }

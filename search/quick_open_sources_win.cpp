@@ -10,6 +10,7 @@
 #include "documents/encoding.h"
 #include "documents/large_file.h"
 #include "documents/scintilla_call.h"
+#include "documents/settings.h"
 #include "documents/tabs.h"
 #include "search/quick_open.h"
 
@@ -145,6 +146,7 @@ void CollectTextSearchHitsInTab(int tabIndex, const std::string& needle) {
 bool AddTextHit(int tabIndex, int line, const std::wstring& text) {
     const bool known = tabIndex >= 0 && tabIndex < static_cast<int>(DocumentTabs.size());
     const std::wstring title = known ? DocumentTabs[tabIndex].Title : std::wstring();
-    PaletteItems.push_back({TextHitLabel(title, line, text), PaletteItemTextHit, FormatTextHitData(tabIndex, line)});
+    PaletteItems.push_back({TextHitLabel(title, line, text, CurrentSettings.EditorTabWidth), PaletteItemTextHit,
+                            FormatTextHitData(tabIndex, line)});
     return PaletteItems.size() < TextSearchRowLimit;
 }

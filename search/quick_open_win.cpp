@@ -9,6 +9,7 @@
 #include "documents/large_file.h"
 #include "documents/open_save.h"
 #include "documents/scintilla_call.h"
+#include "documents/settings.h"
 #include "documents/tabs.h"
 #include "editor/hex_view.h"
 #include "search/quick_open.h"
@@ -268,7 +269,7 @@ void ExecutePaletteItem(const PaletteItem& row) {
         if (tabIndex < 0 || tabIndex >= static_cast<int>(DocumentTabs.size())) break;
         // The popup stays open while tabs close behind it: a row whose index now names another
         // tab (its label no longer starts with that tab's title) would jump in the wrong document.
-        const std::wstring prefix = TextHitLabel(DocumentTabs[tabIndex].Title, line, std::wstring());
+        const std::wstring prefix = TextHitLabel(DocumentTabs[tabIndex].Title, line, std::wstring(), CurrentSettings.EditorTabWidth);
         if (row.label.compare(0, prefix.size(), prefix) != 0) break;
         ActivateTab(tabIndex);
         DocumentTab* tab = ActiveTab();

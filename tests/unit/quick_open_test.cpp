@@ -482,5 +482,6 @@ TEST(TextHits, CutEdgesDropPartialCharactersAndShowAnEllipsis) {
         TextHitWindow w{0, static_cast<intptr_t>(c.bytes.size()), c.cutBefore, c.cutAfter};
         EXPECT_EQ(TextHitWindowText(w, c.bytes), c.text) << Hex(c.bytes);
     }
-    EXPECT_EQ(TextHitLabel(L"a.txt", 12, L"x\ry\nz"), L"a.txt:12: x y z");
+    EXPECT_EQ(TextHitLabel(L"a.txt", 12, L"x\ry\nz", 4), L"a.txt:12: x y z");
+    EXPECT_EQ(TextHitLabel(L"a.txt", 3, L"\tint x;\t// y", 4), L"a.txt:3:     int x;  // y");
 }
