@@ -246,3 +246,14 @@ MappedFile::~MappedFile() {
     if (Mapping) CloseHandle(Mapping);
     if (File != INVALID_HANDLE_VALUE) CloseHandle(File);
 }
+
+void PressKeyWith(HWND window, int vk, bool ctrl, bool shift) {
+    BYTE state[256] = {};
+    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
+    SendMessageW(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
+    BYTE released[256] = {};
+    SetKeyboardState(released);
+}

@@ -14,6 +14,9 @@ void RemoveTempFolders();
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// A key pressed and let go with Ctrl and Shift held or not, as the user presses it (the keyboard
+// state says so while the window handles the key).
+void PressKeyWith(HWND window, int vk, bool ctrl, bool shift);
 // A directory symbolic link at link naming target (under Wine made by the host, as Wine's own
 // links do not resolve); false when this system cannot make one.
 bool MakeFolderLink(const std::wstring& link, const std::wstring& target);

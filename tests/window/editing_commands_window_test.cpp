@@ -22,16 +22,7 @@ struct Range {
 };
 std::ostream& operator<<(std::ostream& out, const Range& r) { return out << r.Start << ".." << r.End; }
 // A key pressed with Ctrl (and Shift) held, as the user presses it.
-void PressWithCtrl(HWND window, int vk, bool shift = false) {
-    BYTE state[256] = {};
-    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
-    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
-    SetKeyboardState(state);
-    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
-    SendMessageW(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
-    BYTE released[256] = {};
-    SetKeyboardState(released);
-}
+void PressWithCtrl(HWND window, int vk, bool shift = false) { PressKeyWith(window, vk, true, shift); }
 // A key pressed with Alt held, as the system delivers it.
 void PressWithAlt(HWND window, int vk) {
     BYTE state[256] = {};

@@ -11,7 +11,6 @@ namespace {
 
 Sci_Position Send(HWND editor, UINT message, WPARAM w = 0, LPARAM l = 0) { return SendMessageW(editor, message, w, l); }
 
-
 void SetKeys(std::initializer_list<int> down) {
     BYTE state[256] = {};
     for (int vk : down) state[vk] = 0x80;

@@ -236,22 +236,6 @@ TEST_F(MalformedUtf8Test, AnotherEncodingAsksBeforeReplacingTheMalformedBytes) {
     EXPECT_EQ(ActiveTab()->MalformedUtf8, 0) << "the file holds no malformed bytes any more";
 }
 
-namespace {
-
-// A key pressed with these modifiers held, as the user presses it.
-void PressKey(HWND window, int vk, bool ctrl, bool shift) {
-    BYTE state[256] = {};
-    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
-    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
-    SetKeyboardState(state);
-    SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 1);
-    SendMessageW(window, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001));
-    BYTE released[256] = {};
-    SetKeyboardState(released);
-}
-
-}  // namespace
-
 // Every way of copying puts the well-formed characters on the clipboard as they are and each
 // malformed byte as U+FFFD, never a character made of the malformed byte and the letters after it.
 TEST_F(MalformedUtf8Test, CopiesKeepTheCharactersAfterAMalformedByte) {
@@ -271,13 +255,13 @@ TEST_F(MalformedUtf8Test, CopiesKeepTheCharactersAfterAMalformedByte) {
         bool Cuts;
     };
     const Way ways[] = {
-        {"Ctrl+C", [](HWND e) { PressKey(e, 'C', true, false); }, false},
-        {"Ctrl+Insert", [](HWND e) { PressKey(e, VK_INSERT, true, false); }, false},
+        {"Ctrl+C", [](HWND e) { PressKeyWith(e, 'C', true, false); }, false},
+        {"Ctrl+Insert", [](HWND e) { PressKeyWith(e, VK_INSERT, true, false); }, false},
         {"the Copy command", [](HWND) { ExecuteCommand(CmdCopy); }, false},
         {"WM_COPY", [](HWND e) { SendMessageW(e, WM_COPY, 0, 0); }, false},
         {"the context menu's Copy", [](HWND e) { SendMessageW(e, WM_COMMAND, 13, 0); }, false},
-        {"Ctrl+X", [](HWND e) { PressKey(e, 'X', true, false); }, true},
-        {"Shift+Delete", [](HWND e) { PressKey(e, VK_DELETE, false, true); }, true},
+        {"Ctrl+X", [](HWND e) { PressKeyWith(e, 'X', true, false); }, true},
+        {"Shift+Delete", [](HWND e) { PressKeyWith(e, VK_DELETE, false, true); }, true},
         {"the Cut command", [](HWND) { ExecuteCommand(CmdCut); }, true},
     };
     for (const Way& way : ways) {
@@ -307,7 +291,7 @@ TEST_F(MalformedUtf8Test, CopiesKeepTheCharactersAfterAMalformedByte) {
     // Nothing selected, nothing copied: the clipboard keeps what it held.
     ASSERT_TRUE(PutOnClipboard(MainWindow, L"kept"));
     SendMessageW(editor, SCI_SETSEL, bad, bad);
-    PressKey(editor, 'C', true, false);
+    PressKeyWith(editor, 'C', true, false);
     EXPECT_EQ(ClipboardText(), L"kept");
 }
 
@@ -322,6 +306,6 @@ TEST_F(MalformedUtf8Test, CopiesFromALargeCodePageFileHoldItsCharacters) {
     SendMessageW(ActiveEditor(), SCI_SETSEL, 0, 19);
     ExecuteCommand(CmdCopy);
     EXPECT_EQ(ClipboardText(), L"stra\u00DFe gar\u00E7on \u0153uvre");
-    PressKey(ActiveEditor(), 'C', true, false);
+    PressKeyWith(ActiveEditor(), 'C', true, false);
     EXPECT_EQ(ClipboardText(), L"stra\u00DFe gar\u00E7on \u0153uvre");
 }
