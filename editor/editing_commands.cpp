@@ -242,14 +242,3 @@ LineJoin JoinAtLineEnd(const std::string& left, const std::string& right) {
     while (keep > 0 && IsBlank(left[keep - 1])) --keep;
     return {keep, indentation, true};
 }
-
-std::string JoinLineTexts(const std::vector<std::string>& lines) {
-    if (lines.empty()) return std::string();
-    // From the last line end up, as the editor joins them.
-    std::string joined = lines.back();
-    for (size_t k = lines.size() - 1; k-- > 0;) {
-        const LineJoin join = JoinAtLineEnd(lines[k], joined);
-        joined = lines[k].substr(0, join.KeepLeft) + (join.Blank ? " " : "") + joined.substr(join.DropRight);
-    }
-    return joined;
-}

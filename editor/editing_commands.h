@@ -135,5 +135,3 @@ struct LineJoin {
     bool Blank;
 };
 LineJoin JoinAtLineEnd(const std::string& left, const std::string& right);
-// The lines' texts joined into one line, each line end as JoinAtLineEnd joins it.
-std::string JoinLineTexts(const std::vector<std::string>& lines);

@@ -247,6 +247,21 @@ TEST(IndentStep, OutdentUndoesIndentAndKeepsTheOtherBlanks) {
     }
 }
 
+namespace {
+
+// The lines joined as Join Lines joins them: each line end from the last one up.
+std::string JoinLineTexts(const std::vector<std::string>& lines) {
+    if (lines.empty()) return std::string();
+    std::string joined = lines.back();
+    for (size_t k = lines.size() - 1; k-- > 0;) {
+        const LineJoin join = JoinAtLineEnd(lines[k], joined);
+        joined = lines[k].substr(0, join.KeepLeft) + (join.Blank ? " " : "") + joined.substr(join.DropRight);
+    }
+    return joined;
+}
+
+}  // namespace
+
 TEST(JoinLines, OneBlankBetweenTheTexts) {
     struct Case {
         const char* name;
